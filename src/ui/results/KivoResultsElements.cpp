@@ -173,8 +173,15 @@ void KivoResultsElements::SetInfoDescriptionText(const std::string& text) {
 
 void KivoResultsElements::InsertTableEntries(const KivoResultsData& data) {
     resultsData = data;
-    if (leftColumnTitle) leftColumnTitle->setText(data.leftColumnTitle);
-    if (rightColumnTitle) rightColumnTitle->setText(data.rightColumnTitle);
+    // The titles stand over the value columns together, or not at all when there are none, so an
+    // empty table leaves no band on the screen.
+    const bool titled = !data.leftColumnTitle.empty() || !data.rightColumnTitle.empty();
+    for (auto [label, text] : {std::pair{leftColumnTitle.get(), &data.leftColumnTitle},
+                               std::pair{rightColumnTitle.get(), &data.rightColumnTitle}}) {
+        if (!label) continue;
+        label->node().SetActive(titled);
+        label->setText(*text);
+    }
     const bool mayPlaySound = node().activeInHierarchy();
     for (size_t i = 0; i < resultRows.size(); ++i) {
         KivoResultsElementsRow* row = resultRows[i].get();

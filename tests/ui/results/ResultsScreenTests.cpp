@@ -98,6 +98,34 @@ TEST_F(ResultsScreenTest, TableShowsOneRowPerDataRowAndStarsOnlyUnrankedRecords)
     EXPECT_TRUE(Shown(q->resultRows[4])) << "rows beyond the views are ignored, the views all fill";
 }
 
+// No caller of this game fills the table, so in every layout an empty one must close up, and once
+// filled its titles must stand over the value columns of the rows.
+TEST_F(ResultsScreenTest, AnEmptyTableTakesNoRoomAndAFilledOneLinesUp) {
+    auto rightEdge = [](const Label& label) {
+        return label.node().transformAs<RectTransform>()->GetWorldCorners()[2].x;
+    };
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        auto* screen = Open(shape);
+        ASSERT_TRUE(screen);
+        Run(0.1f);
+        KivoResultsElements* e = screen->currentlyDisplayedElement();
+        ASSERT_TRUE(e && e->contentStatsContainer && e->leftColumnTitle && e->rightColumnTitle);
+        for (const Ref<KivoResultsElementsRow>& row : e->resultRows) EXPECT_FALSE(Shown(row));
+        EXPECT_FALSE(e->leftColumnTitle->node().activeSelf() || e->rightColumnTitle->node().activeSelf());
+        EXPECT_EQ(e->contentStatsContainer->rect().height, 0.0f);
+
+        screen->InsertTableEntries(ThreeRows());
+        Run(0.1f);
+        EXPECT_GT(e->contentStatsContainer->rect().height, 3 * 140.0f);
+        ASSERT_TRUE(e->leftColumnTitle->node().activeInHierarchy());
+        const KivoResultsElementsRow& row = *e->resultRows[0];
+        EXPECT_NEAR(rightEdge(*e->leftColumnTitle), rightEdge(*row.leftColumnValue), 0.5f);
+        EXPECT_NEAR(rightEdge(*e->rightColumnTitle), rightEdge(*row.rightColumnValue), 0.5f);
+        screen->ViewWasDismissed();
+    }
+}
+
 TEST_F(ResultsScreenTest, HeaderHidesWhenEmptyAndReturnsWithText) {
     auto* screen = Open();
     KivoResultsElements* e = screen->currentlyDisplayedElement();
