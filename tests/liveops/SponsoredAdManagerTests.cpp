@@ -21,6 +21,7 @@
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "platform/JavaBridge.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -28,20 +29,6 @@
 #include "ui/views/ads/KivoSponsoredAdController.h"
 
 namespace {
-
-class AdsUIDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(AdsUIDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class AdsUIManager : public KivoUIManager {
-    CORVANE_OBJECT(AdsUIManager, KivoUIManager)
-  public:
-    Shared<AdsUIDefinitions> defs = MakeShared<AdsUIDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
 
 class AdsGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(AdsGameManager, KivoGameManagerBase)
@@ -57,8 +44,6 @@ class AdsGameManager : public KivoGameManagerBase {
 
 }  // namespace
 
-REFLECT(AdsUIDefinitions) {}
-REFLECT(AdsUIManager) {}
 REFLECT(AdsGameManager) {}
 
 namespace {
@@ -95,7 +80,7 @@ class SponsoredAdTest : public CoreTest {
         Node::Create("GameManager")->AddComponent<AdsGameManager>();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<AdsUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ads = Node::Create("Ads")->AddComponent<KivoAdManager>();
         auto provider = std::make_unique<KivoBuiltInAdParams>("corvane");
         params = provider.get();
@@ -166,7 +151,7 @@ class SponsoredAdTest : public CoreTest {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    AdsUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     KivoAdManager* ads = nullptr;
     KivoBuiltInAdParams* params = nullptr;
     KivoSponsoredAdManager* manager = nullptr;

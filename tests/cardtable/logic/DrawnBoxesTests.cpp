@@ -32,25 +32,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/objective/KivoObjectiveAchievedSequence.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
-
-class BoxTestDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(BoxTestDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class BoxTestUIManager : public KivoUIManager {
-    CORVANE_OBJECT(BoxTestUIManager, KivoUIManager)
-  public:
-    Shared<BoxTestDefinitions> defs = MakeShared<BoxTestDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
 
 /// An end-of-game step that stays until skipped; a goal award answers taps itself.
 class WaitingStep : public KivoIWinningSequence {
@@ -83,9 +70,6 @@ class WaitingObjective : public KivoObjectiveAchievedSequence {
     void StartSequence(Action) override {}
 };
 
-REFLECT(BoxTestDefinitions) {}
-REFLECT(BoxTestUIManager) {}
-
 namespace {
 
 using Type = KivoDealBase::Type;
@@ -107,7 +91,7 @@ class TableBoxesTest : public ::testing::Test {
         root->AddComponent<Canvas>();
         auto* scaler = root->AddComponent<CanvasScaler>();
         scaler->screenMatchMode = ScreenMatchMode::Expand;
-        ui = root->AddComponent<BoxTestUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
     }
     void TearDown() override {
@@ -136,7 +120,7 @@ class TableBoxesTest : public ::testing::Test {
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
     TestLogic* logic = nullptr;
-    BoxTestUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 TEST_F(TableBoxesTest, AStoppedReplayOffersANewDealOrWatchingAgain) {

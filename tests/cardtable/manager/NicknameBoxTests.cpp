@@ -17,26 +17,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/InputField.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
-
-class BoxDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(BoxDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class BoxUIManager : public KivoUIManager {
-    CORVANE_OBJECT(BoxUIManager, KivoUIManager)
-  public:
-    Shared<BoxDefinitions> defs = MakeShared<BoxDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
 
 /// An avatar manager with nothing but a name.
 class NamedAvatars : public TavoAvatarManager {
@@ -59,9 +46,6 @@ class NamedAvatars : public TavoAvatarManager {
 
 }  // namespace
 
-REFLECT(BoxDefinitions) {}
-REFLECT(BoxUIManager) {}
-
 namespace {
 
 class NicknameBoxTest : public ::testing::Test {
@@ -73,7 +57,7 @@ class NicknameBoxTest : public ::testing::Test {
         Camera::SetScreenSize(540, 960);
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<BoxUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         ui->DoFirstUpdate();
     }
@@ -81,7 +65,7 @@ class NicknameBoxTest : public ::testing::Test {
         SceneManager::instance().Reset();
         StaticReset::RunAll();
     }
-    BoxUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     NamedAvatars avatars;
 };
 

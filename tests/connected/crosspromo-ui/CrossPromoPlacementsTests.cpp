@@ -36,6 +36,7 @@
 #include "engine/ui/controls/Button.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "support/SharedHost.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -47,25 +48,6 @@
 #include "util/web/KivoWebImageCache.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-class PromoDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(PromoDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class PromoUIManager : public KivoUIManager {
-    CORVANE_OBJECT(PromoUIManager, KivoUIManager)
-  public:
-    Shared<PromoDefinitions> defs = MakeShared<PromoDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-}  // namespace
-
-REFLECT(PromoDefinitions) {}
-REFLECT(PromoUIManager) {}
 
 namespace {
 
@@ -152,7 +134,7 @@ class CrossPromoPlacementsTest : public AdsTest {
         auto* canvas = root->AddComponent<Canvas>();
         canvas->setRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
         auto* scaler = root->AddComponent<CanvasScaler>();
-        ui = root->AddComponent<PromoUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->uiRootCanvas.canvas = canvas;
         ui->uiRootCanvas.scaler = scaler;
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
@@ -236,7 +218,7 @@ class CrossPromoPlacementsTest : public AdsTest {
     std::unique_ptr<Backend> backend;
     KivoDictionaryStorage save;
     KivoTweenManager* tweens = nullptr;
-    PromoUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     KivoCrossPromoManager* manager = nullptr;
     Node* bar = nullptr;
 };

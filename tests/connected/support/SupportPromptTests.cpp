@@ -33,31 +33,11 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
-
-namespace {
-class PromptDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(PromptDefinitions, KivoLazyLoadingDefinitions)
-  public:
-    PromptDefinitions() = default;
-};
-
-class PromptUIManager : public KivoUIManager {
-    CORVANE_OBJECT(PromptUIManager, KivoUIManager)
-  public:
-    Shared<PromptDefinitions> defs = MakeShared<PromptDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-}  // namespace
-
-REFLECT(PromptDefinitions) {}
-REFLECT(PromptUIManager) {}
 
 namespace {
 
@@ -82,7 +62,7 @@ class SupportPromptTest : public ::testing::Test {
         auto* canvas = root->AddComponent<Canvas>();
         canvas->setRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
         auto* scaler = root->AddComponent<CanvasScaler>();
-        ui = root->AddComponent<PromptUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->uiRootCanvas.canvas = canvas;
         ui->uiRootCanvas.scaler = scaler;
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
@@ -138,7 +118,7 @@ class SupportPromptTest : public ::testing::Test {
     std::unique_ptr<Files> files;
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    PromptUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     CorvaneHelpShiftProvider* provider = nullptr;
 };
 

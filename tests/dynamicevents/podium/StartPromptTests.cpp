@@ -10,33 +10,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/ads/KivoHouseAdController.h"
 
 using namespace podium_test;
-
-namespace {
-
-class PromptDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(PromptDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class PromptUIManager : public KivoUIManager {
-    CORVANE_OBJECT(PromptUIManager, KivoUIManager)
-  public:
-    Shared<PromptDefinitions> defs = MakeShared<PromptDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
-}  // namespace
-
-REFLECT(PromptDefinitions) {}
-REFLECT(PromptUIManager) {}
 
 namespace {
 
@@ -54,7 +34,7 @@ class PodiumStartPromptTest : public PodiumTest {
         auto* canvas = root->AddComponent<Canvas>();
         canvas->setRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
         auto* scaler = root->AddComponent<CanvasScaler>();
-        ui = root->AddComponent<PromptUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->uiRootCanvas.canvas = canvas;
         ui->uiRootCanvas.scaler = scaler;
         ui->DoFirstUpdate();
@@ -77,7 +57,7 @@ class PodiumStartPromptTest : public PodiumTest {
     bool Turn() { return collection->AttemptToDoDynamicEventActionsOnPlayerTurn(); }
 
     KivoTweenManager* tweens = nullptr;
-    PromptUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     Shared<TavoPodiumCompetitionEventInstance> event;
 };
 

@@ -22,25 +22,10 @@
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
-
-namespace {
-
-class MapUIManager : public KivoUIManager {
-    CORVANE_OBJECT(MapUIManager, KivoUIManager)
-  public:
-    Shared<KivoLazyLoadingDefinitions> defs;
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
-}  // namespace
-
-REFLECT(MapUIManager) {}
 
 namespace {
 
@@ -56,7 +41,7 @@ class HolidayMapScreenTest : public DormantFixture {
         tweens->DoFirstUpdate();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<MapUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
         ASSERT_TRUE(ui->defs);
         LayDormant("holiday");
@@ -83,7 +68,7 @@ class HolidayMapScreenTest : public DormantFixture {
     std::shared_ptr<ManualClock> clock;
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    MapUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     KivoHolidayEventsManager* holiday = nullptr;
 };
 

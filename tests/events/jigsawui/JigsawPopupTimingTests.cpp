@@ -26,21 +26,12 @@
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawExtraPiecesPromptController.h"
 #include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
-
-class FlightUIManager : public KivoUIManager {
-    CORVANE_OBJECT(FlightUIManager, KivoUIManager)
-  public:
-    Shared<KivoLazyLoadingDefinitions> defs;
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
 
 /// A returning user with events switched on, so that the events button stands on the table.
 class FlightGameManager : public KivoGameManagerBase {
@@ -57,7 +48,6 @@ class FlightGameManager : public KivoGameManagerBase {
 
 }  // namespace
 
-REFLECT(FlightUIManager) {}
 REFLECT(FlightGameManager) {}
 
 namespace {
@@ -80,7 +70,7 @@ class JigsawPopupTiming : public DormantFixture {
         game->settings->eventsEnabled = true;
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<FlightUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->uiRoot = Ref<RectTransform>(static_cast<RectTransform*>(&root->transform()));
         ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
         ASSERT_TRUE(ui->defs);
@@ -108,7 +98,7 @@ class JigsawPopupTiming : public DormantFixture {
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
     FlightGameManager* game = nullptr;
-    FlightUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     KivoJigsawEventsManager* jigsaw = nullptr;
     KivoEventsHubManager* hub = nullptr;
 };

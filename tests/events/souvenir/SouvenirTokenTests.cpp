@@ -36,20 +36,10 @@
 #include "events/souvenir/tokens/KivoTravelSouvenirCardToken.h"
 #include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoTweenManager.h"
-
-// The framework's UI manager leaves some parts to a game; the coins need only its header and input.
-class TokenTestUIManager : public KivoUIManager {
-    CORVANE_OBJECT(TokenTestUIManager, KivoUIManager)
-  public:
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return nullptr; }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-REFLECT(TokenTestUIManager) {}
 
 namespace {
 
@@ -71,7 +61,10 @@ class SouvenirTokenTest : public ::testing::Test {
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         Node* canvas = Node::Create("UI", nullptr, &RectTransform::StaticType());
         canvas->AddComponent<Canvas>();
-        ui = canvas->AddComponent<TokenTestUIManager>();
+        // The coins need only the header and input of a UI manager: no screens of its own.
+        auto* plain = canvas->AddComponent<TestUIManager>();
+        plain->defs = nullptr;
+        ui = plain;
         Node* bar = Node::Create("Header", canvas, &RectTransform::StaticType());
         ui->inGameHeader = Ref<KivoHeaderController>(bar->AddComponent<KivoHeaderController>());
 

@@ -31,6 +31,7 @@
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 
@@ -61,16 +62,6 @@ class SettingsGame : public KivoGameManagerBase {
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-
-// A UI manager that can show message boxes and nothing else of its own.
-class BoxesUI : public KivoUIManager {
-    CORVANE_OBJECT(BoxesUI, KivoUIManager)
-  public:
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return nullptr; }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
 };
 
 // Wednesday of week 10 of 2026; its occurrence runs Tuesday 03-10 to Friday 03-13.
@@ -449,7 +440,8 @@ TEST_F(TravelTest, PlayingFromTheMapDuringAGoalsDealAsksFirstAndItsDealButtonPla
     StartThisWeek();
     Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
     root->AddComponent<Canvas>();
-    auto* ui = root->AddComponent<BoxesUI>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->defs = nullptr;  // message boxes and nothing else of its own
     ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
     auto* goals = Node::Create("Goals")->AddComponent<KivoGoalsManager>();
     goals->setIsCurrDealFromGoals(true);
@@ -569,7 +561,6 @@ TEST_F(TravelTest, ARestoreLinkArchivesTheMostRecentEndedWeeksCompleted) {
 
 REFLECT(VideoAds) {}
 REFLECT(SettingsGame) {}
-REFLECT(BoxesUI) {}
 
 // ---- map pieces
 

@@ -30,29 +30,11 @@
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "platform/DesktopPlugins.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
-
-namespace {
-class DiscardFlowDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(DiscardFlowDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class DiscardFlowUIManager : public KivoUIManager {
-    CORVANE_OBJECT(DiscardFlowUIManager, KivoUIManager)
-  public:
-    Shared<DiscardFlowDefinitions> defs = MakeShared<DiscardFlowDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-}  // namespace
-
-REFLECT(DiscardFlowDefinitions) {}
-REFLECT(DiscardFlowUIManager) {}
 
 namespace {
 class DiscardFlowTest : public ::testing::Test {
@@ -69,7 +51,7 @@ class DiscardFlowTest : public ::testing::Test {
         tweens->DoFirstUpdate();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<DiscardFlowUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->DoFirstUpdate();
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
         SeatFourPlayers(*logic);
@@ -104,7 +86,7 @@ class DiscardFlowTest : public ::testing::Test {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    DiscardFlowUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     CorvaneGameLogic* logic = nullptr;
 };
 

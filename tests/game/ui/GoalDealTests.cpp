@@ -25,26 +25,13 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/model/KivoGoal.h"
 #include "platform/DesktopPlugins.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoViewInterfaces.h"
 
 namespace {
-class GoalDealDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(GoalDealDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class GoalDealUIManager : public KivoUIManager {
-    CORVANE_OBJECT(GoalDealUIManager, KivoUIManager)
-  public:
-    Shared<GoalDealDefinitions> defs = MakeShared<GoalDealDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
 /// A screen with a game of its own to deal, as the daily challenges have.
 class DealingScreen : public Behaviour, public KivoIPresentableUIView, public KivoIDealPreferenceUI {
     CORVANE_OBJECT(DealingScreen, Behaviour)
@@ -66,8 +53,6 @@ class DealingScreen : public Behaviour, public KivoIPresentableUIView, public Ki
 };
 }  // namespace
 
-REFLECT(GoalDealDefinitions) {}
-REFLECT(GoalDealUIManager) {}
 REFLECT(DealingScreen) {}
 
 namespace {
@@ -84,7 +69,7 @@ class GoalDealTest : public ::testing::Test {
         Node::Create("Tweens")->AddComponent<KivoTweenManager>()->DoFirstUpdate();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<GoalDealUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->DoFirstUpdate();
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
         SeatFourPlayers(*logic);
@@ -97,7 +82,7 @@ class GoalDealTest : public ::testing::Test {
         Resources::SetRoots({"content", "build/content"});
         ContentLoader::instance().Reload();
     }
-    GoalDealUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     CorvaneGameLogic* logic = nullptr;
     KivoGoalsManager* goals = nullptr;
 };

@@ -47,6 +47,7 @@
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/SharedHost.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
@@ -56,20 +57,6 @@
 #include "util/localization/KivoLocalization.h"
 
 namespace {
-class ViewsTestDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(ViewsTestDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class ViewsTestUIManager : public KivoUIManager {
-    CORVANE_OBJECT(ViewsTestUIManager, KivoUIManager)
-  public:
-    Shared<ViewsTestDefinitions> defs = MakeShared<ViewsTestDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
 class ViewsTestGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(ViewsTestGameManager, KivoGameManagerBase)
   public:
@@ -82,8 +69,6 @@ class ViewsTestGameManager : public KivoGameManagerBase {
 };
 }  // namespace
 
-REFLECT(ViewsTestDefinitions) {}
-REFLECT(ViewsTestUIManager) {}
 REFLECT(ViewsTestGameManager) {}
 
 namespace {
@@ -101,7 +86,7 @@ class TableViewsTest : public ::testing::Test {
         Node::Create("GameManager")->AddComponent<ViewsTestGameManager>();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<ViewsTestUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->DoFirstUpdate();
     }
     void TearDown() override {
@@ -128,7 +113,7 @@ class TableViewsTest : public ::testing::Test {
     }
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    ViewsTestUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 // ---- bidding view

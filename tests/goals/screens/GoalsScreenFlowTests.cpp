@@ -27,6 +27,7 @@
 #include "goals/screens/KivoGoalView.h"
 #include "goals/screens/KivoGoalsController.h"
 #include "goals/screens/KivoGoalsTutorialController.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -35,22 +36,6 @@
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
-class FlowDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(FlowDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class FlowUIManager : public KivoUIManager {
-    CORVANE_OBJECT(FlowUIManager, KivoUIManager)
-  public:
-    Shared<FlowDefinitions> defs = MakeShared<FlowDefinitions>();
-    bool tapToSkip = false;
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    bool IsTapToSkipWinAnimEnabled() override { return tapToSkip; }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
 class FlowGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(FlowGameManager, KivoGameManagerBase)
   public:
@@ -63,8 +48,6 @@ class FlowGameManager : public KivoGameManagerBase {
 };
 }  // namespace
 
-REFLECT(FlowDefinitions) {}
-REFLECT(FlowUIManager) {}
 REFLECT(FlowGameManager) {}
 
 namespace {
@@ -98,7 +81,7 @@ class GoalsScreenFlowTest : public ::testing::Test {
 
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<FlowUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         ui->defs->goalsMainMenuPath.setAssetPath("Resources/goals/screens/GoalsScreen.xml");
         ui->defs->goalsTutorialPopupPath.setAssetPath("Resources/goals/tutorials/GoalsTutorial.xml");
@@ -129,7 +112,7 @@ class GoalsScreenFlowTest : public ::testing::Test {
     KivoProgressionManager* progression = nullptr;
     Shared<KivoPlayerProfile> profile;
     KivoGoalsManager* goals = nullptr;
-    FlowUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 TEST_F(GoalsScreenFlowTest, TheFirstOpeningWaitsOnTheTutorialAndDoneClosesAndReports) {
@@ -192,7 +175,7 @@ TEST_F(GoalsScreenFlowTest, AFirstSkipExplainsItselfAndAGoalInProgressAsksBefore
 
 TEST_F(GoalsScreenFlowTest, ATapCutsTheAwardShortButTheLevelReachedIsStillShown) {
     goals->OnGoalsTutorialWasShown();
-    ui->tapToSkip = true;
+    ui->firebaseTapToSkipEnabled = true;
     goals->GetActiveGoalAtIndex(0)->setCurrentGoalState(State::Awarded);
     goals->goalsProgressionDeltas.push_back(progression->AddExpToPlayer(20, true, true));
     auto step = MakeShared<KivoGoalCompletedSequence>();

@@ -38,6 +38,7 @@
 #include "goals/screens/toggle/TavoGoalsScreenController.h"
 #include "goals/screens/toggle/TavoGoalsScreenElements.h"
 #include "goals/screens/toggle/TavoGoalsScreenToggleMenuView.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -48,20 +49,6 @@
 #include "util/links/KivoLinkManager.h"
 
 namespace {
-class TabsDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(TabsDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class TabsUIManager : public KivoUIManager {
-    CORVANE_OBJECT(TabsUIManager, KivoUIManager)
-  public:
-    Shared<TabsDefinitions> defs = MakeShared<TabsDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
 /// A game whose goals manager offers lifetime achievements.
 class TabsGoalsManager : public TavoGoalsManager {
     CORVANE_OBJECT(TabsGoalsManager, TavoGoalsManager)
@@ -89,8 +76,6 @@ class CountingRule : public TavoObjectiveResultRule {
 };
 }  // namespace
 
-REFLECT(TabsDefinitions) {}
-REFLECT(TabsUIManager) {}
 REFLECT(TabsGoalsManager) {}
 REFLECT(FixedCard) {}
 REFLECT(CountingRule) {}
@@ -163,7 +148,7 @@ class GoalsTabsTest : public ::testing::Test {
         canvas->setRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
         // The app's 2048-unit canvas: the screen's panels fit as they do on a phone.
         auto* scaler = root->AddComponent<CanvasScaler>();
-        ui = root->AddComponent<TabsUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->uiRootCanvas.canvas = canvas;
         ui->uiRootCanvas.scaler = scaler;
         ui->defs->goalsMainMenuPath.setAssetPath("Resources/goals/screens/toggle/GoalsTabsScreen.xml");
@@ -223,7 +208,7 @@ class GoalsTabsTest : public ::testing::Test {
     Shared<KivoPlayerProfile> profile;
     TavoAchievementsManager* achievements = nullptr;
     TabsGoalsManager* goals = nullptr;
-    TabsUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 // ---- tabs

@@ -39,6 +39,7 @@
 #include "services/datarights/screens/KivoUserDataRightsRequestStatusController.h"
 #include "services/datarights/screens/KivoUserDataRightsRevokedController.h"
 #include "services/net/KivoNetworkingManager.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -47,20 +48,6 @@
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
-
-class RightsDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(RightsDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class RightsUIManager : public KivoUIManager {
-    CORVANE_OBJECT(RightsUIManager, KivoUIManager)
-  public:
-    Shared<RightsDefinitions> defs = MakeShared<RightsDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
 
 class RightsGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(RightsGameManager, KivoGameManagerBase)
@@ -135,8 +122,6 @@ class RightsServer {
 
 }  // namespace
 
-REFLECT(RightsDefinitions) {}
-REFLECT(RightsUIManager) {}
 REFLECT(RightsGameManager) {}
 
 namespace {
@@ -162,7 +147,7 @@ class DataRightsManagerTest : public ServicesTest {
         analytics->advertisingID = KivoAnalyticsManager::ZERO_ADVERTISING_ID;
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<RightsUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         Node* loading = Node::Create("Loading", root, &RectTransform::StaticType());
         indicator = loading->AddComponent<KivoLoadingIndicator>();
@@ -221,7 +206,7 @@ class DataRightsManagerTest : public ServicesTest {
     RightsServer rights;
     KivoTimerManager* timers = nullptr;
     KivoAnalyticsManager* analytics = nullptr;
-    RightsUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     KivoLoadingIndicator* indicator = nullptr;
     KivoUserDataRightsManager* manager = nullptr;
 };

@@ -36,6 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/customise/KivoCustomImagePreview.h"
 #include "ui/customise/KivoCustomImageRepositioner.h"
 #include "ui/customise/KivoImagePickerHandler.h"
@@ -45,21 +46,6 @@
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
-class PhotoDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(PhotoDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class PhotoUIManager : public KivoUIManager {
-    CORVANE_OBJECT(PhotoUIManager, KivoUIManager)
-  public:
-    Shared<PhotoDefinitions> defs = MakeShared<PhotoDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-    void ShowSettingsMenu() override {}
-    void HandleStartupPopupDismissed() override {}
-};
-
 class PhotoGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(PhotoGameManager, KivoGameManagerBase)
   public:
@@ -72,8 +58,6 @@ class PhotoGameManager : public KivoGameManagerBase {
 };
 }  // namespace
 
-REFLECT(PhotoDefinitions) {}
-REFLECT(PhotoUIManager) {}
 REFLECT(PhotoGameManager) {}
 
 namespace {
@@ -113,7 +97,7 @@ class CustomPhotoTest : public ::testing::Test {
         scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = {2048, 2048};
         scaler->screenMatchMode = ScreenMatchMode::Expand;
-        ui = root->AddComponent<PhotoUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->defs->customImagePickerPreviewPath.setAssetPath("Resources/ui/customise/CustomImagePreview.xml");
         ui->defs->customImageRepositionerPath.setAssetPath("Resources/ui/customise/CustomImageRepositioner.xml");
         ui->DoFirstUpdate();
@@ -169,7 +153,7 @@ class CustomPhotoTest : public ::testing::Test {
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
     PhotoGameManager* gm = nullptr;
-    PhotoUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 TEST_F(CustomPhotoTest, TheRepositionerKeepsItsLimitsAndTurnsBack) {

@@ -22,31 +22,11 @@
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/customise/KivoPhotoDropBox.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
-
-namespace {
-
-class DropBoxDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(DropBoxDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class DropBoxUIManager : public KivoUIManager {
-    CORVANE_OBJECT(DropBoxUIManager, KivoUIManager)
-  public:
-    Shared<DropBoxDefinitions> defs = MakeShared<DropBoxDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
-}  // namespace
-
-REFLECT(DropBoxDefinitions) {}
-REFLECT(DropBoxUIManager) {}
 
 namespace {
 
@@ -61,7 +41,7 @@ class PhotoDropBoxTest : public ::testing::Test {
         Camera::SetScreenSize(540, 960);
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<DropBoxUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         ui->DoFirstUpdate();
         JavaBridge::SetReceiver("GameManager", {&owner, [this](const std::string& m, const std::string& t) {
@@ -82,7 +62,7 @@ class PhotoDropBoxTest : public ::testing::Test {
     struct Owner : Lifetime {
     } owner;
     std::vector<std::string> heard;
-    DropBoxUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 TEST_F(PhotoDropBoxTest, APickWithoutAFileChooserSaysSoAndItsCancelEndsThePick) {

@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/leaderboard/KivoLeaderboardController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -28,20 +29,6 @@
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
-class OpenerDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(OpenerDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class OpenerUIManager : public KivoUIManager {
-    CORVANE_OBJECT(OpenerUIManager, KivoUIManager)
-  public:
-    Shared<OpenerDefinitions> defs = MakeShared<OpenerDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {"First play", "Best score", "Fewest moves"}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {"Yours", "Yours", "Yours"}; }
-};
-
 class OpenerGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(OpenerGameManager, KivoGameManagerBase)
   public:
@@ -64,8 +51,6 @@ class OpenerDeal : public KivoDealBase {
 };
 }  // namespace
 
-REFLECT(OpenerDefinitions) {}
-REFLECT(OpenerUIManager) {}
 REFLECT(OpenerGameManager) {}
 
 namespace {
@@ -84,7 +69,9 @@ class OpenersTest : public ::testing::Test {
         gm->setEnabled(false);
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<OpenerUIManager>();
+        ui = root->AddComponent<TestUIManager>();
+        ui->leaderboardNames = {"First play", "Best score", "Fewest moves"};
+        ui->yourBestHeaders = {"Yours", "Yours", "Yours"};
         ui->defs->leaderboardPath._assetPath = "Resources/ui/leaderboard/Leaderboard.xml";
         ui->defs->nickNamePromptPath._assetPath = "Resources/ui/nickname/NicknamePopup.xml";
         ui->resultsUIPrefab = Template::Load("ui/results/Results");
@@ -110,7 +97,7 @@ class OpenersTest : public ::testing::Test {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    OpenerUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 TEST_F(OpenersTest, LeaderboardsOpenOnlyForDealsThatHaveThemAndOnlyOnce) {

@@ -18,32 +18,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoUIGenieEffect.h"
 #include "ui/views/KivoMessageBoxController.h"
-
-namespace {
-class GenieDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(GenieDefinitions, KivoLazyLoadingDefinitions)
-  public:
-    GenieDefinitions() = default;
-};
-
-class GenieUIManager : public KivoUIManager {
-    CORVANE_OBJECT(GenieUIManager, KivoUIManager)
-  public:
-    Shared<GenieDefinitions> defs = MakeShared<GenieDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-}  // namespace
-
-REFLECT(GenieDefinitions) {}
-REFLECT(GenieUIManager) {}
 
 namespace {
 class GenieDismissalTest : public ::testing::Test {
@@ -61,7 +41,7 @@ class GenieDismissalTest : public ::testing::Test {
         auto* canvas = root->AddComponent<Canvas>();
         canvas->setRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
         auto* scaler = root->AddComponent<CanvasScaler>();
-        ui = root->AddComponent<GenieUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->uiRootCanvas.canvas = canvas;
         ui->uiRootCanvas.scaler = scaler;
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
@@ -98,7 +78,7 @@ class GenieDismissalTest : public ::testing::Test {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    GenieUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     RectTransform* target = nullptr;
     KivoMessageBoxController* box = nullptr;
 };

@@ -30,33 +30,12 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/tweens/KivoTweenManager.h"
-
-namespace {
-class SettingsDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(SettingsDefinitions, KivoLazyLoadingDefinitions)
-  public:
-    SettingsDefinitions() = default;
-};
-
-class SettingsUIManager : public KivoUIManager {
-    CORVANE_OBJECT(SettingsUIManager, KivoUIManager)
-  public:
-    Shared<SettingsDefinitions> defs = MakeShared<SettingsDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    int mainListsShown = 0;
-    void ShowSettingsMenu() override { ++mainListsShown; }
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-}  // namespace
-
-REFLECT(SettingsDefinitions) {}
-REFLECT(SettingsUIManager) {}
 
 namespace {
 using Models = std::vector<Shared<KivoListViewEntryModelBase>>;
@@ -87,7 +66,7 @@ class SettingsMenuTest : public ::testing::Test {
 
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<SettingsUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->defs->listViewControllerPath.setAssetPath("Assets/Resources/ui/menus/ListView.xml");
         ui->DoFirstUpdate();
         DesktopAnalyticsLog::CaptureForTests(true);
@@ -125,7 +104,7 @@ class SettingsMenuTest : public ::testing::Test {
     TempFolder temp;
     std::unique_ptr<Files> files;
     KivoAnalyticsManager* analytics = nullptr;
-    SettingsUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 }  // namespace
 
@@ -195,14 +174,14 @@ TEST_F(SettingsMenuTest, OnATabletTheLegalListReplacesTheMainListAndGivesItBack)
     // Closing the legal list on a phone leaves the main list where it was, under it.
     ui->ShowLegalSettings();
     ui->DismissLegalSettings();
-    EXPECT_EQ(ui->mainListsShown, 0);
+    EXPECT_EQ(ui->settingsShown, 0);
 
     SceneManager::instance().Reset();
     KivoUIManagerBase::ResetTabletCheck();
     Camera::SetScreenSize(1536, 2048);  // a ten-inch screen
     Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
     root->AddComponent<Canvas>();
-    ui = root->AddComponent<SettingsUIManager>();
+    ui = root->AddComponent<TestUIManager>();
     ui->defs->listViewControllerPath.setAssetPath("Assets/Resources/ui/menus/ListView.xml");
     ui->DoFirstUpdate();
     ASSERT_TRUE(ui->isTablet());
@@ -210,5 +189,5 @@ TEST_F(SettingsMenuTest, OnATabletTheLegalListReplacesTheMainListAndGivesItBack)
     ASSERT_TRUE(ui->legalSettings);
     EXPECT_TRUE(ui->IsViewDisplayed(ui->legalSettings.get()));
     ui->DismissLegalSettings();
-    EXPECT_EQ(ui->mainListsShown, 1);
+    EXPECT_EQ(ui->settingsShown, 1);
 }

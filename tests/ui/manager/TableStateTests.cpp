@@ -27,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/JavaBridge.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -114,27 +115,10 @@ class TableGameManager : public KivoGameManagerBase {
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
 };
 
-class TableDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(TableDefinitions, KivoLazyLoadingDefinitions)
-  public:
-    TableDefinitions() = default;
-};
-
-class TableUIManager : public KivoUIManager {
-    CORVANE_OBJECT(TableUIManager, KivoUIManager)
-  public:
-    Shared<TableDefinitions> defs = MakeShared<TableDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
 }  // namespace
 
 REFLECT(TableLogic) {}
 REFLECT(TableGameManager) {}
-REFLECT(TableDefinitions) {}
-REFLECT(TableUIManager) {}
 
 namespace {
 class TableStateTest : public ::testing::Test {
@@ -151,7 +135,7 @@ class TableStateTest : public ::testing::Test {
         gm->logic = logic;
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<TableUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         ui->DoFirstUpdate();
         link.handledKey = "welcomeback";
@@ -168,7 +152,7 @@ class TableStateTest : public ::testing::Test {
 
     TableGameManager* gm = nullptr;
     TableLogic* logic = nullptr;
-    TableUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
     PendingLink link;
 };
 }  // namespace

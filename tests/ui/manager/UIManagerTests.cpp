@@ -27,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -49,26 +50,6 @@
 #include "util/links/KivoLinkManager.h"
 
 namespace {
-class TestDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(TestDefinitions, KivoLazyLoadingDefinitions)
-  public:
-    TestDefinitions() = default;
-};
-
-class TestUIManager : public KivoUIManager {
-    CORVANE_OBJECT(TestUIManager, KivoUIManager)
-  public:
-    Shared<TestDefinitions> defs = MakeShared<TestDefinitions>();
-    int settingsShown = 0;
-    int startupPopupsDismissed = 0;
-
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override { ++settingsShown; }
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-    void HandleStartupPopupDismissed() override { ++startupPopupsDismissed; }
-};
-
 class TestGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(TestGameManager, KivoGameManagerBase)
   public:
@@ -115,8 +96,6 @@ class SafeAreaWatcher : public KivoSafeAreaOffset {
 };
 }  // namespace
 
-REFLECT(TestDefinitions) {}
-REFLECT(TestUIManager) {}
 REFLECT(TestGameManager) {}
 REFLECT(SlideView) {}
 REFLECT(CoverView) {}

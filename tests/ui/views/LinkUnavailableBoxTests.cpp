@@ -16,31 +16,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopDevice.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoLinkUnavailableBox.h"
 #include "ui/views/KivoMessageBoxController.h"
-
-namespace {
-
-class LinkBoxDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(LinkBoxDefinitions, KivoLazyLoadingDefinitions)
-};
-
-class LinkBoxUIManager : public KivoUIManager {
-    CORVANE_OBJECT(LinkBoxUIManager, KivoUIManager)
-  public:
-    Shared<LinkBoxDefinitions> defs = MakeShared<LinkBoxDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
-}  // namespace
-
-REFLECT(LinkBoxDefinitions) {}
-REFLECT(LinkBoxUIManager) {}
 
 namespace {
 
@@ -53,7 +33,7 @@ class LinkUnavailableBoxTest : public ::testing::Test {
         Camera::SetScreenSize(540, 960);
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<LinkBoxUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         ui->DoFirstUpdate();
     }
@@ -61,7 +41,7 @@ class LinkUnavailableBoxTest : public ::testing::Test {
         SceneManager::instance().Reset();
         StaticReset::RunAll();
     }
-    LinkBoxUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 TEST_F(LinkUnavailableBoxTest, TheBoxGivesWhatToOpenByHand) {

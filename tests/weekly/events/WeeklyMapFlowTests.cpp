@@ -19,27 +19,12 @@
 #include "events/framework/maps/scroller/KivoSagaMapProceduralVerticalScroller.h"
 #include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/events/ui/KivoWeeklyEventsBadgesScreenController.h"
-
-namespace {
-
-class MapUIManager : public KivoUIManager {
-    CORVANE_OBJECT(MapUIManager, KivoUIManager)
-  public:
-    Shared<KivoLazyLoadingDefinitions> defs;
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-};
-
-}  // namespace
-
-REFLECT(MapUIManager) {}
 
 namespace {
 
@@ -73,7 +58,7 @@ class WeeklyMapFlowTest : public DormantFixture {
         tweens->DoFirstUpdate();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<MapUIManager>();
+        ui = root->AddComponent<TestUIManager>();
         ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
         ASSERT_TRUE(ui->defs);
     }
@@ -96,7 +81,7 @@ class WeeklyMapFlowTest : public DormantFixture {
     KivoSagaMapWorldSpaceController* map = nullptr;
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    MapUIManager* ui = nullptr;
+    TestUIManager* ui = nullptr;
 };
 
 TEST_F(WeeklyMapFlowTest, TheMapFollowsTheWeeksLevelsAndItsBlockerIsKeptInTheWeeklySave) {

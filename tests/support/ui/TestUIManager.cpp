@@ -1,0 +1,4 @@
+#include "support/ui/TestUIManager.h"
+
+REFLECT(TestLazyLoadingDefinitions) {}
+REFLECT(TestUIManager) {}
