@@ -161,6 +161,9 @@ class TourneyHubTest : public ::testing::Test {
         for (int i = 0; i < 5; ++i)
             path->fillPaths.push_back(Ref<Image>(Node::Create("s", pathNode)->AddComponent<Image>()));
         view->multiPath = Ref<TavoMultiPathFill>(path);
+        auto* face = Node::Create("p1", n)->AddComponent<TavoTimedTourneyAvatarView>();
+        face->avatarIcon = Ref<Image>(Node::Create("avatar", &face->node())->AddComponent<Image>());
+        view->players = {Ref<TavoTimedTourneyAvatarView>(face)};
         return view;
     }
     void BuildBracket() {
@@ -223,11 +226,22 @@ TEST_F(TourneyHubTest, EachTeamKeepsItsNodeAndItsPathFollowsTheUsersMatches) {
 }
 
 TEST_F(TourneyHubTest, AForfeitedTournamentHasNoChampionAndItsHubStillOpens) {
+    bracket->PopulateAsCurrentState();
+    auto faceShown = [](const Node_& node) { return node.players[0]->avatarIcon->node().activeSelf(); };
+    for (const auto& node : bracket->nodeViews) ASSERT_TRUE(faceShown(*node));
+
+    // Nothing drawn: every place stands empty and dimmed, with no face left from the bracket before.
     archive().allStages.clear();
     archive().didForfeitTournament = true;
     ASSERT_TRUE(archive().IsCompleted());
     bracket->PopulateAsCurrentState();
     bracket->DoImmediateAnimations();
+    for (const auto& node : bracket->nodeViews) {
+        EXPECT_EQ(node->team, nullptr);
+        EXPECT_FALSE(faceShown(*node)) << node->node().name();
+        EXPECT_FLOAT_EQ(node->multiPath->canvasGroup->alpha(), 0) << "no path to climb";
+        EXPECT_FLOAT_EQ(node->fillValue(), 0);
+    }
     EXPECT_EQ(podium()->team, nullptr);
     EXPECT_FLOAT_EQ(podium()->visibilityGroup->alpha(), 0);
 

@@ -29,7 +29,12 @@ REFLECT(TavoTimedTourneyBracketNodeView) {
 REFLECT(TavoTimedTourneyBracketFinalView) { r.Field("nodeView", &TavoTimedTourneyBracketFinalView::nodeView); }
 
 void TavoTimedTourneyAvatarView::Populate(const Shared<TavoLeaguesParticipantDefinition>& participant) {
-    if (!avatarIcon || !participant) return;
+    if (!avatarIcon) return;
+    // With no one in the place, the icon steps aside for the empty place drawn beneath it.
+    if (!participant) {
+        avatarIcon->node().SetActive(false);
+        return;
+    }
     Shared<Sprite> sprite;
     if (participant->IsHumanPlayer()) {
         if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
@@ -38,6 +43,7 @@ void TavoTimedTourneyAvatarView::Populate(const Shared<TavoLeaguesParticipantDef
         sprite = participant->GetAvatarSprite();
     }
     if (sprite) avatarIcon->setSprite(sprite);
+    avatarIcon->node().SetActive(true);
 }
 
 void TavoTimedTourneyTeamView::Populate(const Shared<Team>& team) {
@@ -111,12 +117,13 @@ void TavoTimedTourneyBracketNodeView::Tint(const Color& color) {
 void TavoTimedTourneyBracketNodeView::SetTeam(const Shared<Team>& argTeam) {
     Clear();
     team = argTeam;
+    // Places the team does not fill are shown empty.
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i]) players[i]->Populate(team && i < team->participants.size() ? team->participants[i] : nullptr);
     if (!team) {
         Tint(appUserTeamColor);
         return;
     }
-    for (size_t i = 0; i < team->participants.size() && i < players.size(); ++i)
-        if (players[i]) players[i]->Populate(team->participants[i]);
     Tint(team->HasAppUser() ? appUserTeamColor : opponentTeamColor);
 }
 

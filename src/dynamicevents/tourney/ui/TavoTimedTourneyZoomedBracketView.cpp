@@ -139,6 +139,8 @@ TavoTimedTourneyBracketNodeView* TavoTimedTourneyZoomedBracketView::GetNodeForTe
 
 namespace {
 // Each team of the qualifier with its node, in bracket order; teams past the nodes are not shown.
+// Nodes that no team reaches (a bracket that could not be drawn) stand as empty, dimmed places, so
+// that they show neither a face from an earlier bracket nor a blank disc.
 void ForEachTeamNode(const TavoTimedTourneyZoomedBracketView& view,
                      const std::function<void(TavoTimedTourneyBracketNodeView&, const Shared<Team>&)>& action) {
     size_t i = 0;
@@ -146,6 +148,8 @@ void ForEachTeamNode(const TavoTimedTourneyZoomedBracketView& view,
         if (i < view.nodeViews.size() && view.nodeViews[i]) action(*view.nodeViews[i], team);
         ++i;
     });
+    for (; i < view.nodeViews.size(); ++i)
+        if (view.nodeViews[i]) view.nodeViews[i]->PopulateAsHidden(nullptr);
 }
 }  // namespace
 
