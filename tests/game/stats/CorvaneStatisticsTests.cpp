@@ -5,16 +5,19 @@
 #include "support/Testing.h"
 
 #include "cardtable/deals/KivoGameWonResult.h"
+#include "core/player/KivoPlayerProfile.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/stats/CorvaneStatistics.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 
@@ -212,5 +215,27 @@ TEST_F(StatisticsTest, TheMenuHasASectionPerPlayedModeThatReadsTheRecordsWhenSho
     EXPECT_EQ(stat(2), "1");
     stats->ResetAllRecords();
     EXPECT_EQ(stat(2), "0");
+}
+// With progression on the menu ends with the levelling section, every label in words.
+TEST_F(StatisticsTest, WithProgressionTheMenuEndsWithALevellingSectionInWords) {
+    auto* progression = Node::Create("progression")->AddComponent<KivoProgressionManager>();
+    progression->levelData = DataAsset::Create<KivoProgressionLevelData>();
+    progression->levelData->levelData = {{0}, {0}, {100}, {150}};
+    progression->titles = DataAsset::Create<KivoProgressionTitleData>();
+    auto profile = MakeShared<KivoPlayerProfile>();
+    profile->ResetProgression();
+    profile->progressionLevel = 2;
+    progression->SetProgressionProfile(profile);
+    ASSERT_TRUE(KivoProgressionManager::IsProgressionEnabled());
+
+    auto rows = stats->GetEntriesForStatisticsMenu();
+    ASSERT_EQ(rows.size(), 36u);
+    auto* header = dynamic_cast<KivoListViewEntryModelHeader*>(rows[32].get());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->ID, "LEVELING");
+    EXPECT_EQ(header->header, "Levelling");
+    const char* names[] = {"Level", "Total experience", "Experience to next level"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(dynamic_cast<KivoListViewEntryModelStat&>(*rows[33 + i]).name, names[i]);
+    EXPECT_EQ(dynamic_cast<KivoListViewEntryModelStat&>(*rows[33]).stat(), "2");
 }
 }  // namespace
