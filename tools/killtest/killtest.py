@@ -3,12 +3,16 @@
 folder, and checks that nothing it had saved is lost: the restart logs no error (a damaged save
 would), and the counters that only grow (experience, goals won, statistics) never go back.
 
+With --dormant all it lays every switched-off feature while it plays, moves the date on from one start to the
+next as a user's days would, and checks as well that no feature's lasting progress goes back (each compared within
+its own event, week or day) and that none of their records fails to load.
+
 With --dormant online it plays online games instead, hosted in the room inside the process, and checks that a
 game killed while online joins its room again when the app starts inside the reconnection window, and that one
 started again after the window is given up (the user no longer plays online, and nothing is logged).
 
 Usage: killtest.py BUILD_DIR [--kills N] [--seed S] [--max-wait SECONDS] [--content DIR] [--baked DIR]
-                   [--dormant online [--online-answers N] [--verbose]]"""
+                   [--dormant all|online [--online-answers N] [--verbose]] [--date START]"""
 import argparse
 import datetime
 import json
@@ -20,7 +24,11 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "soak"))
+from soak import own_leaks  # noqa: E402
 
 PLAY = "wait 1\npages\nplay 40\n"
 CHECK = "wait 1\nerrors\ngoals\nleagues\ntable\n"
@@ -129,6 +137,7 @@ def online_round(args, drive, where, env, rng, data, kill):
         problems.append(f"the restart failed with status {check.returncode}: " + check.stderr.strip()[-1500:])
     for e in errors or []:
         problems.append("logged: " + e)
+    problems += sanitizer_problems(check.stderr, drive)
     if after is None:
         problems.append("the restart did not answer `online`")
     elif away:
@@ -176,6 +185,219 @@ def main_online(args, drive, where, env, rng, data):
     return 1 if failures else 0
 
 
+def sanitizer_problems(stderr, drive):
+    """A sanitizer's report in a run's standard error, or a leak with a frame of ours."""
+    problems = []
+    for mark in ("ERROR: AddressSanitizer", "runtime error:"):
+        at = stderr.find(mark)
+        if at >= 0:
+            problems.append("sanitizer: " + stderr[max(0, at - 200):at + 3000].strip().replace("\n", "\n  "))
+    problems += ["leak: " + leak.strip()[:3000].replace("\n", "\n  ") for leak in own_leaks(stderr, drive)[:3]]
+    return problems
+
+
+# Every switched-off feature that keeps progress, reported after each kill.
+DORMANT_REPORTS = ["daily", "holiday", "brain", "travel", "souvenir", "garden", "jigsaw", "community", "weekly",
+                   "leaderboards", "online", "podium", "tourney", "sponsorship", "sponsoredads"]
+# Reports of the live game that some builds leave out; the others must answer.
+MAY_FAIL = {"table", "streak", "seasons", "opponent"}
+# Between rounds each event also moves on, as its own deals would move it (a command fails harmlessly while its
+# event is not running); the maps that a won level opens are closed again.
+DORMANT_STEPS = ("holiday win\nwait 1\nback\ntravel win\nwait 1\nback\nsouvenir win\nwait 1\nback\n"
+                 "jigsaw tap\nbrain pairs 1\ngarden win\ngarden spend 1\n")
+DORMANT_PLAY = "wait 1\npages\n" + ("play 1\nclock 0\n" + DORMANT_STEPS) * 40
+DORMANT_CHECK = ("wait 1\nclock 0\ngoals\nleagues\ntable\nstreak\nseasons\nopponent\n" + "\n".join(DORMANT_REPORTS) +
+                 "\nclock 0\nerrors\n")
+# A start comes this long after the last moment the run before it was seen at, so that the date never goes
+# back past anything the killed run saved (a round takes under a minute of its clock).
+DATE_MARGIN_SECONDS = 120
+# Tuesday evening: the week's events are all on, and midnight comes within the first few dozen kills.
+DORMANT_START = "2026-02-10T23:00:00"
+
+
+def parse_date(text):
+    return datetime.datetime.strptime(text, "%Y-%m-%dT%H:%M:%S")
+
+
+def dormant_counters(found):
+    """What only grows in the laid features, each key naming the event, week or day it belongs to, so that a
+    new one starting afresh is not a loss."""
+    out = {}
+
+    def get(cmd):
+        return next((a for a in found if a.get("cmd") == cmd and a.get("ok")), None)
+
+    def put(key, value):
+        if isinstance(value, bool):
+            value = int(value)
+        if isinstance(value, (int, float)):
+            out[key] = value
+
+    def event(name, active, *fields):
+        return f"{name}[" + "@".join(str(active.get(f)) for f in fields) + "]"
+
+    daily = get("daily")
+    if daily:
+        for k in ("completed", "onTime", "trophies"):
+            put("daily." + k, daily.get(k))
+        put(f"daily[{str(daily.get('date'))[:7]}].monthCrowns", daily.get("monthCrowns"))
+    for name in ("holiday", "travel", "souvenir"):
+        r = get(name)
+        if not r:
+            continue
+        put(name + ".archives", r.get("archives"))
+        active = r.get("active")
+        if active:
+            e = event(name, active, "definition", "start")
+            put(e + ".level", r.get("level"))
+            put(e + ".badge", r.get("badge"))
+            progress = active.get("progress") if name == "holiday" else r.get("progress")
+            put(f"{e}[level {r.get('level')}].progress", progress)
+    brain = get("brain")
+    if brain:
+        put("brain.archives", brain.get("archives"))
+        active = brain.get("active")
+        if active:
+            e = event("brain", active, "definition", "start")
+            for k in ("tier", "badge", "completed"):
+                put(f"{e}.{k}", active.get(k))
+            for k in ("cardPoints", "miniGamePoints"):
+                put(f"{e}[tier {active.get('tier')}].{k}", active.get(k))
+    garden = get("garden")
+    if garden:
+        put("garden.archives", garden.get("archives"))
+        active = garden.get("active")
+        if active:
+            e = event("garden", active, "definition", "start")
+            for k in ("tier", "cansEarned", "cansUsed", "finishedBoards", "completed", "badge"):
+                put(f"{e}.{k}", garden.get(k))
+    jigsaw = get("jigsaw")
+    if jigsaw:
+        put("jigsaw.archives", jigsaw.get("archives"))
+        active = jigsaw.get("active")
+        if active:
+            e = event("jigsaw", active, "definition", "start")
+            put(e + ".puzzle", jigsaw.get("puzzle"))
+            for i, p in enumerate(jigsaw.get("puzzles") or []):
+                held = set(p.get("placed") or []) | set(p.get("pending") or [])
+                if i == jigsaw.get("puzzle"):
+                    held |= {s for s in jigsaw.get("slots") or [] if s >= 0}
+                put(f"{e}[puzzle {i}].placed", len(p.get("placed") or []))
+                put(f"{e}[puzzle {i}].awarded", len(held))
+                put(f"{e}[puzzle {i}].completed", p.get("completed"))
+                put(f"{e}[puzzle {i}].collected", p.get("collected"))
+    community = get("community")
+    if community and community.get("active"):
+        active = community["active"]
+        e = event("community", active, "id")
+        for k in ("wins", "total", "tiersCompleted", "endPopupSeen"):
+            put(f"{e}.{k}", active.get(k))
+    weekly = get("weekly")
+    if weekly and weekly.get("available"):
+        e = event("weekly", weekly, "weekIndex", "location")
+        put(e + ".level", weekly.get("level"))
+        put(e + ".completed", weekly.get("completed"))
+    boards = get("leaderboards")
+    if boards:
+        put("leaderboards.allTime", len(boards.get("allTime") or []))
+        put("leaderboards.best", max([b.get("score", 0) for b in boards.get("allTime") or []], default=0))
+    online = get("online")
+    if online:
+        put("online.gamesStarted", online.get("gamesStarted"))
+    podium = get("podium")
+    if podium:
+        put("podium.history", len(podium.get("history") or []))
+        if podium.get("active"):
+            put(event("podium", podium["active"], "start") + ".crowns", podium["active"].get("crowns"))
+    tourney = get("tourney")
+    if tourney:
+        for i, n in enumerate(tourney.get("placements") or []):
+            put(f"tourney.placements[{i}]", n)
+        if tourney.get("active"):
+            e = event("tourney", tourney["active"], "id", "start")
+            for k in ("stagesCompleted", "stagesWon", "entered", "completed"):
+                put(f"{e}.{k}", tourney["active"].get(k))
+    sponsorship = get("sponsorship")
+    for prompt in (sponsorship or {}).get("prompts") or []:
+        put(f"sponsorship[{prompt.get('id')}].shown", prompt.get("shown"))
+    ads = get("sponsoredads")
+    for campaign in (ads or {}).get("campaigns") or []:
+        put(f"sponsoredads[{campaign.get('id')}].seen", campaign.get("seen"))
+    streak = get("streak")
+    if streak:
+        put("streak.highest", streak.get("highest"))
+    seasons = get("seasons")
+    if seasons:
+        put("seasons.badges", len(seasons.get("badges") or []))
+    opponent = get("opponent")
+    if opponent:
+        put("opponent.met", len(opponent.get("met") or []))
+        put("opponent.boostsGranted", opponent.get("boostsGranted"))
+    return out
+
+
+def read_dates(stream, seen):
+    """Keeps the latest date that the driver's `clock` answers gave, until its output ends."""
+    for line in stream:
+        for found in answers(line):
+            if found.get("cmd") == "clock" and found.get("date"):
+                seen.append(found["date"])
+
+
+def main_dormant(args, drive, where, env, rng, data):
+    """Kills a game played with every switched-off feature laid; the date moves on from start to start."""
+    failures = 0
+    best = {}
+    date = parse_date(args.date or DORMANT_START)
+    base = [drive, "--dormant", "all", "--data-dir", data] + where
+    for kill in range(1, args.kills + 1):
+        seed = rng.randrange(1, 1 << 30)
+        start = date.strftime("%Y-%m-%dT%H:%M:%S")
+        victim = subprocess.Popen(base + ["--seed", str(seed), "--date", start], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, errors="replace",
+                                  env=env)
+        seen = []
+        reader = threading.Thread(target=read_dates, args=(victim.stdout, seen), daemon=True)
+        reader.start()
+        victim.stdin.write(DORMANT_PLAY)
+        victim.stdin.flush()
+        time.sleep(rng.uniform(0.05, args.max_wait))
+        victim.send_signal(signal.SIGKILL)
+        victim.wait()
+        reader.join(10)
+        last = max([date] + [parse_date(d) for d in seen])
+        date = last + datetime.timedelta(seconds=DATE_MARGIN_SECONDS)
+        check = subprocess.run(base + ["--seed", str(seed), "--date", date.strftime("%Y-%m-%dT%H:%M:%S")],
+                               input=DORMANT_CHECK, capture_output=True, text=True, errors="replace", timeout=600,
+                               env=env)
+        found = answers(check.stdout)
+        errors = next((a.get("errors") for a in found if a.get("cmd") == "errors"), None)
+        now = dict(counters(found), **dormant_counters(found))
+        problems = []
+        if check.returncode not in (0, 1) or errors is None:
+            problems.append(f"the restart failed with status {check.returncode}: " +
+                            check.stderr.strip()[-2000:].replace("\n", "\n  "))
+        problems += ["logged: " + e for e in dict.fromkeys(errors or [])]
+        problems += [f"`{a.get('cmd')}` failed: {a.get('error')}" for a in found
+                     if not a.get("ok") and a.get("cmd") not in MAY_FAIL and a.get("cmd") != "pages"]
+        problems += [f"{k} went back from {best[k]} to {now[k]}" for k in now if k in best and now[k] < best[k]]
+        problems += sanitizer_problems(check.stderr, drive)
+        ends = [parse_date(a["date"]) for a in found if a.get("cmd") == "clock" and a.get("date")]
+        date = max([date] + ends) + datetime.timedelta(seconds=DATE_MARGIN_SECONDS)
+        if problems:
+            failures += 1
+            print(f"kill {kill} (seed {seed}, killed after {last - parse_date(start)} of play from {start}): FAILED")
+            for p in problems:
+                print("  " + p)
+        for k, v in now.items():
+            best[k] = max(v, best.get(k, v))
+        if kill % 10 == 0 or problems or args.verbose:
+            print(f"kill {kill}: {start}, {len(now)} counters, " +
+                  ", ".join(f"{k} {v}" for k, v in now.items() if v), flush=True)
+    print(f"{args.kills} kills, {failures} failed; {len(best)} counters followed, the date moved on to {date}")
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default="build/dev")
@@ -184,10 +406,12 @@ def main():
     parser.add_argument("--max-wait", type=float, default=8.0)
     parser.add_argument("--content", help="the content folder (default: this tree's)")
     parser.add_argument("--baked", help="the baked art and sounds (default: this tree's)")
-    parser.add_argument("--dormant", choices=["online"], help="kill online games instead")
+    parser.add_argument("--dormant", choices=["all", "online"],
+                        help="all: lay every switched-off feature; online: kill online games instead")
+    parser.add_argument("--date", help=f"all: the first start's date (default {DORMANT_START})")
     parser.add_argument("--online-answers", type=int, default=60,
                         help="online: the kill comes after 1 to N reports of the game, two seconds of it apart")
-    parser.add_argument("--verbose", action="store_true", help="online: a line for every kill")
+    parser.add_argument("--verbose", action="store_true", help="a line for every kill")
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     drive = os.path.join(args.build, "corvane-drive")
@@ -199,8 +423,10 @@ def main():
     failures = 0
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null",
                LSAN_OPTIONS="exitcode=0", ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "intercept_tls_get_addr=0"))
-    if args.dormant == "online":
+    if args.dormant:
         try:
+            if args.dormant == "all":
+                return main_dormant(args, drive, where, env, rng, data)
             return main_online(args, drive, where, env, rng, data)
         finally:
             shutil.rmtree(data, ignore_errors=True)
@@ -221,13 +447,16 @@ def main():
             now = counters(found)
             # A counter a command could not answer (no table yet) is not compared.
             lost = [k for k in now if k in best and now[k] < best[k]]
+            reports = sanitizer_problems(check.stderr, drive)
             # Status 1 is a command that could not answer (no table yet while a help shows); more is a crash.
-            bad = check.returncode not in (0, 1) or errors is None or errors or lost
+            bad = check.returncode not in (0, 1) or errors is None or errors or lost or reports
             if bad:
                 failures += 1
                 print(f"kill {kill} (seed {seed}): FAILED status {check.returncode}")
                 for e in errors or []:
                     print("  logged: " + e)
+                for r in reports:
+                    print("  " + r)
                 for k in lost:
                     print(f"  {k} went back from {best[k]} to {now[k]}")
                 if errors is None:
