@@ -31,6 +31,7 @@
 #include "liveops/community/KivoCommunityEventManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/PlatformSettings.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/results/KivoResultsController.h"
 
 /// The game's screen definitions with the community event's table offered beside its own.
@@ -339,14 +340,20 @@ CORVANE_DRIVE_SHOW(communityResults, "community", GATES, "wait 5\npages", [](Dri
     return true;
 });
 
-// The bar above the toolbar with the event's button and its first message.
-CORVANE_DRIVE_SHOW(communityBar, "community", GATES, "wait 5\npages", [](DriveShowContext& c) {
+// The bar above the toolbar with the event's button and its first message. The message slides out
+// once, on the first frame with no view up, and the first deal's settling lays the table out again,
+// which puts it away: the picture waits for the settled table and lets the message slide out then.
+CORVANE_DRIVE_SHOW(communityBar, "community", GATES, "wait 5\npages\nwait 6", [](DriveShowContext& c) {
     Shared<KivoCommunityEventData> event;
     if (!PrepareSample(c, event)) return false;
     auto library = Library();
     library->UpdateActiveEventStatusIfNeeded();
     if (!library->ShouldShowToolbar()) return c.Fail("the timed-event bar is not wanted");
     c.frames(30);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || !ui->timedEventToolbar) return c.Fail("the timed-event bar was not made");
+    ui->timedEventToolbar->HandlePlayfieldButtonMessageAnimation();
+    c.frames(45);
     return true;
 });
 
