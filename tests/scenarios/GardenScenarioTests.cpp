@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DriveSession.h"
@@ -191,6 +192,38 @@ TEST_F(GardenScenario, ASignedLinkArchivesTwoPastWeeksAsCompleted) {
     ASSERT_TRUE(drive("restart")["ok"]);
     drive("wait 3");
     EXPECT_EQ(drive("garden")["archived"], garden["archived"]);
+}
+
+// A tap on the can counter explains it: the bubble stands above the counter upright and hangs below
+// it sideways, each time clear of the count.
+TEST_F(GardenScenario, TheCounterExplanationLeavesTheCountInSight) {
+    std::vector<std::string> options = Options(settings);
+    options.insert(options.end(), {"--window", "540x960"});
+    DriveSession drive(run, options);
+    for (const char* command : {"wait 5", "pages", "wait 6"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_TRUE(drive("show garden")["ok"]);
+    for (const auto& [width, height, below] : {std::tuple{540, 960, false}, std::tuple{960, 540, true}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(drive("resize " + std::to_string(width) + " " + std::to_string(height))["ok"]);
+        drive("wait 1");
+        const json counter = drive("garden")["counter"];
+        ASSERT_TRUE(counter.is_array()) << counter;
+        const int top = counter[1], bottom = counter[1].get<int>() + counter[3].get<int>();
+        ASSERT_TRUE(drive("tap " + std::to_string(counter[0].get<int>() + counter[2].get<int>() / 2) + "," +
+                          std::to_string((top + bottom) / 2))["ok"]);
+        drive("wait 0.5");
+        const json ui = drive("ui");
+        json bubble;
+        for (const json& text : ui["texts"])
+            if (text["text"].get<std::string>().rfind("Watering cans left.", 0) == 0) bubble = text["rect"];
+        ASSERT_TRUE(bubble.is_array()) << "no explanation shown";
+        const int bubbleTop = bubble[1], bubbleBottom = bubble[1].get<int>() + bubble[3].get<int>();
+        if (below)
+            EXPECT_GE(bubbleTop, bottom) << bubble << " over the counter " << counter;
+        else
+            EXPECT_LE(bubbleBottom, top) << bubble << " over the counter " << counter;
+    }
+    EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
 }  // namespace

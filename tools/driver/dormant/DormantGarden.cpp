@@ -15,17 +15,20 @@
 #include "core/storage/KivoPlayerPrefs.h"
 #include "core/storage/KivoStorageManager.h"
 #include "dormant/Dormant.h"
+#include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "events/garden/board/KivoRoyalGardenBoardView.h"
+#include "events/garden/board/KivoRoyalGardenMoveCounter.h"
 #include "events/garden/screen/KivoRoyalGardenEarnedAnimationSequence.h"
 #include "events/garden/screen/KivoRoyalGardenScreen.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoBadge.h"
+#include "util/ui/KivoWorldSpaceButton2D.h"
 
 namespace {
 
@@ -131,6 +134,20 @@ nlohmann::ordered_json CoveredCellPoints(const KivoRoyalGardenMiniGameData& boar
     return out;
 }
 
+// The move counter's plate on screen as window pixels, top left first: [x, y, width, height].
+nlohmann::ordered_json CounterBox() {
+    Ref<KivoRoyalGardenScreen> screen = KivoRoyalGardenScreen::instance();
+    KivoRoyalGardenMoveCounter* counter = screen ? screen->GetMoveCounter() : nullptr;
+    const auto* plate =
+        counter && counter->moveCounterButton ? counter->moveCounterButton->GetComponent<BoxCollider2D>() : nullptr;
+    if (!plate || !screen->screenCamera || !counter->node().activeInHierarchy()) return nullptr;
+    const Bounds b = plate->bounds();
+    const Vector3 low = screen->screenCamera->WorldToScreenPoint(b.min());
+    const Vector3 high = screen->screenCamera->WorldToScreenPoint(b.max());
+    const float height = static_cast<float>(Camera::screenHeight());
+    return {std::lround(low.x), std::lround(height - high.y), std::lround(high.x - low.x), std::lround(high.y - low.y)};
+}
+
 // `garden` reports the week; `garden win` earns a won round's cans; `garden spend [N]` waters the
 // first N hidden cells (all the cans when N is left out); `garden tap X Y` waters one cell;
 // `garden finish` completes the board when its flowers are all out and makes the next one;
@@ -199,6 +216,7 @@ bool GardenCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["screen"] = static_cast<bool>(KivoRoyalGardenScreen::instance());
     out["covered"] =
         active && active->gardenGameData ? CoveredCellPoints(*active->gardenGameData) : nlohmann::ordered_json::array();
+    out["counter"] = CounterBox();
     return true;
 }
 

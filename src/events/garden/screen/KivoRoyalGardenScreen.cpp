@@ -623,11 +623,16 @@ void KivoRoyalGardenScreen::TryShowTooltipForTouchInput(const std::string& text)
     if (inputBlocked || tooltip || !isViewingActiveGarden) return;
     if (gardenBoardView && gardenBoardView->isShowingPointerFTUE()) return;
     if (!moveCounter || !screenCamera) return;
-    const Vector3 anchor = moveCounter->transform().position() + Vector3{0, 1, 0};
+    // The tip is the counter's top; a bubble hanging below it points at its foot instead, one
+    // counter height lower, so that it leaves the count in sight.
+    const bool hangsBelow = !IsPortrait();
+    const KivoRoyalGardenScreenLayoutValues* values = currentLayoutValuesOrNull();
+    const float height = values ? values->worldSpaceMoveCounterHeight : 1.0f;
+    const Vector3 anchor = moveCounter->transform().position() + Vector3{0, hangsBelow ? 1 - height : 1, 0};
     const Vector3 screen = screenCamera->WorldToScreenPoint(anchor);
     ShowContextualUITooltipAtScreenPosition(
         Vector2{screen.x, screen.y}, screenCanvas(), uiCamera.get(), text,
-        IsPortrait() ? KivoTooltipDirection::Dynamic : KivoTooltipDirection::DownMiddle);
+        hangsBelow ? KivoTooltipDirection::DownMiddle : KivoTooltipDirection::Dynamic);
     PlayHook(&KivoRoyalGardenAudioHooks::royalGardenChestTooltipAppear);
 }
 
