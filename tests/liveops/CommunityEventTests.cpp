@@ -9,9 +9,12 @@
 #include "ads/params/KivoAdParamsProvider.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventManager.h"
 #include "liveops/community/KivoCommunityEventResourceDefinition.h"
@@ -464,3 +467,35 @@ TEST_F(CommunityTest, ARewardPicturePathOutsideTheContentLoadsNothing) {
     ASSERT_TRUE(inside.has_value());
     EXPECT_TRUE(inside->texture);
 }
+
+namespace {
+// Each prompt's window ends its content just above its buttons: nothing under them, and no empty
+// band between.
+TEST_F(CommunityTest, EveryPromptEndsItsContentJustAboveItsButtons) {
+    for (const char* name : {"Choice", "StartingSoon", "TimeToPlay", "Hub", "End", "RewardUnlocked"}) {
+        SCOPED_TRACE(name);
+        Node* root = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        root->transformAs<RectTransform>()->setSizeDelta({2048, 2732});
+        Node* view = Instantiate(Template::Load(std::string("liveops/community/") + name + "PopupLayout"), root);
+        ASSERT_TRUE(view);
+        Node* panel = view->Find("panel");
+        ASSERT_TRUE(panel);
+        auto bottom = [](Node& n) { return n.transformAs<RectTransform>()->GetWorldCorners()[0].y; };
+        auto top = [](Node& n) { return n.transformAs<RectTransform>()->GetWorldCorners()[1].y; };
+        Node* buttons = panel->Find("buttons");
+        ASSERT_TRUE(buttons);
+        float lowest = top(*panel);
+        for (size_t i = 0; i < panel->childCount(); ++i) {
+            Node& child = *panel->child(i);
+            const std::string& n = child.name();
+            if (!child.activeSelf() || n == "shadow" || n == "face" || n == "header" || n == "headerFoot" ||
+                &child == buttons)
+                continue;
+            lowest = std::min(lowest, bottom(child));
+        }
+        const float gap = lowest - top(*buttons);
+        EXPECT_GE(gap, 0) << "content under the buttons";
+        EXPECT_LE(gap, 160) << "an empty band above the buttons";
+    }
+}
+}  // namespace
