@@ -297,15 +297,27 @@ TEST_F(SouvenirTokenTest, RemovingTokensWhoseCoinsFlyForAnAchievedGoalTakesEachT
 }
 
 TEST_F(SouvenirTokenTest, TheAirplaneHoldsTheTransitionForItsFlightThenShowsWhatItCovered) {
+    auto* screen = ui->node().transformAs<RectTransform>();
+    screen->setSizeDelta({1000, 1600});
     Node* node = Instantiate(Template::Load("events/maps/souvenir/Airplane"), &ui->node());
     ASSERT_TRUE(node);
     auto* airplane = node->GetComponent<KivoTravelSouvenirAirplane>();
     ASSERT_TRUE(airplane && airplane->mapBlocker() && airplane->canvasGroup() && airplane->particles());
+    // The sky is made as wide as the screen.
+    airplane->mapBlocker()->setSizeDelta({1000, airplane->mapBlocker()->sizeDelta().y});
     node->SetActive(false);
     int shown = 0;
+    bool covered = false;
     Ref<Node> plane(node);
     manager->StartAirplaneTransition(*airplane, *node->transformAs<RectTransform>(), 0.25f, 1000,
-                                     {manager, [&shown] { ++shown; }});
+                                     {manager, [&] {
+                                          ++shown;
+                                          // What changes now is hidden behind the sky.
+                                          const auto sky = airplane->mapBlocker()->GetWorldCorners();
+                                          const auto all = screen->GetWorldCorners();
+                                          covered = sky[0].x <= all[0].x + 0.5f && sky[0].y <= all[0].y + 0.5f &&
+                                                    sky[2].x >= all[2].x - 0.5f && sky[2].y >= all[2].y - 0.5f;
+                                      }});
     EXPECT_TRUE(manager->IsTransitionPlaying());
     EXPECT_TRUE(manager->IsEventViewDisplayed());
     EXPECT_TRUE(manager->ShouldHidePlayfieldButton());
@@ -325,6 +337,7 @@ TEST_F(SouvenirTokenTest, TheAirplaneHoldsTheTransitionForItsFlightThenShowsWhat
     EXPECT_TRUE(ui->IsInputEnabled());
     Frames(0.1f);
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(covered) << "the sky does not cover the screen when the flight ends";
     EXPECT_TRUE(plane);
     Frames(0.4f);
     EXPECT_FALSE(plane);

@@ -32,13 +32,14 @@ void WinUpTo(KivoTravelSouvenirEventsManager& souvenir, int progress) {
     while (souvenir.activeEvent()->GetEventProgress() < progress) souvenir.OnDealComplete();
 }
 
-// Halfway across: the map opens behind the airplane once it has passed.
+// The airplane over the table, its sky covering the right third: once the sky covers the whole
+// screen, the map opens behind it.
 bool OpenAirplane(DriveShowContext& c) {
     Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
     if (!souvenir) return false;
     WinUpTo(*souvenir, 3);
     souvenir->ShowSagaMap(false, true);
-    c.frames(30);
+    c.frames(50);
     c.out["transition"] = souvenir->IsTransitionPlaying();
     return souvenir->IsTransitionPlaying() || c.Fail("the airplane is not crossing");
 }
