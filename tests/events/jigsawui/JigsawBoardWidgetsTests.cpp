@@ -1,6 +1,6 @@
 // The jigsaw board's small parts on their own: a thumbnail's progress mask and percentage, the
-// results section's count badge and flashing buttons, the badge widget's border tint, and the
-// end-of-game step that completes at once without an event.
+// results section's count badge and flashing buttons, the badge widget's border tint, the
+// end-of-game step that completes at once without an event, and the rewards button's badge.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,11 +20,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "events/jigsaw/KivoJigsawEventRewardsStatus.h"
 #include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
 #include "events/jigsaw/ui/KivoJigsawEarnedAnimationSequence.h"
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
+#include "events/jigsaw/ui/KivoJigsawScreenElements.h"
 #include "events/jigsaw/ui/KivoJigsawThumbnailToggle.h"
 #include "support/Testing.h"
 #include "ui/views/KivoBadge.h"
@@ -186,6 +188,36 @@ TEST_F(JigsawBoardWidgets, TheShippedPointerIsDrawnByTheViewsCameraOverThePieces
         EXPECT_LT(depth, camera.farClipPlane);
         EXPECT_LT(sprite->transform().position().z, piecesZ);
         EXPECT_NE(camera.cullingMask & (1 << sprite->node().layer()), 0);
+    }
+}
+
+// The rewards button's badge on every layout keeps to the button's top-right corner and covers at most
+// half its width, whatever the button's size, so the shield under it stays in sight.
+TEST_F(JigsawBoardWidgets, TheRewardsBadgeKeepsToItsButtonsCornerOnEveryLayout) {
+    struct Case {
+        const char* layout;
+        Vector2 screen;
+    };
+    for (const Case& c : {Case{"events/jigsaw/JigsawScreenPortrait", {2048, 3641}},
+                          Case{"events/jigsaw/JigsawScreenLandscape", {3641, 2048}},
+                          Case{"events/jigsaw/JigsawScreenTablet", {2731, 2048}}}) {
+        SCOPED_TRACE(c.layout);
+        Node* root = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+        root->transformAs<RectTransform>()->setSizeDelta(c.screen);
+        Node* made = Instantiate(Template::Load(c.layout), root);
+        auto* elements = made ? made->GetComponentInChildren<KivoJigsawScreenElements>(true) : nullptr;
+        ASSERT_TRUE(elements && elements->badgeButton);
+        elements->BadgeRewardsButton();
+        auto* badge = elements->badgeButton->node().GetComponentInChildren<KivoBadge>(true);
+        ASSERT_NE(badge, nullptr);
+        const auto button = elements->badgeButton->node().transformAs<RectTransform>()->GetWorldCorners();
+        const auto mark = badge->node().transformAs<RectTransform>()->GetWorldCorners();
+        const float width = button[2].x - button[0].x, height = button[2].y - button[0].y;
+        EXPECT_LE(mark[2].x - mark[0].x, 0.5f * width);
+        EXPECT_GE(mark[0].x, button[0].x + 0.5f * width);
+        EXPECT_GE(mark[0].y, button[0].y + 0.5f * height);
+        EXPECT_NEAR(mark[2].x, button[2].x, 0.05f * width);
+        EXPECT_NEAR(mark[2].y, button[2].y, 0.05f * height);
     }
 }
 
