@@ -5,9 +5,15 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -127,6 +133,107 @@ void QuietSoundLibraries() {
     }();
     (void)done;
 }
+
+// Under a sanitizer the blocks are laid out by its own allocator, not as looked for below.
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_SYSTEM_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define CORVANE_SYSTEM_ALLOCATOR 0
+#endif
+#endif
+#ifndef CORVANE_SYSTEM_ALLOCATOR
+#define CORVANE_SYSTEM_ALLOCATOR 1
+#endif
+
+using Ranges = std::vector<std::pair<uintptr_t, uintptr_t>>;
+
+// The address ranges of the process's mappings, in order.
+Ranges Mappings() {
+    Ranges out;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long begin = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &begin, &end) == 2) out.emplace_back(begin, end);
+    }
+    return out;
+}
+
+uintptr_t WordAt(uintptr_t address) {
+    uintptr_t w = 0;
+    std::memcpy(&w, reinterpret_cast<const void*>(address), sizeof w);
+    return w;
+}
+
+bool PageIsZero(uintptr_t page, size_t size) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(page);
+    return bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size - 1) == 0;
+}
+
+// A context of the sound library makes room for 256 voices whatever number it is asked for, and
+// zeroes all of it: some 7 MB resident for voices a card table never sounds. The room is a block
+// mapped on its own, a table of 256 pointers to evenly spaced voices at its start. The pages of
+// voices still all zero go back to the kernel, which hands a voice that starts later fresh zero
+// pages; no voice sounds before the context is made current, so nothing writes them meanwhile.
+size_t LetGoOfSilentVoices(const Ranges& before) {
+    constexpr size_t kVoices = 256;
+    constexpr uintptr_t kMapped = 2, kFlags = 7;  // the allocator's chunk header: size and flags
+    size_t released = 0;
+#if CORVANE_SYSTEM_ALLOCATOR
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long begin = 0, end = 0, offset = 0, inode = 0;
+        char perms[5] = {}, dev[16] = {};
+        int tail = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s %lx %15s %lu%n", &begin, &end, perms, &offset, dev, &inode, &tail) <
+            6)
+            continue;
+        if (std::string_view(perms) != "rw-p" || inode != 0 ||
+            line.find_first_not_of(' ', static_cast<size_t>(tail)) != std::string::npos)
+            continue;
+        // What is new of it: a block mapped since may have joined an older neighbour.
+        uintptr_t start = begin, stop = end;
+        for (auto [b, e] : before) {
+            if (b <= start && start < e)
+                start = e;
+            else if (b > start && b < stop)
+                stop = b;
+        }
+        if (stop <= start || stop - start < kVoices * page) continue;
+        const uintptr_t size = WordAt(start + sizeof(uintptr_t));
+        if (!(size & kMapped) || (size & ~kFlags) > stop - start) continue;
+        const uintptr_t table = start + 2 * sizeof(uintptr_t), first = WordAt(table);
+        const uintptr_t stride = WordAt(table + sizeof(uintptr_t)) - first;
+        if (first != table + kVoices * sizeof(uintptr_t) || stride < page || stride > (1u << 20)) continue;
+        bool evenly = true;
+        for (size_t i = 2; i < kVoices && evenly; ++i)
+            evenly = WordAt(table + i * sizeof(uintptr_t)) == first + i * stride;
+        const uintptr_t voicesEnd = first + kVoices * stride;
+        if (!evenly || voicesEnd > start + (size & ~kFlags)) continue;
+        uintptr_t run = 0;
+        auto letGo = [&](uintptr_t upTo) {
+            if (run && upTo > run && ::madvise(reinterpret_cast<void*>(run), upTo - run, MADV_DONTNEED) == 0)
+                released += upTo - run;
+            run = 0;
+        };
+        const uintptr_t last = voicesEnd / page * page;
+        for (uintptr_t p = (first + page - 1) / page * page; p < last; p += page) {
+            if (PageIsZero(p, page)) {
+                if (!run) run = p;
+            } else {
+                letGo(p);
+            }
+        }
+        letGo(last);
+    }
+#else
+    (void)before;
+#endif
+    return released;
+}
 }  // namespace
 
 bool AudioMixer::Open() {
@@ -144,7 +251,9 @@ bool AudioMixer::Open() {
     // sound goes through an effect, so the voices need no sends to one.
     const ALCint attributes[] = {
         ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    const Ranges mapped = Mappings();
     m.context = alcCreateContext(m.device, attributes);
+    if (m.context) LetGoOfSilentVoices(mapped);
     if (!m.context || !alcMakeContextCurrent(m.context)) {
         Log::Warning("Sound device would not start; sound is silent");
         if (m.context) alcDestroyContext(m.context);

@@ -3,6 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <limits>
 
@@ -302,5 +305,47 @@ TEST_F(AudioFixture, TheDeviceRestsWhileNothingSounds) {
     AudioMixer::Update(2.1);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_FALSE(AudioMixer::deviceIdle());
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SYSTEM_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define SYSTEM_ALLOCATOR 0
+#endif
+#endif
+#ifndef SYSTEM_ALLOCATOR
+#define SYSTEM_ALLOCATOR 1
+#endif
+
+long ResidentKB() {
+    long size = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The library makes room for 256 voices with each context, zeroed at once (some 7.5 MB); those
+// that never sound are not kept resident, and as many voices as a table needs still sound after.
+TEST_F(AudioFixture, AnOpenDeviceKeepsNoRoomForVoicesThatNeverSound) {
+    if (!SYSTEM_ALLOCATOR) GTEST_SKIP() << "a sanitizer's allocator";
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the host fixes it: large blocks mapped on their own
+    for (int open = 0; open < 2; ++open) {
+        AudioMixer::Close();
+        const long before = ResidentKB();
+        if (!AudioMixer::Open()) GTEST_SKIP() << "no sound device, not even the null one";
+        EXPECT_LT(ResidentKB() - before, 2048) << "opened " << open + 1 << " times";
+    }
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 24; ++i) {
+        sources.push_back(MakeSource());
+        sources.back()->Play();
+    }
+    for (AudioSource* s : sources) {
+        ALint state = 0;
+        alGetSourcei(s->deviceSource, AL_SOURCE_STATE, &state);
+        EXPECT_EQ(state, AL_PLAYING);
+    }
+    AudioMixer::Update(0.1);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
