@@ -32,6 +32,8 @@ namespace {
 constexpr const char* kSchedulePath = "data/dynamicevents/podium/CrownRaceSchedule";
 constexpr const char* kGates = R"({"_args": ["--dormant", "dynamic"]})";
 constexpr const char* kScript = "wait 1\nnetwork on\nwait 2";
+// The standings are pictured once the stands have hopped to their places.
+constexpr const char* kSettledGates = R"({"_args": ["--dormant", "dynamic"], "_settle": 5})";
 
 TavoPodiumCompetitionManager* Podium() { return TavoPodiumCompetitionManager::instance(); }
 
@@ -178,7 +180,7 @@ CORVANE_DORMANT(dynamic, {
                              .present = [] { return Podium() != nullptr; },
                          });
 
-CORVANE_DRIVE_SHOW(podiumScreen, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(podiumScreen, "dynamic", kSettledGates, kScript, [](DriveShowContext& c) {
     // A week that has just ended is shown as its first viewing: the trophy award, then its popup.
     TavoPodiumCompetitionManager* podium = Podium();
     Shared<TavoPodiumCompetitionEventInstance> finished = podium ? podium->finishedEvent() : nullptr;
