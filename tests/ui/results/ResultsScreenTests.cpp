@@ -8,6 +8,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/controls/Button.h"
@@ -122,6 +123,31 @@ TEST_F(ResultsScreenTest, AnEmptyTableTakesNoRoomAndAFilledOneLinesUp) {
         const KivoResultsElementsRow& row = *e->resultRows[0];
         EXPECT_NEAR(rightEdge(*e->leftColumnTitle), rightEdge(*row.leftColumnValue), 0.5f);
         EXPECT_NEAR(rightEdge(*e->rightColumnTitle), rightEdge(*row.rightColumnValue), 0.5f);
+        screen->ViewWasDismissed();
+    }
+}
+
+// A feature's content before the statistics stretches across its column, so that its centred lines
+// stand in the middle of the window.
+TEST_F(ResultsScreenTest, FeatureContentSpansItsColumn) {
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        auto* screen = Open(shape);
+        ASSERT_TRUE(screen);
+        std::vector<Node*> created;
+        screen->AttachCustomContent<Behaviour>(Section::Stats, Placement::Before,
+                                               {Template::Load("liveops/community/ResultsDetails")},
+                                               [&](Node& n) { created.push_back(&n); });
+        Run(0.1f);
+        KivoResultsElements* e = screen->currentlyDisplayedElement();
+        ASSERT_TRUE(e);
+        Node* details = nullptr;
+        for (Node* n : created)
+            if (n->parent() == e->contentStatsContainer->node().parent()) details = n;
+        ASSERT_TRUE(details);
+        Node* countdown = details->FindDeep("countdown");
+        ASSERT_TRUE(countdown);
+        EXPECT_GT(countdown->transformAs<RectTransform>()->rect().width, 0.8f * e->contentStatsContainer->rect().width);
         screen->ViewWasDismissed();
     }
 }
