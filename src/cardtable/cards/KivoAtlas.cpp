@@ -96,14 +96,15 @@ void KivoAtlas::RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages)
 
 void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
                                                      const std::string& validationCode,
-                                                     const std::vector<KivoResourceDefinition*>& resourcesToLoad) {
+                                                     const std::vector<KivoResourceDefinition*>& resourcesToLoad,
+                                                     const std::function<bool(const std::string&)>& packs) {
     std::vector<Shared<Texture>> pictures;
     for (auto* definition : resourcesToLoad) {
         if (!definition) continue;
         if (auto* face = dynamic_cast<KivoCardFaceDefinition*>(definition)) {
             // Every picture of the design's folder: the plain faces and their trump variants.
             for (auto& t : face->LoadAllCardFaces())
-                if (t) pictures.push_back(t);
+                if (t && (!packs || packs(t->name))) pictures.push_back(t);
         } else if (auto picture = definition->LoadDefaultAsset()) {
             pictures.push_back(picture);
         }

@@ -36,9 +36,11 @@ class KivoAtlas {
     KivoAtlas& operator=(const KivoAtlas&) = delete;
 
     /// Loads every definition's pictures, in order, packs them and stores the validation code.
+    /// With `packs`, only the pictures whose names it takes.
     void RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
                                               const std::string& validationCode,
-                                              const std::vector<KivoResourceDefinition*>& resourcesToLoad);
+                                              const std::vector<KivoResourceDefinition*>& resourcesToLoad,
+                                              const std::function<bool(const std::string&)>& packs = {});
     /// Packs the pictures into a new texture; sprite i is named after picture i.
     void RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages);
 

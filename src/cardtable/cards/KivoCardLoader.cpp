@@ -66,8 +66,9 @@ bool KivoCardLoader::GetRawFrontImage(KivoCard::Suit suit, KivoCard::Rank rank, 
     texture = nullptr;
     uvRect = Rect();
     if (!loaderLogic || !face) return false;
-    return loaderLogic->GetRawCardData(KivoCardLoaderLogic::FormatCardFaceName(suit, rank, face->resourceName), texture,
-                                       uvRect);
+    return loaderLogic->GetRawCardData(
+        KivoCardLoaderLogic::FormatCardFaceName(suit, loaderLogic->FaceRankFor(rank), face->resourceName), texture,
+        uvRect);
 }
 
 bool KivoCardLoader::GetRawBackImage(KivoCardBackDefinition* back, Shared<Texture>& texture, Rect& uvRect) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
@@ -319,8 +320,19 @@ void KivoCardAtlasLoaderLogic::GenerateAtlasForOrientationAndSave(int orientatio
                                                                   KivoCardShadowDefinition* shadow,
                                                                   KivoCustomCardImageDefinition* customImage) {
     KivoCardLayoutDefinition::matchWidthHeight = GetTargetCardSizeForOrientation(orientation);
+    // Faces that no card shows (it shows another's) take no room, plain or trump.
+    std::unordered_set<std::string> unshown;
+    if (face)
+        for (int suit = 1; suit <= 4; ++suit)
+            for (KivoCard::Rank rank : KivoCard::allRanks)
+                if (FaceRankFor(rank) != rank) {
+                    const std::string name = FormatCardFaceName(KivoCard::Suit(suit), rank, face->resourceName);
+                    unshown.insert(name);
+                    unshown.insert(name + "_T");
+                }
     cardAtlas.RegenerateAltasFromAssetBundleInPath(nullptr, GenerateValidationCode(orientation, face, back, shadow),
-                                                   {face, back, shadow, customImage});
+                                                   {face, back, shadow, customImage},
+                                                   [&](const std::string& name) { return !unshown.contains(name); });
     auto save = [&] {
         // A full or read-only folder must not stop the game: the atlas works from memory.
         const auto path = GetAtlasFileNameForOrientation(orientation);
@@ -407,8 +419,9 @@ bool KivoCardAtlasLoaderLogic::ApplySprite(KivoCard& card, KivoCard::Side side, 
 void KivoCardAtlasLoaderLogic::SetCardImage(KivoCard& card, KivoCard::Side side, KivoCardDefinition* definition,
                                             float widthHeightRatio, float height) {
     if (!definition) return;
-    std::string name =
-        side == KivoCard::Side::Front ? FormatCardFaceName(card, definition->resourceName) : definition->resourceName;
+    std::string name = side == KivoCard::Side::Front
+                           ? FormatCardFaceName(card.suit, FaceRankFor(card.rank), definition->resourceName)
+                           : definition->resourceName;
     if (!ApplySprite(card, side, name, widthHeightRatio, height))
         KivoLogger::LogErrorFormatAsException("SetCardImage FAILED: missing card path {0}, skipped", name);
 }

@@ -70,6 +70,9 @@ class KivoCardLoaderLogic {
     /// A ratio of 0 or less is taken from the picture.
     void SetQuadImage(KivoMeshComponents& components, KivoCard::Side side, const Shared<Material>& material,
                       Rect uvRect, float widthHeightRatio, float height);
+    /// The rank whose face a card of `rank` shows: itself, unless the game never deals it and its
+    /// atlas leaves that face out.
+    virtual KivoCard::Rank FaceRankFor(KivoCard::Rank rank) const { return rank; }
     /// The format filled with the suit's lower-case letter and the rank number.
     static std::string FormatCardFaceName(const KivoCard& card, const std::string& nameFormat);
     static std::string FormatCardFaceName(KivoCard::Suit suit, KivoCard::Rank rank, const std::string& nameFormat);

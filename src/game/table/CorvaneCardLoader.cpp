@@ -45,12 +45,21 @@ std::string CorvaneCardAtlasLoaderLogic::FaceImageName(const std::string& patter
     return FormatCardFaceName(suit, rank, pattern) + (trump ? "_T" : "");
 }
 
+KivoCard::Rank CorvaneCardAtlasLoaderLogic::FaceRankFor(KivoCard::Rank rank) const {
+    using Rank = KivoCard::Rank;
+    if (rank < Rank::Two || rank > Rank::Eight) return rank;
+    static constexpr Rank dealt[] = {Rank::Nine, Rank::Ten, Rank::Jack, Rank::Queen, Rank::King, Rank::Ace};
+    return dealt[(int(rank) - int(Rank::Two)) % std::size(dealt)];
+}
+
 void CorvaneCardAtlasLoaderLogic::SetCardImage(KivoCard& card, KivoCard::Side side, KivoCardDefinition* definition,
                                                float widthHeightRatio, float height) {
     if (!definition) return;
     std::string name = definition->resourceName;
-    if (side == KivoCard::Side::Front)
-        name = FaceImageName(name, card.suit, card.rank, IsMarkedAsTrump(card.suit, card.rank, TrumpSuitForMarking()));
+    if (side == KivoCard::Side::Front) {
+        const KivoCard::Rank rank = FaceRankFor(card.rank);
+        name = FaceImageName(name, card.suit, rank, IsMarkedAsTrump(card.suit, rank, TrumpSuitForMarking()));
+    }
     if (!ApplySprite(card, side, name, widthHeightRatio, height))
         KivoLogger::LogErrorFormatAsException("SetCardImage FAILED: missing card path {0}, skipped", name);
 }
@@ -63,6 +72,7 @@ void CorvaneCardLoader::Init(Vector2 portraitCardSize, Vector2 landscapeCardSize
 bool CorvaneCardLoader::GetRawCardData(KivoCard::Suit suit, KivoCard::Rank rank, bool isTrump,
                                        KivoCardDefinition* definition, Shared<Texture>& texture, Rect& uvRect) {
     if (!definition || !loaderLogic) return false;
-    return loaderLogic->GetRawCardData(
-        CorvaneCardAtlasLoaderLogic::FaceImageName(definition->resourceName, suit, rank, isTrump), texture, uvRect);
+    return loaderLogic->GetRawCardData(CorvaneCardAtlasLoaderLogic::FaceImageName(
+                                           definition->resourceName, suit, loaderLogic->FaceRankFor(rank), isTrump),
+                                       texture, uvRect);
 }

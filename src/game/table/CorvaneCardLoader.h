@@ -14,6 +14,8 @@ class CorvaneCardAtlasLoaderLogic : public KivoCardAtlasLoaderLogic {
 
     void SetCardImage(KivoCard& card, KivoCard::Side side, KivoCardDefinition* definition, float widthHeightRatio = -1,
                       float height = 1) override;
+    /// A two to eight, never dealt, shows a face of the game's own: nine to ace in turn.
+    KivoCard::Rank FaceRankFor(KivoCard::Rank rank) const override;
 
     /// The suit that marks trump faces now: 0 for none.
     static int TrumpSuitForMarking();
