@@ -1,11 +1,15 @@
 // The garden outside its screen for the tour: its card in the events hub, the new-feature popup
 // and the event-started prompt, on the first day of a garden week.
+#include <algorithm>
+
 #include "DriveShow.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
+#include "events/framework/hub/screen/KivoEventsHubEventCard.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -51,10 +55,21 @@ bool OpenHub(DriveShowContext& c) {
     hub->RemoveEventLockoutForNewUsers();
     KivoEventsHubController* screen = hub->ShowEventsHub(false, {});
     c.frames(30);
-    // The garden's card comes fourth, after the samples that end sooner: scrolled to the middle.
-    if (screen)
-        if (KivoEventsHubElements* layout = screen->currentlyDisplayedElement())
-            if (layout->hubScrollRect) layout->hubScrollRect->setVerticalNormalizedPosition(0.45f);
+    // The garden's card comes after the samples that end sooner: the list is scrolled to bring it to
+    // the middle of the view, as far as the list goes.
+    KivoEventsHubElements* layout = screen ? screen->currentlyDisplayedElement() : nullptr;
+    ScrollView* scroll = layout ? layout->hubScrollRect.get() : nullptr;
+    const KivoIEventInstance* week = garden->activeEvent().get();
+    const auto cards = layout ? layout->activeCards() : decltype(layout->activeCards()){};
+    for (const auto& [instance, card] : cards) {
+        if (instance.get() != week || !card || !scroll || !scroll->content || !scroll->viewport) continue;
+        const auto content = scroll->content->GetWorldCorners();
+        const auto view = scroll->viewport->GetWorldCorners();
+        const auto shown = card->node().transformAs<RectTransform>()->GetWorldCorners();
+        const float range = (content[1].y - content[0].y) - (view[1].y - view[0].y);
+        const float fromTop = content[1].y - (shown[0].y + shown[1].y) / 2 - (view[1].y - view[0].y) / 2;
+        scroll->setVerticalNormalizedPosition(range > 0 ? std::clamp(1 - fromTop / range, 0.0f, 1.0f) : 1.0f);
+    }
     c.frames(10);
     return hub->eventsHubController() || c.Fail("the events hub did not open");
 }
