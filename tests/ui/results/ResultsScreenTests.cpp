@@ -128,7 +128,7 @@ TEST_F(ResultsScreenTest, AnEmptyTableTakesNoRoomAndAFilledOneLinesUp) {
 }
 
 // A feature's content before the statistics stretches across its column, so that its centred lines
-// stand in the middle of the window.
+// stand in the middle of the window, and one in place of the header takes the header's room alone.
 TEST_F(ResultsScreenTest, FeatureContentSpansItsColumn) {
     for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
@@ -148,6 +148,18 @@ TEST_F(ResultsScreenTest, FeatureContentSpansItsColumn) {
         Node* countdown = details->FindDeep("countdown");
         ASSERT_TRUE(countdown);
         EXPECT_GT(countdown->transformAs<RectTransform>()->rect().width, 0.8f * e->contentStatsContainer->rect().width);
+
+        // Content in place of the header leaves none of the screen's own header taking room.
+        std::vector<Node*> headers;
+        screen->AttachCustomContent<Behaviour>(Section::Header, Placement::Replacement,
+                                               {Template::Load("liveops/community/ResultsHeader")},
+                                               [&](Node& n) { headers.push_back(&n); });
+        Run(0.1f);
+        Node* header = nullptr;
+        for (Node* n : headers)
+            if (n->parent() == &e->contentHeadersContainer->node()) header = n;
+        ASSERT_TRUE(header);
+        EXPECT_FLOAT_EQ(e->contentHeadersContainer->rect().height, header->transformAs<RectTransform>()->rect().height);
         screen->ViewWasDismissed();
     }
 }
