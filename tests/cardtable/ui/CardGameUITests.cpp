@@ -4,6 +4,7 @@
 
 #include "support/SharedHost.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -58,14 +59,10 @@
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 #include "ui/widgets/skeleton/TavoSkeletonControllers.h"
 
-class CardTestDefinitions : public KivoLazyLoadingDefinitions {
-    CORVANE_OBJECT(CardTestDefinitions, KivoLazyLoadingDefinitions)
-};
-
 class CardTestUIManager : public TavoUIManager {
     CORVANE_OBJECT(CardTestUIManager, TavoUIManager)
   public:
-    Shared<CardTestDefinitions> defs = MakeShared<CardTestDefinitions>();
+    Shared<KivoLazyLoadingDefinitions> defs = MakeShared<TestLazyLoadingDefinitions>();
     int newGames = 0;
     KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
     void ShowSettingsMenu() override {}
@@ -129,7 +126,6 @@ class TestHookGroup : public DataAsset {
 };
 
 REFLECT(EndLogic) {}
-REFLECT(CardTestDefinitions) {}
 REFLECT(CardTestUIManager) {}
 REFLECT(CardTestGameManager) {}
 REFLECT(TestParameters) {}
