@@ -160,13 +160,13 @@ Ranges Mappings() {
     return out;
 }
 
-uintptr_t WordAt(uintptr_t address) {
+[[maybe_unused]] uintptr_t WordAt(uintptr_t address) {
     uintptr_t w = 0;
     std::memcpy(&w, reinterpret_cast<const void*>(address), sizeof w);
     return w;
 }
 
-bool PageIsZero(uintptr_t page, size_t size) {
+[[maybe_unused]] bool PageIsZero(uintptr_t page, size_t size) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(page);
     return bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size - 1) == 0;
 }
@@ -177,8 +177,8 @@ bool PageIsZero(uintptr_t page, size_t size) {
 // voices still all zero go back to the kernel, which hands a voice that starts later fresh zero
 // pages; no voice sounds before the context is made current, so nothing writes them meanwhile.
 size_t LetGoOfSilentVoices(const Ranges& before) {
-    constexpr size_t kVoices = 256;
-    constexpr uintptr_t kMapped = 2, kFlags = 7;  // the allocator's chunk header: size and flags
+    [[maybe_unused]] constexpr size_t kVoices = 256;
+    [[maybe_unused]] constexpr uintptr_t kMapped = 2, kFlags = 7;  // the allocator's chunk header: size and flags
     size_t released = 0;
 #if CORVANE_SYSTEM_ALLOCATOR
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
