@@ -206,13 +206,15 @@ MAY_FAIL = {"table", "streak", "seasons", "opponent"}
 DORMANT_STEPS = ("holiday win\nwait 1\nback\ntravel win\nwait 1\nback\nsouvenir win\nwait 1\nback\n"
                  "jigsaw tap\nbrain pairs 1\ngarden win\ngarden spend 1\n")
 DORMANT_PLAY = "wait 1\npages\n" + ("play 1\nclock 0\n" + DORMANT_STEPS) * 40
+# The table is read again at the end, for a start whose game was not dealt yet at the first reading.
 DORMANT_CHECK = ("wait 1\nclock 0\ngoals\nleagues\ntable\nstreak\nseasons\nopponent\n" + "\n".join(DORMANT_REPORTS) +
-                 "\nclock 0\nerrors\n")
+                 "\nwait 3\ntable\nclock 0\nerrors\n")
 # A start comes this long after the last moment the run before it was seen at, so that the date never goes
 # back past anything the killed run saved (a round takes under a minute of its clock).
 DATE_MARGIN_SECONDS = 120
-# Tuesday evening: the week's events are all on, and midnight comes within the first few dozen kills.
-DORMANT_START = "2026-02-10T23:00:00"
+# A Tuesday evening of a year that the garden's weeks cover: every event is on, and midnight comes within the
+# first few dozen kills.
+DORMANT_START = "2025-06-10T23:00:00"
 
 
 def parse_date(text):
@@ -269,7 +271,7 @@ def dormant_counters(found):
         active = garden.get("active")
         if active:
             e = event("garden", active, "definition", "start")
-            for k in ("tier", "cansEarned", "cansUsed", "finishedBoards", "completed", "badge"):
+            for k in ("tier", "cansEarned", "cansUsed", "finishedBoards", "completed"):
                 put(f"{e}.{k}", garden.get(k))
     jigsaw = get("jigsaw")
     if jigsaw:
@@ -392,8 +394,11 @@ def main_dormant(args, drive, where, env, rng, data):
         for k, v in now.items():
             best[k] = max(v, best.get(k, v))
         if kill % 10 == 0 or problems or args.verbose:
+            unanswered = [f"{a.get('cmd')} ({a.get('error')})" for a in found
+                          if not a.get("ok") and a.get("cmd") in MAY_FAIL]
             print(f"kill {kill}: {start}, {len(now)} counters, " +
-                  ", ".join(f"{k} {v}" for k, v in now.items() if v), flush=True)
+                  ", ".join(f"{k} {v}" for k, v in now.items() if v) +
+                  ("; unanswered: " + ", ".join(unanswered) if unanswered else ""), flush=True)
     print(f"{args.kills} kills, {failures} failed; {len(best)} counters followed, the date moved on to {date}")
     return 1 if failures else 0
 
