@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
@@ -277,6 +278,25 @@ TEST_F(TourneyHubTest, ClearingTheBracketDropsARunningStoryWithoutCallingItsEnd)
     EXPECT_TRUE(bracket->activeTimers.empty());
     EXPECT_TRUE(bracket->activeTweens.empty());
     EXPECT_EQ(done, 0) << "a dropped story never reports its end";
+}
+
+// A delayed step that fires, and one dropped with the bracket's animations, each let go of their
+// timer: none may keep itself alive.
+TEST_F(TourneyHubTest, ADelayedStepLetsGoOfItsTimerWhenItFiresOrIsDropped) {
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    int fired = 0;
+    bracket->PlayWithDelay(0.5f, [&] { ++fired; });
+    bracket->PlayWithDelay(30.0f, [&] { ++fired; });
+    ASSERT_EQ(bracket->activeTimers.size(), 2u);
+    std::weak_ptr<KivoTimerBase> soon = bracket->activeTimers[0].std(), late = bracket->activeTimers[1].std();
+    for (int i = 0; i < 60; ++i) timers->DoUpdate({1.0f / 60, 1.0f / 60});
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(bracket->activeTimers.size(), 1u);
+    bracket->ClearAndSuspendAllAnimations();
+    for (int i = 0; i < 3; ++i) timers->DoUpdate({1.0f / 60, 1.0f / 60});
+    EXPECT_EQ(fired, 1) << "a dropped step never runs";
+    EXPECT_TRUE(soon.expired());
+    EXPECT_TRUE(late.expired());
 }
 
 TEST_F(TourneyHubTest, ABannerStateOutsideWinnerAndLoserCompletesAtOnce) {

@@ -338,14 +338,14 @@ void TavoTimedTourneyScreenElement::PlayLeaguesMiniHubAnimationFlow(Callback onC
 void TavoTimedTourneyScreenElement::PlayWithDelay(float delay, Callback action) {
     Ref<KivoTimerManager> timers = KivoTimerManager::instance();
     if (!timers) return TavoTimedTourneyGuardedCall(action);
-    auto holder = std::make_shared<Shared<KivoTimerBase>>();
-    Shared<KivoCountdownTimer> timer =
-        timers->StartCountdownTimer(delay, {this, [this, holder, action](KivoTimerBase&) {
-                                                std::erase(activeTimers, *holder);
-                                                TavoTimedTourneyGuardedCall(action);
-                                            }});
-    *holder = timer;
-    activeTimers.push_back(timer);
+    // The timer is found by the one that fires: a handle to itself in its own callback would keep
+    // a timer that never fires alive for good.
+    activeTimers.push_back(timers->StartCountdownTimer(delay, {this, [this, action](KivoTimerBase& fired) {
+                                                                   std::erase_if(activeTimers, [&](const auto& t) {
+                                                                       return t.get() == &fired;
+                                                                   });
+                                                                   TavoTimedTourneyGuardedCall(action);
+                                                               }}));
 }
 
 void TavoTimedTourneyScreenElement::ClearAndSuspendAllAnimations() {
