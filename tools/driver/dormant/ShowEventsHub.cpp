@@ -13,6 +13,7 @@
 #include "events/framework/model/KivoIEventInstance.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "ui/views/KivoToastManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -176,6 +177,21 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         if (c.variant == "toolbarHidden") ui->SetToolbarShowing(false);
         c.frames(40);
         if (!WaitForSettledTable(c, *ui)) return false;
+        // Prompts that other features lay over the table: the user turns each down with the back key.
+        // Once one is turned down, the table is watched a second more for the next.
+        auto turnedDown = nlohmann::ordered_json::array();
+        for (int clear = 0, frame = 0; frame < 20 * 60; ++frame) {
+            KivoIPresentableUIView* top = ui->GetTopDisplayedView();
+            clear = top ? 0 : clear + 1;
+            if (!top && (turnedDown.empty() || clear >= 60)) break;
+            if (top && frame % 30 == 29) {
+                if (auto* view = dynamic_cast<Behaviour*>(top)) turnedDown.push_back(view->node().name());
+                top->HandleBackButtonPressed();
+            }
+            c.frames(1);
+        }
+        c.out["turnedDown"] = turnedDown;
+        if (ui->GetTopDisplayedView()) return c.Fail("a prompt stays over the table");
         KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
         if (!button) return c.Fail("the events button was not made");
         c.out["buttonVisible"] = button->IsButtonVisibleForCurrentLayout();
