@@ -162,6 +162,29 @@ TEST_F(FeatureButtonLooks, TheEventsButtonAndTheTimedEventBarsButtonStandApartIn
         }
 }
 
+// A running dynamic event's widget keeps to the edge across from the events button, which changes sides with
+// the hand: neither covers the other.
+TEST_F(FeatureButtonLooks, TheEventsButtonAndADynamicEventsWidgetStandOnOppositeEdgesInEitherHand) {
+    for (const std::vector<std::string>& window : {kWindows[0], kWindows[1], kWindows[6]})
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
+            fs::remove_all(dir);
+            DriveSession drive(dir, With(window, "events,dynamic"));
+            for (const std::string& step :
+                 {std::string("wait 1"), std::string("network on"), std::string("wait 4"), std::string("pages"),
+                  std::string("show eventsTable") + (leftHanded ? " leftHanded" : "")}) {
+                const json answer = drive(step);
+                ASSERT_TRUE(answer["ok"].get<bool>()) << step << " " << answer;
+            }
+            const json features = drive("table")["places"]["features"];
+            ASSERT_TRUE(features["events"].is_array() && features["widget"].is_array()) << features;
+            const Area events = AreaOf(features["events"]), widget = AreaOf(features["widget"]);
+            EXPECT_FALSE(events.Meets(widget)) << features;
+            const int half = std::stoi(window[1]) / 2;
+            EXPECT_TRUE(leftHanded ? widget.right < half : widget.left > half) << Show(widget);
+        }
+}
+
 // The events button's toast slides out across the spot the bar's button stepped to: the bar's button gives
 // way while the toast is out and comes back once it has gone.
 TEST_F(FeatureButtonLooks, TheTimedEventBarsButtonGivesWayToTheEventsButtonsToast) {

@@ -27,6 +27,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/widgets/buttons/KivoButton.h"
+#include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 #include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 namespace {
@@ -138,8 +139,8 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
             kittyCorners.push_back({x + r[2].get<float>(), y - r[3].get<float>(), 0});
         }
     out["kitty"] = kittyCorners.empty() ? nlohmann::ordered_json() : ScreenRect(kittyCorners);
-    // The feature buttons that stand on the table: the events button, the weekly button and the
-    // timed-event bar's button, each null while it is not shown.
+    // The feature buttons that stand on the table: the events button, the weekly button, the
+    // timed-event bar's button and a dynamic event's widget, each null while it is not shown.
     nlohmann::ordered_json features = nlohmann::ordered_json::object();
     RectTransform* events = nullptr;
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
@@ -159,6 +160,11 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
             if (shown->timedEventPlayfieldButton)
                 bar = shown->timedEventPlayfieldButton->node().transformAs<RectTransform>();
     features["community"] = onScreen(bar);
+    // A running dynamic event's widget, where the table holds it while a tracker is set.
+    RectTransform* widget = nullptr;
+    if (ui && ui->playfieldWidgetAnchor && ui->playfieldWidgetAnchor->_tracker())
+        widget = ui->playfieldWidgetAnchor->node().transformAs<RectTransform>();
+    features["widget"] = onScreen(widget);
     out["features"] = features;
     return out;
 }

@@ -8,7 +8,10 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/ui/TavoUIManagerSupport.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "goals/achievements/TavoAchievementsManager.h"
 #include "goals/screens/toggle/TavoGoalsScreenController.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -62,6 +65,34 @@ void TavoUIManager::DoFirstUpdate() {
     InitToolbar();
     if (playfieldWidgetAnchor) playfieldWidgetAnchor->DoFirstUpdate();
     if (curtainsTransitionView) curtainsTransitionView->node().SetActive(false);
+    PlacePlayfieldWidgetForHand();
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = game->baseSettings())
+            settings->handedness.onValueChanged() += {this, &TavoUIManager::OnHandednessValueChanged};
+}
+
+void TavoUIManager::OnDestroyed() {
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = game->baseSettings())
+            settings->handedness.onValueChanged() -= {this, &TavoUIManager::OnHandednessValueChanged};
+    KivoUIManager::OnDestroyed();
+}
+
+void TavoUIManager::OnHandednessValueChanged(KivoHandedness) { PlacePlayfieldWidgetForHand(); }
+
+// The events button changes sides with the hand (the left edge for a right-handed player): a running
+// event's widget keeps to the other edge, mirrored from its place at the right.
+void TavoUIManager::PlacePlayfieldWidgetForHand() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    auto* rect = playfieldWidgetAnchor ? playfieldWidgetAnchor->node().transformAs<RectTransform>() : nullptr;
+    if (!rect || !game) return;
+    const float side = game->IsRightHandMode() ? 1.0f : 0.0f;
+    if (rect->anchorMin().x == side) return;
+    rect->setAnchorMin({side, rect->anchorMin().y});
+    rect->setAnchorMax({side, rect->anchorMax().y});
+    rect->setPivot({side, rect->pivot().y});
+    const Vector2 at = rect->anchoredPosition();
+    rect->setAnchoredPosition({-at.x, at.y});
 }
 
 void TavoUIManager::HandleScreenResize() {

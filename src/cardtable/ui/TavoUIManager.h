@@ -182,9 +182,12 @@ class TavoUIManager : public KivoUIManager {
   protected:
     void HandleScreenResize() override;
     void HandleShownView(KivoIPresentableUIView* view) override;
+    void OnDestroyed() override;
     TavoGameLogic* tavoGameLogic() const;
 
   private:
+    void PlacePlayfieldWidgetForHand();
+    void OnHandednessValueChanged(KivoHandedness handedness);
     void RunForfeitStep(const DoneCallback& action);
     void PutCurtainViewOnScreen(const Ref<Behaviour>& view);
     std::vector<Ref<Behaviour>> curtainsDismissingViews_;
