@@ -29,6 +29,7 @@ constexpr Spec kSpecs[] = {
     {"leagues", 0, 0, "leagues"},
     {"goals", 0, 1, "goals [achievements]"},
     {"streak", 0, 0, "streak"},
+    {"progression", 0, 0, "progression"},
     {"looks", 0, 0, "looks"},
     {"opponent", 0, 0, "opponent"},
     {"seasons", 0, 0, "seasons"},

@@ -39,6 +39,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/views/paged/KivoPaginatedPopup.h"
@@ -239,6 +240,14 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "leagues") return Leagues(r);
     if (n == "goals") return Goals(c.args.empty() ? std::string() : c.args[0], r);
     if (n == "streak") return Streak(r);
+    if (n == "progression") {
+        // Also between games, when `table` has no round to read.
+        Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+        if (!KivoProgressionManager::IsProgressionEnabled() || !progression) return r.Fail("progression is off");
+        r.json["level"] = progression->GetPlayerLevel();
+        r.json["exp"] = progression->GetTotalPlayerExp();
+        return true;
+    }
     if (n == "looks") {
         std::string error;
         return DriveLooks::Read(r.json, error) || r.Fail(error);

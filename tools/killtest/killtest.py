@@ -31,7 +31,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 from soak import own_leaks  # noqa: E402
 
 PLAY = "wait 1\npages\nplay 40\n"
-CHECK = "wait 1\nerrors\ngoals\nleagues\ntable\n"
+CHECK = "wait 1\nerrors\ngoals\nleagues\ntable\nprogression\n"
 
 
 def answers(text):
@@ -50,7 +50,7 @@ def counters(found):
     games begun and the tier."""
     goals = next((a for a in found if a.get("cmd") == "goals" and a.get("ok")), {})
     leagues = next((a for a in found if a.get("cmd") == "leagues" and a.get("ok")), {})
-    table = next((a for a in found if a.get("cmd") == "table" and a.get("ok")), {})
+    table = next((a for a in found if a.get("cmd") in ("table", "progression") and a.get("ok") and "exp" in a), {})
     found_counters = {}
     if table:
         found_counters["experience"] = table.get("level", 0) * 1_000_000 + table.get("exp", 0)
@@ -200,15 +200,14 @@ def sanitizer_problems(stderr, drive):
 DORMANT_REPORTS = ["daily", "holiday", "brain", "travel", "souvenir", "garden", "jigsaw", "community", "weekly",
                    "leaderboards", "online", "podium", "tourney", "sponsorship", "sponsoredads"]
 # Reports of the live game that some builds leave out; the others must answer.
-MAY_FAIL = {"table", "streak", "seasons", "opponent"}
+MAY_FAIL = {"table", "progression", "streak", "seasons", "opponent"}
 # Between rounds each event also moves on, as its own deals would move it (a command fails harmlessly while its
 # event is not running); the maps that a won level opens are closed again.
 DORMANT_STEPS = ("holiday win\nwait 1\nback\ntravel win\nwait 1\nback\nsouvenir win\nwait 1\nback\n"
                  "jigsaw tap\nbrain pairs 1\ngarden win\ngarden spend 1\n")
 DORMANT_PLAY = "wait 1\npages\n" + ("play 1\nclock 0\n" + DORMANT_STEPS) * 40
-# The table is read again at the end, for a start whose game was not dealt yet at the first reading.
-DORMANT_CHECK = ("wait 1\nclock 0\ngoals\nleagues\ntable\nstreak\nseasons\nopponent\n" + "\n".join(DORMANT_REPORTS) +
-                 "\nwait 3\ntable\nclock 0\nerrors\n")
+DORMANT_CHECK = ("wait 1\nclock 0\ngoals\nleagues\nprogression\nstreak\nseasons\nopponent\n" +
+                 "\n".join(DORMANT_REPORTS) + "\nclock 0\nerrors\n")
 # A start comes this long after the last moment the run before it was seen at, so that the date never goes
 # back past anything the killed run saved (a round takes under a minute of its clock).
 DATE_MARGIN_SECONDS = 120
