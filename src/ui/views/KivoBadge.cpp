@@ -1,5 +1,7 @@
 #include "ui/views/KivoBadge.h"
 
+#include <algorithm>
+
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -151,6 +153,7 @@ void KivoBadge::RemoveContent() {
 }
 
 void KivoBadge::SetPosition(Location location, PivotPreset pivot, Vector2 offset) {
+    placement_ = {};
     auto* rect = node().transformAs<RectTransform>();
     if (!rect) return;
     RectTransformExtensions::SetAnchor(*rect, GetAnchorPresetForLocation(location));
@@ -159,24 +162,52 @@ void KivoBadge::SetPosition(Location location, PivotPreset pivot, Vector2 offset
     rect->setAnchoredPosition(offset);
 }
 
-void KivoBadge::PlaceAround(Label& label, Location location, PivotPreset pivot, Vector2 offset, Vector2 extents) {
+void KivoBadge::PlaceAround(const LabelPlacement& placement) {
     auto* rect = node().transformAs<RectTransform>();
-    if (!rect) return;
-    RectTransformExtensions::SetAnchor(*rect, AnchorPreset::MiddleCenter);
-    RectTransformExtensions::SetPivot(*rect, pivot);
-    const Rect labelRect = label.rectTransform() ? label.rectTransform()->rect() : Rect{};
-    const Vector2 centre{labelRect.x + labelRect.width / 2, labelRect.y + labelRect.height / 2};
-    const Vector2 factor = GetOffsetFactorForLocation(location);
-    rect->setLocalPosition({offset.x + centre.x + factor.x * extents.x, offset.y + centre.y + factor.y * extents.y, 0});
+    Label* label = placement.label.get();
+    if (!rect || !label) return;
+    // The middle of the words as laid out, not of the label's box: a caption set to one side of a wide
+    // box would otherwise carry its badge over its own words.
+    const TextLayout& layout = label->layout();
+    float left = 0, right = 0, top = 0, bottom = 0;
+    for (size_t i = 0; i < layout.lines().size(); ++i) {
+        const LaidLine& line = layout.lines()[i];
+        left = i == 0 ? line.left : std::min(left, line.left);
+        right = i == 0 ? line.right : std::max(right, line.right);
+        top = i == 0 ? line.top : std::max(top, line.top);
+        bottom = i == 0 ? line.bottom : std::min(bottom, line.bottom);
+    }
+    const Rect box = label->rectTransform() ? label->rectTransform()->rect() : Rect{};
+    const Vector2 centre{box.xMin() + (left + right) / 2, box.yMax() + (top + bottom) / 2};
+    const Vector2 size = label->renderedSize();
+    const Vector2 extents = placement.preferred ? Vector2{label->preferredWidth() / 2, label->preferredHeight() / 2}
+                                                : Vector2{size.x / 2, size.y / 2};
+    const Vector2 factor = GetOffsetFactorForLocation(placement.location);
+    const Vector3 target{placement.offset.x + centre.x + factor.x * extents.x,
+                         placement.offset.y + centre.y + factor.y * extents.y, 0};
+    if (rect->localPosition() != target) rect->setLocalPosition(target);
 }
 
 void KivoBadge::SetPosition(Label& label, Location location, PivotPreset pivot, Vector2 offset) {
-    const Vector2 size = label.renderedSize();
-    PlaceAround(label, location, pivot, offset, {size.x / 2, size.y / 2});
+    if (auto* rect = node().transformAs<RectTransform>()) {
+        RectTransformExtensions::SetAnchor(*rect, AnchorPreset::MiddleCenter);
+        RectTransformExtensions::SetPivot(*rect, pivot);
+    }
+    placement_ = {Ref<Label>(&label), location, offset, false};
+    PlaceAround(placement_);
 }
 
 void KivoBadge::SetPositionWithPreferredValues(Label& label, Location location, PivotPreset pivot, Vector2 offset) {
-    PlaceAround(label, location, pivot, offset, {label.preferredWidth() / 2, label.preferredHeight() / 2});
+    if (auto* rect = node().transformAs<RectTransform>()) {
+        RectTransformExtensions::SetAnchor(*rect, AnchorPreset::MiddleCenter);
+        RectTransformExtensions::SetPivot(*rect, pivot);
+    }
+    placement_ = {Ref<Label>(&label), location, offset, true};
+    PlaceAround(placement_);
+}
+
+void KivoBadge::OnLateUpdate() {
+    if (placement_.label) PlaceAround(placement_);
 }
 
 void KivoBadge::SetScale(float s) { transform().setLocalScale({s, s, s}); }

@@ -63,8 +63,20 @@ class KivoBadge : public Behaviour {
     void SetScale(float s);
     void ApplyOptions(const KivoBadgeOptions& options);
 
+  protected:
+    void OnLateUpdate() override;
+
   private:
-    void PlaceAround(Label& label, Location location, PivotPreset pivot, Vector2 offset, Vector2 extents);
+    // A badge placed by a label keeps to its text: the label may be hidden, empty or not laid out yet
+    // when the badge is put on, and its words may change later.
+    struct LabelPlacement {
+        Ref<Label> label;
+        Location location = Location::TopRight;
+        Vector2 offset{0, 0};
+        bool preferred = false;
+    };
+    void PlaceAround(const LabelPlacement& placement);
+    LabelPlacement placement_;
 };
 ENUM_NAMES(KivoBadge::IconType, None, Star)
 ENUM_NAMES(KivoBadge::Location, TopRight, TopCenter, TopLeft, MiddleLeft, MiddleCenter, MiddleRight, BottomRight,
