@@ -164,9 +164,17 @@ void KivoPlayMenuElements::SetInteractionWithAllPlayMenuButtons(bool canInteract
 }
 
 void KivoPlayMenuElements::SetPlayMenuButtonVisible(PlayMenuButtons button, bool isVisible) {
+    bool changed = false;
     for (KivoTMPButton* b : GetPlayMenuButton(button))
-        if (b) b->node().SetActive(isVisible);
+        if (b && b->node().activeSelf() != isVisible) {
+            b->node().SetActive(isVisible);
+            changed = true;
+        }
     UpdateVxFooters();
+    // An entry that comes or goes while the menu is up joins the stacked block in its shape; a
+    // hidden menu takes its shapes when it is shown.
+    if (changed && playMenuType == PlayMenuType::Simple && node().activeInHierarchy() && GetNumButtonsVisible() > 0)
+        UpdateSimpleMenuSprites();
 }
 
 void KivoPlayMenuElements::SetPlayMenuButtonInteraction(PlayMenuButtons button, bool isInteractable) {

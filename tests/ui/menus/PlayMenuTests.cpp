@@ -155,6 +155,17 @@ TEST_F(PlayMenuTest, StackedButtonsTakeTheirShapeFromTheirPlace) {
     e->UpdateSimpleMenuSprites();
 }
 
+TEST_F(PlayMenuTest, AnEntryShownWhileTheMenuIsUpJoinsTheBlock) {
+    e->UpdateSimpleMenuSprites();  // new game, replay, numbered deal
+    menu->SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, true);
+    EXPECT_EQ(ShapeOf(e->numberedDealButton.get()), SimpleButtonType::Middle);
+    EXPECT_EQ(ShapeOf(e->dailyTournamentButton.get()), SimpleButtonType::Bottom);
+    // A hidden menu takes its shapes when it is shown.
+    menu->node().SetActive(false);
+    menu->SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, false);
+    EXPECT_EQ(ShapeOf(e->numberedDealButton.get()), SimpleButtonType::Middle);
+}
+
 TEST(SimplePlayMenuButtonTest, TurningOverKeepsTextsUpright) {
     StaticReset::RunAll();
     Node* button = Node::Create("Button", nullptr, &RectTransform::StaticType());
