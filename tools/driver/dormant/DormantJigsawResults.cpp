@@ -59,14 +59,21 @@ bool OpenResults(DriveShowContext& c) {
     c.out["roundResults"] = rounds;
     c.out["roundResultsWithPiecesToShow"] = roundsWithPieces;
     c.out["piecesNotPlaced"] = jigsaw->activeEvent()->GetNumPiecesNotPlaced();
-    // The prompts after a game follow the podium: the user turns each down with the back key.
-    const KivoIPresentableUIView* results = ui->gameResultsController.get();
-    for (int settled = 0, frame = 0; settled < kFramesPerSecond && frame < 20 * kFramesPerSecond; ++frame) {
+    // The prompts after a game follow the podium: the user turns each down with the back key. Other
+    // features' screens come a few seconds after the results, so the results are watched for three; one
+    // that the back key does not close (another event's farewell) is put away, down to the results.
+    KivoIPresentableUIView* results = ui->gameResultsController.get();
+    int putAway = 0;
+    for (int settled = 0, frame = 0; settled < 3 * kFramesPerSecond && frame < 30 * kFramesPerSecond; ++frame) {
         KivoIPresentableUIView* top = ui->GetTopDisplayedView();
         settled = top == results ? settled + 1 : 0;
-        if (top && top != results && frame % 30 == 29) top->HandleBackButtonPressed();
+        if (top && top != results && frame % 30 == 29 && !top->HandleBackButtonPressed()) {
+            ui->DismissToViewImmediately(results);
+            ++putAway;
+        }
         c.frames(1);
     }
+    c.out["putAway"] = putAway;
     return ui->GetTopDisplayedView() == results || c.Fail("a prompt stays over the results");
 }
 }  // namespace
