@@ -13,8 +13,8 @@
 #include "events/framework/model/KivoIEventInstance.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "ui/manager/KivoUIManager.h"
-#include "ui/views/KivoViewInterfaces.h"
 #include "ui/views/KivoToastManager.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
