@@ -1,5 +1,7 @@
 #include "game/results/CorvaneGameResultsController.h"
 
+#include <algorithm>
+
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/end/KivoJigsawResults.h"
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
@@ -127,6 +129,8 @@ void CorvaneGameResultsController::ViewWasShown() {
             if (e.specialEventBannerParent) e.specialEventBannerParent->SetActive(true);
         });
         specialEventBanner->node().SetActive(shown);
+        // Room for the banner is kept before it rises: its rise ends where it stood when it began.
+        RecenterVerticallyInAvailableSpace();
         if (pendingEventBannerAnimations) {
             pendingEventBannerAnimations = false;
             if (specialEventBanner->node().activeSelf()) PushEventBanner(nullptr);
@@ -289,7 +293,14 @@ void CorvaneGameResultsController::RecenterVerticallyInAvailableSpace() {
                           : 0;
     Ref<KivoCrossPromoResultScreenTray> resultsTray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
     // The tray stands on the toolbar's offset from the screen's foot: the panel keeps clear of both.
-    const float tray = resultsTray && ShouldCrossPromoTrayBeShown() ? resultsTray->GetResultsTrayHeight(true) : 0;
+    float tray = resultsTray && ShouldCrossPromoTrayBeShown() ? resultsTray->GetResultsTrayHeight(true) : 0;
+    // A special event's banner hangs under the panel, in room kept for it as for the tray (the two never
+    // show together): its layout's box, as scaled.
+    if (specialEventBanner && !specialEventBanner->isBeingDismissed &&
+        specialEventBanner->IsSupportedInCurrentLayout(KivoUIManagerBase::currentLayout()))
+        if (Transform* target = specialEventBanner->GetPresentationTarget())
+            if (auto* box = target->node().transformAs<RectTransform>())
+                tray = std::max(tray, box->rect().height * box->localScale().y);
     if (auto* rect = node().transformAs<RectTransform>()) {
         Vector2 size = rect->sizeDelta();
         size.y = -(bar + tray);

@@ -17,9 +17,15 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionResultsBanner.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
+#include "engine/host/Application.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/results/CorvaneGameResultsController.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/objective/TavoObjective.h"
 #include "goals/rewards/TavoUnlockableReward.h"
@@ -248,35 +254,52 @@ CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kScript, [](DriveShowContext
     return true;
 });
 
-// The banner as the results screen would hold it, after an award that lifts the user one place;
-// "offline" is the display without a network.
-CORVANE_DRIVE_SHOW_VARIANTS(podiumBanner, "dynamic", kGates, kScript, ({"offline"}), [](DriveShowContext& c) {
-    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
-    if (!active) return false;
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    Shared<Template> prefab = Template::Load("dynamicevents/podium/Banner");
-    if (!ui || !prefab) return c.Fail("there is no UI manager or banner template");
-    ClearViews();
-    auto& archive = active->GetTypedProgressArchive();
-    const auto& sorted = archive.GetSortedParticipants(true);
-    const int rank = archive.humanParticipant->rank;
-    if (rank > 1) {
-        // Just past the participant above.
-        const int target = sorted[static_cast<size_t>(rank - 2)]->GetCollectionAmount() + 1;
-        archive.humanParticipant->lastBannerViewedRank = rank;
-        active->AwardPointsForMetObjective(std::max(1, target - archive.collectionAmount));
-    }
-    Node* copy = Instantiate(*prefab);
-    auto* banner = copy ? copy->GetComponent<TavoPodiumCompetitionResultsBanner>() : nullptr;
-    if (!banner) return c.Fail("the banner did not load");
-    ui->MoveUIToOverlayCanvas(copy->transform());
-    banner->isOfflineDisplay = c.variant == "offline";
-    banner->SetParticleSource(&copy->transform());
-    banner->Populate(active.get());
-    banner->DoEventAnimations({});
-    c.out["hop"] = banner->hasAHop;
-    return true;
-});
+// The first deal seats the opponents whose faces the results show.
+constexpr const char* kResultsScript = "wait 1\nnetwork on\nwait 4\npages\nwait 6";
+
+// The banner on the game results of a league game, after an award that lifts the user one place, once
+// its crowns have flown and the user has hopped; "offline" is the display without a network, "relaxed"
+// the one after a game that does not count for the leagues. Sideways on a phone the results have no
+// room for it and show none.
+CORVANE_DRIVE_SHOW_VARIANTS(
+    podiumBanner, "dynamic", kSettledGates, kResultsScript, ({"offline", "relaxed"}), [](DriveShowContext& c) {
+        Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+        if (!active) return false;
+        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+        if (!ui) return c.Fail("the app has no game UI manager");
+        ClearViews();
+        Podium()->MarkStartPopupShown(active.get(), false);
+        auto& archive = active->GetTypedProgressArchive();
+        const auto& sorted = archive.GetSortedParticipants(true);
+        const int rank = archive.humanParticipant->rank;
+        if (rank > 1) {
+            // Just past the participant above.
+            const int target = sorted[static_cast<size_t>(rank - 2)]->GetCollectionAmount() + 1;
+            archive.humanParticipant->lastBannerViewedRank = rank;
+            active->AwardPointsForMetObjective(std::max(1, target - archive.collectionAmount));
+        }
+        if (c.variant == "offline") Application::setInternetReachabilityOverride(NetworkReachability::NotReachable);
+        // The game on the table counts for the leagues, as a league game would have, or not.
+        if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
+            if (auto* logic = game->GetGameLogic<CorvaneGameLogic>(); logic && logic->currDeal())
+                logic->currDeal()->isLeaguesDeal = c.variant != "relaxed";
+        if (!ui->ShowResultsMenu(false, false) || !ui->gameResultsController)
+            return c.Fail("the game results did not open");
+        c.frames(30);
+        TavoDynamicEventResultsBannerController* banner = ui->gameResultsController->specialEventBanner.get();
+        c.out["banner"] = banner != nullptr;
+        c.out["shown"] = banner && banner->node().activeInHierarchy();
+        if (banner) c.out["template"] = banner->node().name();
+        if (auto* content =
+                banner ? dynamic_cast<TavoPodiumCompetitionResultsBanner*>(
+                             banner->currentlyDisplayedElement() ? banner->currentlyDisplayedElement()->GetContentView()
+                                                                 : nullptr)
+                       : nullptr) {
+            c.out["hop"] = content->hasAHop;
+            c.out["offline"] = content->isOfflineDisplay;
+        }
+        return true;
+    });
 
 // The race's card on the goals screen's Special tab, which this game shows only while an event is
 // registered; the tabbed goals screen is turned on first, as `goals achievements` does.
