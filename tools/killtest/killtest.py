@@ -201,10 +201,10 @@ DORMANT_REPORTS = ["daily", "holiday", "brain", "travel", "souvenir", "garden", 
                    "leaderboards", "online", "podium", "tourney", "sponsorship", "sponsoredads"]
 # Reports of the live game that some builds leave out; the others must answer.
 MAY_FAIL = {"table", "progression", "streak", "seasons", "opponent"}
-# Between rounds each event also moves on, as its own deals would move it (a command fails harmlessly while its
-# event is not running); the maps that a won level opens are closed again.
-DORMANT_STEPS = ("holiday win\nwait 1\nback\ntravel win\nwait 1\nback\nsouvenir win\nwait 1\nback\n"
-                 "jigsaw tap\nbrain pairs 1\ngarden win\ngarden spend 1\n")
+# Between rounds the events that stay off the screen also move on, as their own play would move them (a command
+# fails harmlessly while its event is not running). A level won on a map is left out: the map it opens ends the
+# game at the table, which `play` does not deal again.
+DORMANT_STEPS = "jigsaw tap\nbrain pairs 1\ngarden win\ngarden spend 1\n"
 DORMANT_PLAY = "wait 1\npages\n" + ("play 1\nclock 0\n" + DORMANT_STEPS) * 40
 DORMANT_CHECK = ("wait 1\nclock 0\ngoals\nleagues\nprogression\nstreak\nseasons\nopponent\n" +
                  "\n".join(DORMANT_REPORTS) + "\nclock 0\nerrors\n")
