@@ -169,7 +169,9 @@ void Driver::Step() {
     clock_->AdvanceSeconds(kFrameSeconds);
     host_->PumpEvents();
     auto& loop = EngineLoop::instance();
+    const double cpuStart = ThreadCpuSeconds();
     loop.Tick(kFrameSeconds);
+    frameCpuSeconds_ += ThreadCpuSeconds() - cpuStart;
     frameMs_.push_back(loop.lastFrameMs());
     ++frames_;
     if (host_->quitRequested()) {
@@ -719,14 +721,15 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     eventBarTapped_ = false;
     int sinceTap = 0;
     // The driver's own looking (the table's watch, its screen reads) is timed apart from the
-    // game's frames, so that a measurement of play can leave it out.
+    // game's frames, so that a measurement of play can leave it out; the frames that a tap runs
+    // (and whatever the tapped button does in them) are the game's.
     double ownCpu = 0;
     auto answer = [&] {
         r.json["rounds"] = recorder.records();
         r.json["driverCpuSeconds"] = ownCpu;
     };
     for (;;) {
-        const double lookStart = ThreadCpuSeconds();
+        const double lookStart = ThreadCpuSeconds(), framesBefore = frameCpuSeconds_;
         const int seen = recorder.Observe();
         if (seen >= wanted) break;
         if (!running_) {
@@ -738,7 +741,7 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
             return r.Fail(std::string(stall));
         }
         if (++sinceTap >= kTapEvery) sinceTap = PlayOneStep() ? 0 : kTapEvery - kLookEvery;
-        ownCpu += ThreadCpuSeconds() - lookStart;
+        ownCpu += ThreadCpuSeconds() - lookStart - (frameCpuSeconds_ - framesBefore);
         Step();
     }
     answer();

@@ -111,6 +111,9 @@ class Driver {
     std::vector<std::string> errors_;
     std::vector<double> frameMs_;
     int64_t frames_ = 0;
+    // The CPU time of this thread spent in frames, so that a measure of the driver's own looking
+    // can leave out the frames that its taps run.
+    double frameCpuSeconds_ = 0;
     /// Starts of the app so far, restarts included.
     int64_t starts_ = 0;
     bool running_ = false;
