@@ -8,7 +8,8 @@ nothing changed is not drawn and costs little). The table is measured the same w
 
 Whole game: a game to ten points by `play`, with and without the switched-off features, in turn,
 --games of each; the game's CPU is the process's (user and system, all threads) less the driver's
-own looking, as its `play` answers tell.
+own looking, as its `play` answers tell (the frames that its taps run are the game's). The two
+games differ in their deals, so the game's CPU is also compared per round.
 
   tools/measure/dormant.py build/release --games 5 travelMap souvenirMap ...
 """
@@ -70,7 +71,8 @@ def game(build, dormant):
     child.kill()
     _, _, usage = os.wait4(child.pid, 0)
     cpu = usage.ru_utime + usage.ru_stime
-    return {"ended": ended, "rounds": rounds, "wall": wall, "process": cpu, "game": cpu - looking}
+    return {"ended": ended, "rounds": rounds, "wall": wall, "process": cpu, "game": cpu - looking,
+            "gamePerRound": (cpu - looking) / max(rounds, 1)}
 
 
 def main():
@@ -111,8 +113,12 @@ def main():
             runs[d].append(r)
             print(json.dumps({"dormant": d, **r}), flush=True)
     if args.games:
-        med = {d: {k: statistics.median(r[k] for r in rs) for k in ("game", "process", "wall")} for d, rs in runs.items()}
+        med = {d: {k: statistics.median(r[k] for r in rs) for k in ("game", "gamePerRound", "rounds", "process", "wall")}
+               for d, rs in runs.items()}
+        # The laid features draw from the same random numbers as the deals, so the two games differ
+        # in their deals and in how many rounds they last: a round is compared as well as a game.
         print(json.dumps({"medians": med, "gameRatio": med[args.dormant]["game"] / med[""]["game"],
+                          "roundRatio": med[args.dormant]["gamePerRound"] / med[""]["gamePerRound"],
                           "processRatio": med[args.dormant]["process"] / med[""]["process"]}), flush=True)
     print("load", os.getloadavg(), flush=True)
 
