@@ -32,6 +32,8 @@ struct Entry {
     int x = 0, y = 0, width = 0, height = 0;
     // The block's width in the atlas, padding included, while it is packed.
     int blockWidth = 0;
+    // The room its block takes (or would), padding included, at its level.
+    int64_t area = 0;
     // The finest level asked for since the picture was first found; it is packed at that level.
     int level = UITextureAtlas::kMaxLevel;
     Rect uv;
@@ -41,6 +43,7 @@ std::unordered_map<const Texture*, Entry>& Entries() {
     static std::unordered_map<const Texture*, Entry> entries;
     return entries;
 }
+constexpr int64_t kNoLimit = INT64_MAX;
 struct State {
     uint64_t glyphGeneration = 0;  // of the glyph atlas the placements live in
     uint64_t generation = 1;       // ours: changes when placements are given up
@@ -53,6 +56,11 @@ struct State {
     bool repackWanted = false;
     // A picture found no room: the glyph atlas grows, while it can.
     bool roomWanted = false;
+    // Packing anew gave every picture in use its room from scratch and still some found none:
+    // again it can only help once the pictures in use want less room, by at least one of those.
+    // Till then they are drawn from their own textures, and nothing is read again.
+    uint64_t repackedLayout = 0;
+    int64_t repackBelow = kNoLimit;
     // Coarse copies that a finer one replaced. Graphics built before still read them, so their
     // room goes back only before the next frame, when every canvas is built anew.
     struct Block {
@@ -152,6 +160,8 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
         st.glyphGeneration = glyphs.generation();
         ++st.generation;
         ++st.layout;
+        // The page may have grown: what did not fit before may now.
+        st.repackBelow = kNoLimit;
         std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
         for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
     }
@@ -169,21 +179,34 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
             *growth = 1.0f / (magnification * float(1 << e.level));
         return e.packed;
     };
-    // Room held by pictures that are gone or no longer drawn can be had back. A canvas that is
-    // not rebuilt asks for nothing but still draws its pictures: those count as drawn.
-    auto wantRoom = [&] {
-        if (st.shownFrame != st.frame) {
-            st.shownFrame = st.frame;
-            st.shown.clear();
-            Canvas::ForEachSharedPicture([&](const Texture* t) { st.shown.insert(t); });
-        }
+    // A canvas that is not rebuilt asks for nothing but still draws its pictures: those count as drawn.
+    auto gatherShown = [&] {
+        if (st.shownFrame == st.frame) return;
+        st.shownFrame = st.frame;
+        st.shown.clear();
+        Canvas::ForEachSharedPicture([&](const Texture* t) { st.shown.insert(t); });
+    };
+    auto inUse = [&](const Texture* k, const Entry& v) {
+        return !v.source.expired() && (v.lastUse + 1 >= st.frame || st.shown.contains(k));
+    };
+    // The room that the pictures in use take or want.
+    auto demand = [&] {
+        int64_t sum = 0;
         for (const auto& [k, v] : entries)
-            if (v.packed && (v.source.expired() || (v.lastUse + 1 < st.frame && !st.shown.contains(k)))) {
+            if (!v.restless && ((v.packed && v.layout == st.layout) || v.noRoom) && inUse(k, v)) sum += v.area;
+        return sum;
+    };
+    // Room held by pictures that are gone or no longer drawn can be had back.
+    auto wantRoom = [&] {
+        gatherShown();
+        for (const auto& [k, v] : entries)
+            if (v.packed && v.layout == st.layout && !inUse(k, v)) {
                 st.compactionWanted = true;
                 return;
             }
         // Nothing left to give back, but the room given back before is in pieces.
-        if (glyphs.releasedImageArea() > 0) st.compactionWanted = st.repackWanted = true;
+        if (glyphs.releasedImageArea() > 0 && (st.repackBelow == kNoLimit || demand() <= st.repackBelow))
+            st.compactionWanted = st.repackWanted = true;
     };
     // Drawn larger than its copy allows: a finer copy takes the coarse one's place.
     const bool coarse = e.packed && e.layout == st.layout && level < e.level;
@@ -221,9 +244,15 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
         e.level = std::min(e.level, level);
         const int cw = w >> e.level, ch = h >> e.level;
         int x = 0, y = 0;
+        e.area = int64_t(cw + 2 * kPadding) * int64_t(ch + 2 * kPadding);
         e.packed = glyphs.PlaceImage(cw + 2 * kPadding, ch + 2 * kPadding, x, y);
         e.noRoom = !e.packed;
         if (!e.packed) {
+            if (st.layout == st.repackedLayout) {
+                gatherShown();
+                const int64_t below = demand() - e.area;
+                st.repackBelow = st.repackBelow == kNoLimit ? below : std::max(st.repackBelow, below);
+            }
             st.roomWanted = true;
             wantRoom();
             return false;
@@ -262,7 +291,7 @@ bool UITextureAtlas::BeginFrame() {
         GlyphAtlas::instance().ClearImages();
         std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
         for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
-        ++st.layout;
+        st.repackedLayout = ++st.layout;
     } else {
         // Only the room of pictures that are gone or that no live canvas shows is given back:
         // the pictures in view stay where they are, and are not read again.

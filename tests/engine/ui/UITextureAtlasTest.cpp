@@ -186,3 +186,56 @@ TEST(UITextureAtlasTest, PicturesInViewStayWhereTheyAreWhenOthersGiveTheirRoomBa
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
+
+TEST(UITextureAtlasTest, PicturesThatCannotAllFitAreNotPackedAnewFrameAfterFrame) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    while (GlyphAtlas::instance().Grow()) {
+    }
+    auto filled = [](int side, Color32 c) {
+        auto t = Texture::Create(side, side);
+        t->SetPixels32(std::vector<Color32>(size_t(side) * size_t(side), c));
+        return t;
+    };
+    // More large pictures than the atlas holds, all in view every frame, while small ones come
+    // and go beside them and leave gaps that a large one cannot use.
+    std::vector<Shared<Texture>> steady;
+    for (int i = 0; i < 14; ++i) steady.push_back(filled(400, Color32(uint8_t(10 + 15 * i), 90, 30, 255)));
+    std::vector<std::pair<int, Shared<Texture>>> passing;  // born at frame
+    Texture& page = *GlyphAtlas::instance().texture();
+    const Color32 mark(1, 2, 3, 4);
+    auto pixel = [&](const Rect& uv, int dx, int dy) {
+        return Vector2Int(int(std::lround(uv.x * float(page.width()))) + dx,
+                          int(std::lround(uv.y * float(page.height()))) + dy);
+    };
+    int copies = 0, shared = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        UITextureAtlas::BeginFrame();
+        if (frame % 10 == 0) passing.emplace_back(frame, filled(20, Color32(200, uint8_t(frame % 256), 9, 255)));
+        std::erase_if(passing, [&](const auto& p) { return p.first + 25 < frame; });
+        for (auto& t : steady) {
+            Rect uv;
+            // Not shared: it is drawn from its own texture, which is right as it stands.
+            if (!UITextureAtlas::Find(t, uv)) continue;
+            ++shared;
+            const Vector2Int middle = pixel(uv, 200, 200), corner = pixel(uv, 0, 0);
+            ASSERT_EQ(page.GetPixel32(middle.x, middle.y), t->GetPixel32(0, 0)) << "frame " << frame;
+            // A corner without the mark was copied in (again) since the last frame.
+            if (page.GetPixel32(corner.x, corner.y) != mark) {
+                ++copies;
+                page.WritePixels32(corner.x, corner.y, 1, 1, std::vector<Color32>{mark});
+            }
+        }
+        for (auto& [born, t] : passing) {
+            Rect uv;
+            if (!UITextureAtlas::Find(t, uv)) continue;
+            const Vector2Int middle = pixel(uv, 10, 10);
+            ASSERT_EQ(page.GetPixel32(middle.x, middle.y), t->GetPixel32(0, 0)) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(shared, 1500 * 8) << "most of the large pictures stay shared";
+    // Copied once, and once more at most when packed anew a single time.
+    EXPECT_LE(copies, 2 * int(steady.size()));
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
