@@ -36,14 +36,6 @@ void Walk(Node* n, std::vector<Node*>& out) {
     n->ForEachChild([&out](Node& c) { Walk(&c, out); });
 }
 
-/// Active nodes in draw order: canvases bottom first, each in hierarchy order; then the rest.
-std::vector<Node*> ShownNodes() {
-    std::vector<Node*> out;
-    for (auto* canvas : Canvas::AllCanvases())
-        if (canvas->isRootCanvas()) Walk(&canvas->node(), out);
-    return out;
-}
-
 bool ToScreen(RectTransform& rt, int height, ScreenBox& box) {
     auto corners = rt.GetWorldCorners();
     Canvas* canvas = rt.canvas();
@@ -73,21 +65,61 @@ bool ClipTo(ScreenBox& box, const ScreenBox& clip) {
     return true;
 }
 
+/// The nodes above the one looked at, root first, each asked once per read whether it clips
+/// what lies under it: a read looks at many nodes under the same few masks.
+class Ancestors {
+  public:
+    explicit Ancestors(int height) : height_(height) {}
+    /// Every node above `n`.
+    static Ancestors Of(const Node& n, int height) {
+        Ancestors out(height);
+        for (Node* up = n.parent(); up; up = up->parent()) out.Push(up);
+        std::reverse(out.ups_.begin(), out.ups_.end());
+        return out;
+    }
+    void Push(Node* n) { ups_.push_back({n}); }
+    void Pop() { ups_.pop_back(); }
+
+    /// Clips `box` by every mask above, nearest first; false when one leaves nothing or cannot be placed.
+    bool Clip(ScreenBox& box) {
+        for (size_t i = ups_.size(); i-- > 0;) {
+            Up& up = ups_[i];
+            if (up.clips == Clips::Unknown) Resolve(up);
+            if (up.clips == Clips::No) continue;
+            if (up.clips == Clips::Unplaced || !ClipTo(box, up.clip)) return false;
+        }
+        return true;
+    }
+
+  private:
+    enum class Clips { Unknown, No, Yes, Unplaced };
+    struct Up {
+        Node* node;
+        Clips clips = Clips::Unknown;
+        ScreenBox clip;
+    };
+    void Resolve(Up& up) const {
+        auto* mask = up.node->GetComponent<Mask>();
+        auto* rectMask = up.node->GetComponent<RectMask>();
+        if (!(mask && mask->isActiveAndEnabled()) && !(rectMask && rectMask->isActiveAndEnabled())) {
+            up.clips = Clips::No;
+            return;
+        }
+        auto* upRect = up.node->transformAs<RectTransform>();
+        up.clips = upRect && ToScreen(*upRect, height_, up.clip) ? Clips::Yes : Clips::Unplaced;
+    }
+
+    int height_;
+    std::vector<Up> ups_;
+};
+
 /// Shown, not transparent, with some area inside the window and inside every mask above it.
-bool Visible(Node& n, int width, int height, ScreenBox& box) {
+bool Visible(Node& n, int width, int height, ScreenBox& box, Ancestors& ups) {
     if (!n.activeInHierarchy()) return false;
     auto* rt = n.transformAs<RectTransform>();
     if (!rt || !ToScreen(*rt, height, box)) return false;
     if (!ClipTo(box, {0, 0, static_cast<float>(width), static_cast<float>(height)})) return false;
-    for (Node* up = n.parent(); up; up = up->parent()) {
-        auto* mask = up->GetComponent<Mask>();
-        auto* rectMask = up->GetComponent<RectMask>();
-        bool clips = (mask && mask->isActiveAndEnabled()) || (rectMask && rectMask->isActiveAndEnabled());
-        ScreenBox clip;
-        if (!clips) continue;
-        auto* upRect = up->transformAs<RectTransform>();
-        if (!upRect || !ToScreen(*upRect, height, clip) || !ClipTo(box, clip)) return false;
-    }
+    if (!ups.Clip(box)) return false;
     if (CanvasGroup::EffectiveAlpha(&n) <= 0.01f) return false;
     if (auto* g = n.GetComponent<Graphic>()) {
         if (!g->isActiveAndEnabled() || g->color().a * g->tint().a <= 0.01f) return false;
@@ -110,16 +142,13 @@ std::pair<int, int> DrawPlace(const Graphic& g) {
 }
 
 /// The last drawn graphic of a node and its subtree.
-std::optional<std::pair<int, int>> TopDrawPlace(Node& n) {
-    std::optional<std::pair<int, int>> top;
-    std::vector<Node*> all;
-    Walk(&n, all);
-    for (auto* m : all)
-        if (auto* g = m->GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
-            auto place = DrawPlace(*g);
-            if (!top || place > *top) top = place;
-        }
-    return top;
+void TopDrawPlace(Node& n, std::optional<std::pair<int, int>>& top) {
+    if (!n.activeInHierarchy()) return;
+    if (auto* g = n.GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+        auto place = DrawPlace(*g);
+        if (!top || place > *top) top = place;
+    }
+    n.ForEachChild([&top](Node& c) { TopDrawPlace(c, top); });
 }
 
 /// The node hit at the centre of the box when it is drawn over the node and is not part of it.
@@ -131,7 +160,8 @@ Node* CoveredBy(Node& n, const ScreenBox& box, int height) {
     if (IsRelated(top, &n)) return nullptr;
     // What lies under the node (the panel a text sits on, the face of its button) covers nothing.
     auto* g = dynamic_cast<Graphic*>(hit.source.get());
-    auto mine = TopDrawPlace(n);
+    std::optional<std::pair<int, int>> mine;
+    TopDrawPlace(n, mine);
     if (g && mine && DrawPlace(*g) < *mine) return nullptr;
     return top;
 }
@@ -159,28 +189,52 @@ bool IsSystemClass(const std::string& name) {
 
 }  // namespace
 
-ScreenReport ReadScreen(int width, int height, bool buttonsOnly) {
-    ScreenReport out;
-    for (auto* n : ShownNodes()) {
+namespace {
+struct Reader {
+    int width, height;
+    bool buttonsOnly;
+    ScreenReport& out;
+    Ancestors ups;
+
+    void Look(Node& n) {
         if (!buttonsOnly)
-            n->ForEachComponent([&](Component& c) {
+            n.ForEachComponent([&](Component& c) {
                 const auto& type = c.typeInfo().name();
                 if (IsSystemClass(type) && std::find(out.views.begin(), out.views.end(), type) == out.views.end())
                     out.views.push_back(type);
             });
         // Only texts and controls are reported; the visibility test is the dear part.
-        auto* label = buttonsOnly ? nullptr : n->GetComponent<Label>();
-        auto* control = n->GetComponent<Selectable>();
+        auto* label = buttonsOnly ? nullptr : n.GetComponent<Label>();
+        auto* control = n.GetComponent<Selectable>();
         if (control && !control->isActiveAndEnabled()) control = nullptr;
         ScreenBox box;
-        if ((!label && !control) || !Visible(*n, width, height, box)) continue;
-        if (label) out.texts.push_back({n->name(), PlainText(*label), box, true, n});
+        if ((!label && !control) || !Visible(n, width, height, box, ups)) return;
+        if (label) out.texts.push_back({n.name(), PlainText(*label), box, true, &n});
         if (control) {
             std::string text;
-            if (auto* inner = n->GetComponentInChildren<Label>()) text = PlainText(*inner);
-            out.buttons.push_back({n->name(), text, box, control->IsInteractable(), n});
+            if (auto* inner = n.GetComponentInChildren<Label>()) text = PlainText(*inner);
+            out.buttons.push_back({n.name(), text, box, control->IsInteractable(), &n});
         }
     }
+    /// Active nodes in hierarchy order, each looked at as it is reached.
+    void Walk(Node& n) {
+        if (!n.activeInHierarchy()) return;
+        Look(n);
+        ups.Push(&n);
+        n.ForEachChild([this](Node& c) { Walk(c); });
+        ups.Pop();
+    }
+};
+}  // namespace
+
+ScreenReport ReadScreen(int width, int height, bool buttonsOnly) {
+    ScreenReport out;
+    // In draw order: canvases bottom first, each in hierarchy order.
+    for (auto* canvas : Canvas::AllCanvases())
+        if (canvas->isRootCanvas()) {
+            Reader reader{width, height, buttonsOnly, out, Ancestors::Of(canvas->node(), height)};
+            reader.Walk(canvas->node());
+        }
     return out;
 }
 
@@ -207,7 +261,8 @@ bool FindOnScreen(const std::string& nameOrText, bool isText, int width, int hei
     std::string reason;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         ScreenBox b;
-        if (!Visible(**it, width, height, b)) {
+        Ancestors ups = Ancestors::Of(**it, height);
+        if (!Visible(**it, width, height, b, ups)) {
             reason = std::string("the ") + what + " '" + nameOrText + "' is hidden";
             continue;
         }

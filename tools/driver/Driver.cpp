@@ -581,6 +581,14 @@ bool Driver::PlayOneStep() {
             if (b->node == name) return tapItem(*b);
         return false;
     };
+    // Whether a popup stands over a button: a hit test, asked once a look for a button and only for
+    // the buttons that would be tapped.
+    std::vector<signed char> coveredSeen(screen.buttons.size(), -1);
+    auto covered = [&](const ScreenItem& b) {
+        signed char& seen = coveredSeen[static_cast<size_t>(&b - screen.buttons.data())];
+        if (seen < 0) seen = IsCovered(b, host_->height()) ? 1 : 0;
+        return seen == 1;
+    };
     // A prompt over the table is answered with its first button (the one that closes it).
     for (const char* name : {"button1", "button2", "button3"})
         for (const ScreenItem* b : offered)
@@ -592,7 +600,7 @@ bool Driver::PlayOneStep() {
     // off by its Later button, as a user who plays on; the deal waits under it.
     // The race's standings, which follow it, are closed the same way.
     for (const ScreenItem* b : offered)
-        if ((b->node == "later" || b->node == "closeButton") && !IsCovered(*b, host_->height())) return tapItem(*b);
+        if ((b->node == "later" || b->node == "closeButton") && !covered(*b)) return tapItem(*b);
     const DriveTable::UserMove move = DriveTable::ChooseUserMove();
     if (move.bidding) {
         if (move.bidSuit == 0 && (tapNode("orderUpPass") || tapNode("selectTrumpPass"))) return true;
@@ -634,18 +642,24 @@ bool Driver::PlayOneStep() {
     // A lost league game that offers a rematch goes on by its other button, as a user who declines.
     for (const ScreenItem* b : offered)
         if (b->node == "rematch" && !move.bidding && tapNode("back")) return true;
+    // Nothing below is tapped while the user bids.
+    if (move.bidding) return false;
     // From here on, a button that a popup stands over (a reward offered over the results) is out of
     // reach: a tap there lands on the popup, and the popup's own buttons go on.
-    std::erase_if(offered, [&](const ScreenItem* b) { return IsCovered(*b, host_->height()); });
+    auto tapReachable = [&](std::string_view name) {
+        for (const ScreenItem* b : offered)
+            if (b->node == name && !covered(*b)) return tapItem(*b);
+        return false;
+    };
     // A popup (a side to join, a reward unlocked) goes on by its Done button, once something is
     // picked, before the screen under it; its other buttons (a preview, customising) open more views.
-    if (!move.bidding && tapNode("done")) return true;
+    if (tapReachable("done")) return true;
     // A screen between rounds goes on by its next button; its other buttons (tooltips) only add views.
     for (const ScreenItem* b : offered)
         if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
-            if (!move.bidding) return tapItem(*b);
+            if (!covered(*b)) return tapItem(*b);
     // The leagues hub goes on by its Play button, once its end-of-game animations hand it back.
-    if (!move.bidding && tapNode("play")) return true;
+    if (tapReachable("play")) return true;
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
     // box to tick, which would only flip and leave the view up, nor a help that opens over the view, nor the
     // hub's ruleset pill, whose selection would cover Play, nor a reward's link to a picker that
@@ -656,12 +670,11 @@ bool Driver::PlayOneStep() {
             b->node == "checkBox" || b->node == "info" || b->node == "help" || b->node == "titleButton" ||
             b->node == "avatarButton" || b->node == "pill" || b->node == "link")
             continue;
-        if (move.bidding) continue;
-        return tapItem(*b);
+        if (!covered(*b)) return tapItem(*b);
     }
     // The timed event's button is tapped once, when nothing else asks for a tap, as a curious user
     // would: its popups then go on by their Done buttons. More taps would only reopen them.
-    if (eventBar && !eventBarTapped_ && !move.bidding && !IsCovered(*eventBar, host_->height())) {
+    if (eventBar && !eventBarTapped_ && !covered(*eventBar)) {
         eventBarTapped_ = true;
         return tapItem(*eventBar);
     }
