@@ -58,7 +58,8 @@ struct State {
     bool roomWanted = false;
     // Packing anew gave every picture in use its room from scratch and still some found none:
     // again it can only help once the pictures in use want less room, by at least one of those.
-    // Till then they are drawn from their own textures, and nothing is read again.
+    // Till then they are drawn from their own textures, and nothing is read again. Only a packing
+    // with no room given back in it tells: one in pieces may fail where a packing anew would not.
     uint64_t repackedLayout = 0;
     int64_t repackBelow = kNoLimit;
     // Coarse copies that a finer one replaced. Graphics built before still read them, so their
@@ -248,7 +249,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
         e.packed = glyphs.PlaceImage(cw + 2 * kPadding, ch + 2 * kPadding, x, y);
         e.noRoom = !e.packed;
         if (!e.packed) {
-            if (st.layout == st.repackedLayout) {
+            if (st.layout == st.repackedLayout && glyphs.releasedImageArea() == 0) {
                 gatherShown();
                 const int64_t below = demand() - e.area;
                 st.repackBelow = st.repackBelow == kNoLimit ? below : std::max(st.repackBelow, below);
@@ -292,6 +293,7 @@ bool UITextureAtlas::BeginFrame() {
         std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
         for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
         st.repackedLayout = ++st.layout;
+        st.repackBelow = kNoLimit;
     } else {
         // Only the room of pictures that are gone or that no live canvas shows is given back:
         // the pictures in view stay where they are, and are not read again.

@@ -192,15 +192,16 @@ TEST(UITextureAtlasTest, PicturesThatCannotAllFitAreNotPackedAnewFrameAfterFrame
     GlyphAtlas::Reset();
     while (GlyphAtlas::instance().Grow()) {
     }
-    auto filled = [](int side, Color32 c) {
-        auto t = Texture::Create(side, side);
-        t->SetPixels32(std::vector<Color32>(size_t(side) * size_t(side), c));
+    auto filled = [](int w, int h, Color32 c) {
+        auto t = Texture::Create(w, h);
+        t->SetPixels32(std::vector<Color32>(size_t(w) * size_t(h), c));
         return t;
     };
-    // More large pictures than the atlas holds, all in view every frame, while small ones come
-    // and go beside them and leave gaps that a large one cannot use.
+    // More large pictures than the atlas holds (it holds ten of the first kind), all in view
+    // every frame, while small ones come and go beside them and leave gaps a large one cannot use.
     std::vector<Shared<Texture>> steady;
-    for (int i = 0; i < 14; ++i) steady.push_back(filled(400, Color32(uint8_t(10 + 15 * i), 90, 30, 255)));
+    for (int i = 0; i < 14; ++i)
+        steady.push_back(filled(i < 10 ? 400 : 480, i < 10 ? 400 : 320, Color32(uint8_t(10 + 15 * i), 90, 30, 255)));
     std::vector<std::pair<int, Shared<Texture>>> passing;  // born at frame
     Texture& page = *GlyphAtlas::instance().texture();
     const Color32 mark(1, 2, 3, 4);
@@ -209,10 +210,8 @@ TEST(UITextureAtlasTest, PicturesThatCannotAllFitAreNotPackedAnewFrameAfterFrame
                           int(std::lround(uv.y * float(page.height()))) + dy);
     };
     int copies = 0, shared = 0;
-    for (int frame = 0; frame < 1500; ++frame) {
-        UITextureAtlas::BeginFrame();
-        if (frame % 10 == 0) passing.emplace_back(frame, filled(20, Color32(200, uint8_t(frame % 256), 9, 255)));
-        std::erase_if(passing, [&](const auto& p) { return p.first + 25 < frame; });
+    auto showAll = [&](int frame) {
+        shared = 0;
         for (auto& t : steady) {
             Rect uv;
             // Not shared: it is drawn from its own texture, which is right as it stands.
@@ -232,10 +231,29 @@ TEST(UITextureAtlasTest, PicturesThatCannotAllFitAreNotPackedAnewFrameAfterFrame
             const Vector2Int middle = pixel(uv, 10, 10);
             ASSERT_EQ(page.GetPixel32(middle.x, middle.y), t->GetPixel32(0, 0)) << "frame " << frame;
         }
+    };
+    for (int frame = 0; frame < 1500; ++frame) {
+        UITextureAtlas::BeginFrame();
+        if (frame % 10 == 0) passing.emplace_back(frame, filled(20, 20, Color32(200, uint8_t(frame % 256), 9, 255)));
+        std::erase_if(passing, [&](const auto& p) { return p.first + 25 < frame; });
+        showAll(frame);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_GE(shared, 8) << "frame " << frame;
     }
-    EXPECT_GT(shared, 1500 * 8) << "most of the large pictures stay shared";
     // Copied once, and once more at most when packed anew a single time.
     EXPECT_LE(copies, 2 * int(steady.size()));
+
+    // Every other picture of the first kind goes: the gaps are too narrow for the others, but
+    // there is room enough once they are packed anew.
+    passing.clear();
+    for (int i = 0; i < 10; i += 2) steady[size_t(i)] = nullptr;
+    std::erase(steady, nullptr);
+    for (int frame = 1500; frame < 1700; ++frame) {
+        UITextureAtlas::BeginFrame();
+        showAll(frame);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(shared, int(steady.size())) << "all are shared again";
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
