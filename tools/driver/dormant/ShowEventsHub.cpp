@@ -6,6 +6,7 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/EventsHubSamples.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
@@ -21,6 +22,8 @@ namespace {
 // The screens open over the table, how to play closed.
 constexpr const char* kClosePages = "wait 5\npages";
 constexpr const char* kGates = R"({"_args": ["--dormant", "events"]})";
+// The table opener waits for the table to stand still and its prompts to be turned down itself.
+constexpr const char* kTableGates = R"({"_args": ["--dormant", "events"], "_settle": 0})";
 
 Ref<KivoEventsHubManager> Hub(DriveShowContext& c) {
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
@@ -153,7 +156,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(eventsRewards, "events", kGates, kClosePages, ({"las
                             });
 
 CORVANE_DRIVE_SHOW_VARIANTS(
-    eventsTable, "events", kGates, kClosePages, ({"leftHanded", "toolbarHidden"}), [](DriveShowContext& c) {
+    eventsTable, "events", kTableGates, kClosePages, ({"leftHanded", "toolbarHidden"}), [](DriveShowContext& c) {
         Ref<KivoEventsHubManager> hub = Hub(c);
         Ref<KivoUIManager> ui = KivoUIManager::instance();
         if (!hub || !ui) return hub ? c.Fail("the app has no UI manager") : false;
@@ -178,12 +181,21 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         c.frames(40);
         if (!WaitForSettledTable(c, *ui)) return false;
         // Prompts that other features lay over the table: the user turns each down with the back key.
-        // Once one is turned down, the table is watched a second more for the next.
+        // Once one is turned down, the table is watched a second more for the next. A laid race asks at
+        // the user's turn, so with one the table is watched until that turn has come.
         auto turnedDown = nlohmann::ordered_json::array();
+        bool awaitTurn = TavoPodiumCompetitionManager::instance() != nullptr;
         for (int clear = 0, frame = 0; frame < 20 * 60; ++frame) {
             KivoIPresentableUIView* top = ui->GetTopDisplayedView();
             clear = top ? 0 : clear + 1;
-            if (!top && (turnedDown.empty() || clear >= 60)) break;
+            if (awaitTurn) {
+                nlohmann::ordered_json table;
+                std::string error;
+                if (DriveTable::Read(table, error) && table["turn"] == 0) awaitTurn = false, clear = 0;
+            }
+            const bool watched =
+                turnedDown.empty() && !TavoPodiumCompetitionManager::instance() ? clear >= 1 : clear >= 60;
+            if (!top && !awaitTurn && watched) break;
             if (top && frame % 30 == 29) {
                 if (auto* view = dynamic_cast<Behaviour*>(top)) turnedDown.push_back(view->node().name());
                 top->HandleBackButtonPressed();
