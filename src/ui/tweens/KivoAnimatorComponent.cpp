@@ -5,6 +5,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
@@ -87,7 +88,17 @@ void KivoAnimatorComponent::WriteParameters(const BoolParameters& parameters) {
     for (auto& [name, value] : parameters) animator->SetBool(name, value);
 }
 
-void KivoAnimatorComponent::ClearParameters() { WriteParameters(defaultParameters); }
+// The defaults are a blanket reset, and a view may list among them names its controller holds as
+// numbers: those are left as they are, while a name the controller lacks still warns.
+void KivoAnimatorComponent::ClearParameters() {
+    if (!SupportsAnimation()) return;
+    Shared<AnimatorController> controller = animator->controller();
+    for (auto& [name, value] : defaultParameters) {
+        int i = controller->FindParameter(name);
+        if (i >= 0 && controller->parameters[static_cast<size_t>(i)].type != AnimatorParameterType::Bool) continue;
+        animator->SetBool(name, value);
+    }
+}
 
 void KivoAnimatorComponent::InternalPlayAnimation(const std::string& stateName, int layer, float normalizedTime) {
     int hash = AnimNameToShortNameHash(stateName);

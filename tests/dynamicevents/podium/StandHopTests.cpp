@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
+#include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/Instantiate.h"
@@ -24,6 +26,11 @@ class StandHopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
+        // The test support fails on errors only; the animator's warnings are caught here.
+        sink = Log::AddSink([this](const LogEntry& e) {
+            if (e.level == LogLevel::Warning && e.message.starts_with("Animator on"))
+                animatorWarnings.push_back(e.message);
+        });
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         Node* column = Node::Create("Column", nullptr, &RectTransform::StaticType());
         Shared<Template> prefab = Template::Load("dynamicevents/podium/Stand");
@@ -37,6 +44,10 @@ class StandHopTest : public ::testing::Test {
         Frames(2);
     }
     void TearDown() override {
+        Log::RemoveSink(sink);
+        EXPECT_TRUE(animatorWarnings.empty())
+            << animatorWarnings.size()
+            << " animator warnings, the first: " << (animatorWarnings.empty() ? "" : animatorWarnings.front());
         SceneManager::instance().Reset();
         EngineLoop::instance().Tick(1.0 / 60);
         StaticReset::RunAll();
@@ -54,6 +65,8 @@ class StandHopTest : public ::testing::Test {
 
     KivoTimerManager* timers = nullptr;
     std::vector<Stand*> stands;
+    std::vector<std::string> animatorWarnings;
+    int sink = -1;
 };
 
 }  // namespace
@@ -116,4 +129,13 @@ TEST_F(StandHopTest, AClimbWithAnEarlyTakeOffEndsEveryHopWithoutWaitingOnTheTime
         EXPECT_NEAR(ViewOf(i).y, AnchorOf(i).y, 0.5f) << "every avatar back on its own stand";
         EXPECT_FALSE(stands[i]->animationController->animator->hasPendingCompletion());
     }
+}
+
+// Stands at rest, then cancelled and sent back to rest as a page does when it is left: resetting their
+// flags writes only the parameters the controller holds as flags, never its hop speed and lengths.
+TEST_F(StandHopTest, StandsAtRestAndCancelledLeaveTheAnimatorNothingToWarnAbout) {
+    Frames(120);
+    for (Stand* stand : stands) stand->CancelAnimations();
+    Frames(60);
+    EXPECT_TRUE(animatorWarnings.empty()) << animatorWarnings.size() << " warnings";
 }
