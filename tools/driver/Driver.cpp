@@ -20,6 +20,7 @@
 #include <ctime>
 
 #include "core/app/KivoApp.h"
+#include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/EnumNames.h"
@@ -538,6 +539,14 @@ bool InMessageBox(const Node* node) {
     return false;
 }
 
+// A running event's countdown button on the table: it opens the event's screen.
+bool InEventWidget(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().IsA(TavoDynamicEventWidgetUI::StaticType())) return true;
+    return false;
+}
+
 // A sponsor's or house ad filling an interstitial slot: the deal waits for it to close.
 bool InAd(const Node* node) {
     for (const Node* n = node; n; n = n->parent())
@@ -562,13 +571,16 @@ bool InPagedView(const Node* node) {
 bool Driver::PlayOneStep() {
     auto screen = ReadScreen(host_->width(), host_->height(), true);
     std::vector<const ScreenItem*> offered;
-    const ScreenItem* eventBar = nullptr;
+    const ScreenItem *eventBar = nullptr, *eventWidget = nullptr;
     for (const auto& b : screen.buttons) {
         if (!b.interactable) continue;
-        if (!InBars(b.target))
+        if (InBars(b.target)) {
+            if (!eventBar && b.node == "button" && InEventBar(b.target)) eventBar = &b;
+        } else if (InEventWidget(b.target)) {
+            if (!eventWidget) eventWidget = &b;
+        } else {
             offered.push_back(&b);
-        else if (!eventBar && b.node == "button" && InEventBar(b.target))
-            eventBar = &b;
+        }
     }
     auto tapItem = [&](const ScreenItem& b) {
         float x = b.box.centerX(), y = static_cast<float>(host_->height()) - b.box.centerY();
@@ -678,6 +690,12 @@ bool Driver::PlayOneStep() {
         eventBarTapped_ = true;
         return tapItem(*eventBar);
     }
+    // A running event's widget beside the table likewise, once: tapped at every look, it would open
+    // the event's screen again each time it closes.
+    if (eventWidget && !eventWidgetTapped_ && !covered(*eventWidget)) {
+        eventWidgetTapped_ = true;
+        return tapItem(*eventWidget);
+    }
     return false;
 }
 
@@ -731,7 +749,7 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     static_assert(PlayWatch::kStillFrames == static_cast<int>(60 / kFrameSeconds));
     DriveTable::RoundRecorder recorder;
     PlayWatch watch;
-    eventBarTapped_ = false;
+    eventBarTapped_ = eventWidgetTapped_ = false;
     int sinceTap = 0;
     // The driver's own looking (the table's watch, its screen reads) is timed apart from the
     // game's frames, so that a measurement of play can leave it out; the frames that a tap runs
