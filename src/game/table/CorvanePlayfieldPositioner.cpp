@@ -220,6 +220,8 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     hudAnchors = {Vector2{noWidth ? 0.0f : bottomX, bottomY}, left, top, Vector2{noWidth ? 0.0f : 1 - left.x, left.y}};
     if (auto* huds = CorvanePlayerHUDController::gameInstance())
         huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+    PositionScoreBoxesForOrientation(P0);
+    KeepRightSeatClearOfScoreBoxes();
 
     PositionBidPips();
 
@@ -282,9 +284,9 @@ void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opp
     opponentScoreBoxAnchor = NormalizeToCameraRect({P0.x + P0.width - H * P(pp.opponentScoreBoxAnchorX()), oy});
     auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
     if (!boxes) return;
-    const float scale = FitScoreBoxesBesideToolbar(*boxes);
+    scoreBoxScale = FitScoreBoxesBesideToolbar(*boxes);
     auto ui = KivoUIManager::instance();
-    boxes->SetScoreBoxScale(scale, ui ? ui->GetCanvasSize() : Vector2{0, 0});
+    boxes->SetScoreBoxScale(scoreBoxScale, ui ? ui->GetCanvasSize() : Vector2{0, 0});
     boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
 }
 
@@ -314,6 +316,70 @@ float CorvanePlayfieldPositionerBase::FitScoreBoxesBesideToolbar(const CorvaneTe
     return scale;
 }
 
+namespace {
+// The world-space extent of a rectangle: x min, y min, x max, y max.
+std::array<float, 4> WorldExtent(const RectTransform& rect) {
+    std::array<float, 4> e{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const Vector3& c : rect.GetWorldCorners()) {
+        e[0] = std::min(e[0], c.x), e[1] = std::min(e[1], c.y);
+        e[2] = std::max(e[2], c.x), e[3] = std::max(e[3], c.y);
+    }
+    return e;
+}
+}  // namespace
+
+// The right seat's display shares the right edge with the opponents' box (and, on a squarer screen, both
+// boxes); a table raised for a feature button brings the seat up into the box. The seat then steps down
+// below the box, the cards staying where they are.
+void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfScoreBoxes() {
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
+    CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(3) : nullptr;
+    auto* seat = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
+    if (!boxes || !seat || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent);
+    const float parentHeight = area[3] - area[1];
+    if (parentHeight <= 0) return;
+    const float gap = SEAT_SCORE_BOX_GAP * parentHeight;
+    // A seat between the two boxes that has not the room there shrinks the boxes into it, unless that
+    // would take them below a readable size: the seat then steps below both.
+    RectTransform* upper = boxes->GetTeamScoreBoxTransform(false);
+    RectTransform* lower = boxes->GetTeamScoreBoxTransform(true);
+    if (upper && lower) {
+        std::array<float, 4> u = WorldExtent(*upper), l = WorldExtent(*lower);
+        if (u[1] + u[3] < l[1] + l[3]) std::swap(u, l);
+        const std::array<float, 4> s = WorldExtent(*seat);
+        const float seatMiddle = (s[1] + s[3]) / 2, boxHeight = u[3] - u[1];
+        const float between = (u[1] + u[3]) / 2 - (l[1] + l[3]) / 2;
+        const bool facesBoth = s[0] < u[2] && u[0] < s[2] && s[0] < l[2] && l[0] < s[2];
+        const bool inBetween = s[3] <= u[3] + boxHeight / 2 && seatMiddle > (l[1] + l[3]) / 2;
+        if (facesBoth && inBetween && boxHeight > 0 && u[1] - l[3] < s[3] - s[1] + 2 * gap) {
+            const float room = (between - (s[3] - s[1]) - 3 * gap) / boxHeight * scoreBoxScale;
+            if (room >= MIN_SEAT_ROOM_SCORE_BOX_SCALE && room < scoreBoxScale) {
+                scoreBoxScale = room;
+                auto ui = KivoUIManager::instance();
+                boxes->SetScoreBoxScale(scoreBoxScale, ui ? ui->GetCanvasSize() : Vector2{0, 0});
+            }
+        }
+    }
+    bool moved = false;
+    // Twice over both boxes: stepping below one may bring the seat onto the other.
+    for (int pass = 0; pass < 2; ++pass)
+        for (bool ally : {false, true}) {
+            RectTransform* box = boxes->GetTeamScoreBoxTransform(ally);
+            if (!box) continue;
+            const std::array<float, 4> s = WorldExtent(*seat), b = WorldExtent(*box);
+            const bool meets = s[0] < b[2] && b[0] < s[2] && s[1] < b[3] + gap && b[1] - gap < s[3];
+            // Only a seat that stands below the box's top steps down; one above it is left alone.
+            if (!meets || s[3] > b[3] + (b[3] - b[1]) / 2) continue;
+            hudAnchors[3].y -= (s[3] - (b[1] - gap)) / parentHeight;
+            huds->GetActiveHUDByIndex(3)->SetHUDPosition(hudAnchors[3]);
+            moved = true;
+        }
+    if (moved) huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
 void CorvanePlayfieldPositionerBase::PositionBidPips() {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
     CorvaneBiddingPipController* pips = ui ? ui->playerBidPipsController.get() : nullptr;
@@ -332,8 +398,7 @@ CorvanePlayfieldParametersPortrait* CorvanePlayfieldPortraitPositioner::portrait
     return dynamic_cast<CorvanePlayfieldParametersPortrait*>(playfieldParameters().get());
 }
 
-void CorvanePlayfieldPortraitPositioner::LayoutForOrientation(const Rect& P0, CorvanePlayfieldLayoutValues& values) {
-    CorvanePlayfieldPositionerBase::LayoutForOrientation(P0, values);
+void CorvanePlayfieldPortraitPositioner::PositionScoreBoxesForOrientation(const Rect& P0) {
     PositionScoreBoxes(P0, true);
 }
 
@@ -360,8 +425,7 @@ CorvanePlayfieldParametersLandscape* CorvanePlayfieldLandscapePositioner::landsc
     return dynamic_cast<CorvanePlayfieldParametersLandscape*>(playfieldParameters().get());
 }
 
-void CorvanePlayfieldLandscapePositioner::LayoutForOrientation(const Rect& P0, CorvanePlayfieldLayoutValues& values) {
-    CorvanePlayfieldPositionerBase::LayoutForOrientation(P0, values);
+void CorvanePlayfieldLandscapePositioner::PositionScoreBoxesForOrientation(const Rect& P0) {
     // The score boxes stand in the toolbar's row, beside it: what the bottom bar holds above the toolbar
     // (the timed-event bar) raises the table, and its button takes the corner above the box.
     Rect row = P0;

@@ -26,12 +26,18 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Canvas units kept clear between a score box and the toolbar beside it.
     static constexpr float SCORE_BOX_TOOLBAR_GAP = 40;
     static constexpr float MIN_SCORE_BOX_SCALE = 0.5f;
+    /// The share of the canvas height kept clear between the right seat's display and a score box above it.
+    static constexpr float SEAT_SCORE_BOX_GAP = 0.008f;
+    /// The smallest scale the score boxes shrink to for the right seat to stand between them.
+    static constexpr float MIN_SEAT_ROOM_SCORE_BOX_SCALE = 0.7f;
 
     CorvanePlayfield* corvanePlayfield = nullptr;
     CorvanePlayfieldLayoutValues layoutValues;
     /// Normalised (0..1 of the camera rect) anchors, in the order bottom, left, top, right.
     std::array<Vector2, 4> hudAnchors{};
     Vector2 allyScoreBoxAnchor, opponentScoreBoxAnchor;
+    /// The score boxes' scale as last laid out.
+    float scoreBoxScale = 1;
 
     CorvanePlayfieldPositionerBase(CorvanePlayfield* owner, Shared<CorvanePlayfieldParameters> parameters);
 
@@ -70,6 +76,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// The seats' bubbles beside their displays and the emote menu on the user's seat.
     void PositionEmotes();
     void PositionBoostWidget(const Rect& playfieldRect);
+    /// The score boxes for this orientation's playfield rect; laid out after the seats.
+    virtual void PositionScoreBoxesForOrientation(const Rect& playfieldRect) = 0;
+    /// Steps the right seat's display down below a score box it would stand over.
+    void KeepRightSeatClearOfScoreBoxes();
 
   private:
     Shared<CorvanePlayfieldParameters> playfieldParameters_;
@@ -79,7 +89,7 @@ class CorvanePlayfieldPortraitPositioner : public CorvanePlayfieldPositionerBase
   public:
     using CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase;
     CorvanePlayfieldParametersPortrait* portraitParams() const;
-    void LayoutForOrientation(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
+    void PositionScoreBoxesForOrientation(const Rect& playfieldRect) override;
     void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
 };
 
@@ -87,6 +97,6 @@ class CorvanePlayfieldLandscapePositioner : public CorvanePlayfieldPositionerBas
   public:
     using CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase;
     CorvanePlayfieldParametersLandscape* landscapeParams() const;
-    void LayoutForOrientation(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
+    void PositionScoreBoxesForOrientation(const Rect& playfieldRect) override;
     void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
 };
