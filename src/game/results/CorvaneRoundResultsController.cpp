@@ -18,7 +18,6 @@
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
-#include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/results/CorvaneRoundResultsAnimationParameters.h"
@@ -669,29 +668,6 @@ void CorvaneRoundResultsController::ViewWasDismissed() {
         if (auto* rect = dynamic_cast<RectTransform*>(element.GetPresentationTarget()))
             rect->setAnchoredPosition(Vector2{0, 0});
     });
-    // Swept away with every other view (an event that ends clears the screen), the results never
-    // see their Next, and the table would wait on them for good.
-    if (didPressNextButton || !onDismissCallback) return;
-    CorvaneGameLogic* logic = corvane_results::GameLogic();
-    const CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
-    const int roundIndex = state ? state->currentRoundIndex : -1;
-    Ref<CorvaneRoundResultsController> self(this);
-    auto timer = MakeShared<KivoCountdownTimer>(
-        0.0f, KivoTimerBase::OnTimerCompleteCallback{this, [self, roundIndex](KivoTimerBase&) {
-                                                         if (self) self->GoOnIfStillWaiting(roundIndex);
-                                                     }});
-    timer->Start();
-}
-
-void CorvaneRoundResultsController::GoOnIfStillWaiting(int roundIndex) {
-    if (didPressNextButton || !onDismissCallback) return;
-    CorvaneUIManager* ui = UI();
-    if (ui && ui->IsViewDisplayed(this)) return;
-    // A deal begun meanwhile (a new game, a restored one) has taken the round's place.
-    CorvaneGameLogic* logic = corvane_results::GameLogic();
-    const CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
-    if (!state || state->roundInProgress || state->currentRoundIndex != roundIndex) return;
-    GoOn();
 }
 
 KivoPresentationParams* CorvaneRoundResultsController::GetPresentationParams() {
@@ -764,13 +740,9 @@ void CorvaneRoundResultsController::OnNextButton() {
     if (didPressNextButton) return;
     CorvaneTooltipView::DismissTooltip();
     corvane_results::Play(&CorvaneAudioHooks::roundResultsButtonNext);
-    GoOn();
-}
-
-void CorvaneRoundResultsController::GoOn() {
-    // Set first: neither the closing nor a callback that opens the next round may go on twice.
-    didPressNextButton = true;
     if (CorvaneUIManager* ui = UI()) ui->DismissResultsMenu(true, {});
+    // Set first: a callback that opens the next round must not see this press again.
+    didPressNextButton = true;
     std::function<void()> callback = onDismissCallback;
     DelegateExtensions::InvokeNullCheck(callback);
 }

@@ -159,11 +159,5 @@ class CorvaneRoundResultsController : public KivoMultiLayoutUI<CorvaneRoundResul
     static const CorvaneRoundResultsAnimationParameters& AnimationParameters();
 
   private:
-    /// What Next leads to, the closing of the results first.
-    void GoOn();
-    /// Results closed by something else than Next (a feature clearing the screen) still lead on,
-    /// once that closing is over, unless the table has moved on to another deal by then.
-    void GoOnIfStillWaiting(int roundIndex);
-
     TaskHandle waitRoutine_;
 };
