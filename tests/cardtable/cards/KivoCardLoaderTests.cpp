@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
+#include "support/CardCatalogueFixture.h"
 #include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
@@ -23,35 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Atlases pack through an offscreen GL context, from the baked card art.
-class CardLoaderTest : public TempFolderTest {
+class CardLoaderTest : public CardCatalogueFixture {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
-        StaticReset::RunAll();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        files = std::make_unique<Files>(temp.path().string());
-        Files::SetCurrent(files.get());
-        options = DataAsset::Load<KivoCustomizationOptions>("data/cards/CardCatalogue");
-        ASSERT_TRUE(options);
-        face = options->GetCardFaceForIdOrDefault(9);
-        back = options->GetCardBackForIdOrDefault(0);
-        shadow = options->GetShadowDefinitions().front();
-        material = Material::Create(Shader::Find("Unlit/Transparent"));
-    }
-    void TearDown() override {
-        Files::SetCurrent(nullptr);
-        StaticReset::RunAll();
+        CardCatalogueFixture::SetUp();
+        if (options) face = options->GetCardFaceForIdOrDefault(9);
     }
     std::unique_ptr<KivoCardAtlasLoaderLogic> MakeLogic() {
         return std::make_unique<KivoCardAtlasLoaderLogic>(Vector2(102, 152), Vector2(102, 152), material, nullptr,
                                                           1.17f);
     }
-    std::unique_ptr<Files> files;
-    Shared<KivoCustomizationOptions> options;
     Shared<KivoCardFaceDefinition> face;
-    Shared<KivoCardBackDefinition> back;
-    Shared<KivoCardShadowDefinition> shadow;
-    Shared<Material> material;
 };
 
 TEST_F(CardLoaderTest, BuildsSavesAndReloadsTheSharedAtlas) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "game/table/CorvaneCardLoader.h"
+#include "support/CardCatalogueFixture.h"
 #include "support/SharedHost.h"
 #include "support/Testing.h"
 
@@ -20,30 +21,7 @@ using Rank = KivoCard::Rank;
 using Suit = KivoCard::Suit;
 
 // The table's atlas holds the faces a game deals: nine to ace, plain and trump.
-class GameCardAtlasTest : public TempFolderTest {
-  protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
-    void SetUp() override {
-        StaticReset::RunAll();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        files = std::make_unique<Files>(temp.path().string());
-        Files::SetCurrent(files.get());
-        options = DataAsset::Load<KivoCustomizationOptions>("data/cards/CardCatalogue");
-        ASSERT_TRUE(options);
-        back = options->GetCardBackForIdOrDefault(0);
-        shadow = options->GetShadowDefinitions().front();
-        material = Material::Create(Shader::Find("Unlit/Transparent"));
-    }
-    void TearDown() override {
-        Files::SetCurrent(nullptr);
-        StaticReset::RunAll();
-    }
-    std::unique_ptr<Files> files;
-    Shared<KivoCustomizationOptions> options;
-    Shared<KivoCardBackDefinition> back;
-    Shared<KivoCardShadowDefinition> shadow;
-    Shared<Material> material;
-};
+class GameCardAtlasTest : public CardCatalogueFixture {};
 
 TEST_F(GameCardAtlasTest, PacksOnlyTheDealtFacesAndAnUndealtCardShowsOneOfThem) {
     const auto& faces = options->GetCustomizationCardFaces();
