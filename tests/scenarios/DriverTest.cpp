@@ -1,6 +1,9 @@
 // The driver as scripts use it: one JSON answer a command, failures that say why, and runs that
 // repeat exactly for the same seed.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -283,4 +286,86 @@ TEST_F(DriverFixture, RegisteredScreensAreListedAndOpenByName) {
     EXPECT_EQ(run.answers[1]["error"], "no screen named 'noSuchScreen' (see `screens`)");
     EXPECT_TRUE(run.answers[3]["ok"].get<bool>()) << run.answers[3];
     EXPECT_EQ(run.answers[5]["errors"], json::array());
+}
+
+namespace {
+
+struct Stopped {
+    bool ended = false;  // the driver ended by itself after the signal
+    int status = -1;
+    std::vector<json> answers;
+};
+
+/// The driver reading `commands` from a pipe that stays open, sent `signal` once `before` answers came.
+Stopped StopWith(int signal, const std::string& commands, size_t before, const fs::path& data) {
+    Stopped out;
+    int in[2], answers[2];
+    if (::pipe(in) != 0 || ::pipe(answers) != 0) return out;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(answers[1], 1);
+        if (FILE* null = std::fopen("/dev/null", "w")) ::dup2(::fileno(null), 2);
+        ::close(in[1]);
+        ::close(answers[0]);
+        ::setenv("LSAN_OPTIONS", "exitcode=0", 1);
+        const std::string exe = DriverPath().string(), content = CORVANE_SOURCE_DIR "/content",
+                          baked = CORVANE_SOURCE_DIR "/build/content", folder = data.string();
+        ::execl(exe.c_str(), exe.c_str(), "--content", content.c_str(), "--baked", baked.c_str(), "--data-dir",
+                folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(answers[1]);
+    ::signal(SIGPIPE, SIG_IGN);
+    [[maybe_unused]] auto written = ::write(in[1], commands.data(), commands.size());
+    FILE* reader = ::fdopen(answers[0], "r");
+    std::array<char, 1 << 16> buf{};
+    auto readLine = [&] {
+        if (!std::fgets(buf.data(), int(buf.size()), reader)) return false;
+        if (buf[0] == '{') out.answers.push_back(json::parse(buf.data()));
+        return true;
+    };
+    while (out.answers.size() < before && readLine()) {
+    }
+    // A moment for the next command to begin.
+    ::usleep(500 * 1000);
+    ::kill(pid, signal);
+    // The input stays open: only the signal can end the driver. A minute is a hang, not a slow quit.
+    for (;;) {
+        pollfd ready{answers[0], POLLIN, 0};
+        if (::poll(&ready, 1, 60 * 1000) <= 0) break;
+        if (!readLine()) {
+            out.ended = true;
+            break;
+        }
+    }
+    if (!out.ended) ::kill(pid, SIGKILL);
+    ::close(in[1]);
+    std::fclose(reader);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+}  // namespace
+
+// SIGINT or SIGTERM ends the driver as a user's quit would, in the middle of a command or while it
+// waits for the next: the app is not started again for the commands after it.
+TEST_F(DriverFixture, AStopSignalEndsTheDriver) {
+    {
+        auto run = StopWith(SIGTERM, "wait 5\npages\nplay 40\nerrors\n", 2, dir / "playing");
+        ASSERT_TRUE(run.ended) << "the driver went on after SIGTERM";
+        EXPECT_EQ(run.status, 128 + SIGTERM);
+        ASSERT_GE(run.answers.size(), 2u);
+        ASSERT_LE(run.answers.size(), 3u) << run.answers.back();
+        if (run.answers.size() == 3u) EXPECT_EQ(run.answers[2]["error"], "the driver was stopped during play");
+    }
+    {
+        auto run = StopWith(SIGINT, "wait 1\n", 1, dir / "waiting");
+        ASSERT_TRUE(run.ended) << "the driver went on waiting for a command after SIGINT";
+        EXPECT_EQ(run.status, 128 + SIGINT);
+        EXPECT_EQ(run.answers.size(), 1u);
+    }
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "Driver.h"
 #include "core/app/KivoApp.h"
 #include "dormant/Dormant.h"
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "corvane-drive: %s\n", error.c_str());
             status = 2;
         } else if (script.empty()) {
-            status = driver.Run(std::cin, std::cout);
+            status = driver.RunDescriptor(STDIN_FILENO, std::cout);
         } else {
             std::ifstream in(script);
             status = driver.Run(in, std::cout);

@@ -15,9 +15,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <functional>
 
 #include "core/app/KivoApp.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
@@ -56,6 +63,59 @@ struct Driver::Reply {
 };
 
 namespace {
+
+// SIGINT or SIGTERM, once caught: the driver quits the app as a user would at the next frame or
+// line and reads no further, where the app's own handler would only quit the app and the next
+// command would start it again.
+std::atomic<int> g_stopSignal{0};
+
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+/// Taken again after each start of the app, whose host puts in its own handlers.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+/// Lines of a descriptor read without stdio's buffer, so that waiting for the next one ends when a
+/// stop signal comes.
+class DescriptorLines {
+  public:
+    explicit DescriptorLines(int fd) : fd_(fd) {}
+    bool Next(std::string& line) {
+        for (;;) {
+            if (auto end = buffer_.find('\n'); end != std::string::npos) {
+                line.assign(buffer_, 0, end);
+                buffer_.erase(0, end + 1);
+                return true;
+            }
+            if (ended_) {
+                if (buffer_.empty()) return false;
+                line.swap(buffer_);
+                buffer_.clear();
+                return true;
+            }
+            if (g_stopSignal) return false;
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) continue;  // a signal or a quiet moment: look again
+            char chunk[4096];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n > 0)
+                buffer_.append(chunk, static_cast<size_t>(n));
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                ended_ = true;
+        }
+    }
+
+  private:
+    int fd_;
+    std::string buffer_;
+    bool ended_ = false;
+};
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -106,6 +166,10 @@ bool Driver::Start(std::string& error) {
 }
 
 bool Driver::StartApp(std::string& error) {
+    if (g_stopSignal) {
+        error = "the driver was stopped by signal " + std::to_string(g_stopSignal.load());
+        return false;
+    }
     try {
         files_ = std::make_unique<Files>(options_.dataDir);
     } catch (const std::exception& e) {
@@ -132,6 +196,7 @@ bool Driver::StartApp(std::string& error) {
         host_.reset();
         return false;
     }
+    CatchStopSignals();
     Resources::SetRoots({options_.contentDir, options_.bakedDir});
     std::string failure = KivoApp::Start({options_.settingsFile, {}});
     if (!failure.empty()) {
@@ -157,6 +222,7 @@ void Driver::StopApp(bool quit) {
     Resources::ClearCache();
     host_->Shutdown();
     host_.reset();
+    CatchStopSignals();  // the host gave the signals back to their defaults
     Input::Reset();
     PointerDispatcher::Reset();
     StaticReset::RunAll();
@@ -167,6 +233,10 @@ void Driver::StopApp(bool quit) {
 void Driver::Step() {
     // The app may have quit by itself in the middle of a gesture; the rest of it goes nowhere.
     if (!running_) return;
+    if (g_stopSignal) {
+        StopApp(true);
+        return;
+    }
     clock_->AdvanceSeconds(kFrameSeconds);
     host_->PumpEvents();
     auto& loop = EngineLoop::instance();
@@ -186,15 +256,26 @@ void Driver::Frames(int count) {
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
+    return RunLines([&in](std::string& line) { return static_cast<bool>(std::getline(in, line)); }, out);
+}
+
+int Driver::RunDescriptor(int fd, std::ostream& out) {
+    DescriptorLines lines(fd);
+    return RunLines([&lines](std::string& line) { return lines.Next(line); }, out);
+}
+
+int Driver::RunLines(const std::function<bool(std::string&)>& next, std::ostream& out) {
+    CatchStopSignals();
     int status = 0;
     std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
+    for (int n = 1; !g_stopSignal && next(line); ++n) {
         auto answer = Execute(line, n);
         if (!answer) continue;
         if (!lastOk_) status = 1;
         out << *answer << '\n' << std::flush;
     }
     if (running_) StopApp(true);
+    if (const int signal = g_stopSignal.load()) return 128 + signal;
     return status;
 }
 
@@ -765,7 +846,7 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
         if (seen >= wanted) break;
         if (!running_) {
             answer();
-            return r.Fail("the app quit during play");
+            return r.Fail(g_stopSignal ? "the driver was stopped during play" : "the app quit during play");
         }
         if (auto stall = watch.Frame(recorder.TakeProgress(), seen); !stall.empty()) {
             answer();

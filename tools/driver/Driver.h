@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -44,8 +45,10 @@ class Driver {
     /// Starts the app; false (with a reason on `error`) when it cannot.
     bool Start(std::string& error);
     /// Runs every line of `in`, then quits as a user would. Answers the exit status: 1 when any
-    /// command failed.
+    /// command failed, 128 and the signal's number when SIGINT or SIGTERM stopped it.
     int Run(std::istream& in, std::ostream& out);
+    /// The same over the lines of a descriptor (standard input), whose wait for a line a signal ends.
+    int RunDescriptor(int fd, std::ostream& out);
     /// One command line; the JSON answer, or nothing for a blank or comment line.
     std::optional<std::string> Execute(const std::string& line, int lineNumber);
 
@@ -56,6 +59,7 @@ class Driver {
     struct Screen;
     struct Hit;
 
+    int RunLines(const std::function<bool(std::string&)>& next, std::ostream& out);
     bool StartApp(std::string& error);
     /// Ends the app; with `quit` its quit hooks run and it saves, without it simply stops (a crash).
     void StopApp(bool quit);
