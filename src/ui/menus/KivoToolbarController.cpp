@@ -820,8 +820,10 @@ void KivoToolbarController::ToggleCrossPromoTray() {
     ForEachElement([&anyOpening](KivoToolbarElements& e) {
         if (e.crossPromoTray && !e.crossPromoTray->IsTrayOpen()) anyOpening = true;
     });
-    if (anyOpening)
+    if (anyOpening) {
+        UpdateCrossPromoTrayOpenedPosition();
         if (Ref<KivoCrossPromoManager> manager = KivoCrossPromoManager::instance()) manager->OnTrayWillOpen(false);
+    }
     ForEachElement([](KivoToolbarElements& e) {
         if (e.crossPromoTray) e.crossPromoTray->ToggleCrossPromoTray(TOGGLE_ANIMATION_DURATION);
     });
@@ -846,7 +848,9 @@ void KivoToolbarController::UpdateCrossPromoTrayOpenedPosition() {
     const auto orientation = layout.orientation == static_cast<int32_t>(LayoutOrientations::Landscape)
                                  ? LayoutOrientations::Landscape
                                  : LayoutOrientations::Portrait;
-    const float base = bar->GetHeightForLayout(layout) - bar->GetOffsetForOrientation(orientation);
+    float base = bar->GetHeightForLayout(layout) - bar->GetOffsetForOrientation(orientation);
+    // A feature button standing on the toolbar would cover the open tray's first and last games.
+    if (ui && ui->toolBar) base += std::max(0.0f, ui->GetBottomBarHeight() - ui->toolBar->GetHeight());
     ForEachElement([base](KivoToolbarElements& e) {
         if (e.crossPromoTray) e.crossPromoTray->SetTrayOpenPosition({0, base + e.trayBufferAboveToolbar});
     });
