@@ -35,6 +35,9 @@ CORVANE_DRIVE_SHOW_VARIANTS(tableBanner, "table", "", "wait 5\npages\nwait 8",
                                 CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
                                 if (!ui) return c.Fail("the app has no game UI manager");
                                 Shown() = nullptr;
+                                // A game's end finds the table clear of the popups that a laid feature opens
+                                // as the table settles (an event's start).
+                                ui->DismissAllViewsImmediately();
                                 if (c.variant == "experience" || c.variant == "lastPlaceExperience") {
                                     Ref<KivoVictoryExperienceAnimation> banner =
                                         c.variant == "experience" ? ui->experienceVictoryAnimation
