@@ -71,6 +71,40 @@ TEST_F(AdsToastsAndDebugViewsTest, HouseAdPicksItsCreativeAndKeepsNamesInsideThe
     EXPECT_TRUE(ad->IsCovering());
 }
 
+// A creative is a screen of pixels: only the layout on screen holds one, and a turn of the
+// screen hands it to the layout that shows next.
+TEST_F(AdsToastsAndDebugViewsTest, HouseAdHoldsOnlyTheCreativeOfTheLayoutShown) {
+    auto* ad = ui->InstantiateMultiLayoutUI<KivoHouseAdController>("ui/views/ads/HouseAd");
+    ASSERT_NE(ad, nullptr);
+    auto held = [&] {
+        std::vector<KivoHouseAdElements*> out;
+        ad->ForEachLayout([&](KivoHouseAdElements& e) {
+            if (e.imageAsset) out.push_back(&e);
+        });
+        return out;
+    };
+    ad->SetAdImage({"house_portrait.png", "house_landscape.png", "house_portrait.png", "house_landscape.png"});
+    KivoHouseAdElements* first = ad->currentlyDisplayedElement();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(held(), std::vector<KivoHouseAdElements*>{first});
+    ASSERT_TRUE(first->adImage->texture());
+    const Shared<Texture> portrait = first->adImage->texture();
+    ad->SetAdImage({"house_portrait.png", "house_landscape.png", "house_portrait.png", "house_landscape.png"});
+    EXPECT_EQ(first->adImage->texture(), portrait);  // set again, the picture shown stays as it is
+
+    const int32_t turned = first->layoutType().orientation == int32_t(LayoutOrientations::Landscape)
+                               ? int32_t(LayoutOrientations::Portrait)
+                               : int32_t(LayoutOrientations::Landscape);
+    ad->HandleScreenSizeChanged(KivoLayout(first->layoutType().device, turned, -1, -1));
+    KivoHouseAdElements* next = ad->currentlyDisplayedElement();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, first);
+    EXPECT_EQ(held(), std::vector<KivoHouseAdElements*>{next});
+    ASSERT_TRUE(next->adImage->texture());
+    EXPECT_NE(next->adImage->texture(), portrait);
+    EXPECT_FALSE(first->adImage->texture());
+}
+
 TEST_F(AdsToastsAndDebugViewsTest, SponsoredAdOnlyForwardsItsButtons) {
     auto* ad = ui->InstantiateMultiLayoutUI<KivoSponsoredAdController>("ui/views/ads/SponsoredAd");
     ASSERT_NE(ad, nullptr);

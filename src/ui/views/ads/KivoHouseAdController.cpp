@@ -53,10 +53,13 @@ const std::string& KivoHouseAdElements::ChooseCreative(const KivoHouseAdCreative
 
 void KivoHouseAdElements::SetAdImage(const KivoHouseAdCreativeNames& names) {
     const std::string& name = ChooseCreative(names);
-    ReleaseImage();
-    if (StaysInFolder(name)) {
-        auto loaded = KivoResourcesAssetLoader::LoadAsset<Texture>(std::string(IMAGE_FOLDER) + name, true);
-        if (loaded && loaded->asset()) imageAsset = std::move(loaded);
+    // Released first, the same picture would be decoded anew.
+    if (!(imageAsset && imageName_ == name)) {
+        ReleaseImage();
+        if (StaysInFolder(name)) {
+            auto loaded = KivoResourcesAssetLoader::LoadAsset<Texture>(std::string(IMAGE_FOLDER) + name, true);
+            if (loaded && loaded->asset()) imageAsset = std::move(loaded), imageName_ = name;
+        }
     }
     if (adImage) adImage->setTexture(imageAsset ? imageAsset->asset() : Shared<Texture>{});
 }
@@ -68,6 +71,8 @@ void KivoHouseAdElements::FitSafeArea() {
 void KivoHouseAdElements::ReleaseImage() {
     if (imageAsset) imageAsset->Unload();
     imageAsset.reset();
+    imageName_.clear();
+    if (adImage) adImage->setTexture({});
 }
 
 void KivoHouseAdElements::OnDestroyed() {
@@ -86,7 +91,20 @@ void KivoHouseAdController::Init(const KivoLayout* currentLayout, const KivoLayo
 }
 
 void KivoHouseAdController::SetAdImage(const KivoHouseAdCreativeNames& adBaseData) {
-    ForEachLayout([&](KivoHouseAdElements& e) { e.SetAdImage(adBaseData); });
+    creatives_ = adBaseData;
+    LoadShownCreative();
+}
+
+// A creative is a whole screen of pixels: only the layout on screen holds one decoded.
+void KivoHouseAdController::LoadShownCreative() {
+    if (!creatives_) return;
+    KivoHouseAdElements* shown = currentlyDisplayedElement();
+    ForEachLayout([&](KivoHouseAdElements& e) {
+        if (&e == shown)
+            e.SetAdImage(*creatives_);
+        else
+            e.ReleaseImage();
+    });
 }
 
 void KivoHouseAdController::SetAdImage(const KivoInternalAd& adBaseData) {
@@ -111,6 +129,7 @@ void KivoHouseAdController::UpdateRectTransformSize(KivoIMultiLayoutElementFull&
 void KivoHouseAdController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoHouseAdElements>::HandleScreenSizeChanged(currentLayout);
     ForEachLayout([](KivoHouseAdElements& e) { e.FitSafeArea(); });
+    LoadShownCreative();
 }
 
 void KivoHouseAdController::ViewWillBeDismissed() { Destroy(&node()); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,15 +39,17 @@ class KivoHouseAdElements : public KivoMultiLayoutElementBase {
 
     /// The creative name this layout shows.
     const std::string& ChooseCreative(const KivoHouseAdCreativeNames& names) const;
-    /// A name that leaves the picture folder loads nothing.
+    /// A name that leaves the picture folder loads nothing. The creative already shown is kept.
     void SetAdImage(const KivoHouseAdCreativeNames& names);
+    /// Gives the picture back; the layout shows none until it is set again.
+    void ReleaseImage();
     void FitSafeArea();
 
   protected:
     void OnDestroyed() override;
 
   private:
-    void ReleaseImage();
+    std::string imageName_;  // the creative that `imageAsset` holds
 };
 
 /// The app's own image ad between games. It only forwards taps; its manager dismisses it.
@@ -87,4 +90,9 @@ class KivoHouseAdController : public KivoMultiLayoutUI<KivoHouseAdElements>,
     bool IsCovering() override;
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+
+  private:
+    // The creatives last set: the layout on screen holds its picture, the others take theirs when shown.
+    std::optional<KivoHouseAdCreativeNames> creatives_;
+    void LoadShownCreative();
 };
