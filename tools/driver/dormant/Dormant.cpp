@@ -51,9 +51,16 @@ bool Listed(const std::vector<std::string>& features, std::string_view name) {
     return std::find(features.begin(), features.end(), name) != features.end();
 }
 
-// The entries of the laid features, feature by feature, then by file.
-std::vector<const Registered*> LaidEntries() {
-    std::vector<const Registered*> out;
+// The entries of the laid features, feature by feature, then by file. Asked for every frame, so
+// the sorted list is kept until the laid features or the registrations change.
+const std::vector<const Registered*>& LaidEntries() {
+    static std::vector<const Registered*> out;
+    static std::vector<std::string> sortedFor;
+    static size_t registrations = 0;
+    if (sortedFor == LaidNow() && registrations == Entries().size()) return out;
+    sortedFor = LaidNow();
+    registrations = Entries().size();
+    out.clear();
     for (const auto& r : Entries())
         if (Listed(LaidNow(), r.feature)) out.push_back(&r);
     std::stable_sort(out.begin(), out.end(), [](const Registered* a, const Registered* b) {
@@ -197,12 +204,15 @@ std::vector<Node*> Dormant::Lay(const std::vector<std::string>& features) {
 const std::vector<std::string>& Dormant::Laid() { return LaidNow(); }
 
 void Dormant::RunFirstUpdates() {
-    for (const Registered* r : LaidEntries())
+    const std::vector<const Registered*> entries = LaidEntries();
+    for (const Registered* r : entries)
         if (r->entry.firstUpdate) Guarded("a dormant feature's first update", r->entry.firstUpdate);
 }
 
 void Dormant::RunUpdates(KivoTimeVals timeVals) {
-    for (const Registered* r : LaidEntries())
+    // A copy: an update that lays the features again must not pull the list from under the loop.
+    const std::vector<const Registered*> entries = LaidEntries();
+    for (const Registered* r : entries)
         if (r->entry.update) Guarded("a dormant feature's update", [&] { r->entry.update(timeVals); });
 }
 
