@@ -33,7 +33,8 @@
 
 namespace {
 
-constexpr const char* kGates = R"({"_args": ["--dormant", "ghosts"]})";
+// With every feature laid, the crown race would open its start over the race on the user's first turn.
+constexpr const char* kGates = R"({"_args": ["--dormant", "ghosts"], "special_events_start_screen_automatic": false})";
 // The first start shows the how-to-play pages, which are turned over first.
 constexpr const char* kPastThePages = "wait 5\npages";
 
