@@ -21,6 +21,8 @@
 #include "engine/ui/controls/Toggle.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/badges/KivoEventHubBadgeWidget.h"
+#include "events/framework/hub/badges/KivoEventIconWidget.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/prompt/KivoEventsPromptController.h"
 #include "events/framework/hub/rewards/KivoEventsRewardCollectionController.h"
 #include "events/framework/hub/rewards/KivoEventsRewardCollectionPrefabsSO.h"
@@ -52,6 +54,35 @@ class HubScreensTest : public ::testing::Test {
     }
     std::shared_ptr<ManualClock> clock;
 };
+
+// ---------------------------------------------------------------- the playfield button
+
+// The button's timer is made again only as the seconds move on, but it must still count down
+// with the clock and end with the event.
+TEST_F(HubScreensTest, PlayfieldButtonTimerCountsDownWithTheClock) {
+    Node::Create("Events")->AddComponent<KivoEventsHubManager>();
+    Node* node = Instantiate(Template::Load("events/hub/PlayfieldButton"));
+    auto* button = node ? node->GetComponent<KivoEventsPlayfieldButtonController>() : nullptr;
+    ASSERT_TRUE(button);
+    KivoLayout any;
+    button->Init(&any, &any);
+    ASSERT_TRUE(button->currentlyDisplayedElement());
+    KivoEventIconWidget* icon = button->currentlyDisplayedElement()->iconWidget.get();
+    ASSERT_TRUE(icon && icon->timerLabel);
+    button->SetEvent(MakeShared<HubTestInstance>(HubTestDefinition::Make(1, kNow.AddDays(-1), kNow.AddSeconds(90))));
+    const std::string start = icon->timerLabel->text();
+    EXPECT_FALSE(start.empty());
+    std::vector<std::string> seen{start};
+    for (int step = 0; step < 4; ++step) {
+        clock->Advance(TimeSpan::FromMilliseconds(500));
+        button->DoUpdate({});
+        if (icon->timerLabel->text() != seen.back()) seen.push_back(icon->timerLabel->text());
+    }
+    EXPECT_EQ(seen.size(), 3u);  // two seconds gone, two new texts
+    clock->Advance(TimeSpan::FromSeconds(120));
+    button->DoUpdate({});
+    EXPECT_FALSE(icon->timerContainer->activeSelf());  // ended: the timer is put away
+}
 
 // ---------------------------------------------------------------- the hub's cards
 

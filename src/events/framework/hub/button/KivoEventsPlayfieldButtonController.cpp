@@ -1,7 +1,10 @@
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 
+#include <algorithm>
+
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Canvas.h"
@@ -231,12 +234,27 @@ void KivoEventsPlayfieldButtonController::SetButtonVisible(bool visible) {
 
 void KivoEventsPlayfieldButtonController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoEventsPlayfieldButtonElements>::DoUpdate(timeVals);
+    // The text counts whole seconds at the finest: it is made again only when they move on.
+    if (eventToShow_ && timerTextKey_ == CurrentTimerTextKey()) return;
     UpdateTimerText();
+}
+
+KivoEventsPlayfieldButtonController::TimerTextKey KivoEventsPlayfieldButtonController::CurrentTimerTextKey() const {
+    TimerTextKey key;
+    if (!eventToShow_) return key;
+    key.event = eventToShow_.get();
+    key.secondsLeft = eventToShow_->IsEventExpired()
+                          ? -1
+                          : std::max<int64_t>(0, (eventToShow_->GetEventEndTime() - KivoDateTime::Now()).ticks() /
+                                                     TimeSpan::TicksPerSecond);
+    key.language = KivoLocalization::currentLoadedLanguage();
+    return key;
 }
 
 void KivoEventsPlayfieldButtonController::UpdateTimerText() {
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
     if (!eventToShow_ || !hub) return;
+    timerTextKey_ = CurrentTimerTextKey();
     const std::string text = hub->GetTimeLeftString(eventToShow_, false, true);
     ForEachLayout([&](KivoEventsPlayfieldButtonElements& layout) { layout.SetTimerText(text); });
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/Delegate.h"
@@ -109,5 +111,15 @@ class KivoEventsPlayfieldButtonController : public KivoMultiLayoutUI<KivoEventsP
   private:
     void OnHandednessValueChanged(KivoHandedness handedness);
     void OnCrossPromoTrayToggled(bool open);
+    // What the timer text was last made from: the event, the whole seconds left (-1 once it has
+    // expired) and the language.
+    struct TimerTextKey {
+        const KivoIEventInstance* event = nullptr;
+        int64_t secondsLeft = 0;
+        std::string language;
+        bool operator==(const TimerTextKey&) const = default;
+    };
+    TimerTextKey CurrentTimerTextKey() const;
+    std::optional<TimerTextKey> timerTextKey_;
     Shared<KivoIEventInstance> eventToShow_;
 };
