@@ -18,6 +18,7 @@
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/results/CorvaneRoundResultsAnimationParameters.h"
@@ -740,11 +741,70 @@ void CorvaneRoundResultsController::OnNextButton() {
     if (didPressNextButton) return;
     CorvaneTooltipView::DismissTooltip();
     corvane_results::Play(&CorvaneAudioHooks::roundResultsButtonNext);
-    if (CorvaneUIManager* ui = UI()) ui->DismissResultsMenu(true, {});
-    // Set first: a callback that opens the next round must not see this press again.
+    GoOn();
+}
+
+void CorvaneRoundResultsController::GoOn() {
+    StopWaitingAfterSweep();
+    // Set first: neither the closing nor a callback that opens the next round may go on twice.
     didPressNextButton = true;
+    if (CorvaneUIManager* ui = UI()) ui->DismissResultsMenu(true, {});
     std::function<void()> callback = onDismissCallback;
     DelegateExtensions::InvokeNullCheck(callback);
+}
+
+bool CorvaneRoundResultsController::IsWaitingForNext() const {
+    CorvaneUIManager* ui = UI();
+    return !didPressNextButton && onDismissCallback && ui && ui->IsViewDisplayed(this) && !ui->IsDismissing(this);
+}
+
+void CorvaneRoundResultsController::GoOnOnceTableIsClear() {
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    const CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
+    CorvaneUIManager* ui = UI();
+    if (!state || !ui) return;
+    sweptRoundIndex_ = state->currentRoundIndex;
+    ui->OnViewDismissed.Subscribe({this, &CorvaneRoundResultsController::CheckSweptRoundOnNextFrame});
+    CheckSweptRoundOnNextFrame();
+}
+
+void CorvaneRoundResultsController::CheckSweptRoundOnNextFrame() {
+    if (sweptRoundIndex_ < 0 || sweepCheckPending_) return;
+    // Never from inside a closing: the check may deal, and the view stack is still settling.
+    sweepCheckPending_ = true;
+    Ref<CorvaneRoundResultsController> self(this);
+    auto timer = MakeShared<KivoCountdownTimer>(
+        0.0f, KivoTimerBase::OnTimerCompleteCallback{this, [self](KivoTimerBase&) {
+                                                         if (!self) return;
+                                                         self->sweepCheckPending_ = false;
+                                                         self->CheckSweptRound();
+                                                     }});
+    timer->Start();
+}
+
+void CorvaneRoundResultsController::CheckSweptRound() {
+    if (sweptRoundIndex_ < 0) return;
+    CorvaneUIManager* ui = UI();
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    const CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
+    // Shown again, answered, or overtaken by a deal begun meanwhile (a new game, a restored one).
+    if (!ui || !state || didPressNextButton || !onDismissCallback || ui->IsViewDisplayed(this) ||
+        state->roundInProgress || state->currentRoundIndex != sweptRoundIndex_ ||
+        logic->gameState() == KivoGameLogic::State::Dealing) {
+        StopWaitingAfterSweep();
+        return;
+    }
+    // A screen over the table (the ended event's prompt, a board opened in the results' place) may
+    // lead on by itself; the round goes on only once the user is back at the table.
+    if (ui->IsViewDisplayed()) return;
+    GoOn();
+}
+
+void CorvaneRoundResultsController::StopWaitingAfterSweep() {
+    if (sweptRoundIndex_ < 0) return;
+    sweptRoundIndex_ = -1;
+    if (CorvaneUIManager* ui = UI())
+        ui->OnViewDismissed.Unsubscribe({this, &CorvaneRoundResultsController::CheckSweptRoundOnNextFrame});
 }
 
 void CorvaneRoundResultsController::UpdateAvatars() {

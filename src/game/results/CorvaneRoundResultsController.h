@@ -158,6 +158,21 @@ class CorvaneRoundResultsController : public KivoMultiLayoutUI<CorvaneRoundResul
     /// The reveal's timings: the game logic's, or the defaults.
     static const CorvaneRoundResultsAnimationParameters& AnimationParameters();
 
+    /// Up, and still waiting for Next to hand over.
+    bool IsWaitingForNext() const;
+    /// Taken away by a sweep of every view while waiting for Next: once no screen stands over the
+    /// table any more, Next's work is done, unless the results came back or a deal began meanwhile.
+    void GoOnOnceTableIsClear();
+
   private:
+    /// What Next leads to, the closing of the results first.
+    void GoOn();
+    void CheckSweptRoundOnNextFrame();
+    void CheckSweptRound();
+    void StopWaitingAfterSweep();
+
     TaskHandle waitRoutine_;
+    /// The round whose results a sweep took away, -1 while none waits.
+    int sweptRoundIndex_ = -1;
+    bool sweepCheckPending_ = false;
 };

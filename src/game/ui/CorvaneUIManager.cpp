@@ -697,6 +697,15 @@ void CorvaneUIManager::DismissResultsMenu(bool animate, std::function<void()> di
     ShowHUD(true);
 }
 
+void CorvaneUIManager::DismissAllViewsImmediately() {
+    // Whoever clears the screen (an event that ends) knows nothing of the round: without their Next,
+    // nothing would deal again.
+    Ref<CorvaneRoundResultsController> results = corvaneRoundResultsControllerV2;
+    const bool waiting = results && results->IsWaitingForNext();
+    TavoUIManager::DismissAllViewsImmediately();
+    if (waiting) results->GoOnOnceTableIsClear();
+}
+
 bool CorvaneUIManager::IsRoundResultsShowing() {
     return (corvaneRoundResultsControllerV2 && IsViewDisplayed(corvaneRoundResultsControllerV2.get())) ||
            (corvaneRoundResultsController && IsViewDisplayed(corvaneRoundResultsController.get()));

@@ -167,6 +167,8 @@ class CorvaneUIManager : public TavoUIManager {
     void DismissResultsMenu(bool animate, std::function<void()> dismissRoundResultCallback);
     bool IsRoundResultsShowing();
     bool IsGameResultsShowing() override;
+    /// Round results waiting for their Next go with the rest, and still lead on once the table is clear.
+    void DismissAllViewsImmediately() override;
     void UpdateRoundResultsAvatars();
 
     // ---- victory sequences

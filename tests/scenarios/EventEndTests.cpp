@@ -1,0 +1,54 @@
+// An event that ends while a round's results are up clears the screen of every view, the results with
+// it; the table must still go on to the next round rather than wait for a Next that is gone.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <string>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+struct EndingEvent {
+    const char* feature;
+    const char* date;  // a day on which an occurrence runs; eight days on it has ended
+};
+
+void PrintTo(const EndingEvent& c, std::ostream* os) { *os << c.feature; }
+
+class EventEndScenario : public ::testing::TestWithParam<EndingEvent> {};
+
+TEST_P(EventEndScenario, TheNextRoundIsDealtWhenTheEventsEndSweepsAwayTheRoundResults) {
+    const EndingEvent& c = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", c.feature, "--date", c.date});
+    for (const char* command : {"wait 5", "pages", "wait 6", "play 2"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    bool results = false;
+    for (int second = 0; second < 15 && !results; ++second) {
+        drive("wait 1");
+        results = scenario::HasView(drive("ui"), "CorvaneRoundResultsController");
+    }
+    ASSERT_TRUE(results) << "the second round's results never came";
+
+    ASSERT_TRUE(drive("clock 691200")["ok"]);
+    drive("wait 2");
+    ASSERT_FALSE(scenario::HasView(drive("ui"), "CorvaneRoundResultsController")) << "the event's end left them up";
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"]) << played["error"];
+    EXPECT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EventEndScenario,
+                         ::testing::Values(EndingEvent{"holiday", "2026-01-31T12:00:00"},
+                                           EndingEvent{"brain", "2026-02-03T12:00:00"},
+                                           EndingEvent{"travel", "2026-03-11T10:00:00"},
+                                           EndingEvent{"souvenir", "2026-03-11T10:00:00"}),
+                         [](const auto& info) { return std::string(info.param.feature); });
+
+}  // namespace
