@@ -50,6 +50,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
+#include "ui/views/KivoToastManager.h"
 #include "ui/views/paged/KivoPaginatedPopup.h"
 #include "ui/widgets/effects/KivoImageFlasher.h"
 
@@ -628,6 +629,15 @@ bool InEventWidget(const Node* node) {
     return false;
 }
 
+// A toast only announces something (new goals, a deal's number) and goes by itself; tapped as it
+// slides past the toolbar, the tap lands on the toolbar's button beneath.
+bool InToast(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().IsA(KivoToastElement::StaticType())) return true;
+    return false;
+}
+
 // A sponsor's or house ad filling an interstitial slot: the deal waits for it to close.
 bool InAd(const Node* node) {
     for (const Node* n = node; n; n = n->parent())
@@ -659,7 +669,7 @@ bool Driver::PlayOneStep() {
             if (!eventBar && b.node == "button" && InEventBar(b.target)) eventBar = &b;
         } else if (InEventWidget(b.target)) {
             if (!eventWidget) eventWidget = &b;
-        } else {
+        } else if (!InToast(b.target)) {
             offered.push_back(&b);
         }
     }
