@@ -30,7 +30,14 @@ void CanvasGroup::setBlocksRaycasts(bool on) {
     Changed();
 }
 
+namespace {
+uint64_t g_generation = 0;
+}  // namespace
+
+uint64_t CanvasGroup::generation() { return g_generation; }
+
 void CanvasGroup::Changed() {
+    ++g_generation;
     if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetDirty();
     // Controls beneath show their disabled look at once.
     for (auto* s : node().GetComponentsInChildren<Selectable>(true)) s->RefreshState(false);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/scene/Behaviour.h"
 
 class Node;
@@ -22,6 +24,8 @@ class CanvasGroup : public Behaviour {
     static bool IsInteractable(const Node* node);
     /// Whether ray casts may hit graphics on `node`.
     static bool BlocksRaycasts(const Node* node);
+    /// Moves on whenever a group anywhere changes a value or is switched on or off.
+    static uint64_t generation();
 
   protected:
     void OnEnabled() override;

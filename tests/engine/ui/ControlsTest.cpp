@@ -96,6 +96,28 @@ TEST_F(ControlsTest, ButtonShowsPressedAndDisabledTints) {
     EXPECT_EQ(g->tint(), b->colors.disabledColor);
 }
 
+// A control moved under a group that locks it, and out again, shows it without the group itself
+// changing.
+TEST_F(ControlsTest, ButtonLookFollowsTheGroupsAboveItAsItMoves) {
+    Button* b = MakeButton();
+    Graphic* g = b->targetGraphic.get();
+    ASSERT_NE(g, nullptr);
+    Node* home = b->node().parent();
+    RectTransform* locked = Rt("Locked", nullptr, {800, 600});
+    locked->node().AddComponent<CanvasGroup>()->setInteractable(false);
+    auto settle = [&] {
+        for (int i = 0; i < 10; ++i) Frame();
+    };
+    settle();
+    EXPECT_EQ(g->tint(), b->colors.normalColor);
+    b->node().SetParent(&locked->node(), false);
+    settle();
+    EXPECT_EQ(g->tint(), b->colors.disabledColor);
+    b->node().SetParent(home, false);
+    settle();
+    EXPECT_EQ(g->tint(), b->colors.normalColor);
+}
+
 // An icon or text listed with the face takes the same tint, so a disabled button reads as one.
 TEST_F(ControlsTest, ButtonTintReachesItsListedGraphics) {
     Button* b = MakeButton();

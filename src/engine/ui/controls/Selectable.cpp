@@ -2,6 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -131,7 +132,11 @@ void Selectable::OnDisabled() {
 }
 
 void Selectable::OnUpdate() {
-    // Canvas groups above may have changed what is interactable.
+    // Canvas groups above may have changed what is interactable. Only a group's change or one of
+    // the hierarchy can do that, so the walk up waits for one.
+    const uint64_t structure = SceneManager::instance().structureStamp(), groups = CanvasGroup::generation();
+    if (structure == groupsStructure_ && groups == groupsGeneration_) return;
+    groupsStructure_ = structure, groupsGeneration_ = groups;
     bool allowed = CanvasGroup::IsInteractable(&node());
     if (allowed != groupsAllowed_) {
         groupsAllowed_ = allowed;

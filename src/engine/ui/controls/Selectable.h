@@ -84,6 +84,8 @@ class Selectable : public Behaviour,
     bool interactable_ = true;
     bool pointerInside_ = false, pointerDown_ = false;
     bool groupsAllowed_ = true;
+    // What `groupsAllowed_` was last read at: the hierarchy's structure and the groups' generation.
+    uint64_t groupsStructure_ = UINT64_MAX, groupsGeneration_ = UINT64_MAX;
     SelectableState shown_ = SelectableState::Normal;
     bool shownOnce_ = false;
 };
