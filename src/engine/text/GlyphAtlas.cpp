@@ -108,10 +108,12 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
-    if (w < 1 || h < 1 || w > width_ - 2 || h > height_ / 2) return false;
+    // Glyphs seldom need a fifth of the rows (a whole game's text about a tenth): pictures may have three quarters.
+    const int share = height_ * 3 / 4;
+    if (w < 1 || h < 1 || w > width_ - 2 || h > share) return false;
     // Rows from the top down belong to the glyph shelves in use.
     const int glyphRows = shelfY_ + shelfH_ + 1;
-    const int limit = std::min(height_ / 2, height_ - glyphRows);
+    const int limit = std::min(share, height_ - glyphRows);
     // A shelf's room: a gap given back that the picture fits in, else its end.
     auto gapFor = [&](auto& s) {
         return std::find_if(s.gaps.begin(), s.gaps.end(), [&](const auto& g) { return g.second >= w + 1; });

@@ -55,7 +55,7 @@ class GlyphAtlas {
     /// A point of solid white in the atlas, for underlines and carets drawn with the text.
     Vector2 whiteUv() const { return whiteUv_; }
     /// Room for a picture of `w` x `h` pixels in the same texture, so that pictures and text
-    /// can share draw calls. Pictures take rows from the far end, at most half of them, and
+    /// can share draw calls. Pictures take rows from the far end, at most three quarters of them, and
     /// leave the glyphs theirs; they go when the atlas is cleared. A picture joins the lowest
     /// shelf of pictures about its height that has room, so that small ones do not waste rows
     /// beside tall ones. Answers the block's corner in texture pixels (rows bottom-up); false

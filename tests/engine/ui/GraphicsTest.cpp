@@ -265,7 +265,7 @@ TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasStepByStepUpToItsLarg
     auto& glyphs = GlyphAtlas::instance();
     ASSERT_EQ(glyphs.width(), GlyphAtlas::kFirstSide);
     std::vector<Shared<Texture>> pictures;
-    for (int i = 0; i < 60; ++i) pictures.push_back(Texture::Create(200, 200));
+    for (int i = 0; i < 80; ++i) pictures.push_back(Texture::Create(200, 200));
     // Each frame draws them all; those without room keep their own texture for that frame.
     auto frame = [&] {
         bool rebuilt = UITextureAtlas::BeginFrame();
@@ -288,7 +288,7 @@ TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasStepByStepUpToItsLarg
     EXPECT_EQ(sides, steps);
     ASSERT_EQ(packed.size(), steps.size());
     for (size_t i = 1; i < packed.size(); ++i) EXPECT_LT(packed[i - 1], packed[i]) << "step " << i;
-    EXPECT_LT(packed.back(), 60) << "still full at the largest side: nothing more happens";
+    EXPECT_LT(packed.back(), 80) << "still full at the largest side: nothing more happens";
     EXPECT_FALSE(frame().first);
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
