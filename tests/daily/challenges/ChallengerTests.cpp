@@ -313,9 +313,12 @@ TEST_F(ChallengerTest, TheCalendarShowsTheChallengerAsTheArchiveKnowsTheDay) {
     EXPECT_EQ(playLabel(), KivoLocalization::Get(LocKey::KivoKey("PLAY")));
     EXPECT_FALSE(e->challengerConcussionStarContainer->activeSelf());
     EXPECT_FALSE(manager->IsOpponentRevealedPreviously);
+    ASSERT_NE(e->challengerMysteryMark, nullptr);
+    EXPECT_TRUE(e->challengerMysteryMark->activeSelf());
 
     screen->SelectDay(viewed);
     EXPECT_EQ(brightness(), 1.0f);
+    EXPECT_FALSE(e->challengerMysteryMark->activeSelf());
     EXPECT_EQ(e->calendarDateCompletionStateText->text(), viewedName);
     EXPECT_EQ(e->challengerAvatarStateText->text(), text("DAILY_CHALLENGER_CHALLENGER_STATUS_REVEAL_NOT_DEFEATED"));
     EXPECT_EQ(playLabel(), text("TRY_AGAIN"));
@@ -324,6 +327,7 @@ TEST_F(ChallengerTest, TheCalendarShowsTheChallengerAsTheArchiveKnowsTheDay) {
     screen->SelectDay(won);
     EXPECT_EQ(brightness(), 0.5f);
     EXPECT_TRUE(e->challengerConcussionStarContainer->activeSelf());
+    EXPECT_FALSE(e->challengerMysteryMark->activeSelf());
     EXPECT_EQ(playLabel(), KivoLocalization::Get(LocKey::KivoKey("PLAY_AGAIN")));
 
     // Sunday is hard by default; the tag shows on it alone.
@@ -337,6 +341,7 @@ TEST_F(ChallengerTest, TheCalendarShowsTheChallengerAsTheArchiveKnowsTheDay) {
     Pin(DateTime(2025, 3, 28, 12, 0, 0));
     screen->SelectDay(DateTime(2025, 4, 2));
     EXPECT_FALSE(e->challengerAvatarImage->node().activeSelf());
+    EXPECT_TRUE(e->challengerMysteryMark->activeSelf());
     EXPECT_FALSE(e->calendarDateCompletionStateText->node().activeSelf());
     EXPECT_FALSE(e->dailyOpponentDiffiultyTagContainer->activeSelf());
     EXPECT_TRUE(e->futureDayPlayButton->node().activeInHierarchy());

@@ -27,6 +27,7 @@ REFLECT(TavoDailyChallengerElements) {
     r.Field("challengerConcussionStarContainer", &E::challengerConcussionStarContainer);
     r.Field("challengerAvatarImage", &E::challengerAvatarImage).Required();
     r.Field("challengerAvatarStateText", &E::challengerAvatarStateText);
+    r.Field("challengerMysteryMark", &E::challengerMysteryMark);
 }
 
 REFLECT(TavoDailyChallengerController) {}
@@ -87,6 +88,7 @@ void TavoDailyChallengerElements::UpdateChallengeDetails(const DateTime& date) {
 void TavoDailyChallengerElements::ShowOpponent(bool hasChallenger) {
     // A day without a challenger keeps its date, status and play button, with no opponent.
     if (challengerAvatarImage) challengerAvatarImage->node().SetActive(hasChallenger);
+    SetActive(challengerMysteryMark, !hasChallenger);
     if (challengerAvatarStateText) challengerAvatarStateText->node().SetActive(hasChallenger);
     if (calendarDateCompletionStateText) calendarDateCompletionStateText->node().SetActive(hasChallenger);
     if (!hasChallenger) {
@@ -121,6 +123,7 @@ void TavoDailyChallengerElements::ApplyState(OpponentChallengerState state, cons
             break;
     }
     SetActive(challengerConcussionStarContainer, state == OpponentChallengerState::Defeated);
+    SetActive(challengerMysteryMark, state == OpponentChallengerState::NotRevealed);
     if (playButton && playButton->label) playButton->label->setText(playLabel);
 }
 

@@ -22,6 +22,8 @@ class TavoDailyChallengerElements : public KivoDailyChallengesElements {
     Ref<Node> challengerConcussionStarContainer;
     Ref<Image> challengerAvatarImage;
     Ref<Label> challengerAvatarStateText;
+    /// Over the portrait while the day's opponent is unknown: a darkened round picture alone reads as a blank.
+    Ref<Node> challengerMysteryMark;
 
     void UpdateChallengeDetails(const DateTime& date) override;
     void SetDifficultyTagVisibility(bool visible);

@@ -146,7 +146,9 @@ void KivoTrophyMeterView::UpdateButtonBadge() {
         return;
     }
     if (buttonBadge) return;
-    KivoBadge* badge = KivoBadge::Attach(&trophyRoomButton->transform(), false);
+    // A word, not a number: the round dot would shrink it below reading size.
+    KivoBadge* badge =
+        KivoBadge::Attach(&trophyRoomButton->transform(), false, KivoBadge::BADGE_RESIZING_PREFAB_RESOURCE_PATH);
     if (!badge) return;
     buttonBadge = badge;
     badge->SetContent(enableBadgeText ? KivoLocalization::Get(TROPHY_BADGE_TEXT) : std::string());
