@@ -763,6 +763,8 @@ void CorvaneRoundResultsController::GoOnOnceTableIsClear() {
     const CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
     CorvaneUIManager* ui = UI();
     if (!state || !ui) return;
+    // Swept again after being shown again: one wait, for the round as it stands now.
+    StopWaitingAfterSweep();
     sweptRoundIndex_ = state->currentRoundIndex;
     ui->OnViewDismissed.Subscribe({this, &CorvaneRoundResultsController::CheckSweptRoundOnNextFrame});
     CheckSweptRoundOnNextFrame();
