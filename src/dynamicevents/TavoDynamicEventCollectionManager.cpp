@@ -16,6 +16,7 @@
 #include "engine/base/Format.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/objective/TavoObjective.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -75,6 +76,10 @@ std::vector<TavoIDynamicEventInstance*> TavoDynamicEventCollectionManager::GetAl
 
 bool TavoDynamicEventCollectionManager::AttemptToDoDynamicEventActionsOnPlayerTurn() {
     if (!isUserEligibleToExperienceAnyEventSystem()) return false;
+    // A mini game over the table keeps the turn's prompts for a later turn, as it keeps the toasts.
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+        miniGames && miniGames->IsMiniGameActive())
+        return false;
     for (const auto& m : eventManagers)
         if (m->AttemptToDoDynamicEventActionsOnPlayerTurn()) return true;
     return false;

@@ -3,6 +3,7 @@
 #include "TestEventType.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoServerTimeManager.h"
+#include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetTrackerDynamic.h"
@@ -10,6 +11,8 @@
 #include "engine/base/StaticReset.h"
 #include "engine/host/Application.h"
 #include "engine/scene/Node.h"
+#include "events/framework/minigames/KivoMiniGameBase.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "support/Testing.h"
 
@@ -172,9 +175,28 @@ TEST_F(CollectionTest, EachManagerIsSavedUnderItsOwnPrefixAndAskedForItsReminder
     ASSERT_EQ(reminders.size(), 1u);
 }
 
+/// A mini game that only stands over the table.
+class IdleMiniGame : public KivoMiniGameBase {
+  public:
+    bool HasGameInProgress() override { return true; }
+    std::string GetMiniGameTypeName() override { return "Idle"; }
+
+  protected:
+    AnalyticsParams GetMiniGameEndGameRelatedAnalytics(AnalyticsParams p) override { return p; }
+    AnalyticsParams GetMiniGameBaseRelatedAnalytics(AnalyticsParams p) override { return p; }
+};
+
 TEST_F(CollectionTest, ThePlayerTurnIsOfferedOnlyToAnEligibleUser) {
     TavoDynamicEventCollectionManager* collection = MakeCollection();
     AddManager(*collection, "CTC", true)->takesPlayerTurn = true;
+    EXPECT_TRUE(collection->AttemptToDoDynamicEventActionsOnPlayerTurn());
+    // Nor while a mini game stands over the table: its prompts wait for a later turn.
+    Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    auto* miniGames = Node::Create("MiniGames")->AddComponent<KivoMiniGameManager>();
+    Shared<IdleMiniGame> game = MakeShared<IdleMiniGame>();
+    miniGames->ActivateGame(game);
+    EXPECT_FALSE(collection->AttemptToDoDynamicEventActionsOnPlayerTurn());
+    miniGames->DeactivateGame(game);
     EXPECT_TRUE(collection->AttemptToDoDynamicEventActionsOnPlayerTurn());
     DestroyImmediate(&KivoGoalsManager::instance()->node());
     EXPECT_FALSE(TavoDynamicEventCollectionManager::isUserEligibleToExperienceAnyEventSystem());

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
+#include "ui/manager/KivoUIManager.h"
 
 namespace {
 
@@ -119,6 +120,9 @@ bool OpenMemory(DriveShowContext& c, const std::string& variant) {
     if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance())
         if (KivoUserSettings* settings = manager->baseSettings()) settings->eventsEnabled = true;
     if (!brain->activeEvent()) return c.Fail("no brain-training week runs on this date");
+    // The game opens from the table at rest: prompts that other laid features raised at the start
+    // would otherwise stand over it.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
     // A new deal each time: what an earlier picture left is forgotten.
     game->ClearGameInProgress();
     if (!brain->PlayMemoryGame()) return c.Fail("there is no mini-game manager");
