@@ -118,5 +118,6 @@ bool OpenRewards(DriveShowContext& c) {
 CORVANE_DRIVE_SHOW_VARIANTS(garden, "events", kGates, "wait 1\npages", ({"ftue", "second", "lastCell", "complete"}),
                             OpenGarden);
 CORVANE_DRIVE_SHOW(gardenTooltip, "events", kGates, "wait 1\npages", OpenTooltip);
-CORVANE_DRIVE_SHOW_VARIANTS(gardenCans, "events", kCansGates, "wait 1\npages", ({"flying"}), OpenCans);
+// The cans wait for the new goals' toast to pass, which would stand over the events button.
+CORVANE_DRIVE_SHOW_VARIANTS(gardenCans, "events", kCansGates, "wait 1\npages\nwait 3", ({"flying"}), OpenCans);
 CORVANE_DRIVE_SHOW(gardenRewards, "events", kGates, "wait 1\npages", OpenRewards);

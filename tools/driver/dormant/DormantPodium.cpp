@@ -247,9 +247,10 @@ CORVANE_DRIVE_SHOW(podiumLost, "dynamic", kGates, kScript, [](DriveShowContext& 
 CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kScript, [](DriveShowContext& c) {
     Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
     if (!active) return false;
-    // The playfield's tracker shows the widget already; the first start's help is put away.
+    // The playfield's tracker shows the widget already; the first start's help is put away, and the
+    // new goals' toast that follows it passes over the table's corner before the picture.
     ClearViews();
-    c.frames(2);
+    c.frames(240);
     c.out["dot"] = active->GetTypedProgressArchive().ShouldShowNotificationOnEventWidget();
     return true;
 });

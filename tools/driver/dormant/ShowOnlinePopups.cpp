@@ -95,7 +95,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlinePopup, "online", kGates, kClosePages,
 // before the in-process matchmaker answers), and the table of a game hosted with three computer
 // seats, a turn timer running.
 CORVANE_DRIVE_SHOW(onlineMatchmaking, "online", R"({"_args": ["--dormant", "online"], "_settle": 0.2})",
-                   "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
+                   "wait 5\npages\nwait 4\nonline start", [](DriveShowContext& c) {
                        if (!TavoOnlineGameManager::IsWaitingForAnOnlineGame())
                            return c.Fail("no match is being looked for");
                        return true;

@@ -102,7 +102,7 @@ bool OpenRewards(DriveShowContext& c) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW(souvenirAirplane, "souvenir", kGatesInFlight, kClosePages,
+CORVANE_DRIVE_SHOW(souvenirAirplane, "souvenir", kGatesInFlight, "wait 5\npages\nwait 3",
                    [](DriveShowContext& c) { return OpenAirplane(c); });
 CORVANE_DRIVE_SHOW(souvenirTokens, "souvenir", kGatesInFlight, kClosePages,
                    [](DriveShowContext& c) { return OpenTokens(c); });

@@ -17,6 +17,8 @@
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
+// The banner waits for the new goals' toast to pass over the table's corner.
+constexpr const char* kAfterToast = "wait 5\npages\nwait 3";
 // A new deal waits for the first game's deal to settle.
 constexpr const char* kSettledTable = "wait 5\npages\nwait 6";
 constexpr const char* kGates = R"({"_args": ["--dormant", "dynamic"]})";
@@ -109,7 +111,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyHub, "dynamic", kGates, kClosePages, ({"quali
                                 return true;
                             });
 
-CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kBannerGates, kClosePages, ({"loser"}), [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kBannerGates, kAfterToast, ({"loser"}), [](DriveShowContext& c) {
     TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
     if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
     if (!tourney->focusedEvent()) return c.Fail("no tournament is running");
