@@ -343,8 +343,10 @@ void KivoLeaderboardElements::FillFromWinningDeal(int tabIndex, const KivoNative
         HideEntryViews(true);
         if (personalBestParent) personalBestParent->SetActive(false);
         if (footerTextContainer) footerTextContainer->SetActive(false);
+        FitListToSlots(true);
         return;
     }
+    FitListToSlots(true);
     const std::string anonymousLabel = KivoLocalization::Get(ANONYMOUS_LABEL);
     const KivoWinDealLeaderboardEntry* bestTime = nullptr;
     const KivoWinDealLeaderboardEntry* mine = nullptr;
@@ -438,8 +440,35 @@ void KivoLeaderboardElements::FillFromLocal(int tabIndex) {
     if (smallerHeaderDivider) smallerHeaderDivider->SetActive(true);
     if (personalBestParent) personalBestParent->SetActive(false);
     if (footerTextContainer) footerTextContainer->SetActive(false);
+    FitListToSlots(false);
     if (emptyMessageLabel) emptyMessageLabel->node().SetActive(rows == 0);
     ScrollToTopNextFrame();
+}
+
+// A board without a personal best or a footer (a local one) gives the list their room, so that no
+// empty band stands above and below its rows; a board with them gets the layout's edges back.
+void KivoLeaderboardElements::FitListToSlots(bool slotsShown) {
+    auto* list = entryScrollView ? entryScrollView->node().transformAs<RectTransform>() : nullptr;
+    if (!list) return;
+    if (!listOffsetsKept_) {
+        listOffsetMin_ = list->offsetMin();
+        listOffsetMax_ = list->offsetMax();
+        listOffsetsKept_ = true;
+    }
+    Vector2 min = listOffsetMin_, max = listOffsetMax_;
+    if (!slotsShown) {
+        constexpr float kGap = 24;
+        auto* divider = smallerHeaderDivider ? smallerHeaderDivider->transformAs<RectTransform>() : nullptr;
+        auto* best = personalBestParent ? personalBestParent->transformAs<RectTransform>() : nullptr;
+        auto* footer = footerTextContainer ? footerTextContainer->transformAs<RectTransform>() : nullptr;
+        if (divider && smallerHeaderDivider->activeSelf())
+            max.y = std::max(max.y, divider->offsetMin().y - kGap);
+        else if (best)
+            max.y = std::max(max.y, best->offsetMax().y);
+        if (footer) min.y = std::min(min.y, footer->offsetMin().y);
+    }
+    list->setOffsetMin(min);
+    list->setOffsetMax(max);
 }
 
 // ---------------------------------------------------------------- controller

@@ -113,8 +113,14 @@ class KivoLeaderboardElements : public KivoMultiLayoutElementBase {
   private:
     KivoLeaderboardEntryElements* EntryAt(size_t position);
     void HideRowsFrom(size_t position);
+    void FitListToSlots(bool slotsShown);
     void ScrollToTopNextFrame();
     Task ScrollToTop();
+
+    // The list's edges as the layout placed them, taken before the first fit.
+    bool listOffsetsKept_ = false;
+    Vector2 listOffsetMin_;
+    Vector2 listOffsetMax_;
 };
 
 /// The standings of a deal: its three server leaderboards, or the player's own best results by

@@ -15,7 +15,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopPlugins.h"
 #include "services/net/KivoRESTRequest.h"
 #include "ui/leaderboard/KivoLeaderboardController.h"
@@ -257,6 +259,30 @@ TEST_F(LeaderboardScreenTest, DayArrowsOnlyForADailyDealAndAnotherDealIgnoresThe
     screen->PopulateWithWinningDeal(daily);
     EXPECT_TRUE(e.previousLeaderboardButton->node().activeSelf());
     EXPECT_TRUE(e.nextLeaderboardButton->showDisabled()) << "no day may be viewed without the daily challenges";
+}
+
+// The local boards have no personal best and no footer: their list reaches into those slots, and a
+// winning deal's board shown after it keeps clear of them again. Offsets are from the panel's top
+// (the best slot and the list's top edge) and from its bottom (the footer and the list's bottom edge).
+TEST_F(LeaderboardScreenTest, ALocalBoardsListTakesTheRoomOfTheSlotsItLeavesEmpty) {
+    for (const ScreenShape& shape : kShapes) {
+        C* screen = Open(shape);
+        KivoLeaderboardElements& e = *screen->currentlyDisplayedElement();
+        auto* list = e.entryScrollView->node().transformAs<RectTransform>();
+        auto* best = e.personalBestParent->transformAs<RectTransform>();
+        auto* footer = e.footerTextContainer->transformAs<RectTransform>();
+        auto* divider = e.smallerHeaderDivider->transformAs<RectTransform>();
+        ASSERT_TRUE(list && best && footer && divider) << shape.name;
+        e.localLeaderboardType = 0;
+        e.FillFromLocal(C::LOCAL_LEADERBOARD_ALL_TIME_TOGGLE_INDEX);
+        EXPECT_GT(list->offsetMax().y, best->offsetMin().y) << shape.name << ": the list starts in the best's slot";
+        EXPECT_LT(list->offsetMax().y, divider->offsetMin().y) << shape.name << ": below the divider";
+        EXPECT_LT(list->offsetMin().y, footer->offsetMax().y) << shape.name << ": the list ends in the footer's slot";
+        e.displayedDeal = DealWithBoards();
+        e.FillFromWinningDeal(C::WINNING_DEAL_SCORE_TOGGLE_INDEX, nullptr);
+        EXPECT_LE(list->offsetMax().y, best->offsetMin().y) << shape.name << ": clear of the best";
+        EXPECT_GE(list->offsetMin().y, footer->offsetMax().y) << shape.name << ": clear of the footer";
+    }
 }
 
 TEST_F(LeaderboardScreenTest, Pictures) {
