@@ -61,6 +61,11 @@ void CorvaneGameLogic::SendInput(const Shared<CorvaneModelInput>& input) {
 bool CorvaneGameLogic::HandleReceivedInput(const Shared<CorvaneModelInput>& input) {
     auto* r = round();
     if (!input || !r || model->IsRoundOver()) return false;
+    // A card played into the trick lands in the seat's own spot, whatever stack the touch named:
+    // the rules know no stacks, so a play sent elsewhere would count with its spot left empty.
+    if (input->inputCard && r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>())
+        if (auto* active = GetActivePlayer(); active && active->trickStack)
+            input->toStackIdx = active->trickStack->stackIndex;
     auto move = ConvertInputToMove(*input, gameplayTime());
     auto action = r->HandleInput(input);
     if (!action) {

@@ -270,6 +270,9 @@ void CorvaneInputManager::OnCardsDragEnded(Vector3 touchWorldPos, KivoTouchCardG
             auto playfield = CorvanePlayfield::instance();
             KivoCardStack* userHand = playfield ? playfield->handStacks()[0].get() : nullptr;
             for (KivoCardStack* candidate : candidates) {
+                // The dealer's discard lies face down in its spot for the rest of the round: a card
+                // dropped there is no play, or it would leave its trick spot empty.
+                if (candidate->type == KivoCardStack::StackType::WASTE) continue;
                 if (!candidate->CanAdd(group.cards())) continue;
                 if (!userHand || !userHand->CanRemove(group.cards())) continue;
                 if (!IsUserPlayable(gl, *bottom)) continue;

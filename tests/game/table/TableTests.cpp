@@ -12,6 +12,7 @@
 #include "cardtable/deals/KivoDeck.h"
 #include "cardtable/input/KivoTouchCardGroup.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogicState.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelPhase.h"
@@ -445,6 +447,68 @@ TEST_F(TableTest, OnTheUsersTurnAFlickPlaysTheCardAndASlowShortDragSendsItBack) 
     card->transform().setLocalPosition(home + Vector3{0, 200, 0});
     in->OnCardsDragEnded({}, flick);
     EXPECT_GT(r->GetAllActions().size(), before);
+}
+
+// The dealer who picks up leaves the discard face down in its spot for the rest of the round.
+class DealerDiscardTest : public TableTest {
+  protected:
+    /// Seed 11's dealer takes the upcard the user orders up; play stops at the user's first card.
+    void SetUp() override {
+        TableTest::SetUp();
+        // The touches find the stacks through the game manager.
+        Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+        Deal(11);
+        for (int i = 0; i < 6000; ++i) {
+            auto* r = logic->round();
+            if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn) {
+                if (!r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) break;
+                logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+            }
+            Frame();
+        }
+        ASSERT_TRUE(logic->round() && logic->round()->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>());
+        discard = table->discardStacks()[3].get();
+        ASSERT_EQ(discard->count(), 1) << "the shown deal changed: the dealer no longer discards";
+        card = FirstPlayableUserCard();
+        ASSERT_TRUE(card);
+    }
+    /// The user's trick is full and gathered, with every card of it on the table first.
+    void ExpectTheTrickGathered() {
+        RunUntil([&] { return logic->round()->GetTrickIndex() >= 1 && !table->trickStacks()[0]->GetTopCard(); });
+        int gathered = 0;
+        for (auto& s : table->collectedStacks()) gathered += s->count();
+        EXPECT_EQ(gathered, 4);
+    }
+    CorvaneDiscardCardStack* discard = nullptr;
+    KivoCard* card = nullptr;
+};
+
+TEST_F(DealerDiscardTest, ACardDroppedOnTheDiscardGoesBackToTheHand) {
+    auto* r = logic->round();
+    const size_t actions = r->GetAllActions().size();
+    // The small scene's cards have no size: these two get one, so that they overlap.
+    for (KivoCard* c : {card, discard->GetTopCard()})
+        c->cardComponents.filter = Mesh::Quad({60 / c->normalScale, 90 / c->normalScale});
+    KivoTouchCardGroup group(card);
+    input()->touchStartedTime = DateTime::Now() - TimeSpan::FromMilliseconds(2000);
+    input()->dragStartedPosition = {card->GetHitRect().x, card->GetHitRect().y, 0};
+    card->transform().setPosition(discard->GetTopCard()->transform().position());
+    input()->OnCardsDragEnded({}, group);
+    EXPECT_EQ(r->GetAllActions().size(), actions);
+    EXPECT_EQ(card->myStack.get(), table->handStacks()[0].get());
+    EXPECT_EQ(discard->count(), 1);
+}
+
+TEST_F(DealerDiscardTest, APlayNamingAnotherStackLandsInTheSeatsTrickSpotAndIsRecordedSo) {
+    auto* hand = table->handStacks()[0].get();
+    auto* spot = table->trickStacks()[0].get();
+    logic->SendInput(CorvaneModelInput::MakeCard(CorvaneCard(*card), hand->stackIndex, discard->stackIndex));
+    EXPECT_EQ(card->myStack.get(), spot);
+    EXPECT_EQ(discard->count(), 1);
+    ASSERT_FALSE(logic->logicState()->moveDataStack.empty());
+    EXPECT_EQ(logic->logicState()->moveDataStack.back().toStackIdx, spot->stackIndex);
+    ExpectTheTrickGathered();
 }
 
 TEST_F(TableTest, ATouchOnAComputerSeatsCardHitsNothing) {
