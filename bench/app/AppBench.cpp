@@ -104,6 +104,8 @@ struct Start {
     double hostUp = -1, appUp = -1;
     // Seconds to the first frame the game drew itself (after the window's launch colour).
     double firstScreen = -1;
+    // Its largest resident size, up to the moment its answer names.
+    double peakMB = 0;
 };
 
 Start TimedStart(const std::string& mode, const fs::path& data) {
@@ -124,7 +126,7 @@ Start TimedStart(const std::string& mode, const fs::path& data) {
         s.firstPictureCpu = pictureCpu;
         s.cpu = momentCpu;
     }
-    child.Kill();
+    s.peakMB = child.Kill().peakMB;
     return s;
 }
 
@@ -139,7 +141,7 @@ void Report(benchmark::State& state, const std::vector<double>& values, const ch
 /// in turn with one of a bare GL window that draws one shaded triangle, so that the machine's load
 /// falls on both alike.
 void FirstPicture(benchmark::State& state) {
-    std::vector<double> seconds, cpu, host, app, screen, screenCpu, bare, bareCpu;
+    std::vector<double> seconds, cpu, host, app, screen, screenCpu, bare, bareCpu, screenPeak, barePeak;
     for (auto _ : state) {
         bench::Folder data("first-picture");
         Start b = TimedStart("bare", data.path);
@@ -156,6 +158,8 @@ void FirstPicture(benchmark::State& state) {
         screenCpu.push_back(s.cpu);
         bare.push_back(b.firstPicture);
         bareCpu.push_back(b.firstPictureCpu);
+        screenPeak.push_back(s.peakMB);
+        barePeak.push_back(b.peakMB);
     }
     Report(state, seconds, "seconds");
     Report(state, cpu, "cpuSeconds");
@@ -165,6 +169,8 @@ void FirstPicture(benchmark::State& state) {
     Report(state, screenCpu, "firstScreenCpuSeconds");
     Report(state, bare, "bareSeconds");
     Report(state, bareCpu, "bareCpuSeconds");
+    Report(state, screenPeak, "firstScreenPeakMB");
+    Report(state, barePeak, "barePeakMB");
     state.counters["timesTheBare"] =
         state.counters["bareSeconds"] > 0 ? state.counters["seconds"] / state.counters["bareSeconds"] : 0;
     state.counters["xvfb"] = Display::shared().xvfb;
