@@ -16,7 +16,8 @@ namespace {
 
 struct EndingEvent {
     const char* feature;
-    const char* date;  // a day on which an occurrence runs; eight days on it has ended
+    const char* date;   // a day on which an occurrence runs; eight days on it has ended
+    const char* later;  // eight days on
 };
 
 void PrintTo(const EndingEvent& c, std::ostream* os) { *os << c.feature; }
@@ -44,11 +45,35 @@ TEST_P(EventEndScenario, TheNextRoundIsDealtWhenTheEventsEndSweepsAwayTheRoundRe
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// Quit while the results wait for Next, and come back once the event has ended: the results shown
+// again at the start are swept away by the event's end before anything deals.
+TEST_P(EventEndScenario, TheGameGoesOnWhenTheAppStartsAgainAfterTheEventEndedUnderTheRoundResults) {
+    const EndingEvent& c = GetParam();
+    TempFolder data;
+    {
+        DriveSession drive(data.path(), {"--dormant", c.feature, "--date", c.date});
+        for (const char* command : {"wait 5", "pages", "wait 6", "play 2"})
+            ASSERT_TRUE(drive(command)["ok"]) << command;
+        bool results = false;
+        for (int second = 0; second < 15 && !results; ++second) {
+            drive("wait 1");
+            results = scenario::HasView(drive("ui"), "CorvaneRoundResultsController");
+        }
+        ASSERT_TRUE(results) << "the second round's results never came";
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+    DriveSession drive(data.path(), {"--dormant", c.feature, "--date", c.later});
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"]) << played["error"];
+    EXPECT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 INSTANTIATE_TEST_SUITE_P(Events, EventEndScenario,
-                         ::testing::Values(EndingEvent{"holiday", "2026-01-31T12:00:00"},
-                                           EndingEvent{"brain", "2026-02-03T12:00:00"},
-                                           EndingEvent{"travel", "2026-03-11T10:00:00"},
-                                           EndingEvent{"souvenir", "2026-03-11T10:00:00"}),
+                         ::testing::Values(EndingEvent{"holiday", "2026-01-31T12:00:00", "2026-02-08T12:00:00"},
+                                           EndingEvent{"brain", "2026-02-03T12:00:00", "2026-02-11T12:00:00"},
+                                           EndingEvent{"travel", "2026-03-11T10:00:00", "2026-03-19T10:00:00"},
+                                           EndingEvent{"souvenir", "2026-03-11T10:00:00", "2026-03-19T10:00:00"}),
                          [](const auto& info) { return std::string(info.param.feature); });
 
 }  // namespace
