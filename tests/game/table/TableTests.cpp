@@ -83,6 +83,18 @@ class TableTest : public ShippedTableFixture {
         }
         ASSERT_TRUE(done());
     }
+    /// Bids for the user (ordering up, or naming the first suit) until the user's first card turn.
+    void BidUntilTheUsersFirstCard() {
+        for (int i = 0; i < 6000; ++i) {
+            auto* r = logic->round();
+            if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn) {
+                if (!r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) break;
+                logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+            }
+            Frame();
+        }
+    }
     KivoCard* FirstPlayableUserCard() {
         auto* hand = table->handStacks()[0].get();
         auto* model = hand->handModel();
@@ -411,16 +423,7 @@ TEST_F(TableTest, AFlickMustRiseFastAndFar) {
 
 TEST_F(TableTest, OnTheUsersTurnAFlickPlaysTheCardAndASlowShortDragSendsItBack) {
     Deal(11);
-    // Play up to the user's first card turn.
-    for (int i = 0; i < 6000; ++i) {
-        auto* r = logic->round();
-        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
-            logic->GetHumanPlayer()->isTakingTurn) {
-            if (!r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) break;
-            logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
-        }
-        Frame();
-    }
+    BidUntilTheUsersFirstCard();
     auto* r = logic->round();
     ASSERT_TRUE(r && r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>());
     KivoCard* card = FirstPlayableUserCard();
@@ -458,15 +461,7 @@ class DealerDiscardTest : public TableTest {
         // The touches find the stacks through the game manager.
         Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
         Deal(11);
-        for (int i = 0; i < 6000; ++i) {
-            auto* r = logic->round();
-            if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
-                logic->GetHumanPlayer()->isTakingTurn) {
-                if (!r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) break;
-                logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
-            }
-            Frame();
-        }
+        BidUntilTheUsersFirstCard();
         ASSERT_TRUE(logic->round() && logic->round()->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>());
         discard = table->discardStacks()[3].get();
         ASSERT_EQ(discard->count(), 1) << "the shown deal changed: the dealer no longer discards";
