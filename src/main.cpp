@@ -7,7 +7,6 @@
 
 #include "core/app/KivoApp.h"
 #include "engine/base/Exception.h"
-#include "engine/base/Log.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
@@ -73,9 +72,6 @@ int main(int argc, char** argv) {
     o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art", "share/corvane/baked");
     if (o.dataDir.empty()) o.dataDir = Files::DefaultRoot();
 
-    int sink = Log::AddSink([](const LogEntry& e) {
-        if (e.level != LogLevel::Info) std::fprintf(stderr, "%s\n", e.message.c_str());
-    });
     // The settings are read and checked first: one that stops the start leaves the data folder
     // untouched, not even created.
     Resources::SetRoots({o.contentDir, o.bakedDir});
@@ -83,7 +79,6 @@ int main(int argc, char** argv) {
         KivoApp::ApplySettings(o.settingsFile);
     } catch (const SettingsException& e) {
         std::fprintf(stderr, "corvane: %s\n", e.message().c_str());
-        Log::RemoveSink(sink);
         return 1;
     }
     int status = 0;
@@ -119,6 +114,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane: %s\n", e.what());
         status = 1;
     }
-    Log::RemoveSink(sink);
     return status;
 }
