@@ -704,6 +704,10 @@ bool Driver::PlayOneStep() {
     // The race's standings, which follow it, are closed the same way.
     for (const ScreenItem* b : offered)
         if ((b->node == "later" || b->node == "closeButton") && !covered(*b)) return tapItem(*b);
+    // An ended race's results offer no close, only Continue (the history key): it goes on through the
+    // race's history, whose close leads back to the table.
+    for (const ScreenItem* b : offered)
+        if (b->node == "historyKey" && !covered(*b)) return tapItem(*b);
     const DriveTable::UserMove move = DriveTable::ChooseUserMove();
     if (move.bidding) {
         if (move.bidSuit == 0 && (tapNode("orderUpPass") || tapNode("selectTrumpPass"))) return true;
