@@ -40,7 +40,7 @@ void ForEachSouvenirLayout(KivoEventsHubSagaMapScreenController& screen, const s
 
 void KivoTravelSouvenirEventsHubSagaMapScreenController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoEventsHubSagaMapScreenElements>::HandleScreenSizeChanged(currentLayout);
-    if (KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController()) map->UpdateLayout();
+    LayOutMap();
     UpdateScrollAreaMask();
     UpdateScrapbookSizing();
     CancelScrapbookAnimations();

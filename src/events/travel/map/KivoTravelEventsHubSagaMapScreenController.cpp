@@ -11,7 +11,7 @@ REFLECT(KivoTravelEventsHubSagaMapScreenController) {
 
 void KivoTravelEventsHubSagaMapScreenController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoEventsHubSagaMapScreenElements>::HandleScreenSizeChanged(currentLayout);
-    if (KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController()) map->UpdateLayout();
+    LayOutMap();
     UpdateScrollAreaMask();
 }
 

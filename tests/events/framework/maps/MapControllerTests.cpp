@@ -175,6 +175,53 @@ TEST_F(MapControllerTest, TheFrameRateBlockKeepsOneTimerAndEndsWithIt) {
     EXPECT_EQ(map->GetCloudLevel(), -1);
 }
 
+// The screen's header rows and footer cover the ends of the map, which is measured over the
+// whole screen: a map opened near either end stops its levels clear of them.
+TEST_F(MapControllerTest, TheScreensHeaderAndFooterKeepTheMapsEndsInClearView) {
+    struct Case {
+        int level;
+        float header, footer;  // in canvas units, a pixel each here
+        float raised;          // how far up the level stands for them, in world units
+    };
+    const float unit = 16.0f / 960;  // the map camera shows 16 world units over 960 pixels
+    const Case cases[] = {
+        {4, 150, 120, 120 * unit},    // the bottom of the map: above the footer
+        {30, 150, 120, -150 * unit},  // the last level: below the header
+        {12, 150, 120, 0},            // the middle stands where it did
+    };
+    for (const Case& c : cases) {
+        auto levelY = [&](bool withScreen) {
+            SceneManager::instance().Reset();
+            MakeMap(c.level);
+            scroller->inputRectTransform = {};  // the fixture's strip keeps its own scroll area
+            if (!withScreen) {
+                map->UpdateLayout();
+            } else {
+                Node* n = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+                auto* screen = n->AddComponent<KivoEventsHubSagaMapScreenController>();
+                Node* l = Node::Create("Layout", n, &RectTransform::StaticType());
+                auto* layout = l->AddComponent<KivoEventsHubSagaMapScreenElements>();
+                for (float height : {c.header - 50, 50.0f}) {
+                    Node* row = Node::Create("Row", l, &RectTransform::StaticType());
+                    auto* rect = row->transformAs<RectTransform>();
+                    rect->SetSizeWithCurrentAnchors(RectAxis::Vertical, height);
+                    layout->headerContentRects.emplace_back(rect);
+                }
+                layout->footerBackgroundHeight = c.footer;
+                screen->instancedLayouts.emplace_back(layout);
+                screen->setCurrentlyDisplayedElement(layout);
+                screen->setSagaMapWorldSpaceController(map);
+                screen->LayOutMap();
+            }
+            Ref<KivoEventsHubSagaMapLevelNode> node = map->sagaMapWorldSpaceScrollView->GetNodeForLevel(c.level);
+            if (!node) ADD_FAILURE() << "level " << c.level << " is not on the map";
+            return node ? node->transform().position().y : 0.0f;
+        };
+        const float bare = levelY(false);
+        EXPECT_NEAR(levelY(true) - bare, c.raised, 1e-3f) << "level " << c.level;
+    }
+}
+
 // ---------------------------------------------------------------- the screen
 
 class MapScreenTest : public ::testing::Test, public Lifetime {

@@ -10,6 +10,6 @@ REFLECT(KivoHolidayEventsHubSagaMapScreenController) {
 
 void KivoHolidayEventsHubSagaMapScreenController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoEventsHubSagaMapScreenElements>::HandleScreenSizeChanged(currentLayout);
-    if (KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController()) map->UpdateLayout();
+    LayOutMap();
     UpdateScrollAreaMask();
 }

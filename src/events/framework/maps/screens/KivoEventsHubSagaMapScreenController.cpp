@@ -13,6 +13,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/maps/backgrounds/KivoEventsHubSagaMapBackground.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapConfigData.h"
+#include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -233,9 +234,24 @@ void KivoEventsHubSagaMapScreenController::OnHomeButtonClicked() {
 
 void KivoEventsHubSagaMapScreenController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoEventsHubSagaMapScreenElements>::HandleScreenSizeChanged(currentLayout);
-    if (KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController()) map->UpdateLayout();
+    LayOutMap();
     UpdateScrollAreaMask();
     KivoSagaMapScreenSupport::ApplySafeArea(currentlyDisplayedElement());
+}
+
+void KivoEventsHubSagaMapScreenController::LayOutMap() {
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController();
+    if (!map) return;
+    // The map is measured over the whole safe area, but the header rows and the footer cover its
+    // ends: they are kept as margins, so that the first and last levels stop in clear view.
+    if (KivoEventsHubSagaMapScreenElements* layout = currentlyDisplayedElement();
+        layout && map->sagaMapWorldSpaceScrollView) {
+        float header = 0;
+        for (const Ref<RectTransform>& row : layout->headerContentRects)
+            if (row) header += row->rect().height;
+        map->sagaMapWorldSpaceScrollView->SetCoveredMargins(header, layout->footerBackgroundHeight);
+    }
+    map->UpdateLayout();
 }
 
 void KivoEventsHubSagaMapScreenController::ViewWillBeShown() {

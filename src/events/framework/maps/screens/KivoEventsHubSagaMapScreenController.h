@@ -105,6 +105,9 @@ class KivoEventsHubSagaMapScreenController : public KivoMultiLayoutUI<KivoEvents
     Transform* GetCurrentlyDisplayedElementTransform() const;
     void OnPlayButtonClicked();
     void OnHomeButtonClicked();
+    /// Lays the map out again under the displayed layout, keeping its levels out from under the
+    /// header and footer.
+    void LayOutMap();
 
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals) override {}

@@ -61,8 +61,19 @@ class KivoEventsHubSagaMapWorldSpaceScrollView
     int GetNodeLocation(int level) const;
     void UpdatePropsZoneGuideObjectVisibility(bool visible);
     void RefreshScrollerLayout();
+    /// What the screen covers at the top and bottom of the map, in UI canvas units.
+    void SetCoveredMargins(float top, float bottom) {
+        coveredTop = top;
+        coveredBottom = bottom;
+    }
+    /// The strip measures the whole touch area; the covered margins keep its ends clear.
+    void UpdateScrollerSize() {
+        if (scroller) scroller->UpdateScrollRectSize(coveredTop, coveredBottom);
+    }
 
   private:
+    float coveredTop = 0, coveredBottom = 0;
+
     /// The map is between its won level and the next: its elements stay where the transition put them.
     bool UnlockTransitionInProgress() const;
 };
