@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "DriveShow.h"
+#include "ShowResults.h"
 #include "cardtable/ui/TavoUIManager.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuButtonPromo.h"
@@ -108,7 +109,8 @@ CORVANE_DRIVE_SHOW(crossPromoResultsTray, "connected", "", "wait 5\npages", [](D
         c.frames(1);
     }
     if (!table->IsGameResultsShowing()) return c.Fail("the game did not reach its results");
-    c.frames(3 * 60);
+    if (!ClearOverGameResults(c)) return false;
+    c.frames(60);
     return true;
 });
 

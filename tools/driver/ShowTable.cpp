@@ -5,6 +5,7 @@
 
 #include "DriveShow.h"
 #include "DriveTable.h"
+#include "ShowResults.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/animation/Animator.h"
@@ -162,9 +163,10 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         if (!ui || !HoldTrophy(c)) return false;
         const bool lost = c.variant == "lost";
         auto reached = [ui, lost] { return ui->IsGameResultsShowing() && (!lost || LostGame()); };
-        if (!PlayUntil(c, reached, lost ? 6000 : 900, lost ? "a lost game's results" : "the game's results"))
+        if (!PlayUntil(c, reached, lost ? 6000 : 900, lost ? "a lost game's results" : "the game's results") ||
+            !ClearOverGameResults(c))
             return false;
-        c.frames(3 * kFramesPerSecond);
+        c.frames(kFramesPerSecond);
         if (c.variant == "scores") {
             if (!ui->gameResultsController) return c.Fail("the game's results have no controller");
             ui->gameResultsController->OnPageButtonDown(true);
@@ -192,16 +194,8 @@ CORVANE_DRIVE_SHOW(gameResultsSpecialOpponent, "table", kOpponentMonth,
                        if (!PlayUntil(c, reached, 2400, "the results of a game against the special opponent"))
                            return false;
                        // A won game offers the opponent's reward over the results, and the prompts after a game
-                       // follow: the user turns each down with the back key and looks at the card.
-                       const KivoIPresentableUIView* results = ui->gameResultsController.get();
-                       for (int settled = 0, frame = 0; settled < kFramesPerSecond && frame < 20 * kFramesPerSecond;
-                            ++frame) {
-                           KivoIPresentableUIView* top = ui->GetTopDisplayedView();
-                           settled = top == results ? settled + 1 : 0;
-                           if (top && top != results && frame % 30 == 29) top->HandleBackButtonPressed();
-                           c.frames(1);
-                       }
-                       return true;
+                       // follow: the user turns each down and looks at the card.
+                       return ClearOverGameResults(c);
                    });
 
 CORVANE_DRIVE_SHOW_VARIANTS(midGameScore, "table", "", kClosePages, {"trophy"}, [](DriveShowContext& c) {
