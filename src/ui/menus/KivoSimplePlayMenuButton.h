@@ -38,5 +38,7 @@ class KivoSimplePlayMenuButton : public Behaviour {
     void ToggleButtonIcon(bool isActive);
     void SetButtonIconSprite(const Shared<Sprite>& argSprite);
     void ToggleSecondaryLabelIcon(bool isActive);
+    /// Parts the caption and the second line, as they stand upright on screen.
+    void LayOutLines();
     Label* GetSecondaryLabel() const { return secondaryLabel.get(); }
 };

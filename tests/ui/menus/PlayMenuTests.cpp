@@ -4,6 +4,8 @@
 
 #include "support/Testing.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/base/StaticReset.h"
@@ -153,6 +155,47 @@ TEST_F(PlayMenuTest, StackedButtonsTakeTheirShapeFromTheirPlace) {
     menu->SetPlayMenuButtonVisible(PlayMenuButtons::RandomDeal, false);
     ExpectError("UpdateSimpleMenuSprites() - Play Menu doesn't have any visible buttons");
     e->UpdateSimpleMenuSprites();
+}
+
+// A second line (a countdown) takes a band under the caption inside its own button, whichever way
+// the face is turned and whichever comes first, the line or the shape; hidden, it gives the height back.
+TEST_F(PlayMenuTest, ASecondLineStandsUnderTheCaptionInsideItsButton) {
+    struct Span {
+        float low, high;
+    };
+    auto span = [](Transform& t) {
+        auto corners = static_cast<RectTransform&>(t).GetWorldCorners();
+        Span s{corners[0].y, corners[0].y};
+        for (const Vector3& c : corners) s = {std::min(s.low, c.y), std::max(s.high, c.y)};
+        return s;
+    };
+    KivoTMPButton* b = e->dailyTournamentButton.get();
+    auto* simple = b->node().GetComponent<KivoSimplePlayMenuButton>();
+    ASSERT_TRUE(simple && simple->secondaryLabel && b->label);
+    const struct {
+        SimpleButtonType shape;
+        bool lineFirst;
+    } cases[] = {{SimpleButtonType::Top, false},
+                 {SimpleButtonType::Bottom, false},
+                 {SimpleButtonType::Bottom, true},
+                 {SimpleButtonType::Single, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.shape)) + (c.lineFirst ? ", line first" : ""));
+        simple->ToggleSecondaryLabelIcon(false);
+        simple->SetupSimpleButton(SimpleButtonType::Top);
+        const Span whole = span(b->node().transform()), fullCaption = span(b->label->transform());
+        if (c.lineFirst) simple->ToggleSecondaryLabelIcon(true);
+        simple->SetupSimpleButton(c.shape);
+        if (!c.lineFirst) simple->ToggleSecondaryLabelIcon(true);
+        const Span caption = span(b->label->transform()), line = span(simple->secondaryLabel->transform());
+        EXPECT_GE(line.low, whole.low);
+        EXPECT_LE(line.high, caption.low + 0.01f) << "the line reaches into the caption";
+        EXPECT_LE(caption.high, whole.high + 0.01f);
+        EXPECT_GT(line.high - line.low, 60.0f);
+        simple->ToggleSecondaryLabelIcon(false);
+        EXPECT_NEAR(span(b->label->transform()).high - span(b->label->transform()).low,
+                    fullCaption.high - fullCaption.low, 0.01f);
+    }
 }
 
 TEST_F(PlayMenuTest, AnEntryShownWhileTheMenuIsUpJoinsTheBlock) {
