@@ -50,6 +50,15 @@ void KivoUIManager::InitPlayMenu() {
     playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::Close, {this, &KivoUIManager::DismissPlayMenu});
     playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::Events, KivoEventsHubManager::IsFeatureAvailable() ||
                                                                     KivoWeeklyEventsManager::IsFeatureAvailable());
+    // Opens what the table's events button opens: the hub where it is laid, else the week's map.
+    playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::Events,
+                                        {this, [this] {
+                                             DismissPlayMenu();
+                                             if (KivoEventsHubManager::IsFeatureAvailable())
+                                                 KivoEventsHubManager::instance()->ShowEventsHub(false, {});
+                                             else if (KivoWeeklyEventsManager::IsFeatureAvailable())
+                                                 ShowWeeklyEventsPopup();
+                                         }});
     playMenu->node().SetActive(false);
 }
 
