@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
@@ -119,6 +120,69 @@ void FlipRows(uint8_t* pixels, int w, int h) {
     }
 }
 
+void PutBigEndian32(std::vector<uint8_t>& out, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    out.insert(out.end(), b, b + 4);
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    PutBigEndian32(out, uint32_t(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size) out.insert(out.end(), data, data + size);
+    PutBigEndian32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+// An RGBA PNG of rows top-down. Pictures saved by the game are read back by the game: the fast
+// end of deflate with each row against its left neighbour gives files little larger than the
+// thorough default, at a fraction of its time.
+bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, std::vector<uint8_t>& out) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.assign(kSignature, kSignature + sizeof(kSignature));
+    uint8_t header[13] = {};
+    for (int i = 0; i < 4; ++i)
+        header[i] = uint8_t(uint32_t(w) >> (24 - 8 * i)), header[4 + i] = uint8_t(uint32_t(h) >> (24 - 8 * i));
+    header[8] = 8;  // bits a channel
+    header[9] = 6;  // RGBA
+    PutChunk(out, "IHDR", header, sizeof(header));
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK) return false;
+    // Written in IDAT chunks of at most this much, so that no second copy of a large picture is held.
+    constexpr size_t kChunk = 64 * 1024;
+    const size_t rowBytes = size_t(w) * 4;
+    std::vector<uint8_t> row(rowBytes + 1), chunk(kChunk);
+    z.next_out = chunk.data();
+    z.avail_out = uInt(chunk.size());
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y) {
+        const uint8_t* src = pixels + size_t(y) * size_t(pitch);
+        row[0] = 1;  // each byte less the one four to its left
+        std::memcpy(row.data() + 1, src, std::min<size_t>(4, rowBytes));
+        for (size_t i = 4; i < rowBytes; ++i) row[1 + i] = uint8_t(src[i] - src[i - 4]);
+        z.next_in = row.data();
+        z.avail_in = uInt(row.size());
+        const bool last = y + 1 == h;
+        for (;;) {
+            const int rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            if (rc == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            const bool done = last ? rc == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0;
+            if (z.avail_out == 0 || (last && done)) {
+                PutChunk(out, "IDAT", chunk.data(), chunk.size() - z.avail_out);
+                z.next_out = chunk.data();
+                z.avail_out = uInt(chunk.size());
+            }
+            if (done) break;
+        }
+    }
+    deflateEnd(&z);
+    if (!ok) return false;
+    PutChunk(out, "IEND", nullptr, 0);
+    return true;
+}
+
 std::vector<uint8_t> Encode(const Texture& t, bool png, int quality) {
     if (!t.isReadable()) throw InvalidOperationException("Texture '" + t.name + "' is not readable");
     int w = t.width(), h = t.height();
@@ -151,6 +215,13 @@ std::vector<uint8_t> Encode(const Texture& t, bool png, int quality) {
             std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch,
                         px.data() + size_t(h - 1 - y) * size_t(w), size_t(w) * 4);
         std::vector<Color32>().swap(px);
+    }
+    if (png) {
+        std::vector<uint8_t> out;
+        const bool written = WriteRgbaPng(static_cast<const uint8_t*>(surface->pixels), w, h, surface->pitch, out);
+        SDL_FreeSurface(surface);
+        if (!written) throw InvalidOperationException("Cannot encode texture: deflate failed");
+        return out;
     }
     MemorySink sink;
     SDL_RWops* rw = SDL_AllocRW();

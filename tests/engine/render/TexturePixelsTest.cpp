@@ -149,3 +149,28 @@ TEST_F(TexturePixels, PixelsReadForOneUseLeaveNoDecodedCopyBehind) {
     EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()), expected);
     EXPECT_EQ(t->cpuBytes(), 0u);
 }
+
+TEST_F(TexturePixels, APngReadsBackPixelForPixelWhateverItsSizeAndContent) {
+    // Noise compresses to more than one stored chunk; a single column has no left neighbours.
+    struct Case {
+        int w, h;
+        bool noise;
+    } cases[] = {{1, 1, false}, {1, 7, true}, {5, 3, true}, {640, 480, true}, {512, 512, false}};
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        auto t = Texture::Create(c.w, c.h);
+        std::vector<Color32> px(size_t(c.w) * size_t(c.h));
+        for (size_t i = 0; i < px.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            px[i] = c.noise ? Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed))
+                            : Color32(uint8_t(i % 7 * 30), 40, uint8_t(i / size_t(c.w)), i % 3 ? 255 : 0);
+        }
+        t->SetPixels32(px);
+        const auto png = t->EncodeToPNG();
+        auto back = Texture::Decode(png);
+        ASSERT_TRUE(back) << c.w << "x" << c.h;
+        EXPECT_EQ(back->width(), c.w);
+        EXPECT_EQ(back->height(), c.h);
+        EXPECT_EQ(back->GetPixels32(), px) << c.w << "x" << c.h;
+    }
+}
