@@ -63,6 +63,8 @@ namespace {
 int GrownSide(int side) { return std::min({side + GlyphAtlas::kGrowth, GlyphAtlas::kLargestSide, Texture::maxSize()}); }
 }  // namespace
 
+bool GlyphAtlas::canGrow() const { return GrownSide(width_) > width_; }
+
 bool GlyphAtlas::Grow() {
     if (GrownSide(width_) <= width_) return false;
     // Growing comes before any canvas is laid out in its frame, and every canvas is laid out anew

@@ -71,6 +71,8 @@ class GlyphAtlas {
     /// Makes the atlas anew, larger, when it is not at its largest yet (pictures in use found no
     /// room); false when it cannot grow.
     bool Grow();
+    /// False once the atlas is as large as it gets.
+    bool canGrow() const;
 
   private:
     GlyphAtlas();

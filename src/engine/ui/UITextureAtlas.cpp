@@ -22,6 +22,8 @@ struct Entry {
     // Ours when it last looked for room: one that found none looks again once room was given back.
     uint64_t generation = 0;
     uint64_t lastUse = 0;
+    // The giving back of room it last looked for room after.
+    uint64_t compaction = 0;
     bool packed = false;
     bool noRoom = false;  // shareable, but it found no room
     // A picture that changes frame after frame would be copied (and the shared texture sent to the
@@ -30,8 +32,8 @@ struct Entry {
     int changesInARow = 0;
     bool restless = false;
     int x = 0, y = 0, width = 0, height = 0;
-    // The block's width in the atlas, padding included, while it is packed.
-    int blockWidth = 0;
+    // The block's sides in the atlas, padding included: where it is packed, or what found no room.
+    int blockWidth = 0, blockHeight = 0;
     // The room its block takes (or would), padding included, at its level.
     int64_t area = 0;
     // The finest level asked for since the picture was first found; it is packed at that level.
@@ -62,6 +64,14 @@ struct State {
     // with no room given back in it tells: one in pieces may fail where a packing anew would not.
     uint64_t repackedLayout = 0;
     int64_t repackBelow = kNoLimit;
+    // A block that, with the atlas at its largest, looked again right after room was given back and
+    // still found none. Until room is given back for another, blocks at least as large on both
+    // sides ask for none: each asking gave back the room of every picture out of view, which were
+    // read again when next shown, and still did not make room.
+    int unplacedWidth = 0, unplacedHeight = 0;
+    uint64_t unplacedLayout = 0;
+    // Changed by a giving back of room (not by a finer copy's old room).
+    uint64_t compaction = 0;
     // Coarse copies that a finer one replaced. Graphics built before still read them, so their
     // room goes back only before the next frame, when every canvas is built anew.
     struct Block {
@@ -212,10 +222,14 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     // Drawn larger than its copy allows: a finer copy takes the coarse one's place.
     const bool coarse = e.packed && e.layout == st.layout && level < e.level;
     const bool mayFindRoom = e.noRoom && e.generation != st.generation;
+    auto hopeless = [&](int bw, int bh) {
+        return st.unplacedLayout == st.layout && bw >= st.unplacedWidth && bh >= st.unplacedHeight;
+    };
     if (e.version == source->version() && e.layout == st.layout && !coarse && !mayFindRoom) {
-        if (e.noRoom && !st.compactionWanted) wantRoom();
+        if (e.noRoom && !st.compactionWanted && !hopeless(e.blockWidth, e.blockHeight)) wantRoom();
         return answer();
     }
+    const bool afterCompaction = e.noRoom && e.layout == st.layout && e.compaction != st.compaction;
     if (e.packed && e.layout == st.layout && e.version != source->version()) {
         e.changesInARow = e.lastChange + 1 >= st.frame ? e.changesInARow + 1 : 1;
         e.lastChange = st.frame;
@@ -225,6 +239,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     e.version = source->version();
     e.layout = st.layout;
     e.generation = st.generation;
+    e.compaction = st.compaction;
     // Its room goes back as soon as it is not packed where it was.
     auto release = [&] {
         if (e.packed) glyphs.ReleaseImage(e.x, e.y, e.blockWidth);
@@ -245,10 +260,18 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
         e.level = std::min(e.level, level);
         const int cw = w >> e.level, ch = h >> e.level;
         int x = 0, y = 0;
-        e.area = int64_t(cw + 2 * kPadding) * int64_t(ch + 2 * kPadding);
-        e.packed = glyphs.PlaceImage(cw + 2 * kPadding, ch + 2 * kPadding, x, y);
+        const int bw = cw + 2 * kPadding, bh = ch + 2 * kPadding;
+        e.area = int64_t(bw) * int64_t(bh);
+        e.packed = glyphs.PlaceImage(bw, bh, x, y);
         e.noRoom = !e.packed;
         if (!e.packed) {
+            // Sizes kept for the asking above: not packed, it holds no room.
+            e.blockWidth = bw, e.blockHeight = bh;
+            if (afterCompaction && !glyphs.canGrow()) {
+                st.unplacedWidth = bw, st.unplacedHeight = bh, st.unplacedLayout = st.layout;
+                return false;
+            }
+            if (hopeless(bw, bh)) return false;
             if (st.layout == st.repackedLayout && glyphs.releasedImageArea() == 0) {
                 gatherShown();
                 const int64_t below = demand() - e.area;
@@ -258,7 +281,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
             wantRoom();
             return false;
         }
-        e.x = x, e.y = y, e.width = w, e.height = h, e.blockWidth = cw + 2 * kPadding;
+        e.x = x, e.y = y, e.width = w, e.height = h, e.blockWidth = bw, e.blockHeight = bh;
         const float W = float(page->width()), H = float(page->height());
         e.uv = Rect(float(x + kPadding) / W, float(y + kPadding) / H, float(cw) / W, float(ch) / H);
     }
@@ -295,6 +318,9 @@ bool UITextureAtlas::BeginFrame() {
         st.repackedLayout = ++st.layout;
         st.repackBelow = kNoLimit;
     } else {
+        ++st.compaction;
+        // What found no room looks once more after this; still without room, it is left out again.
+        st.unplacedLayout = 0;
         // Only the room of pictures that are gone or that no live canvas shows is given back:
         // the pictures in view stay where they are, and are not read again.
         GlyphAtlas& glyphs = GlyphAtlas::instance();

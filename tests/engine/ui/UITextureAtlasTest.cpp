@@ -257,3 +257,67 @@ TEST(UITextureAtlasTest, PicturesThatCannotAllFitAreNotPackedAnewFrameAfterFrame
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
+
+TEST(UITextureAtlasTest, APictureThatFindsNoRoomEvenWhenRoomIsGivenBackLeavesThePicturesOutOfViewInPlace) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    while (GlyphAtlas::instance().Grow()) {
+    }
+    Texture& page = *GlyphAtlas::instance().texture();
+    // Shelves of small pictures fill the atlas: one shelf's worth is shown now and then (as a
+    // screen that comes and goes), the rest always. A large one shown in between fits neither
+    // in the room those give back nor anywhere else.
+    std::vector<Shared<Texture>> all;
+    std::vector<Rect> places;
+    for (int i = 0; i < 200; ++i) {
+        auto t = Texture::Create(200, 200);
+        t->SetPixels32(std::vector<Color32>(200 * 200, Color32(uint8_t(i), uint8_t(255 - i), 40, 255)));
+        Rect uv;
+        if (!UITextureAtlas::Find(t, uv)) break;
+        all.push_back(t), places.push_back(uv);
+    }
+    std::vector<float> rows;
+    for (const Rect& uv : places)
+        if (std::find(rows.begin(), rows.end(), uv.y) == rows.end()) rows.push_back(uv.y);
+    ASSERT_GE(rows.size(), 3u);
+    std::vector<Shared<Texture>> steady, now;
+    for (size_t i = 0; i < all.size(); ++i) (places[i].y == rows[1] ? now : steady).push_back(all[i]);
+    all.clear();
+    auto large = Texture::Create(400, 400);
+    const Color32 mark(1, 2, 3, 4);
+    int copies = 0;
+    auto show = [&](std::vector<Shared<Texture>>& pictures, bool count) {
+        for (auto& t : pictures) {
+            Rect uv;
+            ASSERT_TRUE(UITextureAtlas::Find(t, uv));
+            const int x = int(std::lround(uv.x * float(page.width()))),
+                      y = int(std::lround(uv.y * float(page.height())));
+            ASSERT_EQ(page.GetPixel32(x + 100, y + 100), t->GetPixel32(0, 0));
+            if (page.GetPixel32(x, y) != mark) {
+                copies += count;
+                page.WritePixels32(x, y, 1, 1, std::vector<Color32>{mark});
+            }
+        }
+    };
+    show(now, false);
+    show(steady, false);
+    for (int round = 0; round < 6; ++round) {
+        for (int frame = 0; frame < 5; ++frame) {
+            UITextureAtlas::BeginFrame();
+            show(steady, false);
+            show(now, true);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        for (int frame = 0; frame < 150; ++frame) {
+            UITextureAtlas::BeginFrame();
+            show(steady, false);
+            ASSERT_FALSE(HasFatalFailure());
+            Rect uv;
+            EXPECT_FALSE(UITextureAtlas::Find(large, uv)) << "it is drawn from its own texture";
+        }
+    }
+    // Given back (and so copied again) once; not at every showing of the large one.
+    EXPECT_LE(copies, int(now.size()));
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
