@@ -2,6 +2,7 @@
 // above the toolbar, as a user past the new-user week with the events switched on sees it while
 // playing (`show weeklyButton deal`: the week's deal, with its objective in the header).
 #include "DriveShow.h"
+#include "DriveTable.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "ui/manager/KivoUIManager.h"
@@ -11,6 +12,19 @@
 namespace {
 constexpr const char* kAfterTheTutorial = "wait 5\npages\nplay 6";
 constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"]})";
+
+// Plays on to the next round's bidding, its cards in the hands: the scored round's experience award,
+// which floats over the score boxes, and its results screen have gone by then.
+void PlayToTheBidding(DriveShowContext& c) {
+    for (int i = 0; i < 120; ++i) {
+        nlohmann::ordered_json table;
+        std::string error;
+        if (DriveTable::Read(table, error) && table["phase"] == "Bidding") break;
+        c.playStep();
+        c.frames(10);
+    }
+    c.frames(20);
+}
 }  // namespace
 
 // The first game of a fresh install is the tutorial's, which keeps the button away: it is played out first.
@@ -21,10 +35,13 @@ CORVANE_DRIVE_SHOW_VARIANTS(weeklyButton, "weekly", kGates, kAfterTheTutorial, {
     if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
         if (KivoUserSettings* settings = game->baseSettings()) settings->eventsEnabled = true;
     weekly->ForceDelayedStartHasPassed();
-    // With `deal` the week's own deal is on the table, its objective in the header.
+    PlayToTheBidding(c);
+    // With `deal` the week's own deal is on the table, its objective in the header, dealt from a
+    // round in play as the weekly map's Play deals it.
     if (c.variant == "deal") {
         weekly->DealNextWeeklyEventsGame();
-        c.frames(90);
+        c.frames(30);
+        PlayToTheBidding(c);
     }
     ui->CreateWeeklyEventsPlayfieldButton();
     KivoWeeklyEventsPlayfieldButtonController* button = ui->weeklyEventsPlayfieldButton.get();
