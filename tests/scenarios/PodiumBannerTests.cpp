@@ -1,5 +1,5 @@
 // The podium race's banner on a league game's results stands under the results panel: the panel's
-// buttons stay clear of it and can be tapped, and sideways on a phone there is no banner.
+// buttons stay clear of it and can be tapped, its texts read, and sideways on a phone there is no banner.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -55,6 +55,19 @@ TEST(PodiumBanner, StandsUnderTheResultsAndLeavesTheirButtonsFree) {
             const auto& n = (*next)["rect"];
             EXPECT_GE(b[1].get<int>(), n[1].get<int>() + n[3].get<int>()) << "the banner rises over the panel";
             EXPECT_LE(b[1].get<int>() + b[3].get<int>(), device.height) << "the banner runs off the screen";
+            // Drawn small under the panel, its places, names and crowns must still read.
+            auto within = [&b](const json& r) {
+                return r[0].get<int>() >= b[0].get<int>() && r[1].get<int>() >= b[1].get<int>() &&
+                       r[0].get<int>() + r[2].get<int>() <= b[0].get<int>() + b[2].get<int>() &&
+                       r[1].get<int>() + r[3].get<int>() <= b[1].get<int>() + b[3].get<int>();
+            };
+            int inside = 0;
+            for (const json& t : ui["texts"]) {
+                if (!within(t["rect"])) continue;
+                ++inside;
+                EXPECT_GE(t["size"].get<double>(), 52.0) << t;
+            }
+            EXPECT_EQ(inside, 9) << "three stands of place, name and crowns: " << ui["texts"];
         }
         // The driver refuses a tap on a button that something covers.
         EXPECT_TRUE(drive("tap next")["ok"].get<bool>());
