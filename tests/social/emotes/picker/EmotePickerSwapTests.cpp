@@ -37,6 +37,8 @@ REFLECT(PickerLogic) {}
 class EmotePickerSwapTest : public ScreensTest {};
 
 TEST_F(EmotePickerSwapTest, ATappedSwapThatWaitsForTheListToScrollAlreadyIgnoresTilesAndSave) {
+    // On a phone on its side, where the list of every emote is too long to show whole.
+    Shape(kShapes[1]);
     auto* gm = Node::Create("Game")->AddComponent<CustomizeGameManager>();
     gm->logic = Node::Create("Logic")->AddComponent<PickerLogic>();
     Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
@@ -56,7 +58,7 @@ TEST_F(EmotePickerSwapTest, ATappedSwapThatWaitsForTheListToScrollAlreadyIgnores
     ExpectErrors quiet("Emote Selection | audio hooks are not defined.");
     auto* controller = Make<TavoCustomizeEmotePickerController>("social/emotes/picker/EmotePicker");
     ASSERT_TRUE(controller);
-    const KivoLayout& shape = kShapes[0].layout;
+    const KivoLayout& shape = kShapes[1].layout;
     const KivoLayout supported{shape.device, -1, -1, -1};
     controller->Init(&shape, &supported);
     controller->Init(static_cast<Behaviour*>(nullptr));
