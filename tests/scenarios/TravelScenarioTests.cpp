@@ -131,12 +131,20 @@ TEST_F(TravelScenario, ABlockerFiveLevelsOnShowsItsPromptAndThePlaceholderVideoO
     ASSERT_TRUE(travel["mapShown"]) << travel;
     ASSERT_TRUE(travel["levelAt"].is_array()) << travel;
 
-    // A tap on the blocked level asks for the video.
+    // Reaching the blocked level asks for the video at once; once that is closed, a tap on the level
+    // asks again.
+    drive("wait 1");
+    json ui = drive("ui");
+    ASSERT_TRUE(HasView(ui, "KivoEventsPromptController")) << ui["views"];
+    ASSERT_TRUE(drive("tap \"Close\"")["ok"]);
+    drive("wait 1");
+    ui = drive("ui");
+    ASSERT_FALSE(HasView(ui, "KivoEventsPromptController")) << ui["views"];
     const std::string node =
         std::to_string(travel["levelAt"][0].get<int>()) + "," + std::to_string(travel["levelAt"][1].get<int>());
     ASSERT_TRUE(drive("tap " + node)["ok"]);
     drive("wait 1");
-    json ui = drive("ui");
+    ui = drive("ui");
     ASSERT_TRUE(HasView(ui, "KivoEventsPromptController")) << ui["views"];
     EXPECT_TRUE(HasButton(ui, "Watch video")) << ui["buttons"];
     ASSERT_TRUE(drive("tap \"Watch video\"")["ok"]);
