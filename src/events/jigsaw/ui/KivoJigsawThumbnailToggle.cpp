@@ -33,6 +33,7 @@ void KivoJigsawThumbnailToggle::OnStart() {
     KivoToggle::OnStart();
     EnsureOwnMaterial();
     if (progressText) textColor = progressText->color();
+    if (Graphic* back = progressBack()) backColor_ = back->color();
 }
 
 void KivoJigsawThumbnailToggle::EnsureOwnMaterial() {
@@ -40,6 +41,7 @@ void KivoJigsawThumbnailToggle::EnsureOwnMaterial() {
     hasOwnMaterial_ = true;
     if (const Shared<Material>& shared = targetGraphic->material()) targetGraphic->setMaterial(Material::Copy(*shared));
     if (progressText) textColor = progressText->color();
+    if (Graphic* back = progressBack()) backColor_ = back->color();
 }
 
 Shared<Material> KivoJigsawThumbnailToggle::thumbnailMaterial() const {
@@ -74,7 +76,7 @@ void KivoJigsawThumbnailToggle::SetProgress(bool complete, bool inProgress, floa
     if (!inProgress) {
         if (textFadeOutTweener && textFadeOutTweener->tweenRunning()) return;
         progressText->setText("");
-        progressText->node().SetActive(false);
+        ShowProgressText(false);
         textFadeOutTweener = nullptr;
         return;
     }
@@ -83,26 +85,45 @@ void KivoJigsawThumbnailToggle::SetProgress(bool complete, bool inProgress, floa
         textFadeOutTweener = nullptr;
     }
     progressText->setColor(textColor);
+    if (Graphic* back = progressBack()) back->setColor(backColor_);
     progressText->setText(Format("{0}%", int(Mathf::Round(progress * 100.0f))));
-    progressText->node().SetActive(true);
+    ShowProgressText(true);
+}
+
+Graphic* KivoJigsawThumbnailToggle::progressBack() const {
+    if (!progressText) return nullptr;
+    Node* parent = progressText->node().parent();
+    if (!parent || parent == &node()) return nullptr;
+    return parent->GetComponent<Graphic>();
+}
+
+void KivoJigsawThumbnailToggle::ShowProgressText(bool on) {
+    progressText->node().SetActive(on);
+    // The pill behind the percentage goes with it, or a finished puzzle keeps an empty pill.
+    if (Graphic* back = progressBack()) back->node().SetActive(on);
 }
 
 Shared<KivoGenericTweener> KivoJigsawThumbnailToggle::GetTextFadeOutTweener(float delay) {
     if (textFadeOutTweener || !progressText || !progressText->node().activeInHierarchy()) return {};
     Ref<Label> label = progressText;
+    Ref<Graphic> back = progressBack();
     const Color from = textColor;
     Color to = textColor;
     to.a = 0;
-    auto tweener =
-        MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction([label, from, to](float factor, bool) {
-                                           if (label) label->setColor(Color::Lerp(from, to, Mathf::Clamp01(factor)));
-                                       }),
-                                       0.3f, delay, KivoTweenerBase::TweenEasing::IOSEaseOut);
+    const Color backFrom = backColor_;
+    Color backTo = backColor_;
+    backTo.a = 0;
+    auto tweener = MakeShared<KivoGenericTweener>(
+        KivoGenericTweener::PerformTweenFunction([label, back, from, to, backFrom, backTo](float factor, bool) {
+            if (label) label->setColor(Color::Lerp(from, to, Mathf::Clamp01(factor)));
+            if (back) back->setColor(Color::Lerp(backFrom, backTo, Mathf::Clamp01(factor)));
+        }),
+        0.3f, delay, KivoTweenerBase::TweenEasing::IOSEaseOut);
     tweener->SetOnTweenCompleted({this, [this] {
                                       textFadeOutTweener = nullptr;
                                       if (!progressText) return;
                                       progressText->setText("");
-                                      progressText->node().SetActive(false);
+                                      ShowProgressText(false);
                                   }});
     textFadeOutTweener = tweener;
     return tweener;

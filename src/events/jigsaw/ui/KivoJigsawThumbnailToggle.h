@@ -40,5 +40,9 @@ class KivoJigsawThumbnailToggle : public KivoToggle {
 
   private:
     void EnsureOwnMaterial();
+    /// The backing the percentage sits on, when it has one of its own.
+    Graphic* progressBack() const;
+    void ShowProgressText(bool on);
     bool hasOwnMaterial_ = false;
+    Color backColor_ = Color::white();
 };
