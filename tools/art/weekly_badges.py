@@ -179,7 +179,8 @@ def badge(i, greyed):
 
 def marker(i):
     accent = hue_color(i)
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 160">\n'
+    # The point is the pivot, so the pin stands on the node's marker spot above its number.
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 160" data-pivot="0.5 0.025">\n'
             f'  <!-- The map marker of week {i}. -->\n'
             f'  <path d="M60 156 C36 116 10 92 10 58 A50 50 0 0 1 110 58 C110 92 84 116 60 156 Z" fill="{accent}" stroke="{INK}" stroke-width="6"/>\n'
             f'  <circle cx="60" cy="58" r="24" fill="{PAPER}"/>\n</svg>\n')
