@@ -83,6 +83,24 @@ TEST_F(JigsawBoardWidgets, AThumbnailShowsTheMaskOfItsProgressAndItsPercentage) 
     EXPECT_FALSE(thumbnail->node().activeSelf());
 }
 
+TEST_F(JigsawBoardWidgets, AFinishedThumbnailHidesThePillBehindItsPercentage) {
+    Node* node = Instantiate(Template::Load("events/jigsaw/Thumbnail"), nullptr);
+    ASSERT_NE(node, nullptr);
+    auto* thumbnail = node->GetComponent<KivoJigsawThumbnailToggle>();
+    ASSERT_TRUE(thumbnail && thumbnail->progressText);
+    Node* pill = thumbnail->progressText->node().parent();
+    ASSERT_NE(pill, node);
+    const Color pillColor = pill->GetComponent<Image>()->color();
+    thumbnail->SetProgress(false, true, 0.5f);
+    EXPECT_TRUE(pill->activeSelf());
+    thumbnail->SetProgress(true, false, 1.0f);
+    EXPECT_FALSE(pill->activeSelf());
+    // Started again after a fade, the pill comes back at its own colour.
+    thumbnail->SetProgress(false, true, 0.25f);
+    EXPECT_TRUE(pill->activeSelf());
+    EXPECT_EQ(pill->GetComponent<Image>()->color(), pillColor);
+}
+
 TEST_F(JigsawBoardWidgets, AThumbnailWithoutMasksStaysBlackAndEachHasItsOwnMaterial) {
     KivoJigsawThumbnailToggle* a = Thumbnail(0);
     KivoJigsawThumbnailToggle* b = Thumbnail(0);
