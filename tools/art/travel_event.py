@@ -170,7 +170,7 @@ def definition(i):
       <_travelEventRewards _hasBadgeReward="true"/>
       <mapTheme><KivoTravelEventMapTheme mapBackgroundBaseColor="{sky}FF" mapBackgroundGradientColor="{c}FF"
           pathSegmentBaseColor="{dark}FF" mapBackgroundColor="{c}FF" subheaderColor="{dark}FF" dividerColor="{sky}FF"
-          progressionColor="{dark}FF" buttonColor="{dark}FF">
+          progressionColor="{dark}FF" buttonColor="{sky}FF">
         <blockerSpriteResourceDefinition _assetBundleName="{BUNDLE}" _resourceName="blocker"/>
         <nodeConfigThemeData nodeBaseLockedColor="#B8B8B8FF" nodeBaseUnlockedColor="{c}FF"/>
         <eventHubWidgetTheme headerColor="{c}FF" footerColor="{dark}FF"/>
