@@ -103,8 +103,9 @@ CORVANE_DRIVE_SHOW(onlineMatchmaking, "online", R"({"_args": ["--dormant", "onli
 
 // On to a trick in which the user's time runs (the seat's fill drains and the count stands at its trick
 // spot), or with `bidding` to the partner's bid (the label says who bids below the turned-up card).
-CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", kGates, "wait 5\npages\nwait 1\nonline start", ({"bidding"}),
-                            [](DriveShowContext& c) {
+// Pictured at once: a computer seat's bid is over within the tour's usual wait.
+CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", R"({"_args": ["--dormant", "online"], "_settle": 0.2})",
+                            "wait 5\npages\nwait 1\nonline start", ({"bidding"}), [](DriveShowContext& c) {
                                 CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
                                 CorvaneGameManager* gm = CorvaneGameManager::AsGM();
                                 const bool bidding = c.variant == "bidding";
@@ -113,7 +114,10 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", kGates, "wait 5\npages\nwait 
                                     if (!huds || !logic || !logic->model || logic->model->IsBiddingPhase() != bidding)
                                         return false;
                                     const int seat = bidding ? 2 : 0;
-                                    return huds->turnCountdownTimers[seat] && huds->timerCompletionAmounts[seat] > 0.2f;
+                                    // A computer seat bids a tenth to three tenths into its time: its count is
+                                    // caught as soon as it runs.
+                                    const float ran = bidding ? 0.0f : 0.2f;
+                                    return huds->turnCountdownTimers[seat] && huds->timerCompletionAmounts[seat] > ran;
                                 };
                                 for (int step = 0; step < 60 * 4 && !timed(); ++step) c.frames(15);
                                 if (!TavoOnlineGameManager::IsPlayingAnOnlineGame())
