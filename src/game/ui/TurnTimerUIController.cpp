@@ -1,6 +1,7 @@
 #include "game/ui/TurnTimerUIController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "cardtable/cards/KivoCardStack.h"
@@ -13,8 +14,11 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "game/ui/CorvaneAltDiscardController.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "online/TavoOnlineGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -100,6 +104,77 @@ void PlaceClearOfCard(TurnTimerUIElement& layout, Camera& table, Vector3 cardTop
     if (coversAScoreBox(y)) y = top.y + GAP - (offset.y + r.yMin());
     layout.transform().setLocalPosition(Vector3(p.x, y, p.z));
 }
+
+struct Box {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    void Add(Vector3 c) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    bool Meets(const Box& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
+};
+
+/// A rectangle of the canvas in `into`'s space, as its layout sets it: a scale of its own (an opening
+/// clip's) is left out, so that a panel popping in does not push the label back and forth.
+std::optional<Box> LaidOutBox(const RectTransform& rect, const Transform& into) {
+    const Transform* parent = rect.parent();
+    if (!parent || !rect.node().activeInHierarchy()) return std::nullopt;
+    const Rect r = rect.rect();
+    const Vector3 at = rect.localPosition();
+    Box box;
+    for (Vector2 corner : {Vector2(r.xMin(), r.yMin()), Vector2(r.xMax(), r.yMax())})
+        box.Add(into.InverseTransformPoint(parent->TransformPoint(at + Vector3(corner.x, corner.y, 0))));
+    return box;
+}
+
+/// Keeps the label at the user's trick spot clear of what may stand over that spot: the dealer's discard
+/// panel, which covers it on a screen on its side (the label then goes just below the user's hand), and
+/// a team's score box beside it on an upright phone (the label steps aside along the row).
+void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerIndex) {
+    auto* parent = dynamic_cast<RectTransform*>(layout.transform().parent());
+    auto* rect = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
+    if (!parent || !rect) return;
+    const Canvas* canvas = parent->canvas();
+    const Camera* uiCamera =
+        canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
+    constexpr float GAP = 24;
+    Vector3 p = layout.transform().localPosition();
+    const Vector3 offset = rect->localPosition();
+    const Rect r = rect->rect();
+    auto labelAt = [&](Vector3 at) {
+        Box b;
+        b.Add(at + offset + Vector3(r.xMin(), r.yMin(), 0));
+        b.Add(at + offset + Vector3(r.xMax(), r.yMax(), 0));
+        return b;
+    };
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    Transform* target = ui && ui->altDiscardController ? ui->altDiscardController->GetPresentationTarget() : nullptr;
+    auto* panelRect = target ? target->node().transformAs<RectTransform>() : nullptr;
+    const std::optional<Box> panel = panelRect ? LaidOutBox(*panelRect, *parent) : std::nullopt;
+    auto playfield = CorvanePlayfield::instance();
+    CorvanePlayfieldPositionerBase* positioner = playfield ? playfield->CorvanePositioner() : nullptr;
+    if (panel && panel->Meets(labelAt(p)) && playerIndex == 0 && positioner && positioner->cardHeight() > 0)
+        if (KivoCardStack* hand = playfield->handStacks()[0].get()) {
+            // The fan tilts its outer cards: their corners reach a little below a straight card's edge.
+            const Vector3 low = hand->transform().position() - Vector3(0, positioner->cardHeight() * 0.6f, 0);
+            Vector2 bottom;
+            if (parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(low).xy(), uiCamera, bottom))
+                p.y = bottom.y - GAP - (offset.y + r.yMax());
+        }
+    if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false}) {
+            RectTransform* team = boxes->GetTeamScoreBoxTransform(ally);
+            if (!team || !team->node().activeInHierarchy()) continue;
+            Box b;
+            for (const Vector3& corner : team->GetWorldCorners()) b.Add(parent->InverseTransformPoint(corner));
+            const Box label = labelAt(p);
+            if (!label.Meets(b)) continue;
+            p.x += (label.minX + label.maxX) / 2 < (b.minX + b.maxX) / 2 ? b.minX - GAP - label.maxX
+                                                                         : b.maxX + GAP - label.minX;
+        }
+    const Vector3 now = layout.transform().localPosition();
+    if (std::fabs(now.x - p.x) > 0.5f || std::fabs(now.y - p.y) > 0.5f) layout.transform().setLocalPosition(p);
+}
 }  // namespace
 
 Camera* TurnTimerUIElement::GetMainCamera() {
@@ -121,14 +196,31 @@ void TurnTimerUIController::Init(const KivoLayout* currentLayout, const KivoLayo
 
 void TurnTimerUIController::SetTurnTimerTextPositionToPlayerTrickStack(int playerIndex) {
     KivoCardStack* stack = TrickStack(playerIndex);
+    trickStackSeat_ = stack ? playerIndex : -1;
+    PlaceAtTrickStack();
+}
+
+void TurnTimerUIController::PlaceAtTrickStack() {
+    KivoCardStack* stack = TrickStack(trickStackSeat_);
     ForEachLayout([&](TurnTimerUIElement& layout) {
         Camera* main = layout.GetMainCamera();
         if (!main || !stack) return;
         PlaceOver(layout, *main, stack->transform().position());
+        KeepClearAtTrickSpot(layout, *main, trickStackSeat_);
     });
 }
 
+// The discard panel comes up after the user's count has started, and the table may be laid out again
+// meanwhile: the label at a trick spot is placed anew each frame while it shows.
+void TurnTimerUIController::OnLateUpdate() {
+    if (trickStackSeat_ < 0) return;
+    TurnTimerUIElement* shown = currentlyDisplayedElement();
+    if (!shown || !shown->canvasGroup || shown->canvasGroup->alpha() <= 0) return;
+    PlaceAtTrickStack();
+}
+
 void TurnTimerUIController::CenterTurnTimerTextInPlayfield() {
+    trickStackSeat_ = -1;
     auto playfield = CorvanePlayfield::instance();
     CorvaneBackgroundDecal* decal = playfield ? playfield->backgroundDecal() : nullptr;
     if (!decal) return;

@@ -39,4 +39,10 @@ class TurnTimerUIController : public KivoMultiLayoutUI<TurnTimerUIElement> {
     void SetTurnTimerText(const std::string& secondsRemaining);
     void SetTurnTimerTextVisibility(bool visible);
     void SetPlayerTrickStackBackground(int playerIndex, bool useOnlineMaterial);
+    void OnLateUpdate() override;
+
+  private:
+    /// The seat whose trick spot the label stands at, or -1 where it stands elsewhere.
+    int trickStackSeat_ = -1;
+    void PlaceAtTrickStack();
 };
