@@ -73,6 +73,10 @@ bool OpenPrompt(DriveShowContext& c, const std::string& variant) {
     Shared<KivoHolidayEventInstance> week = holiday->activeEvent();
     bool shown = false;
     if (variant == "blocker") {
+        // Asked on a level that a blocker closes: five wins reach the one on level 6.
+        week->blockerDefinition().blockerLevelsDistance = 5;
+        if (holiday->sagaMapConfigData) holiday->UpdateSagaMapBlockerLevel(*holiday->sagaMapConfigData);
+        WinUpTo(*holiday, 5);
         holiday->ShowEventSagaMapBlockerPopup(holiday->highestUnlockedLevel());
         shown = true;
     } else if (variant == "endingSoon") {

@@ -60,6 +60,10 @@ bool OpenPrompt(DriveShowContext& c, const std::string& variant) {
     Shared<KivoTravelEventInstance> active = travel->activeEvent();
     bool shown = false;
     if (variant == "blocker") {
+        // Asked on a level that a blocker closes: five wins reach the one on level 6.
+        active->blockerDefinition()->blockerLevelsDistance = 5;
+        if (travel->sagaMapConfigData) travel->UpdateSagaMapBlockerLevel(*travel->sagaMapConfigData);
+        WinUpTo(*travel, 5);
         travel->ShowEventSagaMapBlockerPopup(travel->highestUnlockedLevel());
         shown = true;
     } else if (variant == "endingSoon") {
