@@ -5,6 +5,7 @@
 #include "social/reportcard/TavoReportCardHighlightsController.h"
 #include "social/reportcard/TavoReportCardManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/progression/KivoProgressionController.h"
 
 namespace {
 constexpr const char* kReportCardGates =
@@ -25,6 +26,14 @@ CORVANE_DRIVE_SHOW(reportCardHighlights, "social", kReportCardGates, "play 1\nwa
     if (!profile || !profile->reportCardManager) return c.Fail("the report card is off");
     auto stats = profile->reportCardManager->GetAllAcceptableDefinitionsForPlayerProfile();
     if (stats.size() > 3) stats.resize(3);
+    // The game's results and the goals that follow them close first: the highlights stand over the table.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->DismissAllViewsImmediately();
+        // The experience bar came with the results and goes with them.
+        if (ui->progressionBarController && ui->progressionBarController->visible())
+            ui->progressionBarController->HideProgressionUI();
+    }
+    c.frames(60);
     Held() = MakeShared<TavoReportCardHighlightsAnimationSequence>(stats, false);
     Held()->StartSequence({});
     if (!Held()->reportCardController) return c.Fail("the highlights popup did not open");
