@@ -355,6 +355,9 @@ void KivoUIManager::ShowHUD(bool argShowHUD) {
         if (toolBar->IsToolbarShowing() != argShowHUD) {
             toolBar->ToggleToolbar({this, [completion] { DelegateExtensions::InvokeNullCheck(completion); }},
                                    argShowHUD);
+            // The timed event's bar stands on the toolbar: left where it was, it would hang below a
+            // toolbar that came back (or float over one that went).
+            ToggleTimedEventToolbar();
             completionScheduled = true;
         } else if (!argShowHUD && isLandscape() && inGameHeader) {
             inGameHeader->SetStatsContainerVisiblity(false, true);

@@ -34,6 +34,7 @@
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoReplayController.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/menus/settings/KivoTextBlockMenuController.h"
 #include "ui/menus/settings/KivoWinningDealsSettingMenuController.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -480,6 +481,36 @@ TEST_F(UIManagerTest, TheToolbarIsBuiltAtTheFirstUpdateAndFollowsTheHud) {
     Tick(1.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(bar.IsToolbarShowing());
+}
+
+// The timed event's bar stands on the toolbar and must come back up with it, however the toolbar returns:
+// with the HUD, or straight after a hide whose slide is still running.
+TEST_F(UIManagerTest, TheTimedEventBarComesBackUpWithTheToolbar) {
+    ui->defs->defaultToolbarPath.setAssetPath("Assets/Resources/ui/menus/Toolbar.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->toolBar);
+    auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    ui->timedEventToolbar = Ref<KivoTimedEventToolbarController>(bar);
+    auto* rect = bar->currentlyDisplayedElement()->node().transformAs<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    ASSERT_GT(ui->GetTimedEventToolBarToggleTravelDistance(), 0);
+
+    for (const bool throughTheHud : {true, false}) {
+        SCOPED_TRACE(throughTheHud ? "shown with the HUD" : "shown while still sliding down");
+        ui->SetToolbarShowing(false);
+        Tick(throughTheHud ? 1.0f : 0.1f);
+        if (throughTheHud) EXPECT_LT(rect->anchoredPosition().y, -1);
+        if (throughTheHud)
+            ui->ShowHUD(true);
+        else
+            ui->SetToolbarShowing(true);
+        Tick(1.0f);
+        EXPECT_TRUE(ui->toolBar->IsToolbarShowing());
+        EXPECT_TRUE(bar->isToolbarShowing);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 0);
+    }
 }
 
 TEST_F(UIManagerTest, TapToSkipNeedsASequenceToShowAndHidesAtTheNextTick) {

@@ -199,12 +199,24 @@ TEST_F(TableOverlaysTest, EventBarSlidesOnceAtATimeAndOnlyWhenUpright) {
     bar->toggleTravelDistance = 300;
     int completions = 0;
     bar->TogglePlayfieldToolbar(false, [&] { ++completions; });
-    bar->TogglePlayfieldToolbar(true, [&] { ++completions; });  // ignored while sliding
+    // Asked back while sliding: the slide runs out, then the bar comes back; the second caller's
+    // completion is never called.
+    bar->TogglePlayfieldToolbar(true, [&] { ++completions; });
     Tick(0.4f);
     auto* rect = e.node().transformAs<RectTransform>();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(bar->isToolbarShowing);  // on its way back
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 0);
+    EXPECT_TRUE(bar->isToolbarShowing);
+    EXPECT_EQ(completions, 1);
+    // Asked twice during one slide, the last answer holds: down, up again, down, and it stays down.
+    bar->TogglePlayfieldToolbar(false);
+    bar->TogglePlayfieldToolbar(true);
+    bar->TogglePlayfieldToolbar(false);
+    Tick(0.6f);
     EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -300);
     EXPECT_FALSE(bar->isToolbarShowing);
-    EXPECT_EQ(completions, 1);
 
     Screen(1280, 720);
     bar->TogglePlayfieldToolbar(true, [&] { ++completions; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/loading/KivoLoadingScreenController.h"
@@ -227,7 +228,13 @@ void KivoTimedEventToolbarController::HandleScreenSizeChanged(const KivoLayout& 
 }
 
 void KivoTimedEventToolbarController::TogglePlayfieldToolbar(bool argToolbarShowing, Callback onCompletion) {
-    if (toggleAnimation) return;
+    // A call during a slide does not break into it, but is not lost either: a toolbar that hid and came
+    // straight back would otherwise leave the bar hanging below it.
+    if (toggleAnimation) {
+        wantedAfterSlide_ = argToolbarShowing;
+        return;
+    }
+    wantedAfterSlide_.reset();
     isToolbarShowing = argToolbarShowing;
     if (!KivoUIManagerBase::isPortrait()) return;
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
@@ -240,6 +247,10 @@ void KivoTimedEventToolbarController::TogglePlayfieldToolbar(bool argToolbarShow
         KivoTweenerBase::TweenEasing::IOSEaseInOut, {this, [this, onCompletion] {
                                                          toggleAnimation = {};
                                                          DelegateExtensions::InvokeNullCheck(onCompletion);
+                                                         const std::optional<bool> wanted =
+                                                             std::exchange(wantedAfterSlide_, std::nullopt);
+                                                         if (wanted && *wanted != isToolbarShowing)
+                                                             TogglePlayfieldToolbar(*wanted);
                                                      }});
     toggleAnimation->Start();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/base/Math.h"
@@ -100,4 +101,6 @@ class KivoTimedEventToolbarController : public KivoMultiLayoutUI<KivoTimedEventT
 
   private:
     void KeepClearOfEventsButton();
+    /// What the last call made during a slide asked for: taken up once that slide ends.
+    std::optional<bool> wantedAfterSlide_;
 };
