@@ -55,7 +55,11 @@ def coin():
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 120 120">'
             f'<circle cx="60" cy="60" r="54" fill="{GOLD}" stroke="{INK}" stroke-width="5"/>'
             '<circle cx="60" cy="60" r="40" fill="none" stroke="#FFF3C4" stroke-width="5"/>'
-            f'<path d="M30 66 L88 48 L92 53 L66 66 L78 88 L70 90 L54 70 L40 74 L36 84 L30 83 Z" fill="{INK}"/></svg>')
+            # A compass rose, its north point red.
+            '<path d="M60 60 L70 50 L60 26 L50 50 Z M60 60 L70 70 L94 60 L70 50 Z M60 60 L50 70 L60 94 L70 70 Z '
+            f'M60 60 L50 50 L26 60 L50 70 Z" fill="{INK}"/>'
+            '<path d="M60 60 L50 50 L60 26 Z" fill="#D9483B"/><path d="M60 60 L70 50 L60 26 Z" fill="#B8352A"/>'
+            f'<circle cx="60" cy="60" r="5" fill="#FFF3C4" stroke="{INK}" stroke-width="2"/></svg>')
 
 
 def flare():
