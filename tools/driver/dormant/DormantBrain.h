@@ -7,7 +7,7 @@
 class DriveMiniGameMemory : public KivoMiniGameMemory {
   public:
     /// Of the width held upright, of the height held sideways.
-    static constexpr float PORTRAIT_SHARE = 0.78f;
+    static constexpr float PORTRAIT_SHARE = 0.7f;
     static constexpr float LANDSCAPE_SHARE = 0.6f;
     using KivoMiniGameMemory::KivoMiniGameMemory;
     Shared<Sprite> GetMemoryPointBrainImageSprite() override;
