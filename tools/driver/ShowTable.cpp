@@ -123,8 +123,11 @@ CORVANE_DRIVE_SHOW_VARIANTS(tableMoment, "table", R"({"_settle": 0.6})", kCloseP
                                 if (c.variant != "trump") return true;
                                 Animator* declare = ui->GetTrumpDeclareAnimator();
                                 if (!declare) return c.Fail("the UI manager has no trump banner");
+                                auto manager = KivoGameManagerBase::instance();
+                                CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+                                if (!logic || !logic->round()) return c.Fail("the table has no round");
                                 declare->node().SetActive(true);
-                                ui->SetTrumpDeclareText(2);
+                                ui->SetTrumpDeclareText(logic->round()->currentTrumpSuit);
                                 declare->SetTrigger("Intro");
                                 return true;
                             });
