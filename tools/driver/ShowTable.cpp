@@ -10,10 +10,12 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/animation/Animator.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/results/CorvaneGameResultsElements.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 
@@ -91,13 +93,23 @@ CORVANE_DRIVE_SHOW(tableBidding, "table", "", kClosePages, [](DriveShowContext& 
 CORVANE_DRIVE_SHOW(tableGoingAlone, "table", "", kClosePages, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     if (!ui) return false;
-    // Only a strong hand is offered it, which the sample deals do not hold: the offer comes over the
-    // user's bid instead of the bid's own view.
-    if (!PlayUntil(
-            c, [ui] { return static_cast<bool>(ui->biddingController); }, 120, "the user's bid"))
-        return false;
-    ui->DismissBiddingPhaseView();
-    ui->ShowGoingAloneView({}, {});
+    // The lesson deals never offer it, and a first offer wants a strong hand: the user orders up in the
+    // first bid turn of a plain deal as one who has been offered it before, and the offer follows.
+    auto logic = [] {
+        auto manager = KivoGameManagerBase::instance();
+        return manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    };
+    auto reached = [ui, logic] {
+        CorvaneGameLogic* l = logic();
+        return ui->biddingController && l && !l->IsTutorialDeal() && l->round() && l->round()->IsInOrderUpPhase();
+    };
+    if (!PlayUntil(c, reached, 900, "the user's order-up turn in a plain deal")) return false;
+    CorvanePlayer* user = logic()->GetPlayer(0, false);
+    if (!user) return c.Fail("the table has no user's seat");
+    user->goingAloneFTUEShown = true;
+    c.frames(kFramesPerSecond);
+    ui->biddingController->OnBidButtonClicked(0);
+    c.frames(kFramesPerSecond / 2);
     return static_cast<bool>(ui->goingAloneController) || c.Fail("the offer to go alone did not open");
 });
 
