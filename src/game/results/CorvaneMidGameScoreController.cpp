@@ -41,6 +41,14 @@ void ShowPlayers(CorvaneTeamScoreBox* box, CorvaneTeam* team, bool rightShowsRew
     }
 }
 
+/// The popup stands over the table's boxes: its pips show the tricks the table's box shows, its
+/// saved count standing in between rounds, as the table's box does.
+void ShowTricks(CorvaneTeamScoreBox* box, const CorvaneTeam* team) {
+    if (!box || !team || box->pips.empty()) return;
+    const int tricks = team->combinedTricksTaken();
+    box->SetPipsFromTricksTaken(tricks ? tricks : team->lastSerializedLastRoundTricksTaken);
+}
+
 void TakePosition(CorvaneTeamScoreBox* box, const Ref<RectTransform>& position) {
     if (!box || !position) return;
     if (auto* rect = box->node().transformAs<RectTransform>()) rect->setAnchoredPosition(position->anchoredPosition());
@@ -105,6 +113,8 @@ void CorvaneMidGameScoreElement::SetTeamData(CorvaneTeam* allyTeamData, CorvaneT
     }
     ShowPlayers(allyTeam.get(), allyTeamData, false);
     ShowPlayers(opponentTeam.get(), opponentTeamData, true);
+    ShowTricks(allyTeam.get(), allyTeamData);
+    ShowTricks(opponentTeam.get(), opponentTeamData);
     if (opponentTeam && opponentTeam->leftAvatarSpecialOpponentOutlineComponent) {
         TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
         const bool againstIt = leagues && leagues->isSpecialOpponentCapabilityEnabled() &&

@@ -387,6 +387,30 @@ TEST_F(RoundResultsTest, TheScorePopupPutsTheSideAheadFirstAndTiesFavourTheUser)
     }
 }
 
+// The popup covers the table's boxes, so its boxes show the tricks the table's boxes show.
+TEST_F(RoundResultsTest, TheScorePopupShowsTheTricksTheTableShows) {
+    PlayRound(1234);
+    const KivoLayout phone{1, -1, -1, -1};
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* view =
+        Instantiate(Template::Load("game/results/MidGameScore"), root)->GetComponent<CorvaneMidGameScoreController>();
+    ASSERT_NE(view, nullptr);
+    view->Init(&portrait, &phone);
+    view->ConfigureScoreInfo(2, 10, logic->GetAllyTeam(), logic->GetOpponentTeam());
+    CorvaneMidGameScoreElement* e = view->currentlyDisplayedElement();
+    ASSERT_NE(e, nullptr);
+    auto tricks = [](const CorvaneTeam* t) {
+        return t->combinedTricksTaken() ? t->combinedTricksTaken() : t->lastSerializedLastRoundTricksTaken;
+    };
+    const int ally = tricks(logic->GetAllyTeam()), them = tricks(logic->GetOpponentTeam());
+    ASSERT_GT(ally + them, 0) << "the round took no tricks";
+    ASSERT_FALSE(e->allyTeam->pips.empty());
+    EXPECT_EQ(e->allyTeam->currentPipIndex, ally);
+    EXPECT_EQ(e->opponentTeam->currentPipIndex, them);
+    Destroy(root);
+    SceneManager::instance().EndOfFrame();
+}
+
 // The rematch sequence swaps the trophy for the cheering jack, marks the points as at stake, keeps every
 // button shut while it plays, ignores a second start, and ends once after its steps.
 TEST_F(RoundResultsTest, TheRematchSequencePlaysItsStepsOnceWithTheButtonsShut) {
