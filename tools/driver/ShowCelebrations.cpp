@@ -93,13 +93,19 @@ CORVANE_DRIVE_SHOW(celebrationsDebug, "celebrations", "", "wait 5\npages", [](Dr
         DriveCelebrations::Celebrate(names->at(*index), out, error);
     });
     screen->SetButtonAction(Button::Exit, [ref] {
-        // The screen's own dismiss hook does nothing: its opener takes it away.
-        if (auto ui = KivoUIManager::instance(); ui && ref)
+        // The screen's own dismiss hook does nothing: its opener takes it away, and gives the table its
+        // HUD back.
+        if (auto ui = KivoUIManager::instance(); ui && ref) {
             ui->DismissView(ref.get(), {}, [ref] {
                 if (ref) Destroy(&ref->node());
             });
+            ui->ShowHUD(true);
+        }
     });
     show();
+    // Its bar takes the bottom of the screen, where the HUD's buttons stand: they go while it is up, as
+    // they do while a celebration plays.
+    ui->ShowHUD(false);
     ui->ShowView(screen);
     return true;
 });
