@@ -35,6 +35,8 @@
 #include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -242,6 +244,7 @@ void KivoAnimationCollectionMenuController::StartAnimationPreview(const Shared<K
     logic->PrepareCardsForWinningAnimationPreview();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui) ui->ShowHUD(false);
+    SetTableViewsHidden(true);
     if (KivoHintManager* hints = logic->hintManagerBase()) hints->ClearHints();
     if (ui) ui->SetSharedDimmerViewActive(false);
     if (ui && ui->IsResultsUIShowing() && ui->resultsScreenCrossPromoTray)
@@ -286,7 +289,26 @@ void KivoAnimationCollectionMenuController::StopAnimationPreview(bool animate) {
     if (transitionTweenSequence) transitionTweenSequence->CancelSequence();
     ForEachLayout([](KivoAnimationCollectionMenuElements& e) { e.SetAnimationPreviewMode(false); });
     if (dimmerCanvasGroup) dimmerCanvasGroup->setAlpha(1);
+    SetTableViewsHidden(false);
     if (animate) StartPreviewModeTransition(false, PREVIEW_TRANSITION_DURATION, PREVIEW_RETURN_DELAY);
+}
+
+// The header and toolbar go with the HUD; the table's other persistent views stay up unless the menu
+// covers the screen, and would stand over the preview.
+void KivoAnimationCollectionMenuController::SetTableViewsHidden(bool hidden) {
+    if (!hidden) {
+        for (const Ref<Node>& n : hiddenTableViews_)
+            if (n) n->SetActive(true);
+        hiddenTableViews_.clear();
+        return;
+    }
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || IsCovering()) return;
+    for (Component* c : ui->node().root()->GetComponentsInChildren<Component>())
+        if (dynamic_cast<KivoIPersistentUI*>(c) && c != ui->inGameHeader.get() && c != ui->toolBar.get()) {
+            hiddenTableViews_.emplace_back(&c->node());
+            c->node().SetActive(false);
+        }
 }
 
 void KivoAnimationCollectionMenuController::StartPreviewModeTransition(bool preview, float duration, float delay) {
@@ -349,6 +371,7 @@ void KivoAnimationCollectionMenuController::ViewWillBeShown() {
 }
 
 void KivoAnimationCollectionMenuController::ViewWillBeDismissed() {
+    SetTableViewsHidden(false);
     if (!wasPreviewAnimationShown) return;
     if (KivoGameLogic* logic = Logic()) logic->ResetCardsAfterWinningAnimationPreview();
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {

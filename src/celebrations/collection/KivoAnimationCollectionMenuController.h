@@ -117,6 +117,9 @@ class KivoAnimationCollectionMenuController : public KivoMultiLayoutUI<KivoAnima
   private:
     void ScrollToCurrentPack();
     int CurrentPackIndex() const;
+    /// The table's seats and score boxes the preview hid, shown again when it ends.
+    std::vector<Ref<Node>> hiddenTableViews_;
+    void SetTableViewsHidden(bool hidden);
     /// The map screen the menu hid while it shows.
     Ref<KivoEventsHubSagaMapScreenController> hiddenEventMap_;
     Ref<KivoSagaMapScreenController> hiddenSagaMap_;
