@@ -80,3 +80,27 @@ TEST_F(ToastScenario, AGoalsToastStandingAsTheScreenTurnsStaysAboveTheToolbarAnd
     }
     EXPECT_TRUE(drive("errors")["errors"].empty());
 }
+
+// With the timed-event bar laid, the check-mark toasts stand above its button and keep their words in sight.
+TEST_F(ToastScenario, TheCheckMarkToastsKeepTheirBarInSightAboveTheTimedEventBar) {
+    DriveSession drive(dir, {"--window", "540x960", "--dormant", "community,dynamic"});
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    for (auto [screen, text] : {std::pair{"newGoalsToast", "New daily goals are ready"},
+                                std::pair{"tourneyToast", "A new Daily Tournament is ready!"}}) {
+        SCOPED_TRACE(screen);
+        const json shown = drive(std::string("show ") + screen);
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        ASSERT_TRUE(drive("wait 0.3")["ok"].get<bool>());
+        const json ui = drive("ui");
+        json bar, star;
+        for (const json& item : ui["texts"])
+            if (item["text"] == text) bar = item["rect"];
+        ASSERT_FALSE(bar.is_null()) << "the toast's words are out of sight: " << ui["texts"];
+        star = drive("table")["places"]["features"]["community"];
+        ASSERT_FALSE(star.is_null());
+        EXPECT_LE(bar[1].get<int>() + bar[3].get<int>(), star[1].get<int>())
+            << bar << " over the bar's button " << star;
+    }
+    EXPECT_TRUE(drive("errors")["errors"].empty());
+}

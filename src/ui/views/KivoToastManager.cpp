@@ -190,6 +190,10 @@ void KivoToastElement::PlaceAtToolbar(float offset) {
     Vector3 p = transform().localPosition();
     p.y = ui->GetBottomBarHeight() - ui->GetCanvasSize().y / 2 + offset;
     transform().setLocalPosition(p);
+    // The whole toast already stands above the bottom bar: its bar keeps its own place in it, where a
+    // mask may clip it.
+    portraitYPosition = landscapeYPosition = 0;
+    if (layoutBarY_) SetYPosition(*layoutBarY_);
 }
 
 void KivoToastElement::KeepRootClearOf(const Rect& box) {
@@ -214,8 +218,10 @@ void KivoToastElement::KeepRootClearOf(const Rect& box) {
 
 void KivoToastElement::SetYPosition(float y) {
     if (!clickableArea) return;
-    if (auto* rect = clickableArea->node().transformAs<RectTransform>())
+    if (auto* rect = clickableArea->node().transformAs<RectTransform>()) {
+        if (!layoutBarY_) layoutBarY_ = rect->anchoredPosition().y;
         rect->setAnchoredPosition({rect->anchoredPosition().x, y});
+    }
 }
 
 // ---- controller

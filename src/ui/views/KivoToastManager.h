@@ -94,6 +94,7 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
   private:
     KivoToastConfig::Action tapped_;
     std::optional<Vector2> layoutBar_;                     // the clickable bar's own x and width
+    std::optional<float> layoutBarY_;                      // the clickable bar's own y
     std::optional<float> layoutX_;                         // the element's own x
     std::optional<std::pair<Vector3, Vector3>> narrowed_;  // its scale before and after it last narrowed
     void OnTapped();
