@@ -7,11 +7,17 @@
 // qualifier, a tournament won, one lost in its qualifier, and one forfeited at generation), the
 // banner over it (`show tourneyBanner [loser]`), the versus banner before a match (`show tourneyVersus
 // [final]`) and the new-tournament toast (`show tourneyToast`).
+#include <algorithm>
+
 #include "DriveShow.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoToastManager.h"
 
@@ -77,6 +83,21 @@ void QuietTable() {
 }
 
 // Plays the user's matches as the game's end would: each entry true for a win.
+/// The node is shown and its middle lies inside every mask above it.
+bool InsideItsMasks(Node& node) {
+    auto* rect = node.transformAs<RectTransform>();
+    if (!rect || !node.activeInHierarchy()) return false;
+    const auto corners = rect->GetWorldCorners();
+    const Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    for (Transform* up = rect->parent(); up; up = up->parent()) {
+        auto* box = dynamic_cast<RectTransform*>(up);
+        if (!box || !up->node().GetComponent<RectMask>()) continue;
+        const auto b = box->GetWorldCorners();
+        if (middle.x < b[0].x || middle.x > b[2].x || middle.y < b[0].y || middle.y > b[2].y) return false;
+    }
+    return true;
+}
+
 void PlayMatches(TavoTimedTourneyManager& tourney, std::initializer_list<bool> results) {
     // Entered as a started game would mark it, without dealing one.
     if (TavoTimedTourneyEventInstance* focused = tourney.focusedEvent())
@@ -165,5 +186,9 @@ CORVANE_DRIVE_SHOW(tourneyToast, "dynamic", kBannerGates, kSettledTable, [](Driv
         return c.Fail(toasts && toasts->IsToastOfTypeInToastQueue(KivoToastManager::ToastType::TimedTourneyAvailable)
                           ? "the new-tournament toast is queued but not on screen"
                           : "the new-tournament toast was not queued");
-    return true;
+    // Current is not enough: its words may stand clipped by a mask above them.
+    KivoToastController* instance = toasts->currentToastInstance();
+    KivoToastElement* element = instance ? instance->currentlyDisplayedElement() : nullptr;
+    const bool seen = element && element->toastLabel && InsideItsMasks(element->toastLabel->node());
+    return seen || c.Fail("the new-tournament toast is current but its words are not on screen");
 });
