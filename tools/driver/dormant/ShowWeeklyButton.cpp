@@ -6,6 +6,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
@@ -42,6 +43,9 @@ CORVANE_DRIVE_SHOW_VARIANTS(weeklyButton, "weekly", kGates, kAfterTheTutorial, {
         weekly->DealNextWeeklyEventsGame();
         c.frames(30);
         PlayToTheBidding(c);
+        // The objective flies in over the table before it rises into the header.
+        for (int i = 0; i < 60 && ui->inGameHeader && ui->inGameHeader->IsObjectiveHeaderAnimationPlaying(); ++i)
+            c.frames(10);
     }
     ui->CreateWeeklyEventsPlayfieldButton();
     KivoWeeklyEventsPlayfieldButtonController* button = ui->weeklyEventsPlayfieldButton.get();

@@ -346,6 +346,10 @@ void KivoWeeklyEventsManager::DealWeeklyDeal() {
     KivoGameLogic* logic = Logic();
     if (!logic) return;
     logic->DealWeeklyEventGame();
+    // The header chose its content while the game before was still current: without choosing again
+    // the week's deal would show that game's stats in place of its objective.
+    InitializeUIForCurrentDealObjective();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowDealBasedHeaderContent();
 }
 
 // ---- texts
