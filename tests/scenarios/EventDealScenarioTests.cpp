@@ -31,6 +31,19 @@ int Completed(DriveSession& drive, const EventCase& event) {
 
 bool MapShown(DriveSession& drive, const EventCase& event) { return drive(event.feature).value("mapShown", false); }
 
+// The objective's words in the header band at the top, once its intro has flown them there.
+bool ObjectiveInTheHeader(DriveSession& drive) {
+    for (int wait = 0; wait < 20; ++wait) {
+        const json ui = drive("ui");
+        for (const json& t : ui["texts"])
+            if ((t["node"] == "textOnlyLabel" || t["node"] == "countLabel" || t["node"] == "clockLabel") &&
+                !t["text"].get<std::string>().empty() && t["rect"][1].get<int>() < 80)
+                return true;
+        drive("wait 1");
+    }
+    return false;
+}
+
 // Taps through the last round's results and what follows until the map opens or nothing is left to tap.
 bool OnToTheMap(DriveSession& drive, const EventCase& event) {
     for (int step = 0; step < 30; ++step) {
@@ -91,6 +104,22 @@ TEST_P(EventDealScenario, AGameWonByTheUsersSideOpensTheMapOnTheNextLevel) {
     drive("wait 5");
     EXPECT_TRUE(MapShown(drive, event));
     EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// Dealt over the game in play, the deal shows its objective in the header, not that game's stats.
+TEST_P(EventDealScenario, ADealOverTheGameInPlayShowsItsObjectiveInTheHeader) {
+    const EventCase event = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", event.feature});
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    json report = drive(event.feature);
+    for (int day = 0; day < 14 && report.contains("active") && report["active"].is_null(); ++day) {
+        ASSERT_TRUE(drive("clock 86400")["ok"]);
+        drive("wait 1");
+        report = drive(event.feature);
+    }
+    ASSERT_TRUE(drive(std::string(event.feature) + " deal")["ok"]);
+    EXPECT_TRUE(ObjectiveInTheHeader(drive)) << drive("ui")["texts"];
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EventDealScenario,

@@ -410,4 +410,6 @@ void KivoHolidayEventsManager::OnEventGameDealt() {
         if (tutorialStartedDefinitionID == -1) tutorialStartedDefinitionID = active->eventDefinitionId();
     }
     InitializeUIForCurrentDealObjective();
+    // The header chose its content while the game before was still current.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowDealBasedHeaderContent();
 }
