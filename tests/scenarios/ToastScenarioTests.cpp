@@ -81,26 +81,45 @@ TEST_F(ToastScenario, AGoalsToastStandingAsTheScreenTurnsStaysAboveTheToolbarAnd
     EXPECT_TRUE(drive("errors")["errors"].empty());
 }
 
-// With the timed-event bar laid, the check-mark toasts stand above its button and keep their words in sight.
-TEST_F(ToastScenario, TheCheckMarkToastsKeepTheirBarInSightAboveTheTimedEventBar) {
+// With the timed-event bar and a running event's widget laid, every toast stands above their buttons on a
+// phone and keeps its words in sight.
+TEST_F(ToastScenario, ToastsKeepTheirWordsInSightAboveTheTimedEventBarAndTheEventWidget) {
     DriveSession drive(dir, {"--window", "540x960", "--dormant", "community,dynamic"});
     ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
     ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-    for (auto [screen, text] : {std::pair{"newGoalsToast", "New daily goals are ready"},
-                                std::pair{"tourneyToast", "A new Daily Tournament is ready!"}}) {
+    const std::pair<const char*, const char*> toasts[] = {{"newGoalsToast", "New daily goals are ready"},
+                                                          {"tourneyToast", "A new Daily Tournament is ready!"},
+                                                          {"dealNumberToast", "Deal #1234"},
+                                                          {"goalProgressToast", "Daily goal complete!"}};
+    for (auto [screen, text] : toasts) {
         SCOPED_TRACE(screen);
         const json shown = drive(std::string("show ") + screen);
         ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
         ASSERT_TRUE(drive("wait 0.3")["ok"].get<bool>());
         const json ui = drive("ui");
-        json bar, star;
+        json words, bar;
         for (const json& item : ui["texts"])
-            if (item["text"] == text) bar = item["rect"];
-        ASSERT_FALSE(bar.is_null()) << "the toast's words are out of sight: " << ui["texts"];
-        star = drive("table")["places"]["features"]["community"];
-        ASSERT_FALSE(star.is_null());
-        EXPECT_LE(bar[1].get<int>() + bar[3].get<int>(), star[1].get<int>())
-            << bar << " over the bar's button " << star;
+            if (item["text"] == text) words = item["rect"];
+        ASSERT_FALSE(words.is_null()) << "the toast's words are out of sight: " << ui["texts"];
+        // The toast's bar: the button drawn last under the middle of its words.
+        const float x = words[0].get<float>() + words[2].get<float>() / 2;
+        const float y = words[1].get<float>() + words[3].get<float>() / 2;
+        for (const json& item : ui["buttons"]) {
+            const json r = item["rect"];
+            if (x >= r[0].get<float>() && x <= r[0].get<float>() + r[2].get<float>() && y >= r[1].get<float>() &&
+                y <= r[1].get<float>() + r[3].get<float>())
+                bar = r;
+        }
+        ASSERT_FALSE(bar.is_null()) << ui["buttons"];
+        const json features = drive("table")["places"]["features"];
+        for (const char* below : {"community", "widget"}) {
+            const json button = features[below];
+            ASSERT_FALSE(button.is_null()) << below;
+            const bool apart = bar[0].get<int>() >= button[0].get<int>() + button[2].get<int>() ||
+                               button[0].get<int>() >= bar[0].get<int>() + bar[2].get<int>() ||
+                               bar[1].get<int>() + bar[3].get<int>() <= button[1].get<int>();
+            EXPECT_TRUE(apart) << bar << " over the " << below << " " << button;
+        }
     }
     EXPECT_TRUE(drive("errors")["errors"].empty());
 }
