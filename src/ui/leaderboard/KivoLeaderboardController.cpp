@@ -466,6 +466,16 @@ void KivoLeaderboardElements::FitListToSlots(bool slotsShown) {
         else if (best)
             max.y = std::max(max.y, best->offsetMax().y);
         if (footer) min.y = std::min(min.y, footer->offsetMin().y);
+        // Half a row shows at the bottom, so that a longer list reads as one that scrolls.
+        auto* parent = list->parent() ? dynamic_cast<RectTransform*>(list->parent()) : nullptr;
+        auto* row = entryPrefab ? entryPrefab->node().transformAs<RectTransform>() : nullptr;
+        const float rowHeight = row ? row->rect().height : 0;
+        if (parent && rowHeight > 0) {
+            const float height = parent->rect().height - min.y + max.y;
+            const float rows = height / rowHeight, cut = rows - std::floor(rows);
+            const float fit = cut > 0.7f ? std::floor(rows) + 0.5f : cut < 0.3f ? std::floor(rows) - 0.5f : rows;
+            if (fit > 1) min.y += height - fit * rowHeight;
+        }
     }
     list->setOffsetMin(min);
     list->setOffsetMax(max);
