@@ -97,7 +97,7 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
         SCOPED_TRACE(device.name);
         fs::remove_all(dir);
         DriveSession drive(dir, device.options);
-        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableGoingAlone"));
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableGoingAlone lesson"));
         const std::vector<std::string> steps = StepsOf(device);
         int width = 0, height = 0;
         ASSERT_EQ(std::sscanf(device.options[1].c_str(), "%dx%d", &width, &height), 2);

@@ -95,6 +95,16 @@ CORVANE_DRIVE_SHOW(tableGoingAlone, "table", "", kClosePages, [](DriveShowContex
     if (!ui) return false;
     // The lesson deals never offer it, and a first offer wants a strong hand: the user orders up in the
     // first bid turn of a plain deal as one who has been offered it before, and the offer follows.
+    // "lesson" (not toured): the offer put over the lesson deal's bid, its lesson text still up, which
+    // keeps the text's placement beside the offer checkable.
+    if (c.variant == "lesson") {
+        if (!PlayUntil(
+                c, [ui] { return static_cast<bool>(ui->biddingController); }, 120, "the user's bid"))
+            return false;
+        ui->DismissBiddingPhaseView();
+        ui->ShowGoingAloneView({}, {});
+        return static_cast<bool>(ui->goingAloneController) || c.Fail("the offer to go alone did not open");
+    }
     auto logic = [] {
         auto manager = KivoGameManagerBase::instance();
         return manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
