@@ -6,7 +6,8 @@
 // toolbar's buttons; in windows of every shape the trick spots, the hands, the seats and the score boxes
 // stand clear of each other, and no text there is drawn under the least size; the experience bar's streak
 // tracker stands clear of the header's buttons and the seats; a lesson in the top bar gives way to the
-// trump and bower banners there.
+// trump and bower banners there; a timed event's bar on the toolbar leaves them all clear of it and of
+// each other.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -369,6 +370,62 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
                 if (others[j].first.rfind("the hand", 0) == 0 && name.rfind("seat", 0) == 0) continue;
                 EXPECT_FALSE(area.Meets(others[j].second))
                     << name << " " << Show(area) << " meets " << others[j].first << " " << Show(others[j].second);
+            }
+        }
+    }
+}
+
+// A timed event's bar standing on the toolbar takes height from the table: on a phone on its side, in wide
+// windows and on a tablet on its side, the seats, the user's hand, the held hands and the score boxes
+// still stand clear of each other and of the bar's message.
+TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},
+                                                        {"--window", "1280x720"},
+                                                        {"--window", "1920x1080"},
+                                                        {"--window", "1024x768", "--tablet"}};
+    for (std::vector<std::string> window : windows) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+        fs::remove_all(dir);
+        window.insert(window.end(), {"--dormant", "community"});
+        DriveSession drive(dir, window);
+        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+        ASSERT_TRUE(drive("wait 6")["ok"].get<bool>());
+        const json shown = drive("show communityBar");
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+        const json places = drive("table")["places"];
+        const json ui = drive("ui");
+        std::vector<std::pair<std::string, Area>> bar, things;
+        for (const json& b : ui["buttons"])
+            if (b["text"].get<std::string>().find("A new tier") != std::string::npos)
+                bar.push_back({"the bar's message", AreaOf(b["rect"])});
+        ASSERT_FALSE(bar.empty()) << ui["buttons"];
+        for (const json& c : places["hand"])
+            things.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+        ASSERT_FALSE(things.empty());
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+            if (!places["seats"][seat].is_null())
+                things.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null())
+                things.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (size_t i = 0; i < places["held"].size(); ++i)
+            if (!places["held"][i].is_null())
+                things.push_back({"the held hand of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
+        for (size_t i = 0; i < things.size(); ++i) {
+            const auto& [name, area] = things[i];
+            for (const auto& [what, message] : bar)
+                EXPECT_FALSE(area.Meets(message))
+                    << name << " " << Show(area) << " under " << what << " " << Show(message);
+            for (size_t j = i + 1; j < things.size(); ++j) {
+                // The hand's cards overlap each other in their fan.
+                if (name.rfind("the hand's", 0) == 0 && things[j].first.rfind("the hand's", 0) == 0) continue;
+                // The other seats' displays stand on the edges of the held cards beside them.
+                const bool otherSeat = name.rfind("seat", 0) == 0 && name != "seat 0";
+                if (otherSeat && things[j].first.rfind("the held hand", 0) == 0) continue;
+                EXPECT_FALSE(area.Meets(things[j].second))
+                    << name << " " << Show(area) << " meets " << things[j].first << " " << Show(things[j].second);
             }
         }
     }

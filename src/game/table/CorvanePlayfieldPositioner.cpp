@@ -77,7 +77,7 @@ Vector2 CorvanePlayfieldPositionerBase::GetBorderAreaSizeInCanvasSpace() {
             canvas.y - canvas.y * (P(pp.borderTopOffset()) + P(pp.borderBottomOffset()))};
 }
 
-void CorvanePlayfieldPositionerBase::CalculateCardSize(const Rect&) {
+void CorvanePlayfieldPositionerBase::CalculateCardSize(const Rect& P0) {
     KivoDeck* deck = corvanePlayfield ? corvanePlayfield->deck() : nullptr;
     Vector2 unscaled{CORVANE_CARD_WIDTH_HEIGHT_RATIO, 1};
     if (deck && !deck->myCards.empty() && deck->myCards.front()) {
@@ -88,7 +88,14 @@ void CorvanePlayfieldPositionerBase::CalculateCardSize(const Rect&) {
         }
     }
     // A whole number of pixels per mesh unit keeps card edges crisp.
-    cardScale = GetPixelAlignedCoord(CalculateCardWidth(cameraRect) / unscaled.x);
+    float width = CalculateCardWidth(cameraRect);
+    // Sideways the table is only as tall as the screen allows: a bar on the toolbar takes its height from
+    // the table, and the cards shrink with it so that the hands, trick spots and seats keep their room.
+    roomScale = 1;
+    if (const float raised = IsPortrait() ? 0.0f : GetRaisedBarHeight(); raised > 0 && P0.height > 0)
+        roomScale = P0.height / (P0.height + raised);
+    width *= roomScale;
+    cardScale = GetPixelAlignedCoord(width / unscaled.x);
     const Vector2 size{unscaled.x * cardScale, unscaled.y * cardScale};
     cardRect = Rect{-size.x / 2, -size.y / 2, size.x, size.y};
     if (deck)
@@ -200,6 +207,8 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     const auto& pp = *playfieldParameters_;
     const float H = cardRect.height;
     values.bottomHandYOffset = H * P(pp.bottomHandYOffset());
+    // Sideways, a bar standing on the toolbar takes the band the hand would otherwise sink into.
+    if (!IsPortrait() && GetRaisedBarHeight() > 0) values.bottomHandYOffset = std::max(0.0f, values.bottomHandYOffset);
     values.topHandYOffset = H * P(pp.topHandYOffset());
     values.sideHandXOffset = H * P(pp.sideHandXOffset());
     values.bottomHandRegionWidth = cameraRect.width * P(pp.bottomHandRegionWidth());
@@ -222,6 +231,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
         huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
     PositionScoreBoxesForOrientation(P0);
     KeepRightSeatClearOfScoreBoxes();
+    KeepUserSeatClearOfLeftSeat(P0);
 
     PositionBidPips();
 
@@ -263,7 +273,8 @@ void CorvanePlayfieldPositionerBase::PositionBoostWidget(const Rect& P0) {
     auto* rect = widget ? widget->node().transformAs<RectTransform>() : nullptr;
     if (!rect) return;
     const auto& pp = *playfieldParameters_;
-    const float H = cardRect.height;
+    // Screen furniture, not table: placed by the card height the table would have without a bar.
+    const float H = cardRect.height / roomScale;
     // Inset from the playfield's top-left corner by a share of the card height.
     const Vector2 at = NormalizeToCameraRect(
         {P0.x + H * P(pp.playfieldBoostWidgetAnchorX()), P0.y + P0.height - H * P(pp.playfieldBoostWidgetAnchorY())});
@@ -276,7 +287,7 @@ void CorvanePlayfieldPositionerBase::PositionBoostWidget(const Rect& P0) {
 void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opponentAtTop) {
     if (!playfieldParameters_) return;
     const auto& pp = *playfieldParameters_;
-    const float H = cardRect.height;
+    const float H = cardRect.height / roomScale;
     allyScoreBoxAnchor =
         NormalizeToCameraRect({P0.x + H * P(pp.allyScoreBoxAnchorX()), P0.y + H * P(pp.allyScoreBoxAnchorY())});
     const float oy = opponentAtTop ? P0.y + P0.height - H * P(pp.opponentScoreBoxAnchorY())
@@ -380,6 +391,38 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfScoreBoxes() {
     if (moved) huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
 }
 
+float CorvanePlayfieldPositionerBase::GetRaisedBarHeight() {
+    auto ui = KivoUIManager::instance();
+    if (!ui || !ui->toolBar) return 0;
+    return std::max(0.0f,
+                    ConvertCanvasSpaceScalarToPlayfieldSpace(ui->GetBottomBarHeight() - ui->toolBar->GetHeight()));
+}
+
+// Sideways, a bar on the toolbar raises the user's seat by its whole height but the left seat, which
+// keeps to the table's middle, by half of it: the two can meet. The user's seat then steps down into
+// the room left above the bar.
+void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0) {
+    if (IsPortrait() || GetRaisedBarHeight() <= 0) return;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* user = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
+    CorvanePlayerHUD* left = huds ? huds->GetActiveHUDByIndex(1) : nullptr;
+    auto* seat = user ? user->node().transformAs<RectTransform>() : nullptr;
+    auto* other = left ? left->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
+    if (!seat || !other || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent);
+    const float parentHeight = area[3] - area[1];
+    if (parentHeight <= 0) return;
+    const float gap = SEAT_SCORE_BOX_GAP * parentHeight;
+    const std::array<float, 4> s = WorldExtent(*seat), o = WorldExtent(*other);
+    if (!(s[0] < o[2] && o[0] < s[2] && s[3] > o[1] - gap && s[1] < o[3])) return;
+    const float floor = area[1] + NormalizeToCameraRect({0, P0.y}).y * parentHeight;
+    const float step = std::min(s[3] - (o[1] - gap), s[1] - floor);
+    if (step <= 0) return;
+    hudAnchors[0].y -= step / parentHeight;
+    huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
 void CorvanePlayfieldPositionerBase::PositionBidPips() {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
     CorvaneBiddingPipController* pips = ui ? ui->playerBidPipsController.get() : nullptr;
@@ -441,10 +484,11 @@ void CorvanePlayfieldLandscapePositioner::GetTrickCenterLayoutValues(const Rect&
     const auto& pp = *playfieldParameters();
     const float H = cardRect.height, w = cardRect.width;
     auto* land = landscapeParams();
-    const float T = (land ? w * P(land->sideHandTopOffset()) : 0.0f) + GetPlayfieldTopOffset();
+    // The side hands keep the middle they have at full size, below the score boxes of a squarer screen.
+    const float T = (land ? w / roomScale * P(land->sideHandTopOffset()) : 0.0f) + GetPlayfieldTopOffset();
     values.sideHandRegionHeight = std::min(values.sideHandRegionHeight, cameraRect.height - T);
-    values.sideHandPosY =
-        w * P(pp.sideHandYOffset()) + (cameraRect.y + cameraRect.height - T - values.sideHandRegionHeight / 2);
+    values.sideHandPosY = w / roomScale * P(pp.sideHandYOffset()) +
+                          (cameraRect.y + cameraRect.height - T - values.sideHandRegionHeight / 2);
     values.trickCenterX = P0.x + P0.width / 2;
     values.trickCenterY = P0.y + P0.height / 2 + H * P(pp.trickCenterOffsetY());
     values.trickOffsetX = w / 2 + w * P(pp.trickSpacingX());

@@ -38,6 +38,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     Vector2 allyScoreBoxAnchor, opponentScoreBoxAnchor;
     /// The score boxes' scale as last laid out.
     float scoreBoxScale = 1;
+    /// The share of its usual size the table's cards keep in a room narrowed by a bar on the toolbar.
+    float roomScale = 1;
 
     CorvanePlayfieldPositionerBase(CorvanePlayfield* owner, Shared<CorvanePlayfieldParameters> parameters);
 
@@ -80,6 +82,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     virtual void PositionScoreBoxesForOrientation(const Rect& playfieldRect) = 0;
     /// Steps the right seat's display down below a score box it would stand over.
     void KeepRightSeatClearOfScoreBoxes();
+    /// Steps the user's seat display down, no lower than the table's bottom, off a left seat it would meet.
+    void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect);
+    /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
+    float GetRaisedBarHeight();
 
   private:
     Shared<CorvanePlayfieldParameters> playfieldParameters_;
