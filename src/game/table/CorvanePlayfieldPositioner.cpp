@@ -92,7 +92,7 @@ void CorvanePlayfieldPositionerBase::CalculateCardSize(const Rect& P0) {
     // Sideways the table is only as tall as the screen allows: a bar on the toolbar takes its height from
     // the table, and the cards shrink with it so that the hands, trick spots and seats keep their room.
     roomScale = 1;
-    if (const float raised = IsPortrait() ? 0.0f : GetRaisedBarHeight(); raised > 0 && P0.height > 0)
+    if (const float raised = IsSideways() ? GetRaisedBarHeight() : 0.0f; raised > 0 && P0.height > 0)
         roomScale = P0.height / (P0.height + raised);
     width *= roomScale;
     cardScale = GetPixelAlignedCoord(width / unscaled.x);
@@ -208,7 +208,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     const float H = cardRect.height;
     values.bottomHandYOffset = H * P(pp.bottomHandYOffset());
     // Sideways, a bar standing on the toolbar takes the band the hand would otherwise sink into.
-    if (!IsPortrait() && GetRaisedBarHeight() > 0) values.bottomHandYOffset = std::max(0.0f, values.bottomHandYOffset);
+    if (IsSideways() && GetRaisedBarHeight() > 0) values.bottomHandYOffset = std::max(0.0f, values.bottomHandYOffset);
     values.topHandYOffset = H * P(pp.topHandYOffset());
     values.sideHandXOffset = H * P(pp.sideHandXOffset());
     values.bottomHandRegionWidth = cameraRect.width * P(pp.bottomHandRegionWidth());
@@ -402,7 +402,7 @@ float CorvanePlayfieldPositionerBase::GetRaisedBarHeight() {
 // keeps to the table's middle, by half of it: the two can meet. The user's seat then steps down into
 // the room left above the bar.
 void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0) {
-    if (IsPortrait() || GetRaisedBarHeight() <= 0) return;
+    if (!IsSideways() || GetRaisedBarHeight() <= 0) return;
     auto* huds = CorvanePlayerHUDController::gameInstance();
     CorvanePlayerHUD* user = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
     CorvanePlayerHUD* left = huds ? huds->GetActiveHUDByIndex(1) : nullptr;

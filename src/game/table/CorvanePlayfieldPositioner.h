@@ -86,6 +86,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect);
     /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
     float GetRaisedBarHeight();
+    /// The table laid out for a screen on its side, whose short height a bar on the toolbar squeezes.
+    virtual bool IsSideways() const { return false; }
 
   private:
     Shared<CorvanePlayfieldParameters> playfieldParameters_;
@@ -103,6 +105,7 @@ class CorvanePlayfieldLandscapePositioner : public CorvanePlayfieldPositionerBas
   public:
     using CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase;
     CorvanePlayfieldParametersLandscape* landscapeParams() const;
+    bool IsSideways() const override { return true; }
     void PositionScoreBoxesForOrientation(const Rect& playfieldRect) override;
     void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
 };
