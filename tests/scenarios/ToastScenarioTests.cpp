@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DriveSession.h"
 
@@ -35,6 +36,49 @@ bool ShowsWithin(DriveSession& drive, const std::string& text, float seconds) {
         drive("wait 0.25");
     }
     return false;
+}
+
+/// Shows each toast over a phone's table with the given features laid and checks its bar stands clear of
+/// the feature buttons named.
+void ToastsStandClearOf(const fs::path& dir, const char* dormant, const std::vector<const char*>& below) {
+    DriveSession drive(dir, {"--window", "540x960", "--dormant", dormant});
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    const std::pair<const char*, const char*> toasts[] = {{"newGoalsToast", "New daily goals are ready"},
+                                                          {"tourneyToast", "A new Daily Tournament is ready!"},
+                                                          {"dealNumberToast", "Deal #1234"},
+                                                          {"goalProgressToast", "Daily goal complete!"}};
+    for (auto [screen, text] : toasts) {
+        SCOPED_TRACE(screen);
+        const json shown = drive(std::string("show ") + screen);
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        ASSERT_TRUE(drive("wait 0.3")["ok"].get<bool>());
+        const json ui = drive("ui");
+        json words, bar;
+        for (const json& item : ui["texts"])
+            if (item["text"] == text) words = item["rect"];
+        ASSERT_FALSE(words.is_null()) << "the toast's words are out of sight: " << ui["texts"];
+        // The toast's bar: the button drawn last under the middle of its words.
+        const float x = words[0].get<float>() + words[2].get<float>() / 2;
+        const float y = words[1].get<float>() + words[3].get<float>() / 2;
+        for (const json& item : ui["buttons"]) {
+            const json r = item["rect"];
+            if (x >= r[0].get<float>() && x <= r[0].get<float>() + r[2].get<float>() && y >= r[1].get<float>() &&
+                y <= r[1].get<float>() + r[3].get<float>())
+                bar = r;
+        }
+        ASSERT_FALSE(bar.is_null()) << ui["buttons"];
+        const json features = drive("table")["places"]["features"];
+        for (const char* under : below) {
+            const json button = features[under];
+            ASSERT_FALSE(button.is_null()) << under;
+            const bool apart = bar[0].get<int>() >= button[0].get<int>() + button[2].get<int>() ||
+                               button[0].get<int>() >= bar[0].get<int>() + bar[2].get<int>() ||
+                               bar[1].get<int>() + bar[3].get<int>() <= button[1].get<int>();
+            EXPECT_TRUE(apart) << bar << " over the " << under << " " << button;
+        }
+    }
+    EXPECT_TRUE(drive("errors")["errors"].empty());
 }
 
 }  // namespace
@@ -81,45 +125,16 @@ TEST_F(ToastScenario, AGoalsToastStandingAsTheScreenTurnsStaysAboveTheToolbarAnd
     EXPECT_TRUE(drive("errors")["errors"].empty());
 }
 
-// With the timed-event bar and a running event's widget laid, every toast stands above their buttons on a
-// phone and keeps its words in sight.
-TEST_F(ToastScenario, ToastsKeepTheirWordsInSightAboveTheTimedEventBarAndTheEventWidget) {
-    DriveSession drive(dir, {"--window", "540x960", "--dormant", "community,dynamic"});
-    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-    const std::pair<const char*, const char*> toasts[] = {{"newGoalsToast", "New daily goals are ready"},
-                                                          {"tourneyToast", "A new Daily Tournament is ready!"},
-                                                          {"dealNumberToast", "Deal #1234"},
-                                                          {"goalProgressToast", "Daily goal complete!"}};
-    for (auto [screen, text] : toasts) {
-        SCOPED_TRACE(screen);
-        const json shown = drive(std::string("show ") + screen);
-        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
-        ASSERT_TRUE(drive("wait 0.3")["ok"].get<bool>());
-        const json ui = drive("ui");
-        json words, bar;
-        for (const json& item : ui["texts"])
-            if (item["text"] == text) words = item["rect"];
-        ASSERT_FALSE(words.is_null()) << "the toast's words are out of sight: " << ui["texts"];
-        // The toast's bar: the button drawn last under the middle of its words.
-        const float x = words[0].get<float>() + words[2].get<float>() / 2;
-        const float y = words[1].get<float>() + words[3].get<float>() / 2;
-        for (const json& item : ui["buttons"]) {
-            const json r = item["rect"];
-            if (x >= r[0].get<float>() && x <= r[0].get<float>() + r[2].get<float>() && y >= r[1].get<float>() &&
-                y <= r[1].get<float>() + r[3].get<float>())
-                bar = r;
-        }
-        ASSERT_FALSE(bar.is_null()) << ui["buttons"];
-        const json features = drive("table")["places"]["features"];
-        for (const char* below : {"community", "widget"}) {
-            const json button = features[below];
-            ASSERT_FALSE(button.is_null()) << below;
-            const bool apart = bar[0].get<int>() >= button[0].get<int>() + button[2].get<int>() ||
-                               button[0].get<int>() >= bar[0].get<int>() + bar[2].get<int>() ||
-                               bar[1].get<int>() + bar[3].get<int>() <= button[1].get<int>();
-            EXPECT_TRUE(apart) << bar << " over the " << below << " " << button;
-        }
+// With a running event's widget laid, with the timed-event bar or without it, every toast stands clear of
+// their buttons on a phone and keeps its words in sight.
+TEST_F(ToastScenario, ToastsKeepTheirWordsInSightClearOfTheTimedEventBarAndTheEventWidget) {
+    struct Case {
+        const char* dormant;
+        std::vector<const char*> below;
+    };
+    for (const Case& laid : {Case{"community,dynamic", {"community", "widget"}}, Case{"dynamic", {"widget"}}}) {
+        SCOPED_TRACE(laid.dormant);
+        fs::remove_all(dir);
+        ToastsStandClearOf(dir, laid.dormant, laid.below);
     }
-    EXPECT_TRUE(drive("errors")["errors"].empty());
 }

@@ -8,6 +8,7 @@
 #include "game/app/CorvaneGameManager.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 
 REFLECT(CorvaneToastManager) {}
 
@@ -22,6 +23,22 @@ std::optional<Rect> CorvaneToastManager::ToastKeepClearBox() {
     if (!seat) return std::nullopt;
     Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
     for (const Vector3& corner : seat->GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+std::optional<Rect> CorvaneToastManager::ToastFloorBox() {
+    // A running event's widget stands by the toolbar's end, where a toast's bar may reach over it.
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    TavoMultiTrackerWidgetUIAnchor* anchor = ui ? ui->playfieldWidgetAnchor.get() : nullptr;
+    auto* widget = anchor && anchor->_tracker() && anchor->shouldBeVisible && anchor->node().activeInHierarchy()
+                       ? anchor->node().transformAs<RectTransform>()
+                       : nullptr;
+    if (!widget) return std::nullopt;
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : widget->GetWorldCorners()) {
         lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
         hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
     }

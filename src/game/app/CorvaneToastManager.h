@@ -10,4 +10,5 @@ class CorvaneToastManager : public KivoToastManager {
     static CorvaneGameManager* gm();
     bool CanShowToast() override { return KivoToastManager::CanShowToast(); }
     std::optional<Rect> ToastKeepClearBox() override;
+    std::optional<Rect> ToastFloorBox() override;
 };

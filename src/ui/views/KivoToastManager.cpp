@@ -129,7 +129,8 @@ void KivoToastElement::ConfigToast(const KivoToastConfig& config, bool sizeToSaf
         if (std::fabs(landscapeYPosition) > 0.0001f) landscapeYPosition -= inset;
     }
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
-        const float offset = ui->GetToastVerticalOffset();
+        // Without the timed-event bar the toast keeps its layout place, unless something stands up to it.
+        const float offset = std::max(ui->GetToastVerticalOffset(), FloorHeight());
         if (Camera::screenHeight() > Camera::screenWidth())
             portraitYPosition += offset;
         else
@@ -166,6 +167,25 @@ float KivoToastElement::ClearanceFromLeft(const RectTransform& rect, const Rect&
     return move > 0 && own.width - move >= minShare * own.width ? move : 0;
 }
 
+float KivoToastElement::FloorHeight() const {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* manager = ui ? ui->toastManager() : nullptr;
+    const std::optional<Rect> box = manager ? manager->ToastFloorBox() : std::nullopt;
+    const Transform* canvas = transform().parent();
+    auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
+    if (!box || !canvas || !bar) return 0;
+    // In the canvas's units, whose origin is its middle.
+    float left = 1e9f, right = -1e9f;
+    for (const Vector3& corner : bar->GetWorldCorners()) {
+        const float x = canvas->InverseTransformPoint(corner).x;
+        left = std::min(left, x), right = std::max(right, x);
+    }
+    const Vector3 a = canvas->InverseTransformPoint({box->xMin(), box->yMin(), 0});
+    const Vector3 b = canvas->InverseTransformPoint({box->xMax(), box->yMax(), 0});
+    if (std::max(a.x, b.x) <= left || std::min(a.x, b.x) >= right) return 0;
+    return std::max(a.y, b.y) + ui->GetCanvasSize().y / 2;
+}
+
 void KivoToastElement::KeepClearOf(const Rect& box) {
     // The plain toast's bar keeps its right end and gives up width on its left.
     auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
@@ -188,7 +208,7 @@ void KivoToastElement::PlaceAtToolbar(float offset) {
         transform().setLocalScale({scale, scale, 1});
     }
     Vector3 p = transform().localPosition();
-    p.y = ui->GetBottomBarHeight() - ui->GetCanvasSize().y / 2 + offset;
+    p.y = std::max(ui->GetBottomBarHeight(), FloorHeight()) - ui->GetCanvasSize().y / 2 + offset;
     transform().setLocalPosition(p);
     // The whole toast already stands above the bottom bar: its bar keeps its own place in it, where a
     // mask may clip it.

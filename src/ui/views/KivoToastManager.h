@@ -98,6 +98,9 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     std::optional<float> layoutX_;                         // the element's own x
     std::optional<std::pair<Vector3, Vector3>> narrowed_;  // its scale before and after it last narrowed
     void OnTapped();
+    /// How high above the canvas's foot the toast's bar must stand to clear the manager's floor box; 0
+    /// when the bar does not reach over it.
+    float FloorHeight() const;
 };
 
 /// A toast's controller; the toast manager shows and dismisses it, not the view stack.
@@ -151,6 +154,9 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     virtual bool CanShowToast();
     /// A box in world space that toasts keep clear of where they can; none by default.
     virtual std::optional<Rect> ToastKeepClearBox() { return std::nullopt; }
+    /// A box in world space that stands just above the bottom bar (a running event's widget): a toast whose
+    /// bar would reach over it rises above it. None by default.
+    virtual std::optional<Rect> ToastFloorBox() { return std::nullopt; }
     static bool IsToastTypePlayfieldButton(const ToastDisplayInfo& info);
     void HandleScreenSizeChanged();
     float bufferTime() const;
