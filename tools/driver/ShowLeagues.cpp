@@ -15,6 +15,8 @@
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
 constexpr const char* kSeasonsOn = R"({"leagues_seasons_enabled": true, "leagues_seasons_tier_requirement": 0})";
+// Seasons raised to a higher league than a new player's, as when the tier notice is met in play.
+constexpr const char* kSeasonsRaised = R"({"leagues_seasons_enabled": true, "leagues_seasons_tier_requirement": 12})";
 constexpr const char* kOpponentOn = R"({"leagues_special_opponent_enabled": true})";
 
 TavoLeaguesUIManager* LeaguesUi(DriveShowContext& c) {
@@ -127,7 +129,7 @@ CORVANE_DRIVE_SHOW(seasonsRemoved, "leagues", kSeasonsOn, kClosePages, [](DriveS
                           c, [seasons] { seasons->ShowSeasonsRemovedPopup({}); }, "the seasons' removal");
 });
 
-CORVANE_DRIVE_SHOW(seasonsTierRebalance, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(seasonsTierRebalance, "leagues", kSeasonsRaised, kClosePages, [](DriveShowContext& c) {
     TavoLeaguesSeasonsManager* seasons = Seasons(c);
     return seasons && OnTop(
                           c, [seasons] { seasons->ShowSeasonsTierRebalancePopup({}); }, "the tier rebalance");
