@@ -1,6 +1,6 @@
 // The brain-training event's screens for `show` and the tour, opened through its manager as a game
-// that ran it would, on a Tuesday while the week runs: the page on a first visit with its overlay
-// (`show brainPage`), with points earned (`points`), with a badge just earned (`badge`) and with
+// that ran it would, on a Tuesday while the week runs: the page once its overlay has been seen, before
+// any points (`show brainPage`), with points earned (`points`), with a badge just earned (`badge`) and with
 // the event completed (`completed`); the overlay from the information button (`show brainFtue`);
 // the new-event and event-ended prompts (`show brainPrompt [expired]`).
 #include "DriveShow.h"
@@ -42,8 +42,8 @@ bool OpenPage(DriveShowContext& c, const std::string& variant) {
     brain->DismissEventPage(false);
     c.frames(2);
     Shared<KivoBrainTrainingEventInstance> week = brain->activeEvent();
-    // Only the first visit shows the overlay by itself.
-    brain->hasViewedFTUEOverlay = !variant.empty();
+    // The overlay a first visit shows by itself is pictured on its own (`show brainFtue`).
+    brain->hasViewedFTUEOverlay = true;
     if (variant == "points") {
         EarnUpTo(*brain, 2);
         week->hasPendingBadgeAnimation = false;
