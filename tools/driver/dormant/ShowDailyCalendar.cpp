@@ -59,12 +59,13 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         auto* meter = preview->GetComponentInChildren<KivoTrophyMeterView>();
         if (!calendar || !meter) return c.Fail("the preview has no calendar or meter");
 
-        // The panel keeps its shape and shrinks to fit a short or narrow window.
+        // The panel keeps its shape and shrinks to fit a short or narrow window, clear of the top bar
+        // and the toolbar.
         auto* panel = preview->Find("panel") ? preview->Find("panel")->GetComponent<RectTransform>() : nullptr;
         const Vector2 canvas = ui->GetCanvasSize();
         if (panel) {
             const float scale =
-                std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.94f / panel->size().y});
+                std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.64f / panel->size().y});
             panel->setLocalScale(Vector3(scale, scale, 1));
         }
         if (Node* month = preview->Find("panel/month"))
