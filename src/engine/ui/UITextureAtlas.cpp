@@ -39,6 +39,12 @@ struct Entry {
     // The finest level asked for since the picture was first found; it is packed at that level.
     int level = UITextureAtlas::kMaxLevel;
     Rect uv;
+    // Its room was given back while it was out of view: such a picture tends to come back with its
+    // screen, so its block is kept and copied back from here rather than read (decoded) again.
+    bool givenBack = false;
+    std::vector<Color32> kept;
+    int keptLevel = 0, keptWidth = 0, keptHeight = 0;
+    uint64_t keptVersion = 0;
 };
 
 std::unordered_map<const Texture*, Entry>& Entries() {
@@ -88,6 +94,10 @@ State& S() {
     return state;
 }
 constexpr uint64_t kFramesBetweenCompactions = 60;
+// The blocks kept for pictures that come and go, at most: about the pictures' share of a
+// 1536-pixel atlas at their copied sizes. The oldest in use go first.
+constexpr size_t kKeptBytes = size_t(4) << 20;
+uint64_t reads = 0;
 constexpr int kRestlessChanges = 3;
 StaticReset::Registration reset{[] { UITextureAtlas::Reset(); }};
 
@@ -121,13 +131,14 @@ std::vector<uint8_t> Reduced(std::span<const uint8_t> raw, int w, int h, int lev
 }
 
 // The picture at `level` with its edge rows and columns repeated kPadding times around it.
-void CopyInto(const Texture& source, int level, Texture& atlas, int x, int y) {
+std::vector<Color32> BlockOf(const Texture& source, int level) {
     constexpr int p = UITextureAtlas::kPadding;
     const int w = source.width() >> level, h = source.height() >> level;
     const int bw = w + 2 * p, bh = h + 2 * p;
     // A picture drawn only from here keeps no decoded copy of its own: it is read anew when packed.
     std::vector<uint8_t> scratch, reduced;
     std::span<const uint8_t> raw = source.PixelsForOneRead(scratch);
+    ++reads;
     if (level > 0) {
         reduced = Reduced(raw, source.width(), source.height(), level);
         raw = reduced;
@@ -144,7 +155,27 @@ void CopyInto(const Texture& source, int level, Texture& atlas, int x, int y) {
             std::memcpy(&out[p + w + i], row + size_t(w - 1) * 4, 4);
         }
     }
-    atlas.WritePixels32(x, y, bw, bh, block);
+    return block;
+}
+
+// Keeps `e`'s block, dropping those of the pictures used longest ago while all together hold
+// more than kKeptBytes.
+void Keep(std::unordered_map<const Texture*, Entry>& entries, Entry& e, std::vector<Color32>&& block) {
+    const size_t bytes = block.size() * sizeof(Color32);
+    if (bytes > kKeptBytes) return;
+    size_t total = bytes;
+    for (auto& kv : entries)
+        if (&kv.second != &e) total += kv.second.kept.size() * sizeof(Color32);
+    while (total > kKeptBytes) {
+        Entry* oldest = nullptr;
+        for (auto& kv : entries)
+            if (&kv.second != &e && !kv.second.kept.empty() && (!oldest || kv.second.lastUse < oldest->lastUse))
+                oldest = &kv.second;
+        if (!oldest) break;
+        total -= oldest->kept.size() * sizeof(Color32);
+        std::vector<Color32>().swap(oldest->kept);
+    }
+    e.kept = std::move(block);
 }
 }  // namespace
 
@@ -285,7 +316,19 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
         const float W = float(page->width()), H = float(page->height());
         e.uv = Rect(float(x + kPadding) / W, float(y + kPadding) / H, float(cw) / W, float(ch) / H);
     }
-    CopyInto(*source, e.level, *page, e.x, e.y);
+    const bool keptHolds = !e.kept.empty() && e.keptLevel == e.level && e.keptVersion == e.version &&
+                           e.keptWidth == w && e.keptHeight == h;
+    if (keptHolds) {
+        page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, e.kept);
+    } else {
+        std::vector<Color32> block = BlockOf(*source, e.level);
+        page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, block);
+        std::vector<Color32>().swap(e.kept);
+        if (e.givenBack) {
+            e.keptLevel = e.level, e.keptWidth = w, e.keptHeight = h, e.keptVersion = e.version;
+            Keep(entries, e, std::move(block));
+        }
+    }
     return answer();
 }
 
@@ -336,6 +379,7 @@ bool UITextureAtlas::BeginFrame() {
                 (gone || (e.lastUse + 1 < st.frame && !st.shown.contains(it->first)))) {
                 glyphs.ReleaseImage(e.x, e.y, e.blockWidth);
                 e.packed = false, e.version = 0;
+                e.givenBack = !gone;
             }
             it = gone ? entries.erase(it) : std::next(it);
         }
@@ -345,6 +389,8 @@ bool UITextureAtlas::BeginFrame() {
 }
 
 uint64_t UITextureAtlas::generation() { return S().generation; }
+
+uint64_t UITextureAtlas::pictureReads() { return reads; }
 
 std::vector<UITextureAtlas::Placement> UITextureAtlas::Placements() {
     std::vector<Placement> out;
@@ -356,6 +402,7 @@ std::vector<UITextureAtlas::Placement> UITextureAtlas::Placements() {
         p.packed = e.packed && e.layout == S().layout;
         p.noRoom = e.noRoom;
         p.framesSinceUse = frame - std::min(frame, e.lastUse);
+        p.keptBytes = e.kept.size() * sizeof(Color32);
         out.push_back(std::move(p));
     }
     return out;

@@ -48,6 +48,10 @@ class UITextureAtlas {
     static bool BeginFrame();
     /// Changes whenever placements were given up (also after the glyph atlas was cleared).
     static uint64_t generation();
+    /// How many times a picture's pixels were read (a content picture decoded) to be copied in.
+    /// A picture whose room was given back while out of view keeps its copied block (within a few
+    /// MB, the oldest in use going first), so that it is not read again when next shown.
+    static uint64_t pictureReads();
 
     /// A picture the atlas knows of, for profiling what fills it.
     struct Placement {
@@ -56,6 +60,7 @@ class UITextureAtlas {
         int level = 0;
         bool packed = false, noRoom = false;
         uint64_t framesSinceUse = 0;
+        size_t keptBytes = 0;  // its block, held to be copied back without reading it again
     };
     static std::vector<Placement> Placements();
 };

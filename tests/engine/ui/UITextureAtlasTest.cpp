@@ -321,3 +321,87 @@ TEST(UITextureAtlasTest, APictureThatFindsNoRoomEvenWhenRoomIsGivenBackLeavesThe
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
+
+TEST(UITextureAtlasTest, PicturesThatGaveTheirRoomBackAreNotReadAgainWhenShownAgain) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    while (GlyphAtlas::instance().Grow()) {
+    }
+    auto filled = [](Color32 c) {
+        auto t = Texture::Create(400, 400);
+        t->SetPixels32(std::vector<Color32>(400 * 400, c));
+        return t;
+    };
+    // The table's pictures fill the atlas, with a screen's few that come and go among them.
+    std::vector<Shared<Texture>> steady, screen;
+    Rect uv;
+    for (int i = 0; i < 64; ++i) {
+        auto t = filled(Color32(uint8_t(20 + 3 * i), 60, 90, 255));
+        if (!UITextureAtlas::Find(t, uv)) break;
+        (i % 4 == 1 && screen.size() < 3 ? screen : steady).push_back(t);
+    }
+    ASSERT_EQ(screen.size(), 3u);
+    ASSERT_GT(steady.size(), 3u);
+    const Texture& page = *GlyphAtlas::instance().texture();
+    auto show = [&](std::vector<Shared<Texture>>& pictures) {
+        bool all = true;
+        for (auto& t : pictures) {
+            if (!UITextureAtlas::Find(t, uv)) {
+                all = false;
+                continue;
+            }
+            const int x = int(std::lround(uv.x * float(page.width()))),
+                      y = int(std::lround(uv.y * float(page.height())));
+            EXPECT_EQ(page.GetPixel32(x + 200, y + 200), t->GetPixel32(0, 0));
+        }
+        return all;
+    };
+    // The screen goes while another picture wants room, then comes back and is shown until all of
+    // it is in the atlas again.
+    auto cycle = [&] {
+        auto passing = filled(Color32(0, 250, 250, 255));
+        bool back = false;
+        for (int frame = 0; frame < 200 && !back; ++frame) {
+            back = UITextureAtlas::BeginFrame();
+            show(steady);
+            UITextureAtlas::Find(passing, uv);
+        }
+        EXPECT_TRUE(back);
+        UITextureAtlas::Find(passing, uv);
+        passing = nullptr;
+        bool all = false;
+        for (int frame = 0; frame < 200 && !all; ++frame) {
+            UITextureAtlas::BeginFrame();
+            EXPECT_TRUE(show(steady));
+            all = show(screen);
+        }
+        EXPECT_TRUE(all);
+    };
+    size_t kept = 0;
+    auto keptBytes = [] {
+        size_t bytes = 0;
+        for (const auto& p : UITextureAtlas::Placements()) bytes += p.keptBytes;
+        return bytes;
+    };
+    cycle();
+    ASSERT_FALSE(HasFailure());
+    kept = keptBytes();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LE(kept, size_t(4) << 20);
+    const uint64_t reads = UITextureAtlas::pictureReads();
+    cycle();
+    // Read again, the screen's three would count three (the passing picture may count one).
+    EXPECT_LE(UITextureAtlas::pictureReads(), reads + 1) << "copied back from what it kept";
+
+    // A picture changed while out of view is read again, and shows as it is now.
+    screen[0]->SetPixels32(std::vector<Color32>(400 * 400, Color32(1, 2, 3, 255)));
+    const uint64_t before = UITextureAtlas::pictureReads();
+    cycle();
+    EXPECT_GT(UITextureAtlas::pictureReads(), before);
+    // Gone, it holds nothing.
+    screen.clear();
+    cycle();
+    EXPECT_LT(keptBytes(), kept);
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
