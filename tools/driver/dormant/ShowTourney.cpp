@@ -137,6 +137,9 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kBannerGates, kAfterToast,
     if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
     if (!tourney->focusedEvent()) return c.Fail("no tournament is running");
     QuietTable();
+    // The banner drops over the tournament's screen, where its bracket plays it.
+    tourney->ShowEventScreen(TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, {});
+    c.frames(120);
     const auto state =
         c.variant == "loser" ? TavoTimedTourneyBannerView::State::Loser : TavoTimedTourneyBannerView::State::Winner;
     tourney->ShowEventBanner(static_cast<int>(state), {});
