@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/scene/Template.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,7 @@ struct LoaderEntry {
 struct CacheEntry {
     std::shared_ptr<void> asset;
     const AssetType* type = nullptr;
+    bool keep = false;
 };
 
 struct State {
@@ -71,6 +73,12 @@ std::string StripExtension(std::string_view path, const std::vector<std::string>
     for (auto& e : exts)
         if (path.size() > e.size() && path.ends_with(e)) return std::string(path.substr(0, path.size() - e.size()));
     return std::string(path);
+}
+
+// Screens come and go with the game: one opened again is copied from its template, which
+// nobody changes, rather than read and built again.
+bool KeptWhenUnused(const AssetType& type) {
+    return type.objectType && type.objectType->IsA(Template::StaticType());
 }
 
 bool IsFile(const std::string& p) {
@@ -171,7 +179,7 @@ Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& 
         if (type.objectType && !t.IsA(*type.objectType))
             return fail("\"" + std::string(path) + "\" is a " + t.name() + ", not a " + type.name, false);
     }
-    s.cache[key] = {asset, actual};
+    s.cache[key] = {asset, actual, KeptWhenUnused(*actual)};
     s.paths[asset.get()] = StripExtension(path, entry->extensions);
     return {asset, actual};
 }
@@ -197,7 +205,7 @@ void Resources::UnloadUnusedAssets() {
     for (bool changed = true; changed;) {
         changed = false;
         for (auto it = s.cache.begin(); it != s.cache.end();) {
-            if (it->second.asset.use_count() == 1) {
+            if (!it->second.keep && it->second.asset.use_count() == 1) {
                 s.paths.erase(it->second.asset.get());
                 it = s.cache.erase(it);
                 changed = true;
