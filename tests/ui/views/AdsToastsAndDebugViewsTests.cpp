@@ -6,6 +6,7 @@
 #include "support/Testing.h"
 #include "support/ViewStackFixture.h"
 
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
@@ -103,6 +105,35 @@ TEST_F(AdsToastsAndDebugViewsTest, HouseAdHoldsOnlyTheCreativeOfTheLayoutShown) 
     ASSERT_TRUE(next->adImage->texture());
     EXPECT_NE(next->adImage->texture(), portrait);
     EXPECT_FALSE(first->adImage->texture());
+}
+
+// Ads come and go between games: the next one showing the same creative is not decoded again,
+// however long after, and one showing another lets the kept one go.
+TEST_F(AdsToastsAndDebugViewsTest, HouseAdShownAgainKeepsItsCreativeDecoded) {
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    double now = 0;
+    auto show = [&](const char* creative) {
+        auto* ad = ui->InstantiateMultiLayoutUI<KivoHouseAdController>("ui/views/ads/HouseAd");
+        EXPECT_NE(ad, nullptr);
+        ad->SetAdImage({creative, "", "", ""});
+        Shared<Texture> shown = ad->currentlyDisplayedElement()->adImage->texture();
+        DestroyImmediate(&ad->node());
+        // Long enough for the loader to free what nobody holds.
+        for (int i = 0; i < 20; ++i) {
+            Time::BeginFrame(0.05, now += 0.05);
+            timers->DoUpdate({0.05f, 0.05f});
+        }
+        return shown;
+    };
+    const Shared<Texture> first = show("house_portrait.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(show("house_portrait.png"), first);
+    const Shared<Texture> other = show("house_landscape.png");
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, first);
+    const Shared<Texture> again = show("house_portrait.png");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
 }
 
 TEST_F(AdsToastsAndDebugViewsTest, SponsoredAdOnlyForwardsItsButtons) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ads/banners/KivoInternalAds.h"
+#include "engine/base/StaticReset.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -39,6 +40,22 @@ bool StaysInFolder(const std::string& name) {
         if (part == "..") return false;
     return true;
 }
+
+// A creative is costly to decode and the next ad is most often the same one: the last one given
+// back stays decoded for it.
+struct KeptCreative {
+    std::string name;
+    std::unique_ptr<KivoAsset<Texture>> asset;
+};
+KeptCreative& kept() {
+    static auto* k = new KeptCreative;  // outlives the GL context, as the loaders' records do
+    return *k;
+}
+const StaticReset::Registration resetKept{[] {
+    if (kept().asset) kept().asset->Unload();
+    kept().asset.reset();
+    kept().name.clear();
+}};
 }  // namespace
 
 // ---- one layout
@@ -56,7 +73,10 @@ void KivoHouseAdElements::SetAdImage(const KivoHouseAdCreativeNames& names) {
     // Released first, the same picture would be decoded anew.
     if (!(imageAsset && imageName_ == name)) {
         ReleaseImage();
-        if (StaysInFolder(name)) {
+        if (KeptCreative& k = kept(); k.asset && k.name == name) {
+            imageAsset = std::move(k.asset), imageName_ = name;
+            k.name.clear();
+        } else if (StaysInFolder(name)) {
             auto loaded = KivoResourcesAssetLoader::LoadAsset<Texture>(std::string(IMAGE_FOLDER) + name, true);
             if (loaded && loaded->asset()) imageAsset = std::move(loaded), imageName_ = name;
         }
@@ -69,7 +89,11 @@ void KivoHouseAdElements::FitSafeArea() {
 }
 
 void KivoHouseAdElements::ReleaseImage() {
-    if (imageAsset) imageAsset->Unload();
+    if (imageAsset) {
+        KeptCreative& k = kept();
+        if (k.asset) k.asset->Unload();
+        k.asset = std::move(imageAsset), k.name = imageName_;
+    }
     imageAsset.reset();
     imageName_.clear();
     if (adImage) adImage->setTexture({});
