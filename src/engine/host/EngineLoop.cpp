@@ -1,11 +1,10 @@
 #include "engine/host/EngineLoop.h"
 
-#include <chrono>
-
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/ThreadTime.h"
 #include "engine/host/Host.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/input/Input.h"
@@ -66,7 +65,7 @@ void EngineLoop::ResetState() {
 }
 
 bool EngineLoop::Tick(double deltaSeconds) {
-    auto started = std::chrono::steady_clock::now();
+    const double started = ThreadCpuMilliseconds();
     if (!(deltaSeconds >= 0)) deltaSeconds = 0;
     realtime_ += deltaSeconds;
     ++frames_;
@@ -103,7 +102,7 @@ bool EngineLoop::Tick(double deltaSeconds) {
     }
     scenes.EndOfFrame();
     Guarded("onAfterFrame", [&] { onAfterFrame(); });
-    double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double total = ThreadCpuMilliseconds() - started;
     lastMs_ = std::max(0.0, total - (draw ? Graphics::glMillisecondsLastFrame() : 0.0));
     lastDrawn_ = draw;
     return draw;

@@ -2,11 +2,11 @@
 
 #include <GLES3/gl3.h>
 
-#include <chrono>
 #include <numeric>
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/ThreadTime.h"
 #include "engine/render/GpuProgram.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -171,12 +171,11 @@ StaticReset::Registration reset{[] {
     g_glMs = 0;
 }};
 
-// Time spent issuing GL work, which is the driver's rather than the app's.
+// CPU spent issuing GL work, which is the driver's rather than the app's; counted as the frame
+// is, so that the frame's own share is what is left.
 struct GlTimer {
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    ~GlTimer() {
-        g_glMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
+    double start = ThreadCpuMilliseconds();
+    ~GlTimer() { g_glMs += ThreadCpuMilliseconds() - start; }
 };
 
 void EnsureBuffers() {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Task.h"
+#include "engine/base/ThreadTime.h"
 #include "engine/host/Application.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
@@ -204,6 +205,33 @@ TEST(EngineLoop, AnUnchangedFrameIsNotDrawnAgain) {
     loop.skipDrawing = false;
     EXPECT_TRUE(loop.Tick(1.0 / 60));
     EXPECT_FALSE(loop.Tick(1.0 / 60));
+    SceneManager::instance().Reset();
+}
+
+// A frame's figure is the CPU it used: on a busy machine the thread also waits for a processor
+// (or the disk), which is not the frame's cost and would make its figure the machine's load.
+TEST(EngineLoop, AFrameCountsTheCpuItUsedNotTheTimeItWaited) {
+    TheHost();
+    auto& loop = EngineLoop::instance();
+    double workMs = 0;
+    bool wait = false;
+    Delegate<void()> frame = Delegate<void()>::Unowned([&] {
+        if (wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            return;
+        }
+        const double start = ThreadCpuMilliseconds();
+        while (ThreadCpuMilliseconds() - start < workMs) {
+        }
+    });
+    loop.onBeforeFrame.Add(frame);
+    workMs = 25;
+    loop.Tick(1.0 / 60);
+    EXPECT_GE(loop.lastFrameMs(), 25.0) << "work done in the frame is counted";
+    wait = true;
+    loop.Tick(1.0 / 60);
+    EXPECT_LT(loop.lastFrameMs(), 20.0) << "a frame that waits costs nothing while it waits";
+    loop.onBeforeFrame.Remove(frame);
     SceneManager::instance().Reset();
 }
 
