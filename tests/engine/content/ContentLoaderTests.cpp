@@ -111,6 +111,25 @@ TEST_F(ContentTest, TemplateWithStylesIncludesUsesAndReferences) {
     EXPECT_EQ(again->GetComponent<ProbeView>()->okButton.get(), again->Find("row/ok"));
 }
 
+// Screens come and go: a template nobody holds stays built, while a data asset nobody holds,
+// which its users may change, is read again.
+TEST_F(ContentTest, TemplatesStayLoadedWhenUnusedAndDataAssetsDoNot) {
+    const Template* panel = Template::Load("tests/ui/Panel").get();
+    ASSERT_NE(panel, nullptr);
+    std::weak_ptr<ProbeLevel> level = DataAsset::Load<ProbeLevel>("tests/data/easy").std();
+    ASSERT_FALSE(level.expired());
+    Resources::UnloadUnusedAssets();
+    auto again = Template::Load("tests/ui/Panel");
+    EXPECT_EQ(again.get(), panel);
+    Node* copy = Instantiate(again);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<ProbeView>()->okButton.get(), copy->Find("row/ok"));
+    EXPECT_TRUE(level.expired());
+    auto easy = DataAsset::Load<ProbeLevel>("tests/data/easy");
+    ASSERT_TRUE(easy);
+    EXPECT_EQ(easy->loadedCalls, 1);
+}
+
 TEST_F(ContentTest, SceneHooksRunInFileOrderBeforeAnyStart) {
     Scene* scene = SceneManager::instance().LoadScene("tests/ui/Table");
     ASSERT_NE(scene, nullptr);
