@@ -1,7 +1,7 @@
 // The week's level map as the weekly events and the UI manager run it: the map follows the week's
 // levels and keeps its blocker in the weekly save, opens at the level reached, plays a won level's
-// unlock with input held off until it ends, shows the badges once every level is done, and hands
-// a blocked level to a rewarded video.
+// unlock with input held off until it ends, follows a finger pressed anywhere on it, shows the
+// badges once every level is done, and hands a blocked level to a rewarded video.
 #include "support/DormantFixture.h"
 
 #include "analytics/remote/FirebaseRemoteConfig.h"
@@ -9,14 +9,17 @@
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
+#include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/maps/config/KivoSagaMapConfigData.h"
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
 #include "events/framework/maps/scroller/KivoSagaMapProceduralVerticalScroller.h"
+#include "events/framework/maps/scroller/KivoVerticalScrollerElement.h"
 #include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "support/ui/TestUIManager.h"
@@ -160,6 +163,37 @@ TEST_F(WeeklyMapFlowTest, TheUIManagerOpensTheMapAtTheLevelReachedAndDismissesIt
     EXPECT_FALSE(ui->IsSagaMapEnabled());
     EXPECT_FALSE(map->node().activeSelf()) << "the map hides with its screen and stays for the next";
     EXPECT_TRUE(ui->GetWeeklyEventSagaMapWorldSpaceController());
+}
+
+TEST_F(WeeklyMapFlowTest, AFingerAnywhereOnTheMapDragsItToTheLevelsBelow) {
+    AddUI();
+    // The screens lie on an overlay canvas while the app also has a UI camera: presses are read in
+    // the canvas's own pixels all the same.
+    Node* uiCameraNode = Node::Create("UICamera");
+    Camera* uiCamera = uiCameraNode->AddComponent<Camera>();
+    uiCamera->orthographic = true;
+    uiCamera->orthographicSize = 5;
+    ui->uiCamera = Ref<Camera>(uiCamera);
+    FirstUpdate();
+    for (int i = 0; i < 3; ++i) weekly->OnDealComplete();
+    ui->ShowWeeklyEventsPopup();
+    Tick(1);
+    ASSERT_TRUE(ui->IsSagaMapEnabled());
+    Canvas::ForceUpdateCanvases();
+    map->UpdateLayout();
+    KivoSagaMapProceduralVerticalScroller* strip = map->sagaMapWorldSpaceScrollView->scroller.get();
+    ASSERT_TRUE(strip && strip->eventTriggerCollider) << "the strip has a touch box";
+    EXPECT_GE(strip->eventTriggerCollider->size.y, 16.0f) << "it covers the camera's whole view";
+
+    // A press low on the map (screen pixels count up from the bottom) and a drag upward.
+    const Ref<KivoVerticalScrollerElement> start = strip->spawnedElements.front();
+    const float before = start->transform().localPosition().y;
+    strip->OnPointerDown({480, 260});
+    EXPECT_TRUE(strip->receivingInput);
+    strip->OnDrag({480, 290});
+    Tick(0.1f, 1.0f / 60);
+    strip->OnPointerUp({480, 290});
+    EXPECT_GT(start->transform().localPosition().y, before + 0.4f) << "the levels below come up into view";
 }
 
 TEST_F(WeeklyMapFlowTest, AWonLevelUnlocksWithInputOffUntilItEndsAndTheLastOneShowsTheBadges) {

@@ -73,6 +73,16 @@ void KivoSagaMapProceduralVerticalScroller::UpdateScrollRectSize(float offsetFro
                                                                                      *uiCamera, *referenceCamera);
         else
             _scrollRect = RectTransformExtensions::GetWorldSpaceRect(*scrollViewRectTransform);
+        // A drag may start anywhere on the screen that the header's and footer's own buttons leave:
+        // the touch box covers the camera's whole view, and the screen's whole rectangle is the
+        // touch area, as the map is measured from the same screen.
+        Transform* screen = scrollViewRectTransform->parent();
+        auto* screenRect = screen ? dynamic_cast<RectTransform*>(screen) : nullptr;
+        inputRectTransform = screenRect ? Ref<RectTransform>(screenRect) : scrollViewRectTransform;
+        if (eventTriggerCollider && referenceCamera) {
+            const float height = referenceCamera->orthographicSize * 2;
+            eventTriggerCollider->size = {height * referenceCamera->aspect(), height};
+        }
     }
     _customOffsetFromTop = offsetFromTop;
     _customOffsetFromBottom = offsetFromBottom;

@@ -17,6 +17,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/maps/scroller/KivoSagaMapVerticalStrip.h"
@@ -442,6 +443,10 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::InitializePointerEvents() {
 template <class Self, class ElementType>
 bool KivoSagaMapVerticalStrip<Self, ElementType>::IsInside(Vector2 screenPoint) const {
     if (!inputRectTransform) return false;
+    // An overlay canvas is laid in screen pixels: a camera's ray would land elsewhere on it.
+    const Canvas* canvas = inputRectTransform->canvas();
+    if (canvas && canvas->renderMode() == CanvasRenderMode::ScreenSpaceOverlay)
+        return inputRectTransform->ContainsScreenPoint(screenPoint, nullptr);
     auto ui = KivoUIManager::instance();
     return inputRectTransform->ContainsScreenPoint(screenPoint, ui ? ui->GetUICamera() : nullptr);
 }
