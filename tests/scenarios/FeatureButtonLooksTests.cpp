@@ -211,6 +211,43 @@ TEST_F(FeatureButtonLooks, TheEventsButtonAndADynamicEventsWidgetStandOnOpposite
         }
 }
 
+// The bar's message slides out from its button, stepped aside by the events button, towards a running
+// event's widget at the other edge: it stops short of the widget and the screen's edge, its words wrapped and
+// never under reading size.
+TEST_F(FeatureButtonLooks, TheTimedEventBarsMessageFitsBetweenItsButtonAndTheWidgetInEitherHand) {
+    for (const std::vector<std::string>& window : {kWindows[0], kWindows[1], kWindows[6]})
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
+            fs::remove_all(dir);
+            DriveSession drive(dir, With(window, "events,community,dynamic"));
+            for (const std::string& step :
+                 {std::string("wait 1"), std::string("network on"), std::string("wait 4"), std::string("pages"),
+                  std::string("show eventsTable") + (leftHanded ? " leftHanded" : ""), std::string("show communityBar"),
+                  std::string("wait 0.8")}) {
+                const json answer = drive(step);
+                ASSERT_TRUE(answer["ok"].get<bool>()) << step << " " << answer;
+            }
+            const json ui = drive("ui");
+            const json features = drive("table")["places"]["features"];
+            ASSERT_TRUE(features["widget"].is_array()) << features;
+            const Area widget = AreaOf(features["widget"]);
+            const std::string message = "A new tier is unlocked for Night Owls!";
+            json words, pill;
+            for (const json& item : ui["texts"])
+                if (item["text"] == message) words = item;
+            for (const json& item : ui["buttons"])
+                if (item["text"] == message) pill = item;
+            ASSERT_FALSE(words.is_null() || pill.is_null()) << "the message is not out: " << ui["buttons"];
+            EXPECT_GE(words["size"].get<double>(), 52) << words;
+            const int width = std::stoi(window[1]);
+            for (const json& shown : {words, pill}) {
+                const Area area = AreaOf(shown["rect"]);
+                EXPECT_FALSE(area.Meets(widget)) << Show(area) << " over the widget " << Show(widget);
+                EXPECT_TRUE(area.left >= 0 && area.right <= width) << Show(area);
+            }
+        }
+}
+
 // The events button's toast slides out across the spot the bar's button stepped to: the bar's button gives
 // way while the toast is out and comes back once it has gone.
 TEST_F(FeatureButtonLooks, TheTimedEventBarsButtonGivesWayToTheEventsButtonsToast) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
@@ -88,6 +89,7 @@ void KivoTimedEventToolbarElements::UpdateButtonPosition(bool) {
 
 void KivoTimedEventToolbarElements::CleanUpAnimations() {
     animating = false;
+    fittedAt_.reset();
     EndWithoutCallback(maximizeTweener);
     EndWithoutCallback(minimizeTweener);
 }
@@ -120,34 +122,103 @@ void KivoTimedEventToolbarElements::DoSlideAnimation(bool maximizesToRight) {
     messageMaskContainer->setPivot(maskPivot);
     buttonMessageContainer->setAnchors(containerAnchor, containerAnchor);
     const float start = 0;
-    // The label's size is known only once the canvases have laid it out.
-    Canvas::ForceUpdateCanvases();
-    const float target = buttonMessageContainer->rect().width;
-    buttonMessageContainer->setAnchoredPosition(
-        {maximizesToRight ? 0 : target, buttonMessageContainer->anchoredPosition().y});
+    slidesRight_ = maximizesToRight;
+    FitMessageToRoom();
     messageMaskContainer->setAnchoredPosition(
         {maximizesToRight ? MESSAGE_SLIDE_LEFT_OFFSET : MESSAGE_SLIDE_RIGHT_OFFSET,
          messageMaskContainer->anchoredPosition().y});
     messageMaskContainer->setSizeDelta({start, messageMaskContainer->sizeDelta().y});
 
+    // The tweens read the message's width as it is now: it narrows when the button moves while it is out.
     Ref<RectTransform> mask = messageMaskContainer;
     auto setWidth = [mask](float width) {
         if (mask) mask->setSizeDelta({width, mask->sizeDelta().y});
     };
     minimizeTweener = MakeShared<KivoGenericTweener>(
         KivoGenericTweener::PerformTweenFunction(
-            [setWidth, target](float f, bool) { setWidth(target * (1 - std::clamp(f, 0.0f, 1.0f))); }),
+            [this, setWidth](float f, bool) { setWidth(messageWidth_ * (1 - std::clamp(f, 0.0f, 1.0f))); }),
         MESSAGE_MINIMIZE_DURATION, MESSAGE_IDLE_DURATION, MINIMIZE_EASING,
         KivoTweenerBase::OnTweenCompletedCallback{this, [this] { CleanUpAnimations(); }});
-    maximizeTweener = MakeShared<KivoGenericTweener>(
-        KivoGenericTweener::PerformTweenFunction([setWidth, start, target](float f, bool) {
-            setWidth(start + std::clamp(f, 0.0f, 1.0f) * (target - start));
-        }),
-        MESSAGE_MAXIMIZE_DURATION, 0, MAXIMIZE_EASING,
-        KivoTweenerBase::OnTweenCompletedCallback{this, [this] {
-                                                      if (minimizeTweener) minimizeTweener->Start();
-                                                  }});
+    maximizeTweener =
+        MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction([this, setWidth, start](float f, bool) {
+                                           setWidth(start + std::clamp(f, 0.0f, 1.0f) * (messageWidth_ - start));
+                                       }),
+                                       MESSAGE_MAXIMIZE_DURATION, 0, MAXIMIZE_EASING,
+                                       KivoTweenerBase::OnTweenCompletedCallback{this, [this] {
+                                                                                     if (minimizeTweener)
+                                                                                         minimizeTweener->Start();
+                                                                                 }});
     maximizeTweener->Start();
+}
+
+void KivoTimedEventToolbarElements::FitMessageToRoom() {
+    if (!messageMaskContainer || !buttonMessageContainer) return;
+    const float shown = messageMaskContainer->sizeDelta().x;
+    const bool standingOut = messageWidth_ > 0 && std::fabs(shown - messageWidth_) < 0.5f;
+    messageWidth_ = FitMessage(slidesRight_);
+    if (timedEventPlayfieldButtonContainer) fittedAt_ = timedEventPlayfieldButtonContainer->position();
+    buttonMessageContainer->setAnchoredPosition(
+        {slidesRight_ ? 0 : messageWidth_, buttonMessageContainer->anchoredPosition().y});
+    // A message standing out takes its new width at once; a sliding one on the tween's next step.
+    if (standingOut || shown > messageWidth_)
+        messageMaskContainer->setSizeDelta({messageWidth_, messageMaskContainer->sizeDelta().y});
+}
+
+void KivoTimedEventToolbarElements::KeepMessageInRoom() {
+    if (!animating || !timedEventPlayfieldButtonContainer) return;
+    const Vector3 at = timedEventPlayfieldButtonContainer->position();
+    if (fittedAt_ && std::fabs(at.x - fittedAt_->x) < 0.5f && std::fabs(at.y - fittedAt_->y) < 0.5f) return;
+    FitMessageToRoom();
+}
+
+float KivoTimedEventToolbarElements::FitMessage(bool maximizesToRight) {
+    // Canvas units kept clear of the screen's edge and of what stands beside the bar, and the least size
+    // the words shrink to.
+    constexpr float kEdgeGap = 24, kGap = 16, kReadingSize = 52;
+    auto* fitter = buttonMessageContainer->node().GetComponent<ContentSizeFitter>();
+    if (buttonMessageText) {
+        if (!messageFontSize_) messageFontSize_ = buttonMessageText->fontSize();
+        buttonMessageText->setWrap(false);
+        buttonMessageText->setAutoSize(false);
+        buttonMessageText->setFontSize(*messageFontSize_);
+    }
+    if (fitter) fitter->setHorizontalFit(FitMode::PreferredSize);
+    // The label's size is known only once the canvases have laid it out.
+    Canvas::ForceUpdateCanvases();
+    const float full = buttonMessageContainer->rect().width;
+    const Transform* holder = messageMaskContainer->parent();
+    Canvas* canvas = messageMaskContainer->canvas() ? messageMaskContainer->canvas()->rootCanvas() : nullptr;
+    RectTransform* screen = canvas ? canvas->rectTransform() : nullptr;
+    if (!holder || !screen || !buttonMessageText || !fitter) return full;
+    // In the button holder's units: the mask's fixed edge, and the furthest its other edge may reach.
+    const float from = maximizesToRight ? MESSAGE_SLIDE_LEFT_OFFSET : MESSAGE_SLIDE_RIGHT_OFFSET;
+    const auto edges = screen->GetWorldCorners();
+    float limit = holder->InverseTransformPoint(edges[maximizesToRight ? 2 : 0]).x;
+    limit += maximizesToRight ? -kEdgeGap : kEdgeGap;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (std::optional<Rect> box = ui && ui->toastManager() ? ui->toastManager()->ToastFloorBox() : std::nullopt) {
+        float low = 1e9f, high = -1e9f;
+        for (const Vector3& corner : messageMaskContainer->GetWorldCorners())
+            low = std::min(low, corner.y), high = std::max(high, corner.y);
+        const Vector3 a = holder->InverseTransformPoint({box->xMin(), box->yMin(), 0});
+        const Vector3 b = holder->InverseTransformPoint({box->xMax(), box->yMax(), 0});
+        const bool sameRow = box->yMin() < high && low < box->yMax();
+        if (sameRow && maximizesToRight && std::min(a.x, b.x) > from)
+            limit = std::min(limit, std::min(a.x, b.x) - kGap);
+        if (sameRow && !maximizesToRight && std::max(a.x, b.x) < from)
+            limit = std::max(limit, std::max(a.x, b.x) + kGap);
+    }
+    const float room = std::fabs(limit - from);
+    if (full <= room) return full;
+    // Too long for the room: the words wrap onto a second line within it and shrink only if they must.
+    fitter->setHorizontalFit(FitMode::Unconstrained);
+    buttonMessageContainer->setSizeDelta({room, buttonMessageContainer->sizeDelta().y});
+    buttonMessageText->setWrap(true);
+    buttonMessageText->setMaxSize(*messageFontSize_);
+    buttonMessageText->setMinSize(std::min(kReadingSize, *messageFontSize_));
+    buttonMessageText->setAutoSize(true);
+    Canvas::ForceUpdateCanvases();
+    return room;
 }
 
 void KivoTimedEventToolbarElements::OnDestroyed() {
@@ -164,6 +235,7 @@ void KivoTimedEventToolbarController::Init() {
 void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoTimedEventToolbarElements>::DoUpdate(timeVals);
     KeepClearOfEventsButton();
+    if (KivoTimedEventToolbarElements* e = currentlyDisplayedElement()) e->KeepMessageInRoom();
     if (shown || !CanShowPlayfieldMessageToast()) return;
     shown = true;
     HandlePlayfieldButtonMessageAnimation();

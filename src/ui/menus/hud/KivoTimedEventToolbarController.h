@@ -58,13 +58,23 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
     void CancelMinimizeTweener();
     bool shouldContinueAnimating() const;
     void DoSlideAnimation(bool maximizesToRight);
+    /// While the message is out: fits it again to the room beside the button once the button has moved.
+    void KeepMessageInRoom();
 
   protected:
     void OnDestroyed() override;
 
   private:
     void OnButtonClicked();
+    /// Narrows the message to the room beside the button on the side it slides to, wrapping its words
+    /// and shrinking them no further than reading size; the message's full width when it fits.
+    float FitMessage(bool maximizesToRight);
+    void FitMessageToRoom();
     bool hooked_ = false;
+    std::optional<float> messageFontSize_;  // the words' own size, before any fitting
+    float messageWidth_ = 0;                // the width the message opens to
+    bool slidesRight_ = false;
+    std::optional<Vector3> fittedAt_;  // where the button stood when the message was fitted
 };
 
 /// The bar above the toolbar while a timed event is active; shown and hidden with the HUD.
