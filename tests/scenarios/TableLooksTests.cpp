@@ -375,14 +375,15 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
     }
 }
 
-// A timed event's bar standing on the toolbar takes height from the table: on a phone on its side, in wide
-// windows and on a tablet on its side, the seats, the user's hand, the held hands and the score boxes
-// still stand clear of each other and of the bar's message.
+// A timed event's bar standing on the toolbar takes height from the table: on a phone either way, in wide,
+// squarer and square windows and on a tablet on its side, the seats, the user's hand, the held hands and the
+// score boxes still stand clear of each other and of the bar's message.
 TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) {
-    const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},
-                                                        {"--window", "1280x720"},
-                                                        {"--window", "1920x1080"},
-                                                        {"--window", "1024x768", "--tablet"}};
+    const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},   {"--window", "1280x720"},
+                                                        {"--window", "1920x1080"}, {"--window", "1024x768", "--tablet"},
+                                                        {"--window", "540x960"},   {"--window", "720x720"},
+                                                        {"--window", "600x800"},   {"--window", "960x600"},
+                                                        {"--window", "800x600"}};
     for (std::vector<std::string> window : windows) {
         SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
         fs::remove_all(dir);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/deals/KivoDeck.h"
@@ -223,15 +224,19 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     const float bottomY = NormalizeToCameraRect({0, P0.y + H * P(pp.bottomHUDOffsetY())}).y;
     const Vector2 top = NormalizeToCameraRect({P0.x + P0.width / 2 + cameraRect.width * P(pp.topHUDOffsetX()),
                                                B.y + B.height + cameraRect.height * P(pp.topHUDOffsetY())});
-    const Vector2 left = NormalizeToCameraRect({B.x + cameraRect.width * P(pp.sideHUDOffsetX()),
-                                                P0.y + P0.height / 2 + cameraRect.height * P(pp.sideHUDOffsetY())});
+    // Upright, the side seats keep with their hands to the middle of the table a bar does not squeeze.
+    const float sideMiddle = P0.y + P0.height / 2 - (IsSideways() ? 0.0f : GetRaisedBarHeight() / 2);
+    const Vector2 left = NormalizeToCameraRect(
+        {B.x + cameraRect.width * P(pp.sideHUDOffsetX()), sideMiddle + cameraRect.height * P(pp.sideHUDOffsetY())});
     const bool noWidth = cameraRect.width == 0;
     hudAnchors = {Vector2{noWidth ? 0.0f : bottomX, bottomY}, left, top, Vector2{noWidth ? 0.0f : 1 - left.x, left.y}};
     if (auto* huds = CorvanePlayerHUDController::gameInstance())
         huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
     PositionScoreBoxesForOrientation(P0);
     KeepRightSeatClearOfScoreBoxes();
-    KeepUserSeatClearOfLeftSeat(P0);
+    KeepSideSeatsClearOfTopSeat();
+    KeepUserSeatClearOfLeftSeat(P0, values);
+    KeepSideHandsAboveUserSeatAndBox(P0, values);
 
     PositionBidPips();
 
@@ -398,11 +403,41 @@ float CorvanePlayfieldPositionerBase::GetRaisedBarHeight() {
                     ConvertCanvasSpaceScalarToPlayfieldSpace(ui->GetBottomBarHeight() - ui->toolBar->GetHeight()));
 }
 
-// Sideways, a bar on the toolbar raises the user's seat by its whole height but the left seat, which
-// keeps to the table's middle, by half of it: the two can meet. The user's seat then steps down into
-// the room left above the bar.
-void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0) {
-    if (!IsSideways() || GetRaisedBarHeight() <= 0) return;
+// Sideways, a bar on the toolbar lifts the side seats by half its height, which can bring one up against
+// the partner's seat above it; the two stand side by side, so the side seat steps out towards its edge.
+void CorvanePlayfieldPositionerBase::KeepSideSeatsClearOfTopSeat() {
+    if (GetRaisedBarHeight() <= 0) return;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* partner = huds ? huds->GetActiveHUDByIndex(2) : nullptr;
+    auto* top = partner ? partner->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = top ? dynamic_cast<RectTransform*>(top->parent()) : nullptr;
+    if (!top || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent);
+    const float parentWidth = area[2] - area[0], gap = SEAT_SCORE_BOX_GAP * (area[3] - area[1]);
+    if (parentWidth <= 0) return;
+    bool moved = false;
+    for (int side : {1, 3}) {
+        CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(side);
+        auto* seat = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+        if (!seat) continue;
+        const std::array<float, 4> s = WorldExtent(*seat), t = WorldExtent(*top);
+        if (!(s[0] < t[2] + gap && t[0] - gap < s[2] && s[1] < t[3] && t[1] < s[3])) continue;
+        // Out towards the window's edge, no further than it.
+        const float step =
+            side == 1 ? std::min(s[2] - (t[0] - gap), s[0] - area[0]) : std::min(t[2] + gap - s[0], area[2] - s[2]);
+        if (step <= 0) continue;
+        hudAnchors[side].x += (side == 1 ? -step : step) / parentWidth;
+        moved = true;
+    }
+    if (moved) huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
+// A bar on the toolbar raises the user's seat by its whole height but the left seat and its hand, which
+// keep to the table's middle, by half of it or not at all: they can meet. The user's seat then steps down
+// into the room left above the bar, and upright above its own hand.
+void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0,
+                                                                 const CorvanePlayfieldLayoutValues& v) {
+    if (GetRaisedBarHeight() <= 0) return;
     auto* huds = CorvanePlayerHUDController::gameInstance();
     CorvanePlayerHUD* user = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
     CorvanePlayerHUD* left = huds ? huds->GetActiveHUDByIndex(1) : nullptr;
@@ -411,16 +446,72 @@ void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0)
     auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
     if (!seat || !other || !parent) return;
     const std::array<float, 4> area = WorldExtent(*parent);
-    const float parentHeight = area[3] - area[1];
-    if (parentHeight <= 0) return;
+    const float parentWidth = area[2] - area[0], parentHeight = area[3] - area[1];
+    if (parentWidth <= 0 || parentHeight <= 0) return;
+    // A table point in the seats' space.
+    auto toSeats = [&](Vector2 world) {
+        const Vector2 n = NormalizeToCameraRect(world);
+        return Vector2{area[0] + n.x * parentWidth, area[1] + n.y * parentHeight};
+    };
     const float gap = SEAT_SCORE_BOX_GAP * parentHeight;
-    const std::array<float, 4> s = WorldExtent(*seat), o = WorldExtent(*other);
-    if (!(s[0] < o[2] && o[0] < s[2] && s[3] > o[1] - gap && s[1] < o[3])) return;
-    const float floor = area[1] + NormalizeToCameraRect({0, P0.y}).y * parentHeight;
-    const float step = std::min(s[3] - (o[1] - gap), s[1] - floor);
+    const std::array<float, 4> s = WorldExtent(*seat);
+    std::vector<std::array<float, 4>> obstacles{WorldExtent(*other)};
+    float floor = toSeats({0, P0.y}).y;
+    if (!IsSideways()) {
+        // Upright, the left hand hangs below the left seat, and the user's own hand lies below the seat,
+        // its outer cards tilted up a little above the hand's line.
+        const float H = cardRect.height;
+        const Vector2 low = toSeats({P0.x + v.sideHandXOffset, v.sideHandPosY - v.sideHandRegionHeight / 2});
+        const Vector2 high = toSeats({P0.x + v.sideHandXOffset + H, v.sideHandPosY + v.sideHandRegionHeight / 2});
+        obstacles.push_back({low.x, low.y, high.x, high.y});
+        const float middle = P0.x + P0.width / 2;
+        const Vector2 handLow = toSeats({middle - v.bottomHandRegionWidth / 2, 0});
+        const Vector2 handHigh =
+            toSeats({middle + v.bottomHandRegionWidth / 2, P0.y + H * (1 + HAND_TILT_ROOM) + v.bottomHandYOffset});
+        if (s[0] < handHigh.x && handLow.x < s[2]) floor = std::max(floor, handHigh.y + gap);
+    }
+    float step = 0;
+    for (const std::array<float, 4>& o : obstacles)
+        if (s[0] < o[2] && o[0] < s[2] && s[3] > o[1] - gap && s[1] < o[3]) step = std::max(step, s[3] - (o[1] - gap));
+    step = std::min(step, s[1] - floor);
     if (step <= 0) return;
     hudAnchors[0].y -= step / parentHeight;
     huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
+// Upright, a bar on the toolbar brings the user's seat and the partnership's box up by its height while the
+// side hands keep their places: in a squarer window they would reach down onto them. The side hands then
+// keep their tops and end above them, closing up their cards, down to one card's height.
+void CorvanePlayfieldPositionerBase::KeepSideHandsAboveUserSeatAndBox(const Rect& P0, CorvanePlayfieldLayoutValues& v) {
+    if (IsSideways() || GetRaisedBarHeight() <= 0 || cameraRect.width <= 0 || cameraRect.height <= 0) return;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* user = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
+    auto* seat = user ? user->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
+    if (!seat || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent);
+    const float parentWidth = area[2] - area[0], parentHeight = area[3] - area[1];
+    if (parentWidth <= 0 || parentHeight <= 0) return;
+    std::vector<std::array<float, 4>> below{WorldExtent(*seat)};
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        if (RectTransform* ally = boxes->GetTeamScoreBoxTransform(true)) below.push_back(WorldExtent(*ally));
+    // The seats' space back to the table's.
+    auto tableX = [&](float x) { return cameraRect.x + (x - area[0]) / parentWidth * cameraRect.width; };
+    auto tableY = [&](float y) { return cameraRect.y + (y - area[1]) / parentHeight * cameraRect.height; };
+    const float H = cardRect.height, gap = SEAT_SCORE_BOX_GAP * cameraRect.height;
+    const float handsTop = v.sideHandPosY + v.sideHandRegionHeight / 2;
+    const float leftInner = P0.x + v.sideHandXOffset + H, rightInner = P0.x + P0.width - v.sideHandXOffset - H;
+    float foot = v.sideHandPosY - v.sideHandRegionHeight / 2;
+    for (const std::array<float, 4>& b : below) {
+        const float top = tableY(b[3]);
+        // Only what lies under a side hand and below its top.
+        if ((tableX(b[0]) < leftInner || tableX(b[2]) > rightInner) && top < handsTop) foot = std::max(foot, top + gap);
+    }
+    const float region =
+        std::max(std::min(v.sideHandRegionHeight, handsTop - foot), SIDE_HAND_LEAST_CARDS * cardRect.width);
+    if (region >= v.sideHandRegionHeight) return;
+    v.sideHandRegionHeight = region;
+    v.sideHandPosY = handsTop - region / 2;
 }
 
 void CorvanePlayfieldPositionerBase::PositionBidPips() {
@@ -450,7 +541,9 @@ void CorvanePlayfieldPortraitPositioner::GetTrickCenterLayoutValues(const Rect& 
     if (!playfieldParameters()) return;
     const auto& pp = *playfieldParameters();
     const float H = cardRect.height, w = cardRect.width;
-    values.sideHandPosY = P0.y + P0.height / 2 + w * P(pp.sideHandYOffset());
+    // A bar on the toolbar raises the user's hand by its height; the side hands keep their places below
+    // the score boxes, and the room between them and the hand is what the bar takes.
+    values.sideHandPosY = P0.y + P0.height / 2 - GetRaisedBarHeight() / 2 + w * P(pp.sideHandYOffset());
     values.bottomHandRegionWidth = std::min(values.bottomHandRegionWidth, P0.width);
     values.topHandRegionWidth = std::min(values.topHandRegionWidth, P0.width - 2 * GetHeaderButtonWidth());
     values.sideHandRegionHeight = std::min(values.sideHandRegionHeight, P0.height);
@@ -487,6 +580,10 @@ void CorvanePlayfieldLandscapePositioner::GetTrickCenterLayoutValues(const Rect&
     // The side hands keep the middle they have at full size, below the score boxes of a squarer screen.
     const float T = (land ? w / roomScale * P(land->sideHandTopOffset()) : 0.0f) + GetPlayfieldTopOffset();
     values.sideHandRegionHeight = std::min(values.sideHandRegionHeight, cameraRect.height - T);
+    const float handsTop = w / roomScale * P(pp.sideHandYOffset()) + cameraRect.y + cameraRect.height - T;
+    // The side hands keep their tops; a bar on the toolbar shortens them so that their feet stay above it.
+    if (GetRaisedBarHeight() > 0)
+        values.sideHandRegionHeight = std::max(0.0f, std::min(values.sideHandRegionHeight, handsTop - P0.y));
     values.sideHandPosY = w / roomScale * P(pp.sideHandYOffset()) +
                           (cameraRect.y + cameraRect.height - T - values.sideHandRegionHeight / 2);
     values.trickCenterX = P0.x + P0.width / 2;

@@ -30,6 +30,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     static constexpr float SEAT_SCORE_BOX_GAP = 0.008f;
     /// The smallest scale the score boxes shrink to for the right seat to stand between them.
     static constexpr float MIN_SEAT_ROOM_SCORE_BOX_SCALE = 0.7f;
+    /// The least height of a side hand closed up for a bar on the toolbar, in card widths: one card.
+    static constexpr float SIDE_HAND_LEAST_CARDS = 1.0f;
+    /// How far the user's fanned hand reaches above its line, in card heights.
+    static constexpr float HAND_TILT_ROOM = 0.1f;
 
     CorvanePlayfield* corvanePlayfield = nullptr;
     CorvanePlayfieldLayoutValues layoutValues;
@@ -82,8 +86,13 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     virtual void PositionScoreBoxesForOrientation(const Rect& playfieldRect) = 0;
     /// Steps the right seat's display down below a score box it would stand over.
     void KeepRightSeatClearOfScoreBoxes();
-    /// Steps the user's seat display down, no lower than the table's bottom, off a left seat it would meet.
-    void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect);
+    /// Shortens the side hands from their feet, upright, to end above the user's seat and box below them.
+    void KeepSideHandsAboveUserSeatAndBox(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
+    /// Steps the left and right seats' displays out to the window's edges off the top seat they would meet.
+    void KeepSideSeatsClearOfTopSeat();
+    /// Steps the user's seat display down, no lower than the table's bottom (upright, than its hand's top),
+    /// off a left seat or, upright, a left hand it would meet.
+    void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
     /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
     float GetRaisedBarHeight();
     /// The table laid out for a screen on its side, whose short height a bar on the toolbar squeezes.
