@@ -6,17 +6,36 @@
 
 #include "DriveShow.h"
 #include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/hints/KivoHintManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "celebrations/daily/KivoDailyChallengeVictoryAnimationSequence.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoServerTimeManager.h"
+#include "core/timers/KivoTimerBase.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "daily/challenges/ui/victory/KivoDailyChallengeVictoryAnimation.h"
 #include "engine/scene/Node.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
 // The opener times each step itself: the picture comes right after it, before the banner goes.
 constexpr const char* kGates = R"({"_args": ["--dormant", "daily"], "_settle": 0})";
+
+// Ends the table's hints of the user's turn, its situation hints among them, and their timer.
+void PutAwayTurnHints() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    KivoHintManager* hints = logic ? logic->hintManagerBase() : nullptr;
+    if (!hints) return;
+    if (hints->autoHintTimer) hints->autoHintTimer->Stop();
+    hints->autoHintTimer = nullptr;
+    if (auto* corvane = dynamic_cast<CorvaneHintManager*>(hints))
+        corvane->ClearHints(true, true, false, true);
+    else
+        hints->ClearHints();
+}
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "wait 5\npages\nwait 6", ({"meter", "trophy"}),
@@ -40,8 +59,11 @@ CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "wait 5\npages\nwait 
                                 if (!deal) return c.Fail("the manager made no deal");
                                 deal->type = KivoDealBase::Type::Daily;
                                 deal->date = today;
-                                // The steps come after a won game, over the table alone.
+                                // The steps come after a won game, over the table alone: no turn waits on
+                                // the user there, so the hints of the turn the table stands at are put away,
+                                // before the step and again before the picture.
                                 ui->DismissAllViewsImmediately();
+                                PutAwayTurnHints();
                                 ui->dailyChallengeVictoryAnimation->node().SetAsLastSibling();
                                 Shared<KivoIWinningSequence> step;
                                 if (c.variant == "trophy")
@@ -52,6 +74,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "wait 5\npages\nwait 
                                 auto done = std::make_shared<bool>(false);
                                 step->StartSequence(Delegate<void()>::Unowned([done] { *done = true; }));
                                 c.frames(c.variant == "trophy" ? 50 : c.variant == "meter" ? 250 : 150);
+                                PutAwayTurnHints();
                                 c.out["done"] = *done;
                                 // The step stays on screen for the picture; the next command's frames end it.
                                 static Shared<KivoIWinningSequence> shown;
