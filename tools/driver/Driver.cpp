@@ -13,6 +13,7 @@
 #include "PlayWatch.h"
 #include "dormant/Dormant.h"
 
+#include <GLES3/gl3.h>
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
@@ -964,6 +965,9 @@ bool Driver::Stats(Reply& r) {
     r.json["frameMsMedian"] = Median(frameMs_);
     r.json["frameMsP99"] = Percentile(frameMs_, 0.99);
     Graphics::RenderFrame(host_->width(), host_->height());
+    // A software rasteriser draws this picture only when made to finish; left pending, the next
+    // frame that writes a texture it reads would wait for it inside the game's time.
+    if (Graphics::hasContext()) glFinish();
     r.json["drawCalls"] = Graphics::drawCalls();
     r.json["nodes"] = LiveNodeCount();
     frameMs_.clear();
