@@ -4,7 +4,8 @@
 Frames: each named screen is opened with its `show` opener under `--dormant all` (or --dormant),
 its gates opened as the tour opens them, and the driver's `stats` reads the frames of the next
 --seconds as the game runs them (CPU of a frame less its time in GL calls; a frame in which
-nothing changed is not drawn and costs little). The table is measured the same way.
+nothing changed is not drawn and costs little). The table is measured the same way, plain and
+with the same features laid.
 
 Whole game: a game to ten points by `play`, with and without the switched-off features, in turn,
 --games of each; the game's CPU is the process's (user and system, all threads) less the driver's
@@ -85,12 +86,14 @@ def main():
     args = p.parse_intermixed_args()
     print("load", os.getloadavg(), flush=True)
     known = {s["name"]: s for s in tour.screens(args.build, args.dormant)}
-    table, bad = frames(args.build, None, args.seconds, "")
-    print(json.dumps({"screen": "table", "frames": table and table["frames"],
-                      "median": table and table["frameMsMedian"], "p99": table and table["frameMsP99"],
-                      "draggedMedian": table and table["dragged"]["frameMsMedian"],
-                      "draggedP99": table and table["dragged"]["frameMsP99"],
-                      "problems": bad}), flush=True)
+    # The table plain, then with the same features laid as the screens.
+    for laid in ("", args.dormant):
+        table, bad = frames(args.build, None, args.seconds, laid)
+        print(json.dumps({"screen": "table", "dormant": laid, "frames": table and table["frames"],
+                          "median": table and table["frameMsMedian"], "p99": table and table["frameMsP99"],
+                          "draggedMedian": table and table["dragged"]["frameMsMedian"],
+                          "draggedP99": table and table["dragged"]["frameMsP99"],
+                          "problems": bad}), flush=True)
     for name in args.names:
         base, _, variant = name.partition(":")
         if base not in known:
