@@ -114,13 +114,14 @@ TEST_F(ContentTest, TemplateWithStylesIncludesUsesAndReferences) {
 // Screens come and go: a template nobody holds stays built, while a data asset nobody holds,
 // which its users may change, is read again.
 TEST_F(ContentTest, TemplatesStayLoadedWhenUnusedAndDataAssetsDoNot) {
-    const Template* panel = Template::Load("tests/ui/Panel").get();
-    ASSERT_NE(panel, nullptr);
+    std::weak_ptr<Template> panel = Template::Load("tests/ui/Panel").std();
+    ASSERT_FALSE(panel.expired());
     std::weak_ptr<ProbeLevel> level = DataAsset::Load<ProbeLevel>("tests/data/easy").std();
     ASSERT_FALSE(level.expired());
     Resources::UnloadUnusedAssets();
+    ASSERT_FALSE(panel.expired());
     auto again = Template::Load("tests/ui/Panel");
-    EXPECT_EQ(again.get(), panel);
+    EXPECT_EQ(again.std(), panel.lock());
     Node* copy = Instantiate(again);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetComponent<ProbeView>()->okButton.get(), copy->Find("row/ok"));
