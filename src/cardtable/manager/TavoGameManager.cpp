@@ -1,5 +1,8 @@
 #include "cardtable/manager/TavoGameManager.h"
 
+#include <memory>
+#include <vector>
+
 #include "core/prompts/KivoDarkModePrompt.h"
 
 #include "ads/KivoAdManager.h"
@@ -77,10 +80,39 @@ void TavoGameManager::DoFirstUpdate() {
         if (auto* updatable = dynamic_cast<KivoIUpdatable*>(object.get())) updatable->DoFirstUpdate();
 }
 
+namespace {
+// Each frame's pass asks every sub-manager whether it updates; the cross-cast is kept with the
+// object it was made for (held weakly, so a new object at a freed one's address is asked again).
+struct UpdatableCast {
+    std::weak_ptr<Lifetime> object;
+    KivoIUpdatable* updatable = nullptr;
+};
+
+bool SameObject(const std::weak_ptr<Lifetime>& kept, const std::shared_ptr<Lifetime>& now) {
+    return !kept.owner_before(now) && !now.owner_before(kept) && !kept.expired();
+}
+
+KivoIUpdatable* UpdatableOf(std::vector<UpdatableCast>& casts, size_t i, const Shared<Lifetime>& object) {
+    if (casts.size() <= i) casts.resize(i + 1);
+    UpdatableCast& cast = casts[i];
+    if (!SameObject(cast.object, object.std())) {
+        cast.object = object.std();
+        cast.updatable = dynamic_cast<KivoIUpdatable*>(object.get());
+    }
+    return cast.updatable;
+}
+}  // namespace
+
 void TavoGameManager::DoUpdate(KivoTimeVals timeVals) {
     KivoGameManagerBase::DoUpdate(timeVals);
-    for (auto& [type, object] : subManagers)
-        if (auto* updatable = dynamic_cast<KivoIUpdatable*>(object.get())) updatable->DoUpdate(timeVals);
+    static const TavoGameManager* castsFor = nullptr;
+    static std::vector<UpdatableCast> casts;
+    if (castsFor != this) {
+        casts.clear();
+        castsFor = this;
+    }
+    for (size_t i = 0; i < subManagers.size(); ++i)
+        if (KivoIUpdatable* updatable = UpdatableOf(casts, i, subManagers[i].second)) updatable->DoUpdate(timeVals);
 }
 
 void TavoGameManager::LoadMyData(KivoIStorageReader& reader) {

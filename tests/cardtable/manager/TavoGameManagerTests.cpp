@@ -7,6 +7,7 @@
 #include "../logic/TestLogic.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/manager/TavoGameManager.h"
+#include "core/app/KivoIUpdatable.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
@@ -27,11 +28,19 @@ class TestTavoManager : public TavoGameManager {
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+    void Frame() { DoUpdate(KivoTimeVals(0.016f, 0.016f)); }
 };
 
 class Avatars : public Lifetime {};
 class ModernAvatars : public Avatars {};
 class Emotes : public Lifetime {};
+class Ticking : public Lifetime, public KivoIUpdatable {
+  public:
+    int frames = 0;
+    void DoUpdate(KivoTimeVals) override { ++frames; }
+    void DoFirstUpdate() override {}
+};
+class OtherTicking : public Ticking {};
 
 class TavoManagerTest : public ::testing::Test {
   protected:
@@ -123,3 +132,25 @@ TEST_F(TavoManagerTest, DarkModeStaysOnOnlyWhileTheWholeTableIsTheDarkSet) {
 }  // namespace
 
 REFLECT(TestTavoManager) {}
+
+TEST_F(TavoManagerTest, EveryFrameUpdatesEachUpdatingSubManagerOnceAsTheListChanges) {
+    auto first = MakeShared<Ticking>();
+    manager->AddSubManager(MakeShared<Emotes>());  // not updated: it has no frames
+    manager->AddSubManager(first);
+    manager->Frame();
+    manager->Frame();
+    EXPECT_EQ(first->frames, 2);
+
+    // One added later is updated from its first frame on; one put in another's place is updated
+    // in its place, and the one it replaced no longer.
+    auto later = MakeShared<OtherTicking>();
+    manager->AddSubManager(later);
+    manager->Frame();
+    auto replacement = MakeShared<Ticking>();
+    manager->subManagers[1].second = replacement;
+    manager->subManagers[0].second = MakeShared<ModernAvatars>();
+    manager->Frame();
+    EXPECT_EQ(first->frames, 3);
+    EXPECT_EQ(later->frames, 2);
+    EXPECT_EQ(replacement->frames, 1);
+}
