@@ -33,9 +33,19 @@ std::vector<std::string>& Requested() {
     return requested;
 }
 
+// Counts the changes of the laid list, so that what is kept for it is checked without comparing it.
+size_t& LaidChanges() {
+    static size_t changes = 0;
+    return changes;
+}
+
 std::vector<std::string>& LaidNow() {
     static std::vector<std::string> laid;
-    static const bool resets = (StaticReset::Register([] { LaidNow().clear(); }), true);
+    static const bool resets = (StaticReset::Register([] {
+                                    LaidNow().clear();
+                                    ++LaidChanges();
+                                }),
+                                true);
     (void)resets;
     return laid;
 }
@@ -55,10 +65,10 @@ bool Listed(const std::vector<std::string>& features, std::string_view name) {
 // the sorted list is kept until the laid features or the registrations change.
 const std::vector<const Registered*>& LaidEntries() {
     static std::vector<const Registered*> out;
-    static std::vector<std::string> sortedFor;
+    static size_t sortedFor = static_cast<size_t>(-1);
     static size_t registrations = 0;
-    if (sortedFor == LaidNow() && registrations == Entries().size()) return out;
-    sortedFor = LaidNow();
+    if (sortedFor == LaidChanges() && registrations == Entries().size()) return out;
+    sortedFor = LaidChanges();
     registrations = Entries().size();
     out.clear();
     for (const auto& r : Entries())
@@ -169,6 +179,7 @@ void Dormant::LayOverMainScene(std::vector<std::string> features) {
 
 std::vector<Node*> Dormant::Lay(const std::vector<std::string>& features) {
     LaidNow().clear();
+    ++LaidChanges();
     std::vector<Node*> kept;
     Scene* overlay = SceneManager::instance().LoadScene(OVERLAY_SCENE, LoadSceneMode::Additive);
     if (!overlay) {
@@ -182,6 +193,7 @@ std::vector<Node*> Dormant::Lay(const std::vector<std::string>& features) {
         if (hasNode || Listed(features, name)) laid.push_back(name);
     }
     LaidNow() = laid;
+    ++LaidChanges();
     // The overlay's root is switched off in the file, so that nothing of an unlisted feature runs.
     for (Node* root : overlay->rootNodes()) root->SetActive(true);
     for (const Registered* r : LaidEntries()) {

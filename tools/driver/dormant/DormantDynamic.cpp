@@ -140,11 +140,13 @@ const KivoDealBase*& CountedDeal() {
 // A tournament game that has ended moves the bracket, as the game-won and game-lost paths of a game
 // that offers the tournament would.
 void CountEndedTournamentGame(KivoTimeVals) {
-    TavoTimedTourneyManager* tourney = Tourney();
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     auto* rounds = dynamic_cast<TavoIGameLogic*>(logic);
-    if (!tourney || !rounds || !tourney->IsCurrentDealTournamentGame() || !rounds->IsGameCompleted()) return;
+    // A game still in play is the common frame: it is asked about before the tournament is looked up.
+    if (!rounds || !rounds->IsGameCompleted()) return;
+    TavoTimedTourneyManager* tourney = Tourney();
+    if (!tourney || !tourney->IsCurrentDealTournamentGame()) return;
     Shared<KivoDealBase> deal = logic->currDealBase();
     if (deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();

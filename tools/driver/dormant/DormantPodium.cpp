@@ -60,12 +60,14 @@ const KivoDealBase*& CountedDeal() {
 }
 
 void ForwardWonGames(KivoTimeVals) {
-    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     auto* rounds = dynamic_cast<TavoIGameLogic*>(logic);
-    // Every ended game has a won result: the user's side must be ahead.
-    if (!collection || !Podium() || !rounds || !rounds->IsGameCompleted() || !logic->IsEventDealWon()) return;
+    // Every ended game has a won result: the user's side must be ahead. A game still in play is the
+    // common frame, so it is asked about before the managers are looked up.
+    if (!rounds || !rounds->IsGameCompleted() || !logic->IsEventDealWon()) return;
+    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+    if (!collection || !Podium()) return;
     Shared<KivoDealBase> deal = logic->currDealBase();
     if (!deal || deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();
