@@ -224,6 +224,80 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
         }
 }
 
+// The other seats' bids stand in bubbles by their seats; while the user bids, none is hidden under the panel,
+// and on a tablet squeezed by a bar on the toolbar none rises into a score box. None meets a seat, a box or
+// another bubble either.
+TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
+    struct Case {
+        std::vector<std::string> options;
+        bool bar;  // the bubbles over a squeezed table in a trick, not beside the panel
+    };
+    std::vector<Case> cases;
+    for (const std::vector<std::string>& window :
+         std::vector<std::vector<std::string>>{{"--window", "540x960"},
+                                               {"--window", "960x540"},
+                                               {"--window", "1024x768", "--tablet"},
+                                               {"--window", "768x1024", "--tablet"},
+                                               {"--window", "960x600"},
+                                               {"--window", "720x720"},
+                                               {"--window", "600x800"}})
+        cases.push_back({window, false});
+    for (const char* size : {"1024x768", "768x1024"})
+        cases.push_back({{"--window", size, "--tablet", "--dormant", "community"}, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[1] + (c.bar ? " with a bar" : ""));
+        fs::remove_all(dir);
+        DriveSession drive(dir, c.options);
+        std::vector<std::pair<std::string, Area>> things;
+        if (c.bar) {
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+            ASSERT_TRUE(drive("wait 6")["ok"].get<bool>());
+            for (const char* screen : {"show communityBar", "show tableBubbles"}) {
+                const json shown = drive(screen);
+                ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+            }
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableBidding passed"));
+            ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+            // The panel, by the box around its header and buttons.
+            const json ui = drive("ui");
+            std::vector<Area> parts;
+            for (const json& t : ui["texts"])
+                if (t["text"].get<std::string>().ends_with("trump?")) parts.push_back(AreaOf(t["rect"]));
+            for (const json& b : ui["buttons"])
+                if (b["text"] == "Order it up" || b["text"] == "Pass") parts.push_back(AreaOf(b["rect"]));
+            ASSERT_EQ(parts.size(), 3u) << ui;
+            Area panel = parts[0];
+            for (const Area& a : parts)
+                panel = {std::min(panel.left, a.left), std::min(panel.top, a.top), std::max(panel.right, a.right),
+                         std::max(panel.bottom, a.bottom)};
+            things.push_back({"the bid panel", panel});
+        }
+        const json places = drive("table")["places"];
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null())
+                things.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+            if (!places["seats"][seat].is_null())
+                things.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+        if (!places["kitty"].is_null() && !c.bar) things.push_back({"the kitty", AreaOf(places["kitty"])});
+        size_t shown = 0;
+        for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
+            if (places["bubbles"][seat].is_null()) continue;
+            ++shown;
+            const Area bubble = AreaOf(places["bubbles"][seat]);
+            // A bubble stands on a corner of its own seat's plate.
+            for (const auto& [name, area] : things)
+                if (name != "seat " + std::to_string(seat))
+                    EXPECT_FALSE(bubble.Meets(area))
+                        << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+            things.push_back({"seat " + std::to_string(seat) + "'s bubble", bubble});
+        }
+        EXPECT_EQ(shown, 3u) << places["bubbles"];
+    }
+}
+
 // The trump and bower banners stand in the top bar, where the lesson may stand too: while one is up the lesson
 // gives way instead of showing around it, and it is back once the banner has gone.
 TEST_F(TableLooks, ALessonInTheTopBarGivesWayToTheTrumpAndBowerBanners) {

@@ -21,6 +21,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTeam.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -125,6 +126,15 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
         seats.push_back(onScreen(hud ? hud->node().transformAs<RectTransform>() : nullptr));
     }
     out["seats"] = seats;
+    // Each seat's bubble while it is shown.
+    auto bubbles = nlohmann::ordered_json::array();
+    TavoPlayerBubblesElement* shownBubbles =
+        ui && ui->playerBubblesController ? ui->playerBubblesController->currentlyDisplayedElement() : nullptr;
+    for (int seat = 0; shownBubbles && seat < 4; ++seat) {
+        TavoPlayerBubble* bubble = shownBubbles->GetBubble(seat);
+        bubbles.push_back(onScreen(bubble ? bubble->node().transformAs<RectTransform>() : nullptr));
+    }
+    out["bubbles"] = bubbles;
     auto boxes = nlohmann::ordered_json::array();
     if (CorvaneTeamScoreBoxController* scores = CorvaneTeamScoreBoxController::gameInstance())
         for (bool ally : {true, false}) boxes.push_back(onScreen(scores->GetTeamScoreBoxTransform(ally)));

@@ -15,6 +15,7 @@
 #include "game/results/CorvaneGameResultsElements.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -82,12 +83,20 @@ bool Scored() {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW(tableBidding, "table", "", kClosePages, [](DriveShowContext& c) {
+// "passed": the other seats' passes shown beside the panel, as when they bid before the user.
+CORVANE_DRIVE_SHOW_VARIANTS(tableBidding, "table", "", kClosePages, ({"passed"}), [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     if (!ui) return false;
     // The first deal bids for the user; the second asks.
-    return PlayUntil(
-        c, [ui] { return static_cast<bool>(ui->biddingController); }, 120, "the user's bid");
+    if (!PlayUntil(
+            c, [ui] { return static_cast<bool>(ui->biddingController); }, 120, "the user's bid"))
+        return false;
+    if (c.variant != "passed") return true;
+    CorvaneEmoteManager* emotes = CorvaneEmoteManager::gameInstance();
+    if (!emotes) return c.Fail("the app has no emote manager");
+    for (int seat = 1; seat < 4; ++seat) emotes->MakeBidBubbleTextRequest(seat, "Pass", false, 0);
+    c.frames(kFramesPerSecond);
+    return true;
 });
 
 CORVANE_DRIVE_SHOW(tableGoingAlone, "table", "", kClosePages, [](DriveShowContext& c) {

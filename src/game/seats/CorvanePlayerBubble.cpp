@@ -22,6 +22,7 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneSeatsSupport.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -431,6 +432,8 @@ void CorvaneEmoteManager::ShowDueBids(bool ignoreTime) {
         shown.push_back(seat);
     }
     for (int seat : shown) playerBidRequestMap[seat].reset();
+    // A bid shown beside the user's bidding panel or a box near its seat moves clear of it.
+    if (!shown.empty()) CorvanePlayfieldPositionerBase::KeepTableBubblesClear();
 }
 
 void CorvaneEmoteManager::TryShowScheduledBidText() { ShowDueBids(false); }

@@ -54,6 +54,8 @@ class CorvanePlayerBubble : public TavoPlayerBubble {
     float expandedWidth = 0;
     Shared<AnimationClip> scoreBoxEmoteAnimation;
     Ref<RectTransform> rectTransform;
+    /// How far (in anchor units) the bubble stands off its place by its seat, to keep clear of what covers it.
+    Vector2 clearShift{};
 
     bool isPersistent = false;
     bool isClearingPersistentEmote = false;

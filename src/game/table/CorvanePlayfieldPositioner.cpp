@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/deals/KivoDeck.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
@@ -18,6 +23,7 @@
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
@@ -241,9 +247,11 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     PositionBidPips();
 
     // Without emotes the bubbles and the boost widget keep the places they had.
-    if (!TavoEmoteManager::IsEmotesSupported()) return;
-    PositionEmotes();
-    PositionBoostWidget(P0);
+    if (TavoEmoteManager::IsEmotesSupported()) {
+        PositionEmotes();
+        PositionBoostWidget(P0);
+    }
+    KeepBubblesClear();
 }
 
 void CorvanePlayfieldPositionerBase::PositionEmotes() {
@@ -258,6 +266,7 @@ void CorvanePlayfieldPositionerBase::PositionEmotes() {
             ui->playerBubblesController->SetEmoteBubbleRectTransformState(seat, [at](RectTransform& bubble) {
                 bubble.setAnchorMin(at);
                 bubble.setAnchorMax(at);
+                if (auto* b = bubble.node().GetComponent<CorvanePlayerBubble>()) b->clearShift = {};
             });
         }
     Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
@@ -270,6 +279,149 @@ void CorvanePlayfieldPositionerBase::PositionEmotes() {
             rect->setAnchorMax(hudAnchors[0]);
         }
     emoteUI->UpdateLayout(KivoUIManagerBase::currentLayout());
+}
+
+namespace {
+// Screen pixels, y up: left, bottom, right, top.
+using Extent = std::array<float, 4>;
+
+bool Meet(const Extent& a, const Extent& b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
+
+// A UI rect on screen as it stands once its opening clip has run: the clip scales it about its pivot.
+std::optional<Extent> RestingOnScreen(const RectTransform& rect) {
+    Canvas* canvas = rect.canvas();
+    if (!canvas) return std::nullopt;
+    canvas = canvas->rootCanvas();
+    const Camera* camera = nullptr;
+    if (canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay)
+        camera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+    const Vector3 pivot = rect.position();
+    const Vector3 scale = rect.localScale();
+    Extent e{1e30f, 1e30f, -1e30f, -1e30f};
+    for (Vector3 c : rect.GetWorldCorners()) {
+        if (std::fabs(scale.x) > 0.01f) c.x = pivot.x + (c.x - pivot.x) / scale.x;
+        if (std::fabs(scale.y) > 0.01f) c.y = pivot.y + (c.y - pivot.y) / scale.y;
+        const Vector3 p = camera ? camera->WorldToScreenPoint(c) : c;
+        e[0] = std::min(e[0], p.x), e[1] = std::min(e[1], p.y);
+        e[2] = std::max(e[2], p.x), e[3] = std::max(e[3], p.y);
+    }
+    if (e[2] <= e[0] || e[3] <= e[1]) return std::nullopt;
+    return e;
+}
+}  // namespace
+
+// The bubbles stand on their seats' plates by the table's parameters; the user's bidding panel, or a score
+// box a squeezed table brings near, can stand over one. Such a bubble takes the first free spot by its seat,
+// towards the table's middle first, clear of the plates, the boxes, the panel, the kitty and the other bubbles.
+void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    CorvanePlayerBubblesElement* shown =
+        ui && ui->playerBubblesController
+            ? dynamic_cast<CorvanePlayerBubblesElement*>(ui->playerBubblesController->currentlyDisplayedElement())
+            : nullptr;
+    auto* area = shown ? shown->node().transformAs<RectTransform>() : nullptr;
+    const std::optional<Extent> room = area ? RestingOnScreen(*area) : std::nullopt;
+    if (!room) return;
+    const float roomWidth = (*room)[2] - (*room)[0], roomHeight = (*room)[3] - (*room)[1];
+
+    std::vector<Extent> covers, plates;
+    if (ui->biddingController && !ui->biddingController->hasAnswered())
+        if (CorvaneBiddingElements* panel = ui->biddingController->currentlyDisplayedElement())
+            if (panel->popupContainer && panel->node().activeInHierarchy())
+                if (auto e = RestingOnScreen(*panel->popupContainer)) covers.push_back(*e);
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false})
+            if (RectTransform* box = boxes->GetTeamScoreBoxTransform(ally); box && box->node().activeInHierarchy())
+                if (auto e = RestingOnScreen(*box)) covers.push_back(*e);
+    std::array<std::optional<Extent>, 4> seats;
+    if (auto* huds = CorvanePlayerHUDController::gameInstance())
+        for (int seat = 0; seat < 4; ++seat)
+            if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
+                if (auto* rect = hud->node().transformAs<RectTransform>(); rect && hud->node().activeInHierarchy())
+                    if ((seats[seat] = RestingOnScreen(*rect))) plates.push_back(*seats[seat]);
+    // The turned-up card and the rest of the kitty, by their middles and the card's size.
+    auto manager = KivoGameManagerBase::instance();
+    Camera* tableCamera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    if (KivoCardStack* kitty = logic ? logic->kittyStack() : nullptr; kitty && tableCamera)
+        for (const Ref<KivoCard>& card : kitty->cards) {
+            if (!card || !card->node().activeInHierarchy()) continue;
+            const Vector3 at = card->transform().position();
+            const Vector3 a = tableCamera->WorldToScreenPoint(at - Vector3{cardWidth() / 2, cardHeight() / 2, 0});
+            const Vector3 b = tableCamera->WorldToScreenPoint(at + Vector3{cardWidth() / 2, cardHeight() / 2, 0});
+            plates.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        }
+    std::vector<Extent> bubbles;
+    if (CorvanePlayerBubble* user = shown->Seat(0); user && user->node().activeInHierarchy())
+        if (auto* rect = user->node().transformAs<RectTransform>())
+            if (auto e = RestingOnScreen(*rect)) bubbles.push_back(*e);
+
+    const float gap = 0.008f * roomHeight;
+    for (int seat = 1; seat < 4; ++seat) {
+        CorvanePlayerBubble* bubble = shown->Seat(seat);
+        auto* rect = bubble ? bubble->node().transformAs<RectTransform>() : nullptr;
+        if (!rect) continue;
+        auto place = [&](Vector2 shift) {
+            const Vector2 move = shift - bubble->clearShift;
+            if (std::fabs(move.x) < 1e-5f && std::fabs(move.y) < 1e-5f) return;
+            rect->setAnchorMin(rect->anchorMin() + move);
+            rect->setAnchorMax(rect->anchorMax() + move);
+            bubble->clearShift = shift;
+        };
+        if (!bubble->node().activeInHierarchy() || !seats[seat]) {
+            place({0, 0});
+            continue;
+        }
+        place({0, 0});
+        const std::optional<Extent> home = RestingOnScreen(*rect);
+        if (!home) continue;
+        auto covered = [&](const Extent& e) {
+            return std::any_of(covers.begin(), covers.end(), [&](const Extent& c) { return Meet(e, c); });
+        };
+        if (!covered(*home)) {
+            bubbles.push_back(*home);
+            continue;
+        }
+        auto free = [&](const Extent& e) {
+            if (e[0] < (*room)[0] || e[1] < (*room)[1] || e[2] > (*room)[2] || e[3] > (*room)[3]) return false;
+            for (const std::vector<Extent>* list : {&covers, &plates, &bubbles})
+                for (const Extent& other : *list)
+                    if (Meet(e, other)) return false;
+            return true;
+        };
+        const Extent& s = *seats[seat];
+        const float w = (*home)[2] - (*home)[0], h = (*home)[3] - (*home)[1];
+        const float middle = ((*room)[0] + (*room)[2]) / 2;
+        const bool innerIsRight = (s[0] + s[2]) / 2 < middle;
+        // Bottom-left corners of the spots, nearest and towards the middle first.
+        const float inner = innerIsRight ? s[2] + gap : s[0] - gap - w;
+        const float outer = innerIsRight ? s[0] - gap - w : s[2] + gap;
+        const float centreX = (s[0] + s[2] - w) / 2;
+        std::vector<Vector2> spots{{inner, s[3] - h},
+                                   {inner, (s[1] + s[3] - h) / 2},
+                                   {inner, s[1]},
+                                   {centreX, s[1] - gap - h},
+                                   {inner, s[1] - gap - h},
+                                   {outer, s[3] - h},
+                                   {outer, (s[1] + s[3] - h) / 2},
+                                   {centreX, s[3] + gap}};
+        for (const Vector2& spot : spots) {
+            const Extent e{spot.x, spot.y, spot.x + w, spot.y + h};
+            if (!free(e)) continue;
+            place({(spot.x - (*home)[0]) / roomWidth, (spot.y - (*home)[1]) / roomHeight});
+            bubbles.push_back(e);
+            break;
+        }
+        if (bubble->clearShift.x == 0 && bubble->clearShift.y == 0) bubbles.push_back(*home);
+    }
+}
+
+void CorvanePlayfieldPositionerBase::KeepTableBubblesClear() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    if (CorvanePlayfieldPositionerBase* positioner = playfield ? playfield->CorvanePositioner() : nullptr)
+        positioner->KeepBubblesClear();
 }
 
 void CorvanePlayfieldPositionerBase::PositionBoostWidget(const Rect& P0) {

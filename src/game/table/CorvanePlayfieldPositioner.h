@@ -70,6 +70,11 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void DebugDrawRect(const Rect&) {}
     float cardHeight() const { return cardRect.height; }
     float cardWidth() const { return cardRect.width; }
+    /// Moves a side or top seat's bubble that the bidding panel, a score box or a seat would cover to the
+    /// nearest free spot by its seat, and back to its place once that spot is free again.
+    void KeepBubblesClear();
+    /// The same for the running game's table, when there is one.
+    static void KeepTableBubblesClear();
     /// A world point normalised to the camera rect and clamped to 0..1; 0 on an axis without extent.
     Vector2 NormalizeToCameraRect(Vector2 worldPoint) const;
 

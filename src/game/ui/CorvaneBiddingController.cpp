@@ -17,6 +17,7 @@
 #include "game/rules/model/CorvaneModelConsts.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/table/CorvaneCardLoader.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUISupport.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -203,7 +204,10 @@ void CorvaneBiddingController::HandleScreenSizeChanged(const KivoLayout& current
 
 void CorvaneBiddingController::OnLateUpdate() {
     // After the layout a turn of the screen brings, once the seats stand where it put them.
-    if (currentlyDisplayedElement()) FitBesideSeats();
+    if (!currentlyDisplayedElement()) return;
+    FitBesideSeats();
+    // The panel grows in and a turn of the screen moves it: the seats' bubbles keep clear of it as it stands.
+    CorvanePlayfieldPositionerBase::KeepTableBubblesClear();
 }
 
 void CorvaneBiddingController::FitBesideSeats() {
@@ -315,6 +319,8 @@ void CorvaneBiddingController::ViewWillBeDismissed() {
     DisableBidButtons();
     // A view on its way out answers nothing more, whoever dismissed it.
     answered_ = true;
+    // The bubbles it kept aside go back by their seats.
+    CorvanePlayfieldPositionerBase::KeepTableBubblesClear();
 }
 
 void CorvaneBiddingController::ViewWasDismissed() {
