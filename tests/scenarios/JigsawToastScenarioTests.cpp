@@ -1,7 +1,7 @@
 // The jigsaw toast at the events button, on every screen shape: its strip stands clear of the toolbar's
-// buttons, also on a tablet, where the button stands beside the bar rather than above it. And the events
-// button keeps off the board: after a finished puzzle is collected, the board's home button is uncovered,
-// and back at the table the button stands again.
+// buttons, also on a tablet, where the button stands beside the bar rather than above it, and sideways of
+// the user's seat just beside the button. And the events button keeps off the board: after a finished
+// puzzle is collected, the board's home button is uncovered, and back at the table the button stands again.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -51,6 +51,26 @@ TEST(JigsawToastScenario, TheStripNeverLiesUnderTheToolbar) {
                 << scenario::Show(AreaOf((*strip)["rect"]));
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
+}
+
+// With every feature laid, the sideways table puts the user's seat just right of the events button, its
+// lower edge at the strip's height: the strip steps below the seat.
+TEST(JigsawToastScenario, SidewaysTheStripStepsClearOfTheUsersSeat) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "all", "--window", "960x540"});
+    for (const char* step : {"wait 5", "pages", "wait 1", "show jigsawToast"})
+        ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
+    const json ui = drive("ui");
+    const json* strip = nullptr;
+    for (const json& button : ui["buttons"])
+        if (button["node"] == "tap") strip = &button;
+    ASSERT_TRUE(strip) << ui;
+    const json seats = drive("table")["places"]["seats"];
+    ASSERT_TRUE(seats.is_array() && !seats.empty() && seats[0].is_array()) << seats;
+    EXPECT_FALSE(AreaOf((*strip)["rect"]).Meets(AreaOf(seats[0])))
+        << "the user's seat " << scenario::Show(AreaOf(seats[0])) << " under "
+        << scenario::Show(AreaOf((*strip)["rect"]));
+    EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
 // A first start deals the tutorial, where the jigsaw's event keeps the events button off until its deal

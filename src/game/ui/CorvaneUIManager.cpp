@@ -61,6 +61,7 @@
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/toasts/KivoPlayfieldButtonToast.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/ghosts/KivoMultiplayerBarController.h"
@@ -133,12 +134,20 @@ void CorvaneUIManager::OnCreated() {
     (void)kResets;
     TavoUIManager::OnCreated();
     gGameInstance = Ref<CorvaneUIManager>(this);
+    KivoEventPlayfieldButtonToastElement::userSeat = []() -> RectTransform* {
+        CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+        CorvanePlayerHUD* user = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
+        return user ? user->node().transformAs<RectTransform>() : nullptr;
+    };
 }
 
 void CorvaneUIManager::OnDestroyed() {
     for (auto& wait : waits_) StopRoutine(wait);
     waits_.clear();
-    if (gGameInstance.get() == this) gGameInstance = {};
+    if (gGameInstance.get() == this) {
+        gGameInstance = {};
+        KivoEventPlayfieldButtonToastElement::userSeat = {};
+    }
     TavoUIManager::OnDestroyed();
 }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "core/app/KivoGameManagerBase.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
@@ -127,6 +130,7 @@ bool KivoEventPlayfieldButtonToastElement::AttachToastToPlayfieldButton() {
     if (!layout->buttonRoot) return false;
     node().SetParent(&layout->buttonRoot->node(), false);
     LiftStripClearOfToolbar();
+    MoveStripClearOfUserSeat();
     AdjustClickableAreaToToastRect();
     return true;
 }
@@ -159,6 +163,60 @@ void KivoEventPlayfieldButtonToastElement::LiftStripClearOfToolbar() {
     const float scale = parent->lossyScale().y;
     if (!crosses || scale <= 0) return;
     at.y = (barTop - stripBottom) / scale;
+    toastRect->setAnchoredPosition(at);
+}
+
+namespace {
+std::pair<float, float> Span(const std::array<Vector3, 4>& corners, float Vector3::*axis) {
+    float low = corners[0].*axis, high = low;
+    for (const Vector3& p : corners) low = std::min(low, p.*axis), high = std::max(high, p.*axis);
+    return {low, high};
+}
+
+// In screen pixels, as the seats may stand on another canvas than the toast.
+std::array<Vector3, 4> ScreenCorners(const RectTransform& rect) {
+    std::array<Vector3, 4> corners = rect.GetWorldCorners();
+    Canvas* canvas = rect.canvas() ? rect.canvas()->rootCanvas() : nullptr;
+    if (!canvas || canvas->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) return corners;
+    const Camera* camera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+    if (camera)
+        for (Vector3& c : corners) c = camera->WorldToScreenPoint(c);
+    return corners;
+}
+}  // namespace
+
+// Sideways the user's seat may stand just beside the button, its edge within the strip's reach: the strip
+// then steps below the seat (or above it, whichever is nearer), unless that would put it on the toolbar or
+// so far off that it no longer stands beside its button.
+void KivoEventPlayfieldButtonToastElement::MoveStripClearOfUserSeat() {
+    RectTransform* seat = userSeat ? userSeat() : nullptr;
+    if (!toastRect || !seat || !seat->node().activeInHierarchy()) return;
+    toastRect->setLocalScale({1, 1, 1});
+    const std::array<Vector3, 4> strip = ScreenCorners(*toastRect), chair = ScreenCorners(*seat);
+    const auto [stripLeft, stripRight] = Span(strip, &Vector3::x);
+    const auto [seatLeft, seatRight] = Span(chair, &Vector3::x);
+    const auto [stripBottom, stripTop] = Span(strip, &Vector3::y);
+    const auto [seatBottom, seatTop] = Span(chair, &Vector3::y);
+    const float height = stripTop - stripBottom, units = toastRect->rect().height;
+    if (height <= 0 || units <= 0) return;
+    if (!(stripLeft < seatRight && stripRight > seatLeft && stripBottom < seatTop && stripTop > seatBottom)) return;
+    // A little air between the strip and the seat's border, a tenth of the strip's height.
+    const float down = stripTop - seatBottom + height * 0.1f, up = seatTop - stripBottom + height * 0.1f;
+    const float shift = down <= up ? -down : up;
+    if (std::fabs(shift) > height / 2) return;
+    auto ui = KivoUIManager::instance();
+    KivoToolbarElements* bar = ui && ui->toolBar ? ui->toolBar->currentlyDisplayedElement() : nullptr;
+    RectTransform* barRect = bar ? bar->toolbarContainerRect.get() : nullptr;
+    if (barRect && barRect->node().activeInHierarchy()) {
+        const std::array<Vector3, 4> under = ScreenCorners(*barRect);
+        const auto [barLeft, barRight] = Span(under, &Vector3::x);
+        const auto [barBottom, barTop] = Span(under, &Vector3::y);
+        if (stripLeft < barRight && stripRight > barLeft && stripBottom + shift < barTop &&
+            stripTop + shift > barBottom)
+            return;
+    }
+    Vector2 at = toastRect->anchoredPosition();
+    at.y += shift * units / height;
     toastRect->setAnchoredPosition(at);
 }
 

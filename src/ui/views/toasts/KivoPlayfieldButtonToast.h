@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "ui/views/KivoToastManager.h"
@@ -48,9 +50,12 @@ class KivoEventPlayfieldButtonToastElement : public KivoPlayfieldButtonToastElem
     void ConfigToast(const KivoToastConfig& argConfig, bool sizeToSafeArea) override;
     /// Whether the toast was attached to the events button.
     bool AttachToastToPlayfieldButton();
+    /// The user's seat on the table, which the strip keeps clear of; the game sets it (none without a table).
+    static inline std::function<RectTransform*()> userSeat;
 
   private:
     void LiftStripClearOfToolbar();
+    void MoveStripClearOfUserSeat();
 };
 
 /// The toast view of playfield-button toasts; ends the slide when dismissed or resized.
