@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -19,7 +21,15 @@ namespace {
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
 
-RectTransform* RectTransform::parentRect_() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect_() const {
+    // Asked at every level of a rectangle's chain, many times a frame: the exact class answers
+    // without the cast's search, which is left for classes derived from these.
+    Transform* p = parent();
+    if (!p) return nullptr;
+    if (typeid(*p) == typeid(RectTransform)) return static_cast<RectTransform*>(p);
+    if (typeid(*p) == typeid(Transform)) return nullptr;
+    return dynamic_cast<RectTransform*>(p);
+}
 
 Rect RectTransform::parentRect() const {
     auto* p = parentRect_();

@@ -137,4 +137,20 @@ TEST_F(UiTest, ScreenPointsMapIntoTheRectangle) {
     EXPECT_TRUE(rt->ContainsScreenPoint({400, 365}, nullptr));   // inside the diamond's top point
     EXPECT_FALSE(rt->ContainsScreenPoint({445, 345}, nullptr));  // the square's corner, turned away
 }
+TEST_F(UiTest, ARectangleMeasuresFromTheRectangleAboveItAndFromNothingUnderAPlainTransform) {
+    // A stretched child takes its parent's size when the parent is a rectangle, and only its own
+    // size delta when the parent is a plain transform, at any depth.
+    RectTransform* outer = Rt("Outer", nullptr, {400, 200});
+    RectTransform* inner = Rt("Inner", &outer->node(), {-40, -20});
+    inner->setAnchors({0, 0}, {1, 1});
+    RectTransform* leaf = Rt("Leaf", &inner->node(), {0, 0});
+    leaf->setAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(leaf->rect().size(), (Vector2{360, 180}));
+
+    Node* plain = Node::Create("Plain", &inner->node());
+    RectTransform* underPlain = Rt("UnderPlain", plain, {30, 10});
+    underPlain->setAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(underPlain->rect().size(), (Vector2{30, 10}));
+}
+
 }  // namespace
