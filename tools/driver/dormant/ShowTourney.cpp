@@ -136,6 +136,12 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kBannerGates, kAfterToast,
     TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
     if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
     if (!tourney->focusedEvent()) return c.Fail("no tournament is running");
+    // It ends a tournament: the final won, or the qualifier lost.
+    if (c.variant == "loser")
+        PlayMatches(*tourney, {false});
+    else
+        PlayMatches(*tourney, {true, true});
+    if (!tourney->focusedEvent()) return c.Fail("the tournament went away");
     QuietTable();
     // The banner drops over the tournament's screen, where its bracket plays it.
     tourney->ShowEventScreen(TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, {});
