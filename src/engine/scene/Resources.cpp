@@ -77,7 +77,9 @@ std::string StripExtension(std::string_view path, const std::vector<std::string>
 
 // Screens come and go with the game: one opened again is copied from its template, which
 // nobody changes, rather than read and built again.
-bool KeptWhenUnused(const AssetType& type) { return type.objectType && type.objectType->IsA(Template::StaticType()); }
+bool KeptWhenUnused(const AssetType& type) {
+    return type.objectType && type.objectType->IsA(Template::StaticType());
+}
 
 bool IsFile(const std::string& p) {
     std::error_code ec;
@@ -261,11 +263,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (!unloadAllLoadedObjects) return;
     auto& s = state();
     std::string prefix = folder_ + "/";
-    // What others still hold stays known: forgetting it would make the next load a second copy of
-    // the same asset (a picture decoded again beside the one on screen). UnloadUnusedAssets drops it
-    // once its holders have gone.
     for (auto it = s.cache.begin(); it != s.cache.end();) {
-        if (it->first.starts_with(prefix) && it->second.asset.use_count() == 1) {
+        if (it->first.starts_with(prefix)) {
             s.paths.erase(it->second.asset.get());
             it = s.cache.erase(it);
         } else {

@@ -135,8 +135,7 @@ class AssetBundle {
         return all;
     }
     bool Contains(std::string_view name) const;
-    /// Lets go of what the bundle holds; with unloadAllLoadedObjects the cache forgets those of its
-    /// assets that nobody else holds.
+    /// Lets go of what the bundle holds; with unloadAllLoadedObjects the cache forgets them too.
     void Unload(bool unloadAllLoadedObjects);
 
   private:

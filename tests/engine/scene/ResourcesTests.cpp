@@ -84,10 +84,6 @@ TEST_F(ResourcesTest, FoldersAndBundles) {
     EXPECT_FALSE(bundle->Contains("a"));
     auto b = bundle->LoadAsset<Note>("b");
     EXPECT_EQ(b->text, "beta");
-    // Still held elsewhere, it stays known: a load after the unload is the same note, not a copy.
-    bundle->Unload(true);
-    EXPECT_EQ(Resources::Load<Note>("notes/deep/b"), b);
-    EXPECT_EQ(Note::loads, 3);
     b.reset();
     bundle->Unload(true);
     Resources::Load<Note>("notes/deep/b");
