@@ -230,7 +230,8 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
 TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
     struct Case {
         std::vector<std::string> options;
-        bool bar;  // the bubbles over a squeezed table in a trick, not beside the panel
+        bool bar;            // the bubbles over a squeezed table in a trick, not beside the panel
+        bool alone = false;  // beside the going-alone offer rather than the bid panel
     };
     std::vector<Case> cases;
     for (const std::vector<std::string>& window :
@@ -244,8 +245,11 @@ TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
         cases.push_back({window, false});
     for (const char* size : {"1024x768", "768x1024"})
         cases.push_back({{"--window", size, "--tablet", "--dormant", "community"}, true});
+    for (const std::vector<std::string>& window :
+         std::vector<std::vector<std::string>>{{"--window", "540x960"}, {"--window", "1024x768", "--tablet"}})
+        cases.push_back({window, false, true});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.options[1] + (c.bar ? " with a bar" : ""));
+        SCOPED_TRACE(c.options[1] + (c.bar ? " with a bar" : "") + (c.alone ? " going alone" : ""));
         fs::remove_all(dir);
         DriveSession drive(dir, c.options);
         std::vector<std::pair<std::string, Area>> things;
@@ -258,21 +262,24 @@ TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
                 ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
             }
         } else {
-            ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableBidding passed"));
+            ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, c.alone ? "tableGoingAlone" : "tableBidding passed"));
             ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
             // The panel, by the box around its header and buttons.
             const json ui = drive("ui");
             std::vector<Area> parts;
             for (const json& t : ui["texts"])
-                if (t["text"].get<std::string>().ends_with("trump?")) parts.push_back(AreaOf(t["rect"]));
+                if (c.alone ? t["text"] == "Play this hand alone?" : t["text"].get<std::string>().ends_with("trump?"))
+                    parts.push_back(AreaOf(t["rect"]));
             for (const json& b : ui["buttons"])
-                if (b["text"] == "Order it up" || b["text"] == "Pass") parts.push_back(AreaOf(b["rect"]));
+                if (c.alone ? b["text"] == "No thanks" || b["text"] == "Go alone"
+                            : b["text"] == "Order it up" || b["text"] == "Pass")
+                    parts.push_back(AreaOf(b["rect"]));
             ASSERT_EQ(parts.size(), 3u) << ui;
             Area panel = parts[0];
             for (const Area& a : parts)
                 panel = {std::min(panel.left, a.left), std::min(panel.top, a.top), std::max(panel.right, a.right),
                          std::max(panel.bottom, a.bottom)};
-            things.push_back({"the bid panel", panel});
+            things.push_back({c.alone ? "the going-alone offer" : "the bid panel", panel});
         }
         const json places = drive("table")["places"];
         for (size_t i = 0; i < places["boxes"].size(); ++i)
@@ -294,7 +301,11 @@ TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
                         << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
             things.push_back({"seat " + std::to_string(seat) + "'s bubble", bubble});
         }
-        EXPECT_EQ(shown, 3u) << places["bubbles"];
+        // Beside the offer only the seats that have bid so far show their word.
+        if (c.alone)
+            EXPECT_GE(shown, 1u) << places["bubbles"];
+        else
+            EXPECT_EQ(shown, 3u) << places["bubbles"];
     }
 }
 

@@ -25,6 +25,7 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneBiddingPipController.h"
+#include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "goals/boosts/TavoBoostWidgetTrackers.h"
@@ -327,6 +328,10 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     std::vector<Extent> covers, plates;
     if (ui->biddingController && !ui->biddingController->hasAnswered())
         if (CorvaneBiddingElements* panel = ui->biddingController->currentlyDisplayedElement())
+            if (panel->popupContainer && panel->node().activeInHierarchy())
+                if (auto e = RestingOnScreen(*panel->popupContainer)) covers.push_back(*e);
+    if (ui->goingAloneController && !ui->goingAloneController->hasAnswered())
+        if (CorvaneGoingAloneElements* panel = ui->goingAloneController->currentlyDisplayedElement())
             if (panel->popupContainer && panel->node().activeInHierarchy())
                 if (auto e = RestingOnScreen(*panel->popupContainer)) covers.push_back(*e);
     if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUISupport.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -41,7 +42,10 @@ void CorvaneGoingAloneController::HandleScreenSizeChanged(const KivoLayout& curr
 
 void CorvaneGoingAloneController::OnLateUpdate() {
     // After the layout a turn of the screen brings, once the seats stand where it put them.
-    if (currentlyDisplayedElement()) FitBesideSeats();
+    if (!currentlyDisplayedElement()) return;
+    FitBesideSeats();
+    // The seats' bubbles keep clear of the panel as it stands.
+    CorvanePlayfieldPositionerBase::KeepTableBubblesClear();
 }
 
 void CorvaneGoingAloneController::FitBesideSeats() {
@@ -99,6 +103,8 @@ void CorvaneGoingAloneController::ViewWillBeShown() {
 void CorvaneGoingAloneController::ViewWillBeDismissed() {
     // A view on its way out answers nothing more, whoever dismissed it.
     answered_ = true;
+    // The bubbles it kept aside go back by their seats.
+    CorvanePlayfieldPositionerBase::KeepTableBubblesClear();
 }
 
 void CorvaneGoingAloneController::ViewWasDismissed() { Destroy(&node()); }
