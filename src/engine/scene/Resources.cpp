@@ -77,9 +77,7 @@ std::string StripExtension(std::string_view path, const std::vector<std::string>
 
 // Screens come and go with the game: one opened again is copied from its template, which
 // nobody changes, rather than read and built again.
-bool KeptWhenUnused(const AssetType& type) {
-    return type.objectType && type.objectType->IsA(Template::StaticType());
-}
+bool KeptWhenUnused(const AssetType& type) { return type.objectType && type.objectType->IsA(Template::StaticType()); }
 
 bool IsFile(const std::string& p) {
     std::error_code ec;
