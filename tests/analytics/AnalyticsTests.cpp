@@ -461,6 +461,47 @@ TEST_F(AnalyticsTest, TheTrackingClientTakesOnlyTheFirstStartAndFailsAWholeEvent
     EXPECT_TRUE(p["b"].AsBool());
 }
 
+TEST_F(AnalyticsTest, ATrackedEventIsLoggedAsItsMapsTextWouldReadBack) {
+    DesktopAnalyticsPlugins::Install();
+    auto box = [](const char* type, JavaValue v) { return JavaValue(JavaBridge::New(type, {std::move(v)})); };
+    auto map = JavaBridge::New("java.util.HashMap");
+    auto put = [&](const std::string& key, const char* type, JavaValue v) {
+        map->Call("put", {box("java.lang.String", key), box(type, std::move(v))});
+    };
+    put("qnes_session_event", "java.lang.String", std::string("Odd"));
+    put("nan", "java.lang.Float", std::numeric_limits<double>::quiet_NaN());
+    put("inf", "java.lang.Double", std::numeric_limits<double>::infinity());
+    put("negativeZero", "java.lang.Double", -0.0);
+    put("whole", "java.lang.Double", 3.0);
+    put("tiny", "java.lang.Double", 5e-324);
+    put("low", "java.lang.Long", std::numeric_limits<int64_t>::min());
+    put("broken", "java.lang.String", std::string("a\xFFz\xE2\x82"));
+    put("escaped", "java.lang.String", std::string("\"\\\n\x01"));
+    put("again", "java.lang.Integer", int32_t{1});
+    put("last", "java.lang.Boolean", true);
+    put("again", "java.lang.Integer", int32_t{2});  // keeps its place, takes the new value
+    ASSERT_EQ(map->Call("size").AsInt(), 11);
+
+    // What the log held when each event went through its text and was read back from it.
+    JsonValue::Object expected;
+    const JsonValue readBack = JsonValue::Parse(map->Call("toJson").AsString());
+    for (auto& member : readBack.object())
+        if (member.first != "qnes_session_event") expected.push_back(member);
+    auto controller =
+        JavaBridge::FindClass(DesktopAnalyticsPlugins::QNES_CLASS)
+            ->CallStatic("initQNES", {JavaValue(), std::string("db"), std::string("table"), std::string("corvane")})
+            .AsObject();
+    controller->Call("addEvent", {std::string("events"), map});
+    put("late", "java.lang.Boolean", false);  // the event was taken as it stood when added
+    controller->Call("uploadEvents");
+
+    const std::string& text = DesktopAnalyticsLog::captured();
+    size_t at = text.find("\"parameters\":");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(at), "\"parameters\":" + JsonValue(std::move(expected)).Dump() + "}\n");
+    EXPECT_NE(text.find("\"event\":\"Odd\""), std::string::npos);
+}
+
 TEST_F(AnalyticsTest, TheSessionCounterGrowsOncePerEventDataSession) {
     Start();
     int start = manager->sessionHasChangedCounter;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Guid.h"
@@ -222,29 +224,61 @@ JsonValue Unbox(const Shared<JavaObject>& box) {
     return JsonValue(v.AsDouble());
 }
 
+// A map's entries in insertion order, and where each key stands, so that an event of a hundred
+// columns is not searched a hundred times over.
+struct MapEntries {
+    JsonValue::Object members;
+    std::unordered_map<std::string, size_t> positions;
+};
+
+// The entries of the map whose "shareEntries" ran last: the tracking controller takes an event
+// as it stands instead of writing it out as text and reading that back.
+std::shared_ptr<const MapEntries>& SharedEntries() {
+    static std::shared_ptr<const MapEntries> entries;
+    return entries;
+}
+constexpr const char* SHARE_ENTRIES_METHOD = "shareEntries";
+
 void DefineHashMap() {
     if (JavaBridge::HasClass("java.util.HashMap")) return;
     auto c = MakeShared<JavaClass>("java.util.HashMap");
     c->DefineConstructor([](const JavaArgs&) {
         auto o = MakeShared<JavaObject>("java.util.HashMap");
-        auto entries = MakeShared<JsonValue::Object>();
+        auto entries = std::make_shared<MapEntries>();
         o->Define("put", [entries](const JavaArgs& a) {
             if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: put takes two arguments");
             auto key = Unbox(a[0].AsObject()).AsString();
-            for (auto& member : *entries)
-                if (member.first == key) {
-                    member.second = Unbox(a[1].AsObject());
-                    return JavaValue();
-                }
-            entries->emplace_back(key, Unbox(a[1].AsObject()));
+            JsonValue value = Unbox(a[1].AsObject());
+            auto [at, added] = entries->positions.try_emplace(key, entries->members.size());
+            if (added)
+                entries->members.emplace_back(std::move(key), std::move(value));
+            else
+                entries->members[at->second].second = std::move(value);
             return JavaValue();
         });
-        o->Define("size", [entries](const JavaArgs&) { return JavaValue(static_cast<int32_t>(entries->size())); });
+        o->Define("size",
+                  [entries](const JavaArgs&) { return JavaValue(static_cast<int32_t>(entries->members.size())); });
         // Desktop only: the entries in insertion order, as a JSON object text.
-        o->Define("toJson", [entries](const JavaArgs&) { return JavaValue(JsonValue(*entries).Dump()); });
+        o->Define("toJson", [entries](const JavaArgs&) { return JavaValue(JsonValue(entries->members).Dump()); });
+        o->Define(SHARE_ENTRIES_METHOD, [entries](const JavaArgs&) {
+            SharedEntries() = entries;
+            return JavaValue();
+        });
         return o;
     });
     JavaBridge::RegisterClass(c);
+}
+
+// A map's entries as one object: taken as they stand from a map made here, or read from the
+// text of one that another plug-in made.
+JsonValue EntriesOf(const Shared<JavaObject>& map) {
+    if (map->Has(SHARE_ENTRIES_METHOD)) {
+        map->Call(SHARE_ENTRIES_METHOD);
+        std::shared_ptr<const MapEntries> entries = std::move(SharedEntries());
+        SharedEntries() = nullptr;
+        if (entries) return JsonValue(entries->members);
+    }
+    return JsonValue::Parse(map->Call("toJson").AsString());
 }
 
 // The tracking service's sender: it posts to the endpoint when one is configured.
@@ -257,16 +291,16 @@ const StaticReset::Registration resetUploader([] { Uploader().reset(); });
 
 Shared<JavaObject> MakeTrackingController() {
     auto controller = MakeShared<JavaObject>(DesktopAnalyticsPlugins::QNES_CLASS);
-    auto queue = MakeShared<std::vector<std::pair<std::string, std::string>>>();
+    auto queue = MakeShared<std::vector<std::pair<std::string, JsonValue>>>();
     controller->Define("addEvent", [queue](const JavaArgs& a) {
         if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: addEvent takes two arguments");
-        queue->emplace_back(a[0].AsString(), a[1].AsObject()->Call("toJson").AsString());
-        Uploader()->Add(JsonValue::Parse(queue->back().second));
+        std::string table = a[0].AsString();
+        queue->emplace_back(std::move(table), EntriesOf(a[1].AsObject()));
+        if (Uploader()->active()) Uploader()->Add(queue->back().second);
         return JavaValue();
     });
     controller->Define("uploadEvents", [queue](const JavaArgs&) {
-        for (auto& [table, json] : *queue) {
-            JsonValue parameters = JsonValue::Parse(json);
+        for (auto& [table, parameters] : *queue) {
             JsonValue::Object envelope, rest;
             std::string name;
             for (auto& [key, value] : parameters.object()) {
