@@ -189,6 +189,50 @@ TEST_F(SaveFormatTest, CipherMatchesTheStandardToolAndRejectsGarbage) {
     EXPECT_THROW(KivoPlayerPrefs::Encrypt("x"), InvalidOperationException);
 }
 
+// Each save is enciphered from where it first differs from the one before: the text must come out
+// as enciphering it whole gives, wherever the change lies and whatever the lengths.
+TEST_F(SaveFormatTest, ASaveEnciphersAsTheWholeWhateverItSharesWithTheLast) {
+    auto whole = [](std::string_view text, const char* key) { return Base64::Encode(Des::EncryptCbc(text, key, key)); };
+    std::string base;
+    for (int i = 0; base.size() < 1000; ++i) base += Format("Key{0} : {1} : System.Int32 ; ", i, i * 7);
+    auto changedAt = [&](size_t at) {
+        std::string t = base;
+        t[at] = t[at] == 'x' ? 'y' : 'x';
+        return t;
+    };
+    const std::vector<std::string> texts = {
+        base,
+        base,
+        changedAt(0),
+        changedAt(7),
+        changedAt(8),
+        changedAt(9),
+        changedAt(500),
+        changedAt(999),
+        base + "a",
+        base + "abcdefgh",
+        base + "abcdefghi",
+        base.substr(0, 992),
+        base.substr(0, 993),
+        base.substr(0, 8),
+        base.substr(0, 7),
+        "x",
+        base,
+        base.substr(0, 996) + "\xEF\xBB\xBF\n",
+        base,
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(KivoPlayerPrefs::Encrypt(texts[i]), whole(texts[i], kTestKey)) << "text " << i;
+
+    // Another key enciphers the same text anew.
+    KivoPlayerPrefs::SetCipherKey("Other-K1");
+    EXPECT_EQ(KivoPlayerPrefs::Encrypt(base), whole(base, "Other-K1"));
+    EXPECT_EQ(KivoPlayerPrefs::Encrypt(changedAt(640)), whole(changedAt(640), "Other-K1"));
+    KivoPlayerPrefs::SetCipherKey(kTestKey);
+    EXPECT_EQ(KivoPlayerPrefs::Encrypt(changedAt(640)), whole(changedAt(640), kTestKey));
+    EXPECT_EQ(KivoPlayerPrefs::Decrypt(KivoPlayerPrefs::Encrypt(changedAt(3))).value(), changedAt(3));
+}
+
 // A text is refused by its last block before the whole is decoded: that must answer exactly as
 // deciphering the whole does, whatever the length, the padding and the blanks in the last groups.
 TEST_F(SaveFormatTest, RefusalByTheLastBlockAgreesWithTheWhole) {

@@ -102,10 +102,55 @@ bool KivoPlayerPrefs::HasCipherKey() {
     return !TheKey().key.empty();
 }
 
+namespace {
+// The text enciphered last, with its cipher bytes and their Base64. CBC from a fixed IV gives the
+// same leading blocks for the same leading text, and a save mostly changes somewhere inside, so
+// the next save enciphers only from its first changed block on.
+struct LastCipher {
+    std::mutex mutex;
+    std::string key, plain, cipher, encoded;
+};
+LastCipher& TheLastCipher() {
+    static LastCipher last;
+    return last;
+}
+StaticReset::Registration resetLastCipher{[] {
+    LastCipher& last = TheLastCipher();
+    std::lock_guard lock(last.mutex);
+    last.key.clear();
+    last.plain.clear();
+    last.cipher.clear();
+    last.encoded.clear();
+}};
+}  // namespace
+
 std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
     if (text.empty()) return {};
     std::string key = CurrentKey();
-    return Base64::Encode(Des::EncryptCbc(text, key, key));
+    LastCipher& last = TheLastCipher();
+    std::lock_guard lock(last.mutex);
+    size_t blocks = 0;
+    if (last.key == key) {
+        if (text == last.plain) return last.encoded;
+        size_t same =
+            std::mismatch(text.begin(), text.begin() + std::min(text.size(), last.plain.size()), last.plain.begin())
+                .first -
+            text.begin();
+        // Only whole blocks of text: the padding block follows the length.
+        blocks = same / 8;
+    }
+    const size_t kept = blocks * 8;
+    std::string_view iv = blocks > 0 ? std::string_view(last.cipher).substr(kept - 8, 8) : std::string_view(key);
+    std::string cipher = last.cipher.substr(0, kept) + Des::EncryptCbc(text.substr(kept), key, iv);
+    // Base64 letters come four to every three bytes: those of whole groups inside the kept bytes stay.
+    const size_t groups = kept / 3;
+    std::string encoded =
+        last.encoded.substr(0, groups * 4) + Base64::Encode(std::string_view(cipher).substr(groups * 3));
+    last.key = std::move(key);
+    last.plain.assign(text);
+    last.cipher = std::move(cipher);
+    last.encoded = encoded;
+    return encoded;
 }
 
 std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
