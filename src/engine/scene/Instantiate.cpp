@@ -8,17 +8,48 @@
 namespace {
 void CopyRemapped(const ValueType& t, void* dst, const void* src, const CloneMap& map);
 
+// A plain value needs no remapping: the copy read from the original is written as it stands.
+bool NeedsRemap(FieldKind kind) {
+    return kind == FieldKind::ObjectRef || kind == FieldKind::List || kind == FieldKind::Struct ||
+           kind == FieldKind::Event;
+}
+
+void CopyField(const FieldInfo& f, void* src, void* dst, const CloneMap& map) {
+    if (f.address) {
+        CopyRemapped(*f.type, f.Address(dst), f.Address(src), map);
+        if (f.changed) f.changed(dst);
+        return;
+    }
+    BoxedValue in(*f.type);
+    f.Read(src, in.data());
+    if (!NeedsRemap(f.type->kind)) {
+        f.Write(dst, in.data());
+        return;
+    }
+    BoxedValue out(*f.type);
+    CopyRemapped(*f.type, out.data(), in.data(), map);
+    f.Write(dst, out.data());
+}
+
+// The fields of a struct, its bases' first.
 void CopyStructFields(const TypeInfo& type, void* dst, const void* src, const CloneMap& map) {
-    for (const FieldInfo* f : type.fields()) {
-        if (f->address) {
-            CopyRemapped(*f->type, f->Address(dst), f->Address(const_cast<void*>(src)), map);
-            if (f->changed) f->changed(dst);
-        } else {
-            BoxedValue in(*f->type), out(*f->type);
-            f->Read(src, in.data());
-            CopyRemapped(*f->type, out.data(), in.data(), map);
-            f->Write(dst, out.data());
+    if (const TypeInfo* base = type.base()) CopyStructFields(*base, dst, src, map);
+    for (const FieldInfo& f : type.ownFields()) CopyField(f, const_cast<void*>(src), dst, map);
+}
+
+// The fields that one class of the chain declares, after its bases' (the order of fields()). The
+// object is cast to the declaring class once a class, not once a field.
+void CopyClassFields(const TypeInfo& type, const Object& from, Object& to, const CloneMap& map) {
+    if (const TypeInfo* base = type.base()) CopyClassFields(*base, from, to, map);
+    const TypeInfo* owner = nullptr;
+    void *src = nullptr, *dst = nullptr;
+    for (const FieldInfo& f : type.ownFields()) {
+        if (f.owner != owner) {
+            owner = f.owner;
+            src = owner->Cast(const_cast<Object*>(&from));
+            dst = owner->Cast(&to);
         }
+        if (src && dst) CopyField(f, src, dst, map);
     }
 }
 
@@ -80,21 +111,7 @@ void CopyTree(const Node& src, const CloneMap& map) {
 }  // namespace
 
 void CopyFields(const Object& from, Object& to, const CloneMap& map) {
-    const TypeInfo& type = from.typeInfo();
-    for (const FieldInfo* f : type.fields()) {
-        void* src = f->owner->Cast(const_cast<Object*>(&from));
-        void* dst = f->owner->Cast(&to);
-        if (!src || !dst) continue;
-        if (f->address) {
-            CopyRemapped(*f->type, f->Address(dst), f->Address(src), map);
-            if (f->changed) f->changed(dst);
-        } else {
-            BoxedValue in(*f->type), out(*f->type);
-            f->Read(src, in.data());
-            CopyRemapped(*f->type, out.data(), in.data(), map);
-            f->Write(dst, out.data());
-        }
-    }
+    CopyClassFields(from.typeInfo(), from, to, map);
 }
 
 std::unique_ptr<Node> CloneDetached(const Node& original, CloneMap* mapOut) {

@@ -107,6 +107,45 @@ TEST_F(CloneTest, LiveSubtreeKeepsWorldPositionWithoutParent) {
     EXPECT_EQ(copy->transform().position(), Vector3(11, 0, 0));
 }
 
+// A class below Holder: its own field, and a reference that only a property reaches.
+class HolderWithLink : public Holder {
+    CORVANE_OBJECT(HolderWithLink, Holder)
+  public:
+    int extra = 0;
+    Ref<Node> link() const { return link_; }
+    void setLink(Ref<Node> n) { link_ = n; }
+
+  private:
+    Ref<Node> link_;
+};
+REFLECT(HolderWithLink) {
+    r.Field("extra", &HolderWithLink::extra);
+    r.Property("link", &HolderWithLink::link, &HolderWithLink::setLink);
+}
+
+TEST_F(CloneTest, EveryClassOfTheChainIsCopiedAndPropertiesRemapped) {
+    Node* root = Node::Create("panel");
+    Node* row = Node::Create("row", root);
+    auto* h = root->AddComponent<HolderWithLink>();
+    h->count = 3;        // a field of the base
+    h->setAlpha(0.25f);  // a property of the base
+    h->other = row;      // a reference of the base
+    h->extra = 9;        // the class's own field
+    h->setLink(row);     // a reference behind a property
+    auto* copy = Instantiate(*h);
+    ASSERT_NE(copy, nullptr);
+    Node* cloneRow = copy->node().Find("row");
+    ASSERT_NE(cloneRow, nullptr);
+    EXPECT_EQ(copy->count, 3);
+    EXPECT_EQ(copy->changes, 1);
+    EXPECT_FLOAT_EQ(copy->alpha(), 0.25f);
+    EXPECT_EQ(copy->alphaWrites, 1);
+    EXPECT_EQ(copy->other.get(), cloneRow);
+    EXPECT_EQ(copy->extra, 9);
+    EXPECT_EQ(copy->link().get(), cloneRow);
+    EXPECT_EQ(h->link().get(), row);
+}
+
 class Tuning : public DataAsset {
     CORVANE_OBJECT(Tuning, DataAsset)
   public:
