@@ -225,6 +225,34 @@ TEST_F(AnalyticsTest, ASaveBeforeTheFirstSessionKeepsTheStoredPreviousSession) {
     EXPECT_EQ(td->firstSessionDate(), first);
 }
 
+TEST_F(AnalyticsTest, ASaveThatChangesNoSessionValueLeavesThePreferenceFileAlone) {
+    auto& prefs = PreferenceStore::instance();
+    Files& files = *Files::current();
+    Start();
+    td->SaveData();
+    const std::string written = files.Read(PreferenceStore::kFileName).value_or("");
+    ASSERT_NE(written.find(td->currentSessionID()), std::string::npos);
+    // A mark in the file tells whether the next save wrote it.
+    const std::string mark = "{\"mark\": 1}";
+    files.Write(PreferenceStore::kFileName, mark);
+    td->SaveData();
+    EXPECT_EQ(files.Read(PreferenceStore::kFileName), mark) << "nothing changed: the file is not written again";
+
+    // A change of another part still goes out with it, and so does a new session.
+    prefs.SetInt("another", 1);
+    td->SaveData();
+    std::string now = files.Read(PreferenceStore::kFileName).value_or("");
+    EXPECT_NE(now.find("\"another\""), std::string::npos);
+    files.Write(PreferenceStore::kFileName, mark);
+    std::string before = td->currentSessionID();
+    td->StartSession("", "");
+    ASSERT_NE(td->currentSessionID(), before);
+    td->SaveData();
+    now = files.Read(PreferenceStore::kFileName).value_or("");
+    EXPECT_NE(now.find(td->currentSessionID()), std::string::npos);
+    EXPECT_EQ(prefs.GetString(TreasureDataManager::TREASURE_DATA_PREVIOUS_SESSION_ID_KEY), td->currentSessionID());
+}
+
 TEST_F(AnalyticsTest, TheAttributionQueueDrainsWithoutRecursion) {
     for (int i = 0; i < 50000; ++i) appsFlyer->LogEvent("queued", nullptr);
     appsFlyer->StartSDK();
