@@ -1,12 +1,55 @@
 #include "platform/DesktopNotifications.h"
 
+#include <sys/stat.h>
+
+#include <mutex>
 #include <optional>
 
+#include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
 
-JsonValue DesktopNotifications::Load() {
-    Files* files = Files::current();
-    std::optional<std::string> text = files ? files->Read(FILE_NAME) : std::nullopt;
+namespace {
+
+// What tells one state of the file from another without reading it: a write puts a new file in
+// place (a new inode), and any change moves its times.
+struct FileMark {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileMark& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileMark MarkOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The state last read or written, kept while the file is as it was then: the schedule is
+// looked at every second and the permission with every analytics event.
+struct Kept {
+    std::mutex mutex;
+    std::string path;
+    FileMark mark;
+    std::optional<JsonValue> state;
+};
+Kept& TheKept() {
+    static Kept kept;
+    return kept;
+}
+StaticReset::Registration resetKept{[] {
+    std::lock_guard lock(TheKept().mutex);
+    TheKept().state.reset();
+    TheKept().path.clear();
+}};
+
+JsonValue StateOf(const std::optional<std::string>& text) {
     std::optional<JsonValue> parsed = text ? JsonValue::TryParse(*text) : std::nullopt;
     JsonValue state = parsed && parsed->isObject() ? std::move(*parsed) : JsonValue::MakeObject();
     if (!state["channels"].isObject()) state.Set("channels", JsonValue::MakeObject());
@@ -14,8 +57,36 @@ JsonValue DesktopNotifications::Load() {
     return state;
 }
 
+}  // namespace
+
+JsonValue DesktopNotifications::Load() {
+    Files* files = Files::current();
+    if (!files) return StateOf(std::nullopt);
+    const std::string path = files->PathOf(FILE_NAME);
+    Kept& kept = TheKept();
+    std::lock_guard lock(kept.mutex);
+    // Marked before the read: a change while reading leaves a mark that differs next time.
+    const FileMark mark = MarkOf(path);
+    if (kept.state && kept.path == path && kept.mark == mark) return *kept.state;
+    JsonValue state = StateOf(mark.exists ? files->Read(FILE_NAME) : std::nullopt);
+    kept.path = path;
+    kept.mark = mark;
+    kept.state = state;
+    return state;
+}
+
 void DesktopNotifications::Store(const JsonValue& state) {
-    if (Files* files = Files::current()) files->Write(FILE_NAME, state.Dump(1));
+    Files* files = Files::current();
+    if (!files) return;
+    const std::string text = state.Dump(1);
+    Kept& kept = TheKept();
+    std::lock_guard lock(kept.mutex);
+    kept.state.reset();
+    if (!files->Write(FILE_NAME, text)) return;
+    // What a read of the file would give now, without reading it.
+    kept.path = files->PathOf(FILE_NAME);
+    kept.mark = MarkOf(kept.path);
+    if (kept.mark.exists) kept.state = StateOf(text);
 }
 
 NotificationPermissionStatus DesktopNotifications::permissionStatus() {

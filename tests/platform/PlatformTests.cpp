@@ -352,6 +352,36 @@ TEST_F(BridgeTest, NotificationPermissionIsAskedOnceAndChannelsAreThoseTheAppMad
     EXPECT_EQ(DesktopNotifications::permissionStatus(), NotificationPermissionStatus::NotRequested);
 }
 
+// The settings are kept between reads while the file stays as it was: whatever else changes the
+// file, in place or by putting another in its place, or takes it away, is read at the next look.
+TEST_F(BridgeTest, NotificationSettingsAreReadAgainOnceTheFileChanges) {
+    const std::string path = files_->PathOf(DesktopNotifications::FILE_NAME);
+    auto permission = [] { return DesktopNotifications::Load().GetInt("permission"); };
+    EXPECT_EQ(permission(), 0);
+    std::ofstream(path) << R"({"permission": 2})";
+    EXPECT_EQ(permission(), 2) << "a file where there was none";
+    std::ofstream(path, std::ios::trunc) << R"({"permission": 3, "x": 1})";
+    EXPECT_EQ(permission(), 3) << "rewritten in place";
+    {
+        std::ofstream(path + ".new") << R"({"permission": 5, "x": 1})";  // the same length
+        std::filesystem::rename(path + ".new", path);
+    }
+    EXPECT_EQ(permission(), 5) << "another file put in its place";
+
+    JsonValue state = DesktopNotifications::Load();
+    state.Set("permission", 1);
+    state["channels"].Set("c", JsonValue::MakeObject());
+    DesktopNotifications::Store(state);
+    EXPECT_EQ(DesktopNotifications::Load().Dump(), state.Dump()) << "its own write is what it reads";
+    state.Set("permission", 2);
+    EXPECT_EQ(permission(), 1) << "a copy handed out changes nothing kept";
+
+    std::filesystem::remove(path);
+    EXPECT_EQ(DesktopNotifications::Load().Dump(), R"({"channels":{},"scheduled":[]})");
+    std::ofstream(path) << "{damaged";
+    EXPECT_EQ(permission(), 0);
+}
+
 TEST_F(BridgeTest, AdParametersComeFromTheSettingsAndAreReadyInTheNextFrame) {
     PlatformSettings::SetCurrent(PlatformSettings::FromText(
         R"({"saveCipherKey":"Abcd1234","adParams":{"Hints":"Lead trumps","Max":3,"On":true,"List":["a","b"]}})"));
