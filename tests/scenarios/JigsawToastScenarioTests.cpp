@@ -1,7 +1,8 @@
-// The jigsaw toast at the events button, on every screen shape: its strip stands clear of the toolbar's
-// buttons, also on a tablet, where the button stands beside the bar rather than above it, and sideways of
-// the user's seat just beside the button. And the events button keeps off the board: after a finished
-// puzzle is collected, the board's home button is uncovered, and back at the table the button stands again.
+// The jigsaw toast at the events button, on every screen shape: its strip stands by its button, clear of
+// the toolbar's buttons, also on a tablet, where the button stands beside the bar rather than above it, and
+// of the user's seat just beside the button, its words at reading size. And the events button keeps off
+// the board: after a finished puzzle is collected, the board's home button is uncovered, and back at the
+// table the button stands again.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ using scenario::DriveSession;
 
 namespace {
 
-TEST(JigsawToastScenario, TheStripNeverLiesUnderTheToolbar) {
+TEST(JigsawToastScenario, TheStripStandsByItsButtonClearOfTheToolbarAndTheUsersSeat) {
     const std::vector<std::vector<std::string>> windows = {{"--window", "540x960"},
                                                            {"--window", "960x540"},
                                                            {"--window", "1024x768", "--tablet"},
@@ -45,16 +46,35 @@ TEST(JigsawToastScenario, TheStripNeverLiesUnderTheToolbar) {
         }
         ASSERT_TRUE(strip) << ui;
         ASSERT_FALSE(bar.empty()) << ui;
+        const scenario::Area area = AreaOf((*strip)["rect"]);
         for (const json* button : bar)
-            EXPECT_FALSE(AreaOf((*strip)["rect"]).Meets(AreaOf((*button)["rect"])))
+            EXPECT_FALSE(area.Meets(AreaOf((*button)["rect"])))
                 << (*button)["node"] << " " << scenario::Show(AreaOf((*button)["rect"])) << " under "
-                << scenario::Show(AreaOf((*strip)["rect"]));
+                << scenario::Show(area);
+        const json places = drive("table")["places"];
+        ASSERT_TRUE(places["seats"][0].is_array() && places["features"]["events"].is_array()) << places;
+        // The seat's box holds its name.
+        const scenario::Area seat = AreaOf(places["seats"][0]);
+        EXPECT_FALSE(area.Meets(seat)) << "the user's seat " << scenario::Show(seat) << " under "
+                                       << scenario::Show(area);
+        // By its button: within half the strip's height of it.
+        const int reach = (area.bottom - area.top) / 2;
+        const scenario::Area near = {area.left - reach, area.top - reach, area.right + reach, area.bottom + reach};
+        EXPECT_TRUE(near.Meets(AreaOf(places["features"]["events"])))
+            << scenario::Show(area) << " away from the button " << places["features"]["events"];
+        bool worded = false;
+        for (const json& text : ui["texts"])
+            if (text["text"] == "New pieces are waiting!") {
+                worded = true;
+                EXPECT_GE(text["size"].get<double>(), 52) << text;
+            }
+        EXPECT_TRUE(worded) << ui["texts"];
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
 }
 
 // With every feature laid, the sideways table puts the user's seat just right of the events button, its
-// lower edge at the strip's height: the strip steps below the seat.
+// lower edge at the strip's height: the strip keeps clear of the seat there too.
 TEST(JigsawToastScenario, SidewaysTheStripStepsClearOfTheUsersSeat) {
     TempFolder data;
     DriveSession drive(data.path(), {"--dormant", "all", "--window", "960x540"});

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/badges/KivoEventIconWidget.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -95,6 +96,44 @@ void KivoPlayfieldButtonToastElement::OnDestroyed() {
 
 // ---- the events' toast layout
 
+namespace {
+// The least size the words shrink to where the strip is shortened.
+constexpr float kReadingSize = 52;
+
+// A rectangle's extent on the screen, in pixels with y up: the seats may stand on another canvas than the
+// toast.
+struct ScreenBox {
+    float left = 0, right = 0, bottom = 0, top = 0;
+    float height() const { return top - bottom; }
+    bool Meets(const ScreenBox& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+ScreenBox BoxOf(const RectTransform& rect) {
+    std::array<Vector3, 4> corners = rect.GetWorldCorners();
+    Canvas* canvas = rect.canvas() ? rect.canvas()->rootCanvas() : nullptr;
+    if (canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay) {
+        const Camera* camera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+        if (camera)
+            for (Vector3& c : corners) c = camera->WorldToScreenPoint(c);
+    }
+    ScreenBox box{corners[0].x, corners[0].x, corners[0].y, corners[0].y};
+    for (const Vector3& c : corners) {
+        box.left = std::min(box.left, c.x), box.right = std::max(box.right, c.x);
+        box.bottom = std::min(box.bottom, c.y), box.top = std::max(box.top, c.y);
+    }
+    return box;
+}
+
+RectTransform* ShownToolbar() {
+    auto ui = KivoUIManager::instance();
+    KivoToolbarElements* bar = ui && ui->toolBar ? ui->toolBar->currentlyDisplayedElement() : nullptr;
+    RectTransform* rect = bar ? bar->toolbarContainerRect.get() : nullptr;
+    return rect && rect->node().activeInHierarchy() ? rect : nullptr;
+}
+}  // namespace
+
 void KivoEventPlayfieldButtonToastElement::ConfigToast(const KivoToastConfig& argConfig, bool sizeToSafeArea) {
     auto ui = KivoUIManager::instance();
     KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
@@ -108,6 +147,8 @@ void KivoEventPlayfieldButtonToastElement::ConfigToast(const KivoToastConfig& ar
         clickableArea->onClick.RemoveAllListeners();
         if (argConfig.tappedCB) clickableArea->onClick.AddListener({this, [tapped = argConfig.tappedCB] { tapped(); }});
     }
+    // The words are in before the strip is fitted to the room beside the button.
+    SetToastText(argConfig);
     // Without the button the toast stays hidden for its showing time.
     if (AttachToastToPlayfieldButton()) HandleToastForAnimation(*info);
 }
@@ -129,95 +170,142 @@ bool KivoEventPlayfieldButtonToastElement::AttachToastToPlayfieldButton() {
     if (leftPosition) leftPosition->node().SetActive(!right);
     if (!layout->buttonRoot) return false;
     node().SetParent(&layout->buttonRoot->node(), false);
+    RestoreStrip();
     LiftStripClearOfToolbar();
+    Node* timer = layout->iconWidget ? layout->iconWidget->timerContainer.get() : nullptr;
+    LiftStripClearOfTimer(timer ? timer->transformAs<RectTransform>() : nullptr);
     MoveStripClearOfUserSeat();
     AdjustClickableAreaToToastRect();
     return true;
 }
 
+Label* KivoEventPlayfieldButtonToastElement::StripLabel() const {
+    return toastRect && toastRect == leftPosition ? toastLabelLeftPosition.get() : toastLabel.get();
+}
+
+// The toast is kept between showings, and a showing may have shortened or moved its strip.
+void KivoEventPlayfieldButtonToastElement::RestoreStrip() {
+    Label* label = StripLabel();
+    RectTransform* words = label ? label->node().transformAs<RectTransform>() : nullptr;
+    if (!toastRect || !words) return;
+    std::optional<StripLook>& look = toastRect == leftPosition ? leftLook_ : rightLook_;
+    if (!look)
+        look = StripLook{toastRect->anchoredPosition(),
+                         toastRect->sizeDelta(),
+                         words->offsetMin(),
+                         words->offsetMax(),
+                         label->wrap(),
+                         label->autoSize(),
+                         label->minSize(),
+                         label->maxSize()};
+    toastRect->setAnchoredPosition(look->position);
+    toastRect->setSizeDelta(look->size);
+    words->setOffsetMin(look->labelMin);
+    words->setOffsetMax(look->labelMax);
+    label->setWrap(look->wrap);
+    label->setAutoSize(look->autoSize);
+    label->setMinSize(look->minSize);
+    label->setMaxSize(look->maxSize);
+}
+
+// The strip `width` canvas units long, its words wrapping onto more lines and shrinking no further than
+// reading size; whether they fit in it.
+bool KivoEventPlayfieldButtonToastElement::FitWords(float width) {
+    Label* label = StripLabel();
+    if (!toastRect || !label || width <= 0) return false;
+    toastRect->setSizeDelta({width, toastRect->sizeDelta().y});
+    label->setWrap(true);
+    label->setMinSize(std::min(kReadingSize, label->maxSize()));
+    label->setAutoSize(true);
+    Canvas::ForceUpdateCanvases();
+    return !label->layout().overflows();
+}
+
 // Where the button stands beside the toolbar (a tablet), the strip would slide under the bar: it
-// rises until its lower edge meets the bar's top.
+// rises until its lower edge stands a little above the bar's top.
 void KivoEventPlayfieldButtonToastElement::LiftStripClearOfToolbar() {
     if (!toastRect) return;
     Vector2 at = toastRect->anchoredPosition();
     at.y = 0;
     toastRect->setAnchoredPosition(at);
-    auto ui = KivoUIManager::instance();
-    KivoToolbarElements* bar = ui && ui->toolBar ? ui->toolBar->currentlyDisplayedElement() : nullptr;
-    RectTransform* barRect = bar ? bar->toolbarContainerRect.get() : nullptr;
-    Transform* parent = toastRect->parent();
-    if (!barRect || !barRect->node().activeInHierarchy() || !parent) return;
+    RectTransform* bar = ShownToolbar();
+    if (!bar) return;
     // Measured at full width: the slide starts from nothing.
     toastRect->setLocalScale({1, 1, 1});
-    const std::array<Vector3, 4> strip = toastRect->GetWorldCorners(), under = barRect->GetWorldCorners();
-    auto span = [](const std::array<Vector3, 4>& c, float Vector3::*axis) {
-        float low = c[0].*axis, high = low;
-        for (const Vector3& p : c) low = std::min(low, p.*axis), high = std::max(high, p.*axis);
-        return std::pair{low, high};
-    };
-    const auto [stripLeft, stripRight] = span(strip, &Vector3::x);
-    const auto [barLeft, barRight] = span(under, &Vector3::x);
-    const auto [stripBottom, stripTop] = span(strip, &Vector3::y);
-    const auto [barBottom, barTop] = span(under, &Vector3::y);
-    const bool crosses = stripLeft < barRight && stripRight > barLeft && stripBottom < barTop && stripTop > barBottom;
-    const float scale = parent->lossyScale().y;
-    if (!crosses || scale <= 0) return;
-    at.y = (barTop - stripBottom) / scale;
+    const ScreenBox strip = BoxOf(*toastRect), under = BoxOf(*bar);
+    const float height = strip.height(), units = toastRect->rect().height;
+    if (!strip.Meets(under) || height <= 0 || units <= 0) return;
+    at.y += (under.top - strip.bottom + height * 0.1f) * units / height;
     toastRect->setAnchoredPosition(at);
 }
 
-namespace {
-std::pair<float, float> Span(const std::array<Vector3, 4>& corners, float Vector3::*axis) {
-    float low = corners[0].*axis, high = low;
-    for (const Vector3& p : corners) low = std::min(low, p.*axis), high = std::max(high, p.*axis);
-    return {low, high};
+// The countdown hangs under the button; sideways the strip's lower edge comes down to its top, and the
+// strip rises clear of it, as long as it still stands by the button.
+void KivoEventPlayfieldButtonToastElement::LiftStripClearOfTimer(RectTransform* timer) {
+    if (!toastRect || !timer || !timer->node().activeInHierarchy()) return;
+    toastRect->setLocalScale({1, 1, 1});
+    const ScreenBox strip = BoxOf(*toastRect);
+    ScreenBox countdown = BoxOf(*timer);
+    const float height = strip.height(), units = toastRect->rect().height;
+    if (height <= 0 || units <= 0) return;
+    // Kept a tenth of the strip's height off, as the two are drawn edge to edge otherwise.
+    countdown.top += height * 0.1f;
+    if (!strip.Meets(countdown)) return;
+    const float lift = countdown.top - strip.bottom;
+    if (lift > height / 2) return;
+    Vector2 at = toastRect->anchoredPosition();
+    at.y += lift * units / height;
+    toastRect->setAnchoredPosition(at);
 }
 
-// In screen pixels, as the seats may stand on another canvas than the toast.
-std::array<Vector3, 4> ScreenCorners(const RectTransform& rect) {
-    std::array<Vector3, 4> corners = rect.GetWorldCorners();
-    Canvas* canvas = rect.canvas() ? rect.canvas()->rootCanvas() : nullptr;
-    if (!canvas || canvas->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) return corners;
-    const Camera* camera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
-    if (camera)
-        for (Vector3& c : corners) c = camera->WorldToScreenPoint(c);
-    return corners;
-}
-}  // namespace
-
-// Sideways the user's seat may stand just beside the button, its edge within the strip's reach: the strip
-// then steps below the seat (or above it, whichever is nearer), unless that would put it on the toolbar or
-// so far off that it no longer stands beside its button.
+// Where the user's seat stands just beside the button, within the strip's reach: the strip steps below the
+// seat (or above it, whichever is nearer) if a short step will do and keeps off the toolbar; else it ends
+// short of the seat, its words on two lines; else, with no room beside the button, it stands over the
+// button, from the button's outer edge to the seat.
 void KivoEventPlayfieldButtonToastElement::MoveStripClearOfUserSeat() {
     RectTransform* seat = userSeat ? userSeat() : nullptr;
     if (!toastRect || !seat || !seat->node().activeInHierarchy()) return;
     toastRect->setLocalScale({1, 1, 1});
-    const std::array<Vector3, 4> strip = ScreenCorners(*toastRect), chair = ScreenCorners(*seat);
-    const auto [stripLeft, stripRight] = Span(strip, &Vector3::x);
-    const auto [seatLeft, seatRight] = Span(chair, &Vector3::x);
-    const auto [stripBottom, stripTop] = Span(strip, &Vector3::y);
-    const auto [seatBottom, seatTop] = Span(chair, &Vector3::y);
-    const float height = stripTop - stripBottom, units = toastRect->rect().height;
-    if (height <= 0 || units <= 0) return;
-    if (!(stripLeft < seatRight && stripRight > seatLeft && stripBottom < seatTop && stripTop > seatBottom)) return;
-    // A little air between the strip and the seat's border, a tenth of the strip's height.
-    const float down = stripTop - seatBottom + height * 0.1f, up = seatTop - stripBottom + height * 0.1f;
+    const ScreenBox strip = BoxOf(*toastRect), chair = BoxOf(*seat);
+    const float height = strip.height(), units = toastRect->rect().height;
+    if (height <= 0 || units <= 0 || !strip.Meets(chair)) return;
+    const float perPixel = units / height;
+    // A little air between the strip and what it keeps clear of, a tenth of the strip's height.
+    const float air = height * 0.1f;
+    const float down = strip.top - chair.bottom + air, up = chair.top - strip.bottom + air;
     const float shift = down <= up ? -down : up;
-    if (std::fabs(shift) > height / 2) return;
-    auto ui = KivoUIManager::instance();
-    KivoToolbarElements* bar = ui && ui->toolBar ? ui->toolBar->currentlyDisplayedElement() : nullptr;
-    RectTransform* barRect = bar ? bar->toolbarContainerRect.get() : nullptr;
-    if (barRect && barRect->node().activeInHierarchy()) {
-        const std::array<Vector3, 4> under = ScreenCorners(*barRect);
-        const auto [barLeft, barRight] = Span(under, &Vector3::x);
-        const auto [barBottom, barTop] = Span(under, &Vector3::y);
-        if (stripLeft < barRight && stripRight > barLeft && stripBottom + shift < barTop &&
-            stripTop + shift > barBottom)
-            return;
+    RectTransform* bar = ShownToolbar();
+    ScreenBox stepped = strip;
+    stepped.bottom += shift, stepped.top += shift;
+    if (std::fabs(shift) <= height / 2 && !(bar && stepped.Meets(BoxOf(*bar)))) {
+        Vector2 at = toastRect->anchoredPosition();
+        at.y += shift * perPixel;
+        toastRect->setAnchoredPosition(at);
+        return;
     }
+    const bool right = toastRect == rightPosition;
+    const float beside = right ? chair.left - air - strip.left : strip.right - (chair.right + air);
+    if (FitWords(std::min(beside * perPixel, toastRect->sizeDelta().x))) return;
+    RestoreStrip();
+    LiftStripClearOfToolbar();
+    Label* label = StripLabel();
+    RectTransform* words = label ? label->node().transformAs<RectTransform>() : nullptr;
+    auto* buttonRect = dynamic_cast<RectTransform*>(node().transform().parent());
+    if (!words || !buttonRect) return;
+    const ScreenBox button = BoxOf(*buttonRect), now = BoxOf(*toastRect);
+    const float over = right ? chair.left - air - button.left : button.right - (chair.right + air);
+    // Over the button nothing covers the strip's inner end: the words keep the same margin at both ends.
+    if (right)
+        words->setOffsetMin({-words->offsetMax().x, words->offsetMin().y});
+    else
+        words->setOffsetMax({-words->offsetMin().x, words->offsetMax().y});
     Vector2 at = toastRect->anchoredPosition();
-    at.y += shift * units / height;
+    at.x += (right ? button.left - now.left : button.right - now.right) * perPixel;
+    at.y += (button.top + air - now.bottom) * perPixel;
     toastRect->setAnchoredPosition(at);
+    if (FitWords(std::min(over * perPixel, toastRect->sizeDelta().x))) return;
+    RestoreStrip();
+    LiftStripClearOfToolbar();
 }
 
 // ---- controller

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <optional>
 
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "ui/views/KivoToastManager.h"
@@ -54,8 +56,19 @@ class KivoEventPlayfieldButtonToastElement : public KivoPlayfieldButtonToastElem
     static inline std::function<RectTransform*()> userSeat;
 
   private:
+    /// How a strip and its label stand as made, so that each showing starts from there.
+    struct StripLook {
+        Vector2 position, size, labelMin, labelMax;
+        bool wrap = false, autoSize = false;
+        float minSize = 0, maxSize = 0;
+    };
+    Label* StripLabel() const;
+    void RestoreStrip();
+    bool FitWords(float width);
     void LiftStripClearOfToolbar();
+    void LiftStripClearOfTimer(RectTransform* timer);
     void MoveStripClearOfUserSeat();
+    std::optional<StripLook> leftLook_, rightLook_;
 };
 
 /// The toast view of playfield-button toasts; ends the slide when dismissed or resized.
