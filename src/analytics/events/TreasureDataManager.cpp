@@ -176,16 +176,11 @@ void TreasureDataManager::OnUpdate() {
 
 void TreasureDataManager::SaveData() {
     auto& prefs = PreferenceStore::instance();
-    // These stay the same for a whole session, and the store writes its file only when something
-    // in it changed: a text it already holds is not set again.
-    auto set = [&](const char* key, const std::string& value) {
-        if (prefs.GetString(key, value + '\x01') != value) prefs.SetString(key, value);
-    };
-    set(TREASURE_DATA_FIRST_SESSION_DATE_KEY, Format("{0}", firstSessionDate_.ticks()));
+    prefs.SetString(TREASURE_DATA_FIRST_SESSION_DATE_KEY, Format("{0}", firstSessionDate_.ticks()));
     // Before the first session of a run there is nothing to move into "previous": keep what is stored.
     if (!currentSessionID_.empty()) {
-        set(TREASURE_DATA_PREVIOUS_SESSION_DATE_KEY, Format("{0}", currentSessionDate_.ticks()));
-        set(TREASURE_DATA_PREVIOUS_SESSION_ID_KEY, currentSessionID_);
+        prefs.SetString(TREASURE_DATA_PREVIOUS_SESSION_DATE_KEY, Format("{0}", currentSessionDate_.ticks()));
+        prefs.SetString(TREASURE_DATA_PREVIOUS_SESSION_ID_KEY, currentSessionID_);
     }
     prefs.Save();
 }

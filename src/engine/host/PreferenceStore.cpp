@@ -1,5 +1,7 @@
 #include "engine/host/PreferenceStore.h"
 
+#include <bit>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -78,15 +80,32 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view d)
     return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
                                                                                   : std::string(d);
 }
+namespace {
+// Whether the store already holds exactly this value, so that the file, which would be written
+// the same, is not written again. Floats compare by their bits: 0 and -0 are written differently.
+template <class Stored, class Map, class Given>
+bool Holds(const Map& values, std::string_view key, const Given& v) {
+    auto it = values.find(key);
+    if (it == values.end() || !std::holds_alternative<Stored>(it->second)) return false;
+    if constexpr (std::is_same_v<Stored, float>)
+        return std::bit_cast<uint32_t>(std::get<float>(it->second)) == std::bit_cast<uint32_t>(v);
+    else
+        return std::get<Stored>(it->second) == v;
+}
+}  // namespace
+
 void PreferenceStore::SetInt(std::string_view key, int v) {
+    if (Holds<int>(values_, key, v)) return;
     values_[std::string(key)] = v;
     dirty_ = true;
 }
 void PreferenceStore::SetFloat(std::string_view key, float v) {
+    if (Holds<float>(values_, key, v)) return;
     values_[std::string(key)] = v;
     dirty_ = true;
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view v) {
+    if (Holds<std::string>(values_, key, v)) return;
     values_[std::string(key)] = std::string(v);
     dirty_ = true;
 }

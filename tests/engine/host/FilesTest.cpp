@@ -109,6 +109,40 @@ TEST(PreferenceStore, ValuesKeepTheirTypesAcrossASave) {
     EXPECT_FALSE(p.HasKey("Count"));
 }
 
+// A value the store already holds changes nothing, so the file is not written again; anything
+// that would be written otherwise is a change.
+TEST(PreferenceStore, OnlyAValueThatWouldBeWrittenDifferentlyIsAChange) {
+    TempFolder dir;
+    Files files(dir.path().string());
+    PreferenceStore p(&files);
+    p.SetInt("Count", 3);
+    p.SetFloat("Volume", 0.0f);
+    p.SetString("Name", "Ada");
+    ASSERT_TRUE(p.Save());
+    p.SetInt("Count", 3);
+    p.SetFloat("Volume", 0.0f);
+    p.SetString("Name", "Ada");
+    EXPECT_FALSE(p.isDirty());
+    struct Change {
+        const char* what;
+        std::function<void()> set;
+    };
+    for (const Change& c : std::initializer_list<Change>{
+             {"another int", [&] { p.SetInt("Count", 4); }},
+             {"negative zero", [&] { p.SetFloat("Volume", -0.0f); }},
+             {"another text", [&] { p.SetString("Name", "Ada "); }},
+             {"the same text under another type", [&] { p.SetString("Count", "4"); }},
+             {"a new key", [&] { p.SetInt("New", 0); }},
+         }) {
+        ASSERT_TRUE(p.Save());
+        c.set();
+        EXPECT_TRUE(p.isDirty()) << c.what;
+    }
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(PreferenceStore(&files).GetString("Count"), "4");
+    EXPECT_TRUE(std::signbit(PreferenceStore(&files).GetFloat("Volume")));
+}
+
 TEST(PreferenceStore, ADamagedFileStartsEmpty) {
     TempFolder dir;
     Files files(dir.path().string());
