@@ -36,9 +36,9 @@ const StaticReset::Registration reset([] {
 
 // The Java wrapper class and the boxed value for one event value; a type the plug-in does not
 // take has no entry.
-std::pair<std::string, JavaValue> Boxed(const AnalyticsValue& value) {
+std::pair<const char*, JavaValue> Boxed(const AnalyticsValue& value) {
     return std::visit(
-        [](const auto& v) -> std::pair<std::string, JavaValue> {
+        [](const auto& v) -> std::pair<const char*, JavaValue> {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>)
                 return {"java.lang.String", JavaValue(v)};
@@ -129,10 +129,20 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     auto& controller = Statics().controller;
     if (!controller) return;
     // Convert the whole event first: one value the plug-in cannot take fails the event here.
+    // The few wrapper classes are looked up once an event, not once a value.
+    std::vector<std::pair<const char*, Shared<JavaClass>>> classes;
+    auto box = [&](const char* className, JavaValue v) {
+        auto it = std::find_if(classes.begin(), classes.end(),
+                               [&](auto& c) { return std::string_view(c.first) == className; });
+        if (it == classes.end()) it = classes.emplace(classes.end(), className, JavaBridge::FindClass(className));
+        return it->second->New({std::move(v)});
+    };
     std::vector<std::pair<Shared<JavaObject>, Shared<JavaObject>>> entries;
+    entries.reserve(event.size());
     for (auto& [key, value] : event) {
         auto [className, boxed] = Boxed(value);
-        entries.emplace_back(JavaBridge::New("java.lang.String", {key}), JavaBridge::New(className, {boxed}));
+        Shared<JavaObject> boxedKey = box("java.lang.String", key);
+        entries.emplace_back(std::move(boxedKey), box(className, std::move(boxed)));
     }
     auto map = JavaBridge::New("java.util.HashMap");
     for (auto& [k, v] : entries) map->Call("put", {k, v});

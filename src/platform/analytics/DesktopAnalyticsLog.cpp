@@ -74,12 +74,16 @@ bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
 }
 
 bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view eventName, const JsonValue& body) {
+    return AppendEvent(service, eventName, JsonValue(body));
+}
+
+bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view eventName, JsonValue&& body) {
     JsonValue::Object line;
     line.emplace_back("time", DateTime::UtcNow().ToIsoString());
     line.emplace_back("service", std::string(service));
     line.emplace_back("event", std::string(eventName));
     if (body.isObject())
-        for (auto& member : body.object()) line.push_back(member);
+        for (auto& member : body.object()) line.push_back(std::move(member));
     return Append(EVENTS_FILE, JsonValue(std::move(line)));
 }
 
@@ -169,7 +173,7 @@ int DesktopEventDataClient::UploadEvents() {
         std::string name;
         for (auto& [key, value] : item.record.object()) {
             if (key == "td_session_event") name = value.AsString();
-            (IsEnvelopeKey(key) ? envelope : parameters).emplace_back(key, value);
+            (IsEnvelopeKey(key) ? envelope : parameters).emplace_back(std::move(key), std::move(value));
         }
         if (!uploadTimeColumn_.empty()) parameters.emplace_back(uploadTimeColumn_, DateTime::UtcNow().ToIsoString());
         JsonValue::Object body;
@@ -303,9 +307,10 @@ Shared<JavaObject> MakeTrackingController() {
         for (auto& [table, parameters] : *queue) {
             JsonValue::Object envelope, rest;
             std::string name;
+            // The queue is emptied below: its events are taken apart, not copied.
             for (auto& [key, value] : parameters.object()) {
                 if (key == "qnes_session_event") name = value.AsString();
-                (IsEnvelopeKey(key) ? envelope : rest).emplace_back(key, value);
+                (IsEnvelopeKey(key) ? envelope : rest).emplace_back(std::move(key), std::move(value));
             }
             JsonValue::Object body;
             body.emplace_back("table", table);

@@ -20,6 +20,7 @@ class DesktopAnalyticsLog {
     static bool Append(std::string_view file, const JsonValue& line);
     /// One analytics record: {"service", "event", then the members of `body`}.
     static bool AppendEvent(std::string_view service, std::string_view eventName, const JsonValue& body);
+    static bool AppendEvent(std::string_view service, std::string_view eventName, JsonValue&& body);
 
     /// Tests read what was written without a data folder.
     static void CaptureForTests(bool capture);
