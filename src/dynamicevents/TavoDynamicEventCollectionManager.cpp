@@ -237,6 +237,15 @@ void TavoDynamicEventCollectionManager::AssignEventToTracker(TavoIDynamicEventWi
     if (event && !event->ShouldSuppressWidget()) {
         if (TavoDynamicEventWidgetUI* widget = tracker->AssignDynamicEvent(event)) {
             if (widget->button) {
+                // Asked every frame: the button keeps the listener it was given for this event.
+                auto bound = std::find_if(boundClicks_.begin(), boundClicks_.end(),
+                                          [&](const BoundClick& b) { return b.button == widget->button; });
+                if (bound != boundClicks_.end() && bound->event == event &&
+                    widget->button->onClick.listenerCount() == 1)
+                    return;
+                std::erase_if(boundClicks_,
+                              [&](const BoundClick& b) { return !b.button || b.button == widget->button; });
+                boundClicks_.push_back({widget->button, event});
                 widget->button->onClick.RemoveAllListeners();
                 // Looked up again at the click: the event may have finished or gone since.
                 widget->button->onClick.AddListener({this, [this, event]() {

@@ -13,6 +13,7 @@
 #include "services/notifications/KivoINotificationProvider.h"
 #include "ui/menus/KivoPlayMenuController.h"
 
+class KivoButton;
 class KivoGameLogic;
 class KivoListViewEntryModelBase;
 class KivoNotification;
@@ -105,6 +106,12 @@ class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<T
     void AssignEventToTracker(TavoIDynamicEventWidgetTracker* tracker, TavoIDynamicEventInstance* event);
     void OnFirstServerTime();
 
+    /// The widget buttons whose click was last bound, with the event it opens.
+    struct BoundClick {
+        Ref<KivoButton> button;
+        TavoIDynamicEventInstance* event = nullptr;
+    };
+    std::vector<BoundClick> boundClicks_;
     bool registeredAsProvider_ = false;
     Ref<TavoMultiTrackerWidgetUIAnchor> trackerAnchor_;
 };

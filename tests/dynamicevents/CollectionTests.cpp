@@ -7,6 +7,7 @@
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetTrackerDynamic.h"
+#include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/Application.h"
@@ -15,6 +16,7 @@
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "support/Testing.h"
+#include "ui/widgets/buttons/KivoButton.h"
 
 namespace {
 
@@ -134,6 +136,56 @@ TEST_F(CollectionTest, TheWidgetShowsTheFirstRunningEventBeforeAnyFinishedOne) {
     ASSERT_EQ(tracker.assigned.size(), 1u);
     EXPECT_EQ(tracker.assigned[0], finishing->GetFinishedEvent());
     EXPECT_EQ(tracker.ticks, 1);
+}
+
+/// A location that shows every event on the widget it is handed.
+class FixedWidgetTracker : public NotingTracker {
+  public:
+    using NotingTracker::NotingTracker;
+    TavoDynamicEventWidgetUI* widget = nullptr;
+    TavoDynamicEventWidgetUI* AssignDynamicEvent(TavoIDynamicEventInstance* instance) override {
+        NotingTracker::AssignDynamicEvent(instance);
+        return widget;
+    }
+};
+
+TavoDynamicEventWidgetUI* MakeWidget() {
+    auto* widget = Node::Create("Widget")->AddComponent<TavoDynamicEventWidgetUI>();
+    widget->button = Node::Create("Button")->AddComponent<KivoButton>();
+    return widget;
+}
+
+TEST_F(CollectionTest, TheWidgetsButtonOpensTheEventItShowsOnceAFrameAfterFrame) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    auto finishing = AddManager(*collection, "AAA", true, DayOfWeek::Wednesday);
+    auto running = AddManager(*collection, "BBB", true);
+    finishing->AttemptToAddAndUpdateAllEventStates(Clock::current().Now());
+    FixedWidgetTracker tracker("PLAYFIELD");
+    tracker.widget = MakeWidget();
+    collection->SubscribeTracker(&tracker);
+    for (int i = 0; i < 3; ++i) collection->DoUpdate(KivoTimeVals::ONE);
+    KivoButton& button = *tracker.widget->button;
+    EXPECT_EQ(button.onClick.listenerCount(), 1u);
+    button.onClick.Invoke();
+    EXPECT_EQ(running->activeEvent()->activeClicks, 1);
+
+    // Another event on the same widget takes the click over.
+    running->widgets = false;
+    collection->DoUpdate(KivoTimeVals::ONE);
+    button.onClick.Invoke();
+    EXPECT_EQ(running->activeEvent()->activeClicks, 1);
+    EXPECT_EQ(finishing->finishedEvent()->finishedClicks, 1);
+
+    // A button whose listeners were taken away, and a new widget, are bound again.
+    button.onClick.RemoveAllListeners();
+    collection->DoUpdate(KivoTimeVals::ONE);
+    button.onClick.Invoke();
+    EXPECT_EQ(finishing->finishedEvent()->finishedClicks, 2);
+    tracker.widget = MakeWidget();
+    collection->DoUpdate(KivoTimeVals::ONE);
+    tracker.widget->button->onClick.Invoke();
+    EXPECT_EQ(finishing->finishedEvent()->finishedClicks, 3);
+    EXPECT_EQ(tracker.widget->button->onClick.listenerCount(), 1u);
 }
 
 TEST_F(CollectionTest, ALocationTakesOneTrackerAndAGoneTrackerIsForgotten) {

@@ -78,6 +78,8 @@ class TestDynamicInstance
     int willFinish = 0;
     int resumed = 0;
     bool suppressWidget = false;
+    int activeClicks = 0;
+    int finishedClicks = 0;
     /// Notes each ask for the objective, by event id.
     std::vector<std::string>* objectiveAsks = nullptr;
     TavoObjective* GetObjective() override {
@@ -85,6 +87,8 @@ class TestDynamicInstance
         return nullptr;
     }
     bool ShouldSuppressWidget() override { return suppressWidget; }
+    void OnActiveWidgetClicked(std::string_view) override { ++activeClicks; }
+    void OnFinishedWidgetClicked() override { ++finishedClicks; }
     void WillFinishEvent() override { ++willFinish; }
     void ResumeEvent() override { ++resumed; }
     void GetEventNotifications(std::vector<KivoNotification>& notifications) override {

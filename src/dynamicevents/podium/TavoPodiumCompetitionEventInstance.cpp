@@ -124,7 +124,7 @@ void TavoPodiumCompetitionEventInstance::RunBotUpdates() {
     TavoPodiumCompetitionProgressArchive& archive = GetTypedProgressArchive();
     const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
     for (const auto& participant : archive.participants)
-        if (auto* bot = dynamic_cast<TavoPodiumCompetitionParticipantBot*>(participant.get()))
+        if (TavoPodiumCompetitionParticipantBot* bot = participant ? participant->AsBot() : nullptr)
             bot->AttemptToRunScoreUpdate(archive.scheduledStartDate, now, archive.scheduledEndDate,
                                          archive.humanParticipant.get());
 }

@@ -13,6 +13,7 @@
 class Sprite;
 class TavoOnlineAvatarData;
 class TavoPodiumCompetitionEventInstance;
+class TavoPodiumCompetitionParticipantBot;
 class TavoPodiumCompetitionScoreTracker;
 
 /// One of the fifteen in a podium competition: the user (id 0) or a computer participant.
@@ -44,6 +45,8 @@ class TavoPodiumCompetitionParticipant : public KivoISaveable {
     virtual std::string GetSelectedProgressionTitle() const = 0;
 
     virtual bool IsHuman() const { return false; }
+    /// This participant as a bot, or null: asked of every participant every frame.
+    virtual TavoPodiumCompetitionParticipantBot* AsBot() { return nullptr; }
     int32_t GetRankStandIndex() const { return rank - 1; }
     /// 14, the last of the fifteen stands, when the screen never showed this one.
     int32_t GetLastScreenViewedRankStandIndex() const {
@@ -95,6 +98,8 @@ class TavoPodiumCompetitionParticipantBot : public TavoPodiumCompetitionParticip
     Shared<TavoPodiumCompetitionScoreTracker> scoreTracker;
 
     using TavoPodiumCompetitionParticipant::TavoPodiumCompetitionParticipant;
+
+    TavoPodiumCompetitionParticipantBot* AsBot() override { return this; }
 
     int32_t GetCollectionAmount() const override { return collectionAmount; }
     void AddCollectionAmount(int32_t increment) override { collectionAmount += increment; }
