@@ -173,6 +173,12 @@ class TestEventManager : public KivoTimedEventManagerBase<TestEventData> {
 
 REFLECT(TestEventManager) {}
 
+class NotAnEventManager : public Behaviour {
+    CORVANE_OBJECT(NotAnEventManager, Behaviour)
+};
+
+REFLECT(NotAnEventManager) {}
+
 TEST_F(CommunityTest, TheLibraryKeepsOneEventActiveAcrossItsManagersFirstInSceneOrder) {
     Node* root = Node::Create("Library");
     auto* library = root->AddComponent<KivoTimedEventLibraryManager>();
@@ -199,6 +205,25 @@ TEST_F(CommunityTest, TheLibraryKeepsOneEventActiveAcrossItsManagersFirstInScene
     library->UpdateActiveEventStatusIfNeeded();
     EXPECT_EQ(library->GetActiveManager(), second);
     EXPECT_FALSE(first->HasActiveEvent());
+}
+
+TEST_F(CommunityTest, TheLibraryListsTheManagersStandingInItsEntriesNow) {
+    Node* root = Node::Create("Library");
+    auto* library = root->AddComponent<KivoTimedEventLibraryManager>();
+    auto* first = Node::Create("First", root)->AddComponent<TestEventManager>();
+    auto* second = Node::Create("Second", root)->AddComponent<TestEventManager>();
+    KivoDictionaryStorage store;
+    library->LoadMyData(store);
+    ASSERT_EQ(library->Managers().size(), 2u);
+
+    // A destroyed manager leaves the list; an entry that another object takes is asked again.
+    DestroyImmediate(&first->node());
+    EXPECT_EQ(library->Managers(), (std::vector<KivoITimedEventManagerBase*>{second}));
+    auto* replacement = Node::Create("Replacement", root)->AddComponent<TestEventManager>();
+    library->eventManagers[0] = Ref<Behaviour>(replacement);
+    EXPECT_EQ(library->Managers(), (std::vector<KivoITimedEventManagerBase*>{replacement, second}));
+    library->eventManagers[1] = Ref<Behaviour>(root->AddComponent<NotAnEventManager>());
+    EXPECT_EQ(library->Managers(), (std::vector<KivoITimedEventManagerBase*>{replacement}));
 }
 
 // ---------------------------------------------------------------- definitions

@@ -14,10 +14,24 @@ REFLECT(KivoTimedEventLibraryManager) {
     r.Field("haveDebugOptionsAtTopOfList", &KivoTimedEventLibraryManager::haveDebugOptionsAtTopOfList);
 }
 
+const std::vector<KivoTimedEventLibraryManager::ManagerCast>& KivoTimedEventLibraryManager::Casts() const {
+    // Asked several times a frame: an entry is cast again only when another object stands in it.
+    casts_.resize(eventManagers.size());
+    for (size_t i = 0; i < eventManagers.size(); ++i) {
+        Behaviour* owner = eventManagers[i].get();
+        ManagerCast& cast = casts_[i];
+        if (cast.owner.get() != owner) {
+            cast.owner = Ref<Behaviour>(owner);
+            cast.manager = dynamic_cast<KivoITimedEventManagerBase*>(owner);
+        }
+    }
+    return casts_;
+}
+
 std::vector<KivoITimedEventManagerBase*> KivoTimedEventLibraryManager::Managers() const {
     std::vector<KivoITimedEventManagerBase*> out;
-    for (const Ref<Behaviour>& owner : eventManagers)
-        if (auto* manager = dynamic_cast<KivoITimedEventManagerBase*>(owner.get())) out.push_back(manager);
+    for (const ManagerCast& cast : Casts())
+        if (cast.owner && cast.manager) out.push_back(cast.manager);
     return out;
 }
 
@@ -78,8 +92,8 @@ void KivoTimedEventLibraryManager::UpdateActiveEventStatusIfNeeded() {
 }
 
 KivoITimedEventManagerBase* KivoTimedEventLibraryManager::GetActiveManager() const {
-    for (KivoITimedEventManagerBase* manager : Managers())
-        if (manager->GetActiveEvent()) return manager;
+    for (const ManagerCast& cast : Casts())
+        if (cast.owner && cast.manager && cast.manager->GetActiveEvent()) return cast.manager;
     return nullptr;
 }
 

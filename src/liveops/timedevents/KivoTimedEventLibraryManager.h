@@ -53,6 +53,15 @@ class KivoTimedEventLibraryManager : public KivoSingletonManagerBehaviour<KivoTi
     std::vector<KivoITimedEventManagerBase*> Managers() const;
 
   private:
+    /// The cast of each entry of `eventManagers`, beside a weak hold on the entry it was made of.
+    struct ManagerCast {
+        Ref<Behaviour> owner;
+        KivoITimedEventManagerBase* manager = nullptr;
+    };
+    mutable std::vector<ManagerCast> casts_;
+    /// `casts_`, brought up to date with `eventManagers`.
+    const std::vector<ManagerCast>& Casts() const;
+
     void HandleAdParamsReady();
     bool AttemptToDeactivateEvent();
     bool AttemptToActivateEvent();
