@@ -3,11 +3,12 @@
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
 // after each turn of the screen; on a tablet, in squarer wide windows and in square and 3:4 upright ones the
 // table's popups stand clear of the seats and score boxes, and in every wide window the score boxes of the
-// toolbar's buttons; in windows of every shape the trick spots, the hands, the seats and the score boxes
-// stand clear of each other, and no text there is drawn under the least size; the experience bar's streak
-// tracker stands clear of the header's buttons and the seats; a lesson in the top bar gives way to the
-// trump and bower banners there; a timed event's bar on the toolbar leaves them all clear of it and of
-// each other.
+// toolbar's buttons; the user's decision popups cover neither the hand nor a plate nor a score box, plain and
+// laid, and on a tablet held sideways their buttons are a touch target; in windows of every shape the trick
+// spots, the hands, the seats and the score boxes stand clear of each other, and no text there is drawn
+// under the least size; the experience bar's streak tracker stands clear of the header's buttons and the
+// seats; a lesson in the top bar gives way to the trump and bower banners there; a timed event's bar on the
+// toolbar leaves them all clear of it and of each other.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -221,6 +222,59 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
                 if (!seat.is_null()) boxes.push_back(AreaOf(seat));
             for (const Area& part : parts)
                 for (const Area& box : boxes) EXPECT_FALSE(part.Meets(box)) << Show(part) << " over " << Show(box);
+        }
+}
+
+// The user's decision popups cover neither the hand nor a seat's plate nor a score box, plain and with every
+// switched-off feature laid (whose bar on the toolbar lifts the user's seat on a phone); on a tablet held
+// sideways the table makes room for the popup at a size whose buttons are a touch target.
+TEST_F(TableLooks, TheDecisionPopupsLeaveTheHandThePlatesAndTheBoxesClear) {
+    constexpr float kTouchTarget = 200;  // canvas units
+    struct Case {
+        std::vector<std::string> options;
+        float unitsPerPixel = 0;  // a tablet's canvas, whose buttons must be a touch target; 0 elsewhere
+    };
+    const float tabletSideways = 2048.0f / 768;
+    const std::vector<Case> cases{
+        {{"--window", "1024x768", "--tablet"}, tabletSideways},
+        {{"--window", "1024x768", "--tablet", "--dormant", "all"}, tabletSideways},
+        {{"--window", "768x1024", "--tablet"}},
+        {{"--window", "540x960"}},
+        {{"--window", "540x960", "--dormant", "all"}},
+        {{"--window", "960x540", "--dormant", "all"}},
+    };
+    for (const Case& c : cases)
+        for (const char* screen : {"tableBidding", "tableGoingAlone", "tableDiscard"}) {
+            SCOPED_TRACE(c.options[1] + (c.options.size() > 3 ? " laid " : " ") + screen);
+            fs::remove_all(dir);
+            DriveSession drive(dir, c.options);
+            ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, screen));
+            ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+            const json places = drive("table")["places"];
+            ASSERT_FALSE(places["popup"].is_null()) << places;
+            const Area popup = AreaOf(places["popup"]);
+            std::vector<std::pair<std::string, Area>> clear;
+            for (const json& card : places["hand"])
+                clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+            ASSERT_FALSE(clear.empty());
+            for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+                if (!places["seats"][seat].is_null())
+                    clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+            for (size_t i = 0; i < places["boxes"].size(); ++i)
+                if (!places["boxes"][i].is_null())
+                    clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+            for (const auto& [name, area] : clear)
+                EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+            if (c.unitsPerPixel == 0) continue;
+            const json ui = drive("ui");
+            int answers = 0;
+            for (const json& b : ui["buttons"]) {
+                const Area button = AreaOf(b["rect"]);
+                if (!popup.Meets(button)) continue;
+                ++answers;
+                EXPECT_GE((button.bottom - button.top) * c.unitsPerPixel, kTouchTarget - 2) << b;
+            }
+            EXPECT_GE(answers, 2) << ui["buttons"];
         }
 }
 

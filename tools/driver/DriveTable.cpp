@@ -24,6 +24,9 @@
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneAltDiscardController.h"
+#include "game/ui/CorvaneBiddingController.h"
+#include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
@@ -149,6 +152,18 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
             kittyCorners.push_back({x + r[2].get<float>(), y - r[3].get<float>(), 0});
         }
     out["kitty"] = kittyCorners.empty() ? nlohmann::ordered_json() : ScreenRect(kittyCorners);
+    // The panel of the user's decision popup (the bid, going alone or the discard) while one is up.
+    RectTransform* popup = nullptr;
+    if (ui && ui->biddingController)
+        if (CorvaneBiddingElements* shown = ui->biddingController->currentlyDisplayedElement())
+            popup = shown->popupContainer.get();
+    if (ui && !popup && ui->goingAloneController)
+        if (CorvaneGoingAloneElements* shown = ui->goingAloneController->currentlyDisplayedElement())
+            popup = shown->popupContainer.get();
+    if (ui && !popup && ui->altDiscardController)
+        if (Transform* target = ui->altDiscardController->GetPresentationTarget())
+            popup = target->node().transformAs<RectTransform>();
+    out["popup"] = onScreen(popup);
     // The feature buttons that stand on the table: the events button, the weekly button, the
     // timed-event bar's button and a dynamic event's widget, each null while it is not shown.
     nlohmann::ordered_json features = nlohmann::ordered_json::object();

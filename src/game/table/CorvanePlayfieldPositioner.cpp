@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
@@ -223,6 +224,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     values.topHandRegionWidth = cameraRect.width * P(pp.topHandRegionWidth());
     values.sideHandRegionHeight = cameraRect.height * P(pp.sideHandRegionHeight());
     values.bottomTrickDropZoneBufferHeight = H * P(pp.bottomTrickDropZoneBufferHeight());
+    LowerHandBelowPopup(P0, values);
 
     GetTrickCenterLayoutValues(P0, values);
 
@@ -244,6 +246,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     KeepSideSeatsClearOfTopSeat();
     KeepUserSeatClearOfLeftSeat(P0, values);
     KeepSideHandsAboveUserSeatAndBox(P0, values);
+    KeepRightSeatClearOfPopup();
 
     PositionBidPips();
 
@@ -551,6 +554,70 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfScoreBoxes() {
             moved = true;
         }
     if (moved) huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
+void CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(const std::optional<std::array<float, 4>>& extent) {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    CorvanePlayfieldPositionerBase* positioner = playfield ? playfield->CorvanePositioner() : nullptr;
+    if (!positioner) return;
+    // Laid out again only for a change of more than a pixel: the popup is measured every frame.
+    const auto& was = positioner->popupRoom;
+    bool same = was.has_value() == extent.has_value();
+    for (int i = 0; same && extent && i < 4; ++i) same = std::fabs((*was)[i] - (*extent)[i]) < 1;
+    if (same) return;
+    positioner->popupRoom = extent;
+    playfield->LayoutCardStacks();
+    // The hand's cards follow its new line, sliding there.
+    if (auto& hand = playfield->handStacks()[0]) logic->AnimateHandScrunching(hand.get(), true);
+}
+
+float CorvanePlayfieldPositionerBase::UserHandTop(const Rect& P0, float yOffset) const {
+    return P0.y + cardRect.height * (1 + HAND_TILT_ROOM + CorvaneHintManager::HINT_RAISED_RATIO) + yOffset;
+}
+
+std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableUserHandOnScreen() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    CorvanePlayfieldPositionerBase* p = playfield ? playfield->CorvanePositioner() : nullptr;
+    if (!p || p->cameraRect.width <= 0 || p->cameraRect.height <= 0 || p->cardRect.height <= 0) return std::nullopt;
+    const Rect P0 = p->GetPlayfieldRect(), c = p->cameraRect;
+    const float sx = static_cast<float>(Camera::screenWidth()) / c.width;
+    const float sy = static_cast<float>(Camera::screenHeight()) / c.height;
+    const float middle = P0.x + P0.width / 2, half = p->layoutValues.bottomHandRegionWidth / 2;
+    const float bottom = P0.y + p->layoutValues.bottomHandYOffset;
+    return std::array<float, 4>{(middle - half - c.x) * sx, (bottom - c.y) * sy, (middle + half - c.x) * sx,
+                                (p->UserHandTop(P0, p->layoutValues.bottomHandYOffset) - c.y) * sy};
+}
+
+// The hand's top, tilted cards and all, drops below the popup's foot; the toolbar may cover the lower part
+// of the cards meanwhile, their corners still in view to read and tap.
+void CorvanePlayfieldPositionerBase::LowerHandBelowPopup(const Rect& P0, CorvanePlayfieldLayoutValues& v) {
+    if (!popupRoom || cameraRect.height <= 0 || Camera::screenHeight() <= 0) return;
+    const float perPixel = cameraRect.height / static_cast<float>(Camera::screenHeight());
+    const float gap = SEAT_SCORE_BOX_GAP * cameraRect.height;
+    const float handTop = UserHandTop(P0, v.bottomHandYOffset);
+    const float foot = cameraRect.y + (*popupRoom)[1] * perPixel - gap;
+    if (handTop > foot) v.bottomHandYOffset -= handTop - foot;
+}
+
+void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup() {
+    if (!popupRoom) return;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(3) : nullptr;
+    auto* seat = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
+    if (!seat || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent), s = WorldExtent(*seat), &p = *popupRoom;
+    const float parentWidth = area[2] - area[0], gap = SEAT_SCORE_BOX_GAP * (area[3] - area[1]);
+    if (parentWidth <= 0 || !(s[1] < p[3] && p[1] < s[3] && s[0] < p[2] + gap && p[0] < s[2])) return;
+    // Out towards the window's edge, no further than it.
+    const float step = std::min(p[2] + gap - s[0], area[2] - s[2]);
+    if (step <= 0) return;
+    hudAnchors[3].x += step / parentWidth;
+    huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
 }
 
 float CorvanePlayfieldPositionerBase::GetRaisedBarHeight() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "engine/base/Shared.h"
@@ -75,6 +76,14 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepBubblesClear();
     /// The same for the running game's table, when there is one.
     static void KeepTableBubblesClear();
+    /// On a tablet held sideways, where the decision popup stands on screen (pixels, y up: left, bottom, right,
+    /// top): the table makes room for it, the user's hand lying lower and the right seat stepping out.
+    std::optional<std::array<float, 4>> popupRoom;
+    /// Sets that room on the running table, laying it out again when it changed; none gives it back.
+    static void MakeTableRoomForPopup(const std::optional<std::array<float, 4>>& extent);
+    /// Where the user's hand stands on screen as laid out (pixels, y up: left, bottom, right, top), its top
+    /// taking in the fan's tilted cards and a card a hint raises; for the running table, none without one.
+    static std::optional<std::array<float, 4>> TableUserHandOnScreen();
     /// A world point normalised to the camera rect and clamped to 0..1; 0 on an axis without extent.
     Vector2 NormalizeToCameraRect(Vector2 worldPoint) const;
 
@@ -98,6 +107,12 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Steps the user's seat display down, no lower than the table's bottom (upright, than its hand's top),
     /// off a left seat or, upright, a left hand it would meet.
     void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
+    /// The top of the user's hand in world units for a hand line `yOffset` above the table's bottom.
+    float UserHandTop(const Rect& playfieldRect, float yOffset) const;
+    /// Lays the user's hand lower, clear of the popup the table makes room for.
+    void LowerHandBelowPopup(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
+    /// Steps the right seat's display out towards the window's edge, off the popup's side.
+    void KeepRightSeatClearOfPopup();
     /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
     float GetRaisedBarHeight();
     /// The table laid out for a screen on its side, whose short height a bar on the toolbar squeezes.

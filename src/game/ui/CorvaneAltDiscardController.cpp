@@ -339,12 +339,14 @@ void CorvaneAltDiscardController::HandleScreenSizeChanged(const KivoLayout& curr
     ForEachLayout([](CorvaneAltDiscardElement& layout) { layout.UpdateDiscardCard(true); });
 }
 
+void CorvaneAltDiscardController::OnDestroyed() { corvane_ui::ReleaseTableRoomForPopup(); }
+
 void CorvaneAltDiscardController::OnLateUpdate() {
     CorvaneAltDiscardElement* shown = currentlyDisplayedElement();
     auto* root = shown ? shown->node().transformAs<RectTransform>() : nullptr;
     Transform* target = GetPresentationTarget();
     auto* panel = target ? target->node().transformAs<RectTransform>() : nullptr;
-    if (root && panel) corvane_ui::FitPopupBesideRightSeat(*root, *panel);
+    if (root && panel) corvane_ui::FitPopupBesideSeats(*root, *panel);
 }
 
 void CorvaneAltDiscardController::ViewWasShown() {

@@ -78,6 +78,8 @@ class CorvaneAltDiscardController : public KivoMultiLayoutUI<CorvaneAltDiscardEl
     Transform* GetPresentationTarget() override;
     /// Keeps the shown layout's panel clear of the seat on its right, once the seats stand where the layout put them.
     void OnLateUpdate() override;
+    /// Gives the table back any room made for the popup.
+    void OnDestroyed() override;
 
     /// Set once a layout has accepted a discard.
     bool discardAccepted() const { return discardAccepted_; }

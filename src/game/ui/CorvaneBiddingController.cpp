@@ -202,6 +202,8 @@ void CorvaneBiddingController::HandleScreenSizeChanged(const KivoLayout& current
     corvane_ui::PlaceAtPresentedSpot(*this);
 }
 
+void CorvaneBiddingController::OnDestroyed() { corvane_ui::ReleaseTableRoomForPopup(); }
+
 void CorvaneBiddingController::OnLateUpdate() {
     // After the layout a turn of the screen brings, once the seats stand where it put them.
     if (!currentlyDisplayedElement()) return;
@@ -213,7 +215,7 @@ void CorvaneBiddingController::OnLateUpdate() {
 void CorvaneBiddingController::FitBesideSeats() {
     CorvaneBiddingElements* shown = currentlyDisplayedElement();
     auto* root = shown ? shown->node().transformAs<RectTransform>() : nullptr;
-    if (root && shown->popupContainer) corvane_ui::FitPopupBesideRightSeat(*root, *shown->popupContainer);
+    if (root && shown->popupContainer) corvane_ui::FitPopupBesideSeats(*root, *shown->popupContainer);
 }
 
 void CorvaneBiddingController::SetupBidButtons(CorvaneBiddingElements& layout) {

@@ -87,6 +87,8 @@ class CorvaneBiddingController : public KivoMultiLayoutUI<CorvaneBiddingElements
     /// Keeps the shown layout's panel clear of the seat on its right.
     void FitBesideSeats();
     void OnLateUpdate() override;
+    /// Gives the table back any room made for the popup.
+    void OnDestroyed() override;
     void SetData(int argSuggestedBid, int argBidIndex, bool discard);
     void SetOnBidButtonClicked(BidCallback argOnBidButtonClickedAction);
     void OnBidButtonClicked(int index);

@@ -40,6 +40,8 @@ void CorvaneGoingAloneController::HandleScreenSizeChanged(const KivoLayout& curr
     corvane_ui::PlaceAtPresentedSpot(*this);
 }
 
+void CorvaneGoingAloneController::OnDestroyed() { corvane_ui::ReleaseTableRoomForPopup(); }
+
 void CorvaneGoingAloneController::OnLateUpdate() {
     // After the layout a turn of the screen brings, once the seats stand where it put them.
     if (!currentlyDisplayedElement()) return;
@@ -51,7 +53,7 @@ void CorvaneGoingAloneController::OnLateUpdate() {
 void CorvaneGoingAloneController::FitBesideSeats() {
     CorvaneGoingAloneElements* shown = currentlyDisplayedElement();
     auto* root = shown ? shown->node().transformAs<RectTransform>() : nullptr;
-    if (root && shown->popupContainer) corvane_ui::FitPopupBesideRightSeat(*root, *shown->popupContainer);
+    if (root && shown->popupContainer) corvane_ui::FitPopupBesideSeats(*root, *shown->popupContainer);
 }
 
 void CorvaneGoingAloneController::SetupGoingAloneButtons(CorvaneGoingAloneElements& layout) {

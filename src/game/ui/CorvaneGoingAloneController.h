@@ -37,6 +37,8 @@ class CorvaneGoingAloneController : public KivoMultiLayoutUI<CorvaneGoingAloneEl
     /// Keeps the shown layout's panel clear of the seat on its right.
     void FitBesideSeats();
     void OnLateUpdate() override;
+    /// Gives the table back any room made for the popup.
+    void OnDestroyed() override;
     void SetOnGoAloneButtonClicked(Callback argOnGoAloneButtonClickedAction);
     void SetOnNoThanksButtonClicked(Callback argOnNoThanksButtonClickedAction);
     void OnGoAloneButtonClicked();

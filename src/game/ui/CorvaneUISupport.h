@@ -29,7 +29,12 @@ bool IsLeaguesTutorialDeal(int n);
 /// Puts a shown view's presentation target where its show slide ends, as a layout switched in while the
 /// view is up never had that slide; nothing for a view not shown or one that comes in by a clip.
 void PlaceAtPresentedSpot(KivoIPresentableUIView& view);
-/// On a screen on its side, draws a table popup's layer (`root`, spanning the canvas) smaller about
-/// `panel`'s anchor when the panel would otherwise reach the right-hand seat; full size otherwise.
-void FitPopupBesideRightSeat(RectTransform& root, const RectTransform& panel);
+/// Fits a table popup's layer (`root`, spanning the canvas) beside the seats: on a phone on its side drawn
+/// smaller about `panel`'s anchor when the panel would otherwise reach the right-hand seat; to the right of
+/// the user's seat sideways, and above what stands below it (upright the user's seat, the partnership's box,
+/// the hand); on a tablet on its side at full size, the table making room for it. Called every frame the
+/// popup is up.
+void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel);
+/// Gives the table back the room a popup took, once the popup has gone.
+void ReleaseTableRoomForPopup();
 }  // namespace corvane_ui
