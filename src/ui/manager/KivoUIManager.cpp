@@ -101,7 +101,19 @@ KivoUIManager::KivoUIManager()
     activeGenieEffectTweeners.reserve(1);
 }
 
-Ref<KivoUIManager> KivoUIManager::instance() { return KivoUIManagerBase::instance().As<KivoUIManager>(); }
+Ref<KivoUIManager> KivoUIManager::instance() {
+    // Asked many times a frame: the cast is kept while the same manager stands (a Ref to a
+    // destroyed one is null, so a new manager at its address is cast again).
+    static Ref<KivoUIManagerBase> castFrom;
+    static Ref<KivoUIManager> cast;
+    Ref<KivoUIManagerBase> base = KivoUIManagerBase::instance();
+    if (!base) return {};
+    if (castFrom.get() != base.get()) {
+        cast = base.As<KivoUIManager>();
+        castFrom = base;
+    }
+    return cast;
+}
 
 void KivoUIManager::OnCreated() {
     KivoUIManagerBase::OnCreated();
@@ -338,12 +350,13 @@ void KivoUIManager::FollowBottomBarHeight() {
     KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
     KivoPlayfieldPositioner* positioner = playfield ? playfield->positioner() : nullptr;
     if (!positioner || positioner->laidOutBottomBarHeight < 0) return;
-    if (std::fabs(GetBottomBarHeight() - positioner->laidOutBottomBarHeight) < 0.5f) return;
+    // The table's state is cheaper to ask than the bar's height, and stands in the way as often.
     if (!logic->IsGameInProgress() || logic->gameState() == KivoGameLogic::State::Dealing ||
         logic->cardsWaitingToAnimate || logic->IsDoingWinningSequence())
         return;
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance(); input && input->IsTouchingCardGroup())
         return;
+    if (std::fabs(GetBottomBarHeight() - positioner->laidOutBottomBarHeight) < 0.5f) return;
     logic->HandleScreenSizeChanged();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/app/KivoISaveable.h"
@@ -147,7 +149,7 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     template <class T>
     T* GetShowingUI() const {
         for (const Entry& e : displayedViews)
-            if (auto* v = dynamic_cast<T*>(e.get()); v && !IsDismissing(e.get())) return v;
+            if (auto* v = e.template As<T>(); v && !IsDismissing(e.get())) return v;
         return nullptr;
     }
     KivoIPresentableUIView* GetTopDisplayedView() const;
@@ -204,6 +206,19 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
         Ref<Component> component;
         bool isComponent = false;
         KivoIPresentableUIView* get() const { return isComponent && !component ? nullptr : view; }
+        /// The view as a T, or null. The stack is asked what it shows every frame, and a view keeps
+        /// its type: each cast is made once per entry.
+        template <class T>
+        T* As() const {
+            KivoIPresentableUIView* v = get();
+            if (!v) return nullptr;
+            for (const auto& [type, cast] : casts)
+                if (type == &typeid(T)) return static_cast<T*>(cast);
+            T* made = dynamic_cast<T*>(v);
+            casts.emplace_back(&typeid(T), static_cast<void*>(made));
+            return made;
+        }
+        mutable std::vector<std::pair<const std::type_info*, void*>> casts;
     };
     static Entry MakeEntry(KivoIPresentableUIView* view);
 

@@ -938,3 +938,36 @@ TEST_F(UIManagerTest, TheLoadingIndicatorTurnedAtAnyMomentStillCancels) {
         EXPECT_FALSE(ui->IsViewAnimating());
     }
 }
+
+namespace {
+TEST_F(UIManagerTest, TheManagerIsFoundAsItStandsAfterOneTakesAnothersPlace) {
+    EXPECT_EQ(KivoUIManager::instance().get(), ui);
+    DestroyImmediate(&ui->node());
+    EXPECT_FALSE(KivoUIManager::instance());
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* next = root->AddComponent<TestUIManager>();
+    EXPECT_EQ(KivoUIManager::instance().get(), next);
+    ui = next;
+}
+
+TEST_F(UIManagerTest, TheStackAnswersWhatItShowsNowAsViewsComeAndGo) {
+    SlideView* plain = View("plain");
+    ui->ShowView(plain);
+    Tick(1.0f);
+    EXPECT_EQ(ui->GetShowingUI<SlideView>(), plain);
+    EXPECT_FALSE(ui->IsShowingUI<CoverView>());
+    Node* coverNode = Node::Create("cover", &ui->node(), &RectTransform::StaticType());
+    coverNode->SetActive(false);
+    auto* cover = coverNode->AddComponent<CoverView>();
+    ui->ShowView(cover);
+    Tick(1.0f);
+    EXPECT_EQ(ui->GetShowingUI<CoverView>(), cover);
+    EXPECT_EQ(ui->GetShowingUI<SlideView>(), plain) << "the lowest first";
+    ui->DismissView(plain);
+    EXPECT_EQ(ui->GetShowingUI<SlideView>(), cover) << "a dismissing view is passed over";
+    DestroyImmediate(&coverNode->GetComponent<CoverView>()->node());
+    EXPECT_FALSE(ui->IsShowingUI<CoverView>()) << "nor is a destroyed one";
+    ui->DismissAllViewsImmediately();
+}
+}  // namespace
