@@ -87,15 +87,15 @@ void CopyRemapped(const ValueType& t, void* dst, const void* src, const CloneMap
     }
 }
 
+// The original is only read while its clone is made, so its lists are walked in place.
 std::unique_ptr<Node> CloneShallow(const Node& src, CloneMap& map) {
     auto n = Node::CreateDetached(src.name(), &src.transform().typeInfo());
     map[&src] = n.get();
     map[&src.transform()] = &n->transform();
-    for (Component* c : src.components()) {
-        if (c == &src.transform()) continue;
-        map[c] = n->AddComponent(c->typeInfo());
-    }
-    for (Node* child : src.children()) n->AddChild(CloneShallow(*child, map));
+    src.ForEachComponent([&](Component& c) {
+        if (&c != &src.transform()) map[&c] = n->AddComponent(c.typeInfo());
+    });
+    src.ForEachChild([&](Node& child) { n->AddChild(CloneShallow(child, map)); });
     n->setLayer(src.layer());
     n->setTag(src.tag());
     n->SetActive(src.activeSelf());
@@ -103,10 +103,8 @@ std::unique_ptr<Node> CloneShallow(const Node& src, CloneMap& map) {
 }
 
 void CopyTree(const Node& src, const CloneMap& map) {
-    auto* dst = static_cast<Node*>(map.at(&src));
-    for (Component* c : src.components()) CopyFields(*c, *map.at(c), map);
-    (void)dst;
-    for (Node* child : src.children()) CopyTree(*child, map);
+    src.ForEachComponent([&](Component& c) { CopyFields(c, *map.at(&c), map); });
+    src.ForEachChild([&](Node& child) { CopyTree(child, map); });
 }
 }  // namespace
 
