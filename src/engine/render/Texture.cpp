@@ -387,6 +387,14 @@ bool WholePngSize(std::span<const uint8_t> b, int& width, int& height) {
     return true;
 }
 
+// The same bytes give the same key; the length goes in so that a collision needs two files of one size.
+uint64_t FileKeyOf(std::span<const uint8_t> bytes) {
+    const uint64_t h =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const uint64_t key = h ^ (uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
+    return key ? key : 1;
+}
+
 std::string BaseName(const std::string& path) {
     auto slash = path.find_last_of('/');
     auto base = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -403,6 +411,8 @@ Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
         if (ConvertFlipped(*loaded, t->pixels_.data())) {
             t->dirty_ = true;
             t->dropsPixels_ = true;
+            t->fileKey_ = FileKeyOf(bytes);
+            t->fileVersion_ = t->version_;
         } else {
             t.reset();
         }
@@ -443,6 +453,8 @@ Shared<Texture> Texture::LoadOnDemand(const std::string& path, bool mipmaps) {
     }
     auto t = MakeShared<Texture>(NoPixels{}, w, h, mipmaps);
     t->encoded_.assign(bytes.begin(), bytes.end());
+    t->fileKey_ = FileKeyOf(bytes);
+    t->fileVersion_ = t->version_;
     t->name = BaseName(path);
     return t;
 }
@@ -703,6 +715,35 @@ void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> p
 
 void Texture::KeepOnGpuOnly() {
     if (readable_ && format_ == TextureFormat::RGBA32 && !mipmaps_) dropsPixels_ = true;
+}
+
+std::vector<Color32> Texture::ReadPixels32(int x, int y, int w, int h) const {
+    if (!readable_ || format_ != TextureFormat::RGBA32 || w < 1 || h < 1 || x < 0 || y < 0 || x + w > width_ ||
+        y + h > height_)
+        return {};
+    std::vector<Color32> out(size_t(w) * size_t(h));
+    if (onGpuOnly_) {
+        if (!gl_ || !Graphics::hasContext()) return {};
+        GLint previous = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_, 0);
+        const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+        glDeleteFramebuffers(1, &fbo);
+        return complete ? out : std::vector<Color32>{};
+    }
+    if (!encoded_.empty() || pixels_.size() != size_t(width_) * size_t(height_) * 4) return {};
+    for (int row = 0; row < h; ++row)
+        std::memcpy(out.data() + size_t(row) * size_t(w),
+                    pixels_.data() + (size_t(y + row) * size_t(width_) + size_t(x)) * 4, size_t(w) * 4);
+    return out;
 }
 
 void Texture::WritePixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {

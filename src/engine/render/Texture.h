@@ -83,6 +83,10 @@ class Texture {
     bool isReadable() const { return readable_; }
     /// Changes with every change of the pixels or the size (copies of them compare it).
     uint64_t version() const { return version_; }
+    /// Names the pixels of an image file as decoded: equal for two textures read from the same
+    /// bytes, so that a copy made of one serves the other. 0 for a texture made at run time or
+    /// changed since it was read.
+    uint64_t contentKey() const { return version_ == fileVersion_ ? fileKey_ : 0; }
 
     // CPU pixels (RGBA; other formats are converted). Coordinates outside the texture throw
     // ArgumentOutOfRangeException.
@@ -104,6 +108,9 @@ class Texture {
     /// SetPixels32 that keeps a texture on the GPU alone: without a CPU copy the block goes
     /// straight to the GPU. Throws as SetPixels32 does.
     void WritePixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
+    /// A block of an RGBA texture's pixels, read where they are (its CPU copy, or the GPU's for
+    /// one kept there alone) without bringing the rest back. Empty when they cannot be read.
+    std::vector<Color32> ReadPixels32(int x, int y, int blockWidth, int blockHeight) const;
     /// Raw bytes in the texture's format, bottom row first.
     void LoadRawData(std::span<const uint8_t> data);
     /// Throws InvalidOperationException when not readable.
@@ -159,6 +166,9 @@ class Texture {
     bool readable_ = true;
     bool dirty_ = true;
     uint64_t version_ = 1;
+    // The file's bytes hashed (with their length), and the version they held.
+    uint64_t fileKey_ = 0;
+    uint64_t fileVersion_ = 0;
     bool samplerDirty_ = true;
     bool wrapsTarget_ = false;
     unsigned gl_ = 0;

@@ -42,10 +42,43 @@ struct Entry {
     // Its room was given back while it was out of view: such a picture tends to come back with its
     // screen, so its block is kept and copied back from here rather than read (decoded) again.
     bool givenBack = false;
+    // A picture read from a file keeps its block among the files' blocks (FileBlocks); one made
+    // at run time keeps it here.
     std::vector<Color32> kept;
     int keptLevel = 0, keptWidth = 0, keptHeight = 0;
     uint64_t keptVersion = 0;
+    // Tells one texture's entry from the next at the same address.
+    uint64_t serial = 0;
 };
+
+// A file's picture at one size and level. Another texture read from the same file (its bundle
+// closed and opened again) finds the block here rather than decoding the file once more; a
+// texture drawn at another level has a block of its own, so each is copied as it always was.
+struct FileBlockKey {
+    uint64_t content = 0;
+    int width = 0, height = 0, level = 0;
+    bool operator==(const FileBlockKey&) const = default;
+};
+struct FileBlockKeyHash {
+    size_t operator()(const FileBlockKey& k) const {
+        return size_t(k.content ^ (uint64_t(k.width) << 40) ^ (uint64_t(k.height) << 20) ^ uint64_t(k.level));
+    }
+};
+struct FileBlock {
+    std::vector<Color32> block;
+    uint64_t lastUse = 0;
+};
+std::unordered_map<FileBlockKey, FileBlock, FileBlockKeyHash>& FileBlocks() {
+    static std::unordered_map<FileBlockKey, FileBlock, FileBlockKeyHash> blocks;
+    return blocks;
+}
+// The entry that last read each file's picture: read again by another, the picture is one that
+// comes back as a new texture, and its block is kept.
+std::unordered_map<uint64_t, uint64_t>& FileReaders() {
+    static std::unordered_map<uint64_t, uint64_t> readers;
+    return readers;
+}
+uint64_t nextSerial = 1;
 
 std::unordered_map<const Texture*, Entry>& Entries() {
     static std::unordered_map<const Texture*, Entry> entries;
@@ -158,24 +191,63 @@ std::vector<Color32> BlockOf(const Texture& source, int level) {
     return block;
 }
 
-// Keeps `e`'s block, dropping those of the pictures used longest ago while all together hold
-// more than kKeptBytes.
-void Keep(std::unordered_map<const Texture*, Entry>& entries, Entry& e, std::vector<Color32>&& block) {
-    const size_t bytes = block.size() * sizeof(Color32);
-    if (bytes > kKeptBytes) return;
+// Drops the kept blocks of the pictures used longest ago until `bytes` more fit in kKeptBytes;
+// false when they cannot. A file's block was last used when a picture of that file was.
+bool MakeRoomToKeep(std::unordered_map<const Texture*, Entry>& entries, size_t bytes) {
+    if (bytes > kKeptBytes) return false;
+    auto& files = FileBlocks();
     size_t total = bytes;
-    for (auto& kv : entries)
-        if (&kv.second != &e) total += kv.second.kept.size() * sizeof(Color32);
+    for (auto& kv : entries) total += kv.second.kept.size() * sizeof(Color32);
+    for (auto& kv : files) total += kv.second.block.size() * sizeof(Color32);
+    if (total <= kKeptBytes) return true;
+    for (auto& [k, v] : entries)
+        if (auto t = v.source.lock(); t && t->contentKey())
+            if (auto it = files.find({t->contentKey(), v.width, v.height, v.level}); it != files.end())
+                it->second.lastUse = std::max(it->second.lastUse, v.lastUse);
     while (total > kKeptBytes) {
         Entry* oldest = nullptr;
+        FileBlock* oldestFile = nullptr;
+        uint64_t when = UINT64_MAX;
         for (auto& kv : entries)
-            if (&kv.second != &e && !kv.second.kept.empty() && (!oldest || kv.second.lastUse < oldest->lastUse))
-                oldest = &kv.second;
-        if (!oldest) break;
-        total -= oldest->kept.size() * sizeof(Color32);
-        std::vector<Color32>().swap(oldest->kept);
+            if (!kv.second.kept.empty() && kv.second.lastUse < when) oldest = &kv.second, when = kv.second.lastUse;
+        for (auto& kv : files)
+            if (kv.second.lastUse < when) oldest = nullptr, oldestFile = &kv.second, when = kv.second.lastUse;
+        if (oldestFile) {
+            total -= oldestFile->block.size() * sizeof(Color32);
+            std::vector<Color32>().swap(oldestFile->block);
+            std::erase_if(files, [](const auto& kv) { return kv.second.block.empty(); });
+        } else if (oldest) {
+            total -= oldest->kept.size() * sizeof(Color32);
+            std::vector<Color32>().swap(oldest->kept);
+        } else {
+            return false;
+        }
     }
-    e.kept = std::move(block);
+    return true;
+}
+
+// A picture whose room is given back tends to come back with its screen: its block is read back
+// from the page and kept, so that not even its first return reads the picture again.
+void KeepOnGivingBack(std::unordered_map<const Texture*, Entry>& entries, Entry& e, const Texture& page) {
+    const auto source = e.source.lock();
+    // The page holds the picture as it was when copied: a changed one is read anew anyway.
+    if (!source || e.version != source->version()) return;
+    const uint64_t content = source->contentKey();
+    const FileBlockKey fileKey{content, e.width, e.height, e.level};
+    if (content ? FileBlocks().contains(fileKey)
+                : !e.kept.empty() && e.keptLevel == e.level && e.keptVersion == e.version && e.keptWidth == e.width &&
+                      e.keptHeight == e.height)
+        return;
+    std::vector<Color32>().swap(e.kept);
+    if (!MakeRoomToKeep(entries, size_t(e.blockWidth) * size_t(e.blockHeight) * sizeof(Color32))) return;
+    std::vector<Color32> block = page.ReadPixels32(e.x, e.y, e.blockWidth, e.blockHeight);
+    if (block.empty()) return;
+    if (content) {
+        FileBlocks()[fileKey] = FileBlock{std::move(block), e.lastUse};
+    } else {
+        e.keptLevel = e.level, e.keptWidth = e.width, e.keptHeight = e.height, e.keptVersion = e.version;
+        e.kept = std::move(block);
+    }
 }
 }  // namespace
 
@@ -212,6 +284,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     if (e.source.lock().get() != key) {
         if (e.packed && e.layout == st.layout) glyphs.ReleaseImage(e.x, e.y, e.blockWidth);
         e = Entry{source.std()};
+        e.serial = nextSerial++;
     }
     e.lastUse = st.frame;
     const int level = LevelFor(magnification, source->width(), source->height());
@@ -318,15 +391,32 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     }
     const bool keptHolds = !e.kept.empty() && e.keptLevel == e.level && e.keptVersion == e.version &&
                            e.keptWidth == w && e.keptHeight == h;
+    const uint64_t content = source->contentKey();
+    const FileBlockKey fileKey{content, w, h, e.level};
+    auto& files = FileBlocks();
+    auto file = content ? files.find(fileKey) : files.end();
     if (keptHolds) {
         page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, e.kept);
+    } else if (file != files.end()) {
+        file->second.lastUse = st.frame;
+        page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, file->second.block);
     } else {
         std::vector<Color32> block = BlockOf(*source, e.level);
         page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, block);
         std::vector<Color32>().swap(e.kept);
-        if (e.givenBack) {
-            e.keptLevel = e.level, e.keptWidth = w, e.keptHeight = h, e.keptVersion = e.version;
-            Keep(entries, e, std::move(block));
+        bool readByAnother = false;
+        if (content) {
+            auto [reader, first] = FileReaders().try_emplace(content, e.serial);
+            readByAnother = !first && reader->second != e.serial;
+            reader->second = e.serial;
+        }
+        if ((e.givenBack || readByAnother) && MakeRoomToKeep(entries, block.size() * sizeof(Color32))) {
+            if (content) {
+                files[fileKey] = FileBlock{std::move(block), st.frame};
+            } else {
+                e.keptLevel = e.level, e.keptWidth = w, e.keptHeight = h, e.keptVersion = e.version;
+                e.kept = std::move(block);
+            }
         }
     }
     return answer();
@@ -334,6 +424,8 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
 
 void UITextureAtlas::Reset() {
     Entries().clear();
+    FileBlocks().clear();
+    FileReaders().clear();
     S() = State{};
 }
 
@@ -377,6 +469,7 @@ bool UITextureAtlas::BeginFrame() {
             const bool gone = e.source.expired();
             if (e.packed && e.layout == st.layout &&
                 (gone || (e.lastUse + 1 < st.frame && !st.shown.contains(it->first)))) {
+                if (!gone && glyphs.texture()) KeepOnGivingBack(entries, e, *glyphs.texture());
                 glyphs.ReleaseImage(e.x, e.y, e.blockWidth);
                 e.packed = false, e.version = 0;
                 e.givenBack = !gone;
@@ -403,6 +496,10 @@ std::vector<UITextureAtlas::Placement> UITextureAtlas::Placements() {
         p.noRoom = e.noRoom;
         p.framesSinceUse = frame - std::min(frame, e.lastUse);
         p.keptBytes = e.kept.size() * sizeof(Color32);
+        if (p.source && p.source->contentKey())
+            if (auto it = FileBlocks().find({p.source->contentKey(), e.width, e.height, e.level});
+                it != FileBlocks().end())
+                p.keptBytes = it->second.block.size() * sizeof(Color32);
         out.push_back(std::move(p));
     }
     return out;

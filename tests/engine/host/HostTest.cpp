@@ -375,6 +375,13 @@ TEST(Host, ATextureKeptOnTheGpuTakesBlocksWithoutACopyOfItsOwn) {
     EXPECT_EQ(tex->cpuBytes(), 0u);
     EXPECT_GT(tex->version(), version);
     EXPECT_THROW(tex->WritePixels32(7, 7, 2, 2, std::vector<Color32>(4, green)), ArgumentException);
+    // A block reads back alone, and the texture stays on the GPU alone.
+    const std::vector<Color32> block = tex->ReadPixels32(3, 3, 3, 2);
+    ASSERT_EQ(block.size(), 6u);
+    EXPECT_EQ(block[0], Color32(0, 0, 0, 0));
+    EXPECT_EQ(block[4], green);
+    EXPECT_EQ(tex->cpuBytes(), 0u);
+    EXPECT_TRUE(tex->ReadPixels32(7, 7, 2, 2).empty()) << "outside the texture";
     EXPECT_EQ(tex->GetPixel32(1, 1), red);
     EXPECT_EQ(tex->GetPixel32(5, 5), green);
     EXPECT_EQ(tex->GetPixel32(3, 3), Color32(0, 0, 0, 0));

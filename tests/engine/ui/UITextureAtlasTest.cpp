@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -383,8 +385,11 @@ TEST(UITextureAtlasTest, PicturesThatGaveTheirRoomBackAreNotReadAgainWhenShownAg
         for (const auto& p : UITextureAtlas::Placements()) bytes += p.keptBytes;
         return bytes;
     };
+    // Their blocks are kept as they give their room back: not even the first return reads them.
+    const uint64_t first = UITextureAtlas::pictureReads();
     cycle();
     ASSERT_FALSE(HasFailure());
+    EXPECT_LE(UITextureAtlas::pictureReads(), first + 1);
     kept = keptBytes();
     EXPECT_GT(kept, 0u);
     EXPECT_LE(kept, size_t(4) << 20);
@@ -402,6 +407,59 @@ TEST(UITextureAtlasTest, PicturesThatGaveTheirRoomBackAreNotReadAgainWhenShownAg
     screen.clear();
     cycle();
     EXPECT_LT(keptBytes(), kept);
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
+
+TEST(UITextureAtlasTest, AFileReadAgainAsANewTextureIsCopiedFromItsKeptBlock) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    auto drawn = Texture::Create(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) drawn->SetPixel(x, y, Color32(uint8_t(30 * x), uint8_t(30 * y), 99, 255));
+    const std::vector<uint8_t> png = drawn->EncodeToPNG();
+    const std::string file = (std::filesystem::temp_directory_path() / "corvane-atlas-kept.png").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+
+    EXPECT_EQ(drawn->contentKey(), 0u) << "made at run time";
+    ASSERT_NE(Texture::LoadOnDemand(file)->contentKey(), 0u);
+    EXPECT_EQ(Texture::LoadOnDemand(file)->contentKey(), Texture::Decode(png)->contentKey());
+    drawn->SetPixel(4, 4, Color32(0, 0, 0, 255));
+    EXPECT_NE(Texture::Decode(drawn->EncodeToPNG())->contentKey(), Texture::Decode(png)->contentKey());
+    drawn->SetPixel(4, 4, Color32(120, 120, 99, 255));
+
+    Rect uv;
+    const Texture& page = *GlyphAtlas::instance().texture();
+    auto check = [&] {
+        const int x = int(std::lround(uv.x * float(page.width()))), y = int(std::lround(uv.y * float(page.height())));
+        for (int p : {0, 3, 4, 7}) EXPECT_EQ(page.GetPixel32(x + p, y + 7 - p), drawn->GetPixel32(p, 7 - p));
+    };
+    // Its bundle closed, the picture is read as a new texture each time its screen opens: after
+    // the second reading its block is kept, so the file is not decoded again.
+    uint64_t reads = UITextureAtlas::pictureReads();
+    for (int opening = 0; opening < 4; ++opening) {
+        auto t = Texture::LoadOnDemand(file);
+        ASSERT_TRUE(UITextureAtlas::Find(t, uv));
+        check();
+        UITextureAtlas::BeginFrame();
+    }
+    EXPECT_EQ(UITextureAtlas::pictureReads(), reads + 2);
+
+    // Drawn at half its size it is copied at that size, from a reading of its own.
+    reads = UITextureAtlas::pictureReads();
+    ASSERT_TRUE(UITextureAtlas::Find(Texture::LoadOnDemand(file), uv, 0.5f));
+    EXPECT_EQ(UITextureAtlas::pictureReads(), reads + 1);
+
+    // Changed after it was read, it is another picture: read and shown as it is now.
+    auto changed = Texture::LoadOnDemand(file);
+    changed->SetPixel(0, 0, Color32(1, 2, 3, 255));
+    EXPECT_EQ(changed->contentKey(), 0u);
+    reads = UITextureAtlas::pictureReads();
+    ASSERT_TRUE(UITextureAtlas::Find(changed, uv));
+    EXPECT_EQ(UITextureAtlas::pictureReads(), reads + 1);
+    const int x = int(std::lround(uv.x * float(page.width()))), y = int(std::lround(uv.y * float(page.height())));
+    EXPECT_EQ(page.GetPixel32(x, y), Color32(1, 2, 3, 255));
+    std::filesystem::remove(file);
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
