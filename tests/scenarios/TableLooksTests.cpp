@@ -514,6 +514,45 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
     }
 }
 
+// With every switched-off feature laid, a bar on the toolbar squeezes an upright table: the cards shrink with
+// it, and no trick spot meets a score box, the user's hand or another spot.
+TEST_F(TableLooks, OnASqueezedUprightTableTheTrickSpotsStandClear) {
+    for (const char* size : {"540x960", "360x640"}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(dir);
+        DriveSession drive(dir, {"--window", size, "--dormant", "all"});
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableTrick"));
+        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+        const json places = drive("table")["places"];
+        ASSERT_FALSE(places["features"]["community"].is_null()) << places["features"];
+        int cardWidth = 0, cardHeight = 0;
+        for (const json& trick : places["tricks"])
+            for (const json& c : trick["cards"]) {
+                cardWidth = c["rect"][2].get<int>();
+                cardHeight = c["rect"][3].get<int>();
+            }
+        ASSERT_GT(cardWidth, 0) << places["tricks"];
+        std::vector<std::pair<std::string, Area>> spots, others;
+        for (size_t seat = 0; seat < places["tricks"].size(); ++seat) {
+            const json& middle = places["tricks"][seat]["middle"];
+            const int x = middle[0].get<int>(), y = middle[1].get<int>();
+            spots.push_back({"trick spot " + std::to_string(seat),
+                             {x - cardWidth / 2, y - cardHeight / 2, x + cardWidth / 2, y + cardHeight / 2}});
+        }
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            others.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (const json& c : places["hand"])
+            others.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+        for (size_t i = 0; i < spots.size(); ++i) {
+            for (size_t j = i + 1; j < spots.size(); ++j)
+                EXPECT_FALSE(spots[i].second.Meets(spots[j].second)) << spots[i].first << " meets " << spots[j].first;
+            for (const auto& [what, area] : others)
+                EXPECT_FALSE(spots[i].second.Meets(area))
+                    << what << " " << Show(area) << " over " << spots[i].first << " " << Show(spots[i].second);
+        }
+    }
+}
+
 // A timed event's bar standing on the toolbar takes height from the table: on a phone either way, in wide,
 // squarer and square windows and on a tablet on its side, the seats, the user's hand, the held hands and the
 // score boxes still stand clear of each other and of the bar's message.

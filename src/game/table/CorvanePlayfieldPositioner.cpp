@@ -98,10 +98,10 @@ void CorvanePlayfieldPositionerBase::CalculateCardSize(const Rect& P0) {
     }
     // A whole number of pixels per mesh unit keeps card edges crisp.
     float width = CalculateCardWidth(cameraRect);
-    // Sideways the table is only as tall as the screen allows: a bar on the toolbar takes its height from
-    // the table, and the cards shrink with it so that the hands, trick spots and seats keep their room.
+    // The table is only as tall as the screen allows: a bar on the toolbar takes its height from the table,
+    // and the cards shrink with it so that the hands, trick spots and seats keep their room.
     roomScale = 1;
-    if (const float raised = IsSideways() ? GetRaisedBarHeight() : 0.0f; raised > 0 && P0.height > 0)
+    if (const float raised = GetRaisedBarHeight(); raised > 0 && P0.height > 0)
         roomScale = P0.height / (P0.height + raised);
     width *= roomScale;
     cardScale = GetPixelAlignedCoord(width / unscaled.x);
@@ -196,7 +196,46 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
             stack->UpdateHitRectForLayout(layoutValues);
         }
 
+    KeepAllyBoxClearOfSideTrickSpots();
     PositionTurnTimerLabel();
+}
+
+namespace {
+std::array<float, 4> WorldExtent(const RectTransform& rect);
+}  // namespace
+
+// Upright, a bar on the toolbar lifts the partnership's box by its whole height and the trick spots by half
+// of it: the right spot's foot can come down onto the box, which then steps down towards the hand.
+void CorvanePlayfieldPositionerBase::KeepAllyBoxClearOfSideTrickSpots() {
+    if (IsSideways() || GetRaisedBarHeight() <= 0 || !corvanePlayfield || cameraRect.width <= 0 ||
+        cameraRect.height <= 0)
+        return;
+    auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
+    RectTransform* box = boxes ? boxes->GetTeamScoreBoxTransform(true) : nullptr;
+    if (!box || Camera::screenHeight() <= 0) return;
+    const float sx = static_cast<float>(Camera::screenWidth()) / cameraRect.width;
+    const float sy = static_cast<float>(Camera::screenHeight()) / cameraRect.height;
+    const std::array<float, 4> b = WorldExtent(*box);
+    const float gap = SEAT_SCORE_BOX_GAP * static_cast<float>(Camera::screenHeight());
+    float step = 0;
+    for (int seat : {1, 3}) {
+        auto& stack = corvanePlayfield->trickStacks()[seat];
+        if (!stack) continue;
+        const Vector3 at = stack->transform().position();
+        const float left = (at.x - cardWidth() / 2 - cameraRect.x) * sx,
+                    right = (at.x + cardWidth() / 2 - cameraRect.x) * sx;
+        const float foot = (at.y - cardHeight() / 2 - cameraRect.y) * sy;
+        if (left < b[2] && b[0] < right && foot < b[3] + gap && b[1] < foot) step = std::max(step, b[3] + gap - foot);
+    }
+    if (step <= 0) return;
+    // No lower than the hand's line, the fan's tilted cards included.
+    const Rect P0 = GetPlayfieldRect();
+    const float handTop =
+        (P0.y + cardHeight() * (1 + HAND_TILT_ROOM) + layoutValues.bottomHandYOffset - cameraRect.y) * sy;
+    step = std::min(step, b[1] - (handTop + gap));
+    if (step <= 0) return;
+    allyScoreBoxAnchor.y -= step / static_cast<float>(Camera::screenHeight());
+    boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
 }
 
 void CorvanePlayfieldPositionerBase::PositionTurnTimerLabel() {

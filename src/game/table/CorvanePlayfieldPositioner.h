@@ -109,6 +109,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
     /// The top of the user's hand in world units for a hand line `yOffset` above the table's bottom.
     float UserHandTop(const Rect& playfieldRect, float yOffset) const;
+    /// Steps the partnership's box down off a side trick spot's foot, no lower than the hand.
+    void KeepAllyBoxClearOfSideTrickSpots();
     /// Lays the user's hand lower, clear of the popup the table makes room for.
     void LowerHandBelowPopup(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     /// Steps the right seat's display out towards the window's edge, off the popup's side.
