@@ -97,6 +97,8 @@ struct Canvas::Walk {
         bool barrier;  // stencil work or a mesh: nothing moves across it
         Ref<MeshRenderer> mesh;
         const Graphic* graphic = nullptr;
+        const Texture* source = nullptr;  // the graphic's own texture, before sharing
+        float alpha = 1;
     };
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
@@ -163,6 +165,8 @@ void Canvas::SetDirty() {
     dirty_ = true;
     fullDirty_ = true;
     moved_.clear();
+    changed_.clear();
+    fadedGroups_.clear();
     // A nested canvas draws with its root unless it sorts itself.
     if (!overrideSorting && !isRootCanvas()) {
         if (Node* p = node().parent())
@@ -184,6 +188,156 @@ void Canvas::SetTransformDirty(RectTransform* moved) {
         return;
     }
     moved_.push_back(Ref<RectTransform>(moved));
+    if (!dirty_) {
+        dirty_ = true;
+        Graphics::SetDirty();
+    }
+}
+
+void Canvas::SetGraphicDirty(Graphic* graphic) {
+    if (!overrideSorting && !isRootCanvas()) {
+        if (Node* p = node().parent())
+            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetGraphicDirty(graphic);
+        return;
+    }
+    if (dirty_ && fullDirty_) return;
+    if (!changed_.empty() && changed_.back().get() == graphic) return;
+    if (changed_.size() >= 1024) {
+        SetDirty();
+        return;
+    }
+    changed_.push_back(Ref<Graphic>(graphic));
+    if (!dirty_) {
+        dirty_ = true;
+        Graphics::SetDirty();
+    }
+}
+
+// A graphic whose mesh changed is emitted again on its own. Its new runs must match the ones it
+// was batched with (textures, states, index counts) and its vertex count stay, so that the walk
+// would have batched it the same way; then its vertices and indices are written over the old.
+bool Canvas::PatchInPlace() {
+    if (batches_.size() != batchBounds_.size()) return false;
+    for (auto& ref : changed_) {
+        Graphic* g = ref.get();
+        if (!g || !g->isActiveAndEnabled()) continue;  // not drawn: enabling it rebuilds
+        if (!PatchGraphic(*g, nullptr)) return false;
+    }
+    for (auto& ref : fadedGroups_) {
+        CanvasGroup* group = ref.get();
+        if (!group || !group->isActiveAndEnabled()) continue;  // switching it rebuilds
+        if (!PatchGroup(group->node(), true)) return false;
+    }
+    return true;
+}
+
+// The graphics under a group, as the walk reaches them: a canvas that sorts itself draws its own.
+bool Canvas::PatchGroup(Node& n, bool top) {
+    if (!n.activeInHierarchy()) return true;
+    bool ok = true, skip = false;
+    if (!top)
+        n.ForEachComponent([&](Component& c) {
+            if (RoleOf(c.typeInfo()) == Role::Canvas) {
+                auto* nested = static_cast<Canvas*>(&c);
+                if (nested->enabled() && nested->overrideSorting) skip = true;
+            }
+        });
+    if (skip) return true;
+    n.ForEachComponent([&](Component& c) {
+        if (!ok || RoleOf(c.typeInfo()) != Role::Graphic) return;
+        auto* g = static_cast<Graphic*>(&c);
+        if (!g->isActiveAndEnabled()) return;
+        float alpha = 1;
+        if (!WalkAlpha(n, alpha) || !PatchGraphic(*g, &alpha)) ok = false;
+    });
+    n.ForEachChild([&](Node& child) { ok = ok && PatchGroup(child, false); });
+    return ok;
+}
+
+// The groups' alpha where the walk reaches `n`, multiplied in the walk's order.
+bool Canvas::WalkAlpha(Node& n, float& alpha) {
+    std::vector<Node*> path;
+    for (Node* p = &n;; p = p->parent()) {
+        if (!p) return false;
+        path.push_back(p);
+        if (p == &node()) break;
+    }
+    alpha = 1;
+    for (size_t i = path.size(); i-- > 0;)
+        path[i]->ForEachComponent([&](Component& c) {
+            if (RoleOf(c.typeInfo()) != Role::Group) return;
+            auto* g = static_cast<CanvasGroup*>(&c);
+            if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
+        });
+    return true;
+}
+
+bool Canvas::PatchGraphic(Graphic& graphic, const float* alpha) {
+    Graphic* g = &graphic;
+    auto it = slots_.find(g);
+    if (it == slots_.end() || !it->second.movable || it->second.runs.empty()) return false;
+    GraphicSlots& gs = it->second;
+    if (alpha) gs.alpha = *alpha;
+    Walk walk;
+    walk.alpha = gs.alpha;
+    gs.growth = Mathf::Infinity;
+    Emit(*g, walk, gs.runs.front().state.stencilLevel, StencilOp::Keep, true);
+    if (walk.items.size() != gs.runs.size()) return false;
+    const uint32_t vertexCount = static_cast<uint32_t>(walk.vertices.size());
+    for (auto& slot : gs.slots)
+        if (slot.vertexCount != vertexCount) return false;
+    // The runs in walk order, as the new ones come.
+    std::vector<RunSlot*> runs;
+    for (auto& r : gs.runs) runs.push_back(&r);
+    std::sort(runs.begin(), runs.end(), [](const RunSlot* a, const RunSlot* b) { return a->order < b->order; });
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Walk::Item& item = walk.items[k];
+        if (!(item.state == runs[k]->state) || item.source != runs[k]->source || item.indexCount != runs[k]->indexCount)
+            return false;
+    }
+    const Rect bounds = walk.items.front().bounds;
+    if (!(bounds == gs.bounds)) {
+        // The order between batches holds only while the graphic stays clear of the others.
+        for (size_t b = 0; b < batches_.size(); ++b) {
+            bool own = false;
+            for (auto& slot : gs.slots) own = own || slot.batch == b;
+            if (!own && Overlap(batchBounds_[b], bounds)) return false;
+        }
+    }
+    for (auto& slot : gs.slots) {
+        std::copy(walk.vertices.begin(), walk.vertices.end(), vertices_.begin() + slot.vertexOffset);
+        Rect& bb = batchBounds_[slot.batch];
+        bb = Rect::MinMaxRect(std::min(bb.xMin(), bounds.xMin()), std::min(bb.yMin(), bounds.yMin()),
+                              std::max(bb.xMax(), bounds.xMax()), std::max(bb.yMax(), bounds.yMax()));
+    }
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const RunSlot& run = *runs[k];
+        uint32_t dest = UINT32_MAX;
+        for (auto& slot : gs.slots)
+            if (slot.batch == run.batch) dest = slot.vertexOffset - batches_[run.batch].firstVertex;
+        if (dest == UINT32_MAX) return false;
+        const Walk::Item& item = walk.items[k];
+        for (uint32_t q = 0; q < run.indexCount; ++q)
+            indices_[run.firstIndex + q] = walk.indices[item.firstIndex + q] + dest;
+    }
+    gs.bounds = bounds;
+    return true;
+}
+
+void Canvas::SetGroupDirty(CanvasGroup* group) {
+    if (!overrideSorting && !isRootCanvas()) {
+        if (Node* p = node().parent())
+            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetGroupDirty(group);
+        return;
+    }
+    if (dirty_ && fullDirty_) return;
+    for (auto& g : fadedGroups_)
+        if (g.get() == group) return;
+    if (fadedGroups_.size() >= 64) {
+        SetDirty();
+        return;
+    }
+    fadedGroups_.push_back(Ref<CanvasGroup>(group));
     if (!dirty_) {
         dirty_ = true;
         Graphics::SetDirty();
@@ -220,6 +374,7 @@ bool Canvas::MoveInPlace() {
                 for (auto& s : it->second.slots) own = own || s.batch == b;
                 if (!own && Overlap(batchBounds_[b], bounds)) return false;
             }
+            it->second.bounds = bounds;
             for (auto& s : it->second.slots) {
                 if (s.vertexCount != mesh.vertices.size()) return false;
                 for (uint32_t i = 0; i < s.vertexCount; ++i)
@@ -321,10 +476,15 @@ void Canvas::FitToScreen() {
 void Canvas::Rebuild() {
     if (!dirty_) return;
     dirty_ = false;
-    bool moved = !fullDirty_ && MoveInPlace();
+    bool moved = !fullDirty_ && PatchInPlace() && MoveInPlace();
     fullDirty_ = false;
     moved_.clear();
-    if (!moved) CollectAndBatch();
+    changed_.clear();
+    fadedGroups_.clear();
+    if (!moved) {
+        CollectAndBatch();
+        ++walks_;
+    }
     ++version_;
 }
 
@@ -452,6 +612,8 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
         const Range& r = ri < 4 ? inlineRanges[ri] : moreRanges[ri - 4];
         Walk::Item item;
         item.texture = *r.tex ? *r.tex : Texture::White();
+        item.source = item.texture.get();
+        item.alpha = alpha;
         if (shareable) {
             const float growth = ShareTexture(mesh, walk, baseVertex, r.first, r.end, rangeCount == 1,
                                               drawSpace() == DrawSource::Space::Overlay, item.texture);
@@ -637,10 +799,13 @@ void Canvas::CollectAndBatch() {
         batch.firstVertex = static_cast<uint32_t>(vertices_.size());
         batch.firstIndex = static_cast<uint32_t>(indices_.size());
         // Items of one graphic share vertices: copy each graphic's vertices once per batch.
+        const uint32_t batchIndex = static_cast<uint32_t>(batches_.size());
         uint32_t lastSourceFirst = UINT32_MAX, lastDest = 0;
+        GraphicSlots* gs = nullptr;
         for (size_t k : bb.items) {
             auto& it = walk.items[k];
             uint32_t dest;
+            if (it.graphic && (!gs || lastSourceFirst != it.firstVertex)) gs = &slots_[it.graphic];
             if (it.firstVertex == lastSourceFirst) {
                 dest = lastDest;
             } else {
@@ -649,9 +814,13 @@ void Canvas::CollectAndBatch() {
                                  walk.vertices.begin() + it.firstVertex + it.vertexCount);
                 lastSourceFirst = it.firstVertex;
                 lastDest = dest;
-                if (it.graphic)
-                    slots_[it.graphic].slots.push_back(
-                        {static_cast<uint32_t>(batches_.size()), batch.firstVertex + dest, it.vertexCount});
+                if (it.graphic) gs->slots.push_back({batchIndex, batch.firstVertex + dest, it.vertexCount});
+            }
+            if (it.graphic) {
+                gs->runs.push_back({batchIndex, static_cast<uint32_t>(indices_.size()), it.indexCount,
+                                    static_cast<uint32_t>(k), it.state, it.source});
+                gs->alpha = it.alpha;
+                gs->bounds = it.bounds;
             }
             for (uint32_t q = 0; q < it.indexCount; ++q)
                 indices_.push_back(walk.indices[it.firstIndex + q] - it.firstVertex + dest);

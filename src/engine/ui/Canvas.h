@@ -12,6 +12,7 @@
 #include "engine/ui/UIMesh.h"
 
 class Camera;
+class CanvasGroup;
 class Graphic;
 class Node;
 class Material;
@@ -77,9 +78,17 @@ class Canvas : public Behaviour, public DrawSource {
     /// Only `moved` (and what lies under it) moved, turned or scaled: its vertices may be placed
     /// again without walking the canvas, when that keeps the draw order.
     void SetTransformDirty(RectTransform* moved);
+    /// Only `graphic`'s mesh changed (its colour, text or shape): its vertices may be written
+    /// again in place without walking the canvas, when its runs keep their textures and sizes.
+    void SetGraphicDirty(Graphic* graphic);
+    /// Only `group`'s alpha changed: the graphics under it may be written again in place.
+    void SetGroupDirty(CanvasGroup* group);
     bool isDirty() const { return dirty_; }
     /// Changes every time the geometry was rebuilt.
     uint64_t version() const { return version_; }
+    /// How many rebuilds walked the whole canvas (those that only wrote a few graphics' vertices
+    /// again in place do not count).
+    uint64_t walks() const { return walks_; }
 
     // The renderer's side.
     Space drawSpace() const override;
@@ -148,8 +157,17 @@ class Canvas : public Behaviour, public DrawSource {
     struct Slot {
         uint32_t batch, vertexOffset, vertexCount;
     };
+    // One run of a graphic as batched: where its indices went and what it was drawn with.
+    struct RunSlot {
+        uint32_t batch, firstIndex, indexCount, order;  // order: its place in the walk
+        DrawState state;
+        const Texture* source;  // the graphic's own texture, before sharing
+    };
     struct GraphicSlots {
         std::vector<Slot> slots;
+        std::vector<RunSlot> runs;
+        float alpha = 1;  // the canvas groups' alpha above it
+        Rect bounds;
         bool movable = true;  // not clipped, not a mask, not culled
         // Drawn from a reduced copy in the shared texture: it may move in place while it grows
         // no more than this over its size when built.
@@ -157,6 +175,10 @@ class Canvas : public Behaviour, public DrawSource {
         Vector2 builtSize;
     };
     bool MoveInPlace();
+    bool PatchInPlace();
+    bool PatchGraphic(Graphic& graphic, const float* alpha);
+    bool PatchGroup(Node& n, bool top);
+    bool WalkAlpha(Node& n, float& alpha);
     void FitToScreen();
     void CollectAndBatch();
     void Visit(Node& node, Walk& walk, bool isRoot);
@@ -176,12 +198,15 @@ class Canvas : public Behaviour, public DrawSource {
     int64_t creationOrder_ = 0;
     bool dirty_ = true;
     uint64_t version_ = 0;
+    uint64_t walks_ = 0;
     std::vector<UIVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<UIBatch> batches_;
     std::vector<Drawn> drawn_;
     bool fullDirty_ = true;
     std::vector<Ref<RectTransform>> moved_;
+    std::vector<Ref<Graphic>> changed_;
+    std::vector<Ref<CanvasGroup>> fadedGroups_;
     std::unordered_map<const Graphic*, GraphicSlots> slots_;
     std::vector<Rect> batchBounds_;
     Matrix4x4 builtToWorld_;  // the canvas's place when its vertices were last placed

@@ -4,6 +4,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
 
+namespace {
+uint64_t g_generation = 0;
+
+// Controls beneath show their disabled look at once.
+void RefreshControls(Node& node) {
+    for (auto* s : node.GetComponentsInChildren<Selectable>(true)) s->RefreshState(false);
+}
+}  // namespace
+
 REFLECT(CanvasGroup) {
     r.Property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha);
     r.Property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable);
@@ -15,32 +24,32 @@ void CanvasGroup::setAlpha(float a) {
     a = Mathf::Clamp01(a);
     if (a == alpha_) return;
     alpha_ = a;
-    Changed();
+    ++g_generation;
+    if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetGroupDirty(this);
+    RefreshControls(node());
 }
 
 void CanvasGroup::setInteractable(bool on) {
     if (on == interactable_) return;
     interactable_ = on;
-    Changed();
+    // Nothing drawn changes: controls show it themselves, and hit tests ask the groups.
+    ++g_generation;
+    RefreshControls(node());
 }
 
 void CanvasGroup::setBlocksRaycasts(bool on) {
     if (on == blocksRaycasts_) return;
     blocksRaycasts_ = on;
-    Changed();
+    ++g_generation;
+    RefreshControls(node());
 }
-
-namespace {
-uint64_t g_generation = 0;
-}  // namespace
 
 uint64_t CanvasGroup::generation() { return g_generation; }
 
 void CanvasGroup::Changed() {
     ++g_generation;
     if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetDirty();
-    // Controls beneath show their disabled look at once.
-    for (auto* s : node().GetComponentsInChildren<Selectable>(true)) s->RefreshState(false);
+    RefreshControls(node());
 }
 
 void CanvasGroup::OnEnabled() { Changed(); }

@@ -42,7 +42,7 @@ const Shared<Texture>& Graphic::mainTexture() const { return Texture::White(); }
 
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
-    if (auto* c = canvas()) c->SetDirty();
+    if (auto* c = canvas()) c->SetGraphicDirty(this);
 }
 
 void Graphic::SetLayoutDirty() {
@@ -95,7 +95,7 @@ void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTim
     fadeUnscaled_ = ignoreTimeScale;
     fading_ = true;
     Canvas::RegisterCrossFade(this);
-    if (auto* c = canvas()) c->SetDirty();
+    if (auto* c = canvas()) c->SetGraphicDirty(this);
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {

@@ -1,5 +1,9 @@
 #include "UiTestKit.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 
 namespace {
 class CanvasRebuild : public UiTest {
@@ -71,3 +75,118 @@ TEST_F(CanvasRebuild, ACanvasCarriedByAPlainNodeMovesWithIt) {
     Frame();
     EXPECT_FLOAT_EQ(canvas->vertices().at(0).position.y, y + 5);
 }
+
+namespace {
+// What a canvas hands the renderer.
+struct Geometry {
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UIBatch> batches;
+    explicit Geometry(const Canvas& c) : vertices(c.vertices()), indices(c.indices()), batches(c.batches()) {}
+};
+
+void ExpectSameGeometry(const Geometry& a, const Geometry& b) {
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.vertices[i].position, b.vertices[i].position);
+        EXPECT_EQ(a.vertices[i].color, b.vertices[i].color);
+        EXPECT_EQ(a.vertices[i].uv, b.vertices[i].uv);
+    }
+    EXPECT_EQ(a.indices, b.indices);
+    ASSERT_EQ(a.batches.size(), b.batches.size());
+    for (size_t i = 0; i < a.batches.size(); ++i) {
+        EXPECT_TRUE(a.batches[i].state == b.batches[i].state);
+        EXPECT_EQ(a.batches[i].texture.get(), b.batches[i].texture.get());
+        EXPECT_EQ(a.batches[i].firstVertex, b.batches[i].firstVertex);
+        EXPECT_EQ(a.batches[i].vertexCount, b.batches[i].vertexCount);
+        EXPECT_EQ(a.batches[i].firstIndex, b.batches[i].firstIndex);
+        EXPECT_EQ(a.batches[i].indexCount, b.batches[i].indexCount);
+    }
+}
+
+Shared<Texture> Picture(Color32 c) {
+    auto tex = Texture::Create(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, x > y ? c : Color32(0, 0, 0, 255));
+    return tex;
+}
+
+// A graphic whose colour, text or picture changes is written again in place when the walk would
+// batch it the same way; otherwise the canvas is walked. Either way it draws what a walk draws.
+TEST_F(UiTest, AGraphicChangedInPlaceDrawsWhatAWalkDraws) {
+    auto red = Picture(Color32(255, 0, 0, 255)), blue = Picture(Color32(0, 0, 255, 255));
+    auto* picture = Rt("Picture", nullptr, {40, 30})->node().AddComponent<Image>();
+    picture->setSprite(Sprite::Create(red));
+    auto* label = Rt("Label", nullptr, {300, 60})->node().AddComponent<Label>();
+    label->setFontSize(30);
+    label->setText("Score 12");
+    label->rectTransform()->setAnchoredPosition({0, 100});
+    auto* faded = Rt("Faded", nullptr, {300, 300});
+    auto* group = faded->node().AddComponent<CanvasGroup>();
+    group->setAlpha(0.37f);
+    auto* dim = Rt("Dim", &faded->node(), {50, 50})->node().AddComponent<Image>();
+    dim->rectTransform()->setAnchoredPosition({-200, -200});
+    auto* inner = Rt("Inner", &faded->node(), {30, 30});
+    auto* own = inner->node().AddComponent<CanvasGroup>();
+    own->setAlpha(0.61f);
+    inner->node().AddComponent<Image>()->setColor(Color(1, 1, 1, 0.9f));
+    // Drawn from its own texture, in a batch of its own above the others.
+    auto tiled = Picture(Color32(0, 255, 0, 255));
+    tiled->setWrapMode(WrapMode::Repeat);
+    auto* over = Rt("Over", nullptr, {20, 20})->node().AddComponent<Image>();
+    over->setSprite(Sprite::Create(tiled));
+    over->rectTransform()->setAnchoredPosition({200, -150});
+    Frame();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool inPlace;
+    } steps[] = {
+        {"recoloured", [&] { picture->setColor(Color(0.2f, 0.9f, 0.4f, 0.8f)); }, true},
+        {"same number of letters", [&] { label->setText("Score 34"); }, true},
+        {"under a faded group", [&] { dim->setColor(Color(1, 0.5f, 0, 1)); }, true},
+        {"group faded", [&] { group->setAlpha(0.52f); }, true},
+        {"inner group apart from its parents", [&] { own->ignoreParentGroups = true, own->setAlpha(0.7f); }, true},
+        {"fading", [&] { over->CrossFadeColor(Color(0, 0, 0, 0.5f), 0.05f, true, true); }, true},
+        {"grown onto the text",
+         [&] {
+             over->rectTransform()->setSizeDelta({600, 400});
+         },
+         false},
+        {"more letters", [&] { label->setText("Score 1234"); }, false},
+        {"another picture", [&] { picture->setSprite(Sprite::Create(blue)); }, false},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t walks = canvas->walks(), version = canvas->version();
+        step.change();
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_GT(canvas->version(), version);
+        EXPECT_EQ(canvas->walks() == walks, step.inPlace);
+        const Geometry patched(*canvas);
+        canvas->SetDirty();
+        canvas->Rebuild();
+        ExpectSameGeometry(patched, Geometry(*canvas));
+    }
+}
+
+TEST_F(UiTest, AGroupsFlagsLeaveWhatIsDrawnAlone) {
+    auto* panel = Rt("Panel", nullptr, {200, 200});
+    auto* group = panel->node().AddComponent<CanvasGroup>();
+    panel->node().AddComponent<Image>();
+    Frame();
+    const uint64_t version = canvas->version();
+    group->setInteractable(false);
+    group->setBlocksRaycasts(false);
+    Frame();
+    EXPECT_EQ(canvas->version(), version);
+    std::vector<RaycastResult> hits;
+    Canvas::RaycastGraphics({400, 300}, hits);
+    EXPECT_TRUE(hits.empty()) << "the hit test still asks the group";
+    group->setBlocksRaycasts(true);
+    Canvas::RaycastGraphics({400, 300}, hits);
+    EXPECT_EQ(hits.size(), 1u);
+}
+}  // namespace
