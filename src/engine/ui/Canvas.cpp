@@ -275,6 +275,8 @@ bool Canvas::WalkAlpha(Node& n, float& alpha) {
 bool Canvas::PatchGraphic(Graphic& graphic, const float* alpha) {
     Graphic* g = &graphic;
     auto it = slots_.find(g);
+    // Drawn with nothing to show, and still so: the walk would add nothing for it either.
+    if (it == slots_.end() && g->mesh().empty()) return true;
     if (it == slots_.end() || !it->second.movable || it->second.runs.empty()) return false;
     GraphicSlots& gs = it->second;
     if (alpha) gs.alpha = *alpha;

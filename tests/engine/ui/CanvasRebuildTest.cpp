@@ -131,6 +131,7 @@ TEST_F(UiTest, AGraphicChangedInPlaceDrawsWhatAWalkDraws) {
     auto* own = inner->node().AddComponent<CanvasGroup>();
     own->setAlpha(0.61f);
     inner->node().AddComponent<Image>()->setColor(Color(1, 1, 1, 0.9f));
+    auto* blank = Rt("Blank", &faded->node(), {30, 30})->node().AddComponent<Label>();  // draws nothing
     // Drawn from its own texture, in a batch of its own above the others.
     auto tiled = Picture(Color32(0, 255, 0, 255));
     tiled->setWrapMode(WrapMode::Repeat);
@@ -148,6 +149,7 @@ TEST_F(UiTest, AGraphicChangedInPlaceDrawsWhatAWalkDraws) {
         {"same number of letters", [&] { label->setText("Score 34"); }, true},
         {"under a faded group", [&] { dim->setColor(Color(1, 0.5f, 0, 1)); }, true},
         {"group faded", [&] { group->setAlpha(0.52f); }, true},
+        {"blank text recoloured", [&] { blank->setColor(Color(0, 1, 0, 1)); }, true},
         {"inner group apart from its parents", [&] { own->ignoreParentGroups = true, own->setAlpha(0.7f); }, true},
         {"fading", [&] { over->CrossFadeColor(Color(0, 0, 0, 0.5f), 0.05f, true, true); }, true},
         {"grown onto the text",
