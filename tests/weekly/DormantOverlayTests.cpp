@@ -34,4 +34,16 @@ TEST_F(DormantOverlayTest, RefusesAnUnknownName) {
     EXPECT_EQ(features, (std::vector<std::string>{"events", "leaderboards"}));
 }
 
+TEST_F(DormantOverlayTest, AKeptCastFollowsTheObjectItIsAskedOf) {
+    LayDormant("leaderboards,events");
+    Behaviour* boards = KivoLocalLeaderboardsManager::instance().get();
+    Behaviour* games = KivoMiniGameManager::instance().get();
+    EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(boards), boards);
+    EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(games), nullptr) << "another object is cast again";
+    EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(boards), boards);
+    DestroyImmediate(&boards->node());
+    EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(static_cast<Behaviour*>(nullptr)), nullptr);
+    EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(games), nullptr);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/KivoTimeVals.h"
+#include "engine/base/Ref.h"
 
 class Node;
 class Scene;
@@ -77,6 +78,21 @@ void RunUpdates(KivoTimeVals timeVals);
 const DormantCommand* FindCommand(std::string_view name, std::string* feature = nullptr);
 /// Each registered feature and whether its managers exist now.
 nlohmann::ordered_json Report();
+
+/// `dynamic_cast<T*>(object)`, kept while the same object stands: the per-frame updates ask it of
+/// the same game logic and managers every frame. The object is held weakly, so one made at a
+/// destroyed one's address is cast again.
+template <class T, class U>
+T* KeptCast(U* object) {
+    static Ref<U> castFrom;
+    static T* cast = nullptr;
+    if (!object) return nullptr;
+    if (castFrom.get() != object) {
+        castFrom = Ref<U>(object);
+        cast = dynamic_cast<T*>(object);
+    }
+    return cast;
+}
 }  // namespace Dormant
 
 #define CORVANE_DORMANT_CAT2(a, b) a##b

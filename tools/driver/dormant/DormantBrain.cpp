@@ -180,7 +180,7 @@ constexpr const char* PROVIDER = "dormant/brain/BrainTrainingMusicProvider";
 
 Ref<DriveBrainTrainingEventsManager> Brain() {
     return Ref<DriveBrainTrainingEventsManager>(
-        dynamic_cast<DriveBrainTrainingEventsManager*>(KivoBrainTrainingEventsManager::instance().get()));
+        Dormant::KeptCast<DriveBrainTrainingEventsManager>(KivoBrainTrainingEventsManager::instance().get()));
 }
 
 std::string Iso(const DateTime& date) { return date.ToString("yyyy-MM-dd HH:mm"); }

@@ -142,7 +142,7 @@ const KivoDealBase*& CountedDeal() {
 void CountEndedTournamentGame(KivoTimeVals) {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    auto* rounds = dynamic_cast<TavoIGameLogic*>(logic);
+    auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
     // A game still in play is the common frame: it is asked about before the tournament is looked up.
     if (!rounds || !rounds->IsGameCompleted()) return;
     TavoTimedTourneyManager* tourney = Tourney();

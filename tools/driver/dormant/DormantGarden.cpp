@@ -77,7 +77,7 @@ bool Number(const std::string& text, int32_t& value) {
 bool ResultsShowing() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return false;
-    auto* corvane = dynamic_cast<CorvaneUIManager*>(ui.get());
+    auto* corvane = Dormant::KeptCast<CorvaneUIManager>(ui.get());
     return (corvane && corvane->isShowingGameResultsController) || ui->IsResultsUIShowing();
 }
 
@@ -237,7 +237,7 @@ void Tick(KivoTimeVals timeVals) {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     const bool showing = ResultsShowing();
-    if (!showing && logic && logic->IsGameInProgress() && !logic->IsEventDealWon()) gamePlayed = true;
+    if (!gamePlayed && !showing && logic && logic->IsGameInProgress() && !logic->IsEventDealWon()) gamePlayed = true;
     if (showing && !resultsShowing && gamePlayed && garden->IsPlayingEventDeal()) {
         gamePlayed = false;
         if (logic && logic->IsEventDealWon()) {

@@ -253,7 +253,7 @@ void SetUp(Node& node) {
 
 Ref<CorvaneOnlineGameManager> Online() {
     return Ref<CorvaneOnlineGameManager>(
-        dynamic_cast<CorvaneOnlineGameManager*>(TavoOnlineGameManager::instance().get()));
+        Dormant::KeptCast<CorvaneOnlineGameManager>(TavoOnlineGameManager::instance().get()));
 }
 
 std::string CurrentName(const TavoOnlineAppRequest& request) {

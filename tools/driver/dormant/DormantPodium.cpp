@@ -62,7 +62,7 @@ const KivoDealBase*& CountedDeal() {
 void ForwardWonGames(KivoTimeVals) {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    auto* rounds = dynamic_cast<TavoIGameLogic*>(logic);
+    auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
     // Every ended game has a won result: the user's side must be ahead. A game still in play is the
     // common frame, so it is asked about before the managers are looked up.
     if (!rounds || !rounds->IsGameCompleted() || !logic->IsEventDealWon()) return;
