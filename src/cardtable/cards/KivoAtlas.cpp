@@ -144,7 +144,7 @@ std::string KivoAtlas::EncodeTable() const {
     return out;
 }
 
-bool KivoAtlas::SaveToFile(const std::string& fileName) {
+bool KivoAtlas::SaveToFile(const std::string& fileName, bool forDrawing) {
     if (!atlasTexture) return false;
     const auto dat = WithExtension(fileName, ".dat"), png = WithExtension(fileName, ".png");
     // The table goes first and comes back last, so an interrupted save never pairs a new table
@@ -167,6 +167,7 @@ bool KivoAtlas::SaveToFile(const std::string& fileName) {
         std::filesystem::remove(dat, ec);
         return false;
     }
+    if (!forDrawing) return true;
     try {
         atlasTexture->Apply(false, true);  // the memory copy is no longer needed
     } catch (const std::exception&) {

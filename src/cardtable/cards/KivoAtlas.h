@@ -55,8 +55,9 @@ class KivoAtlas {
     void SetValidationString(std::string code) { validation_ = std::move(code); }
 
     /// Writes the picture, then the table: the table names only a picture that is complete.
-    /// False when a write failed; then no table is left for this atlas.
-    bool SaveToFile(const std::string& fileName);
+    /// False when a write failed; then no table is left for this atlas. Unless told that the
+    /// picture is only saved, it then goes up for drawing and gives its memory copy back.
+    bool SaveToFile(const std::string& fileName, bool forDrawing = true);
     bool LoadFromFile(const std::string& fileName, const std::string& validationCode, bool justCheckIfExists = false);
     bool DoesFileExist(const std::string& fileName, const std::string& validationCode) {
         return LoadFromFile(fileName, validationCode, true);

@@ -298,6 +298,23 @@ void KivoCardAtlasLoaderLogic::LoadForLayout(int orientation, KivoCardFaceDefini
     Configure(face, back, shadow, customImage, onConfigured);
 }
 
+void KivoCardAtlasLoaderLogic::RenderAheadForLayout(int orientation, KivoCardFaceDefinition* face,
+                                                    KivoCardBackDefinition* back, KivoCardShadowDefinition* shadow) {
+    // Nothing draws an atlas rendered ahead: it does not go up to the GPU, and the material
+    // keeps what it showed.
+    const Shared<Texture> shown = cardDefaultMaterial ? cardDefaultMaterial->mainTexture() : nullptr;
+    rendersAhead_ = true;
+    try {
+        LoadForLayout(orientation, face, back, shadow, nullptr, nullptr);
+    } catch (...) {
+        rendersAhead_ = false;
+        throw;
+    }
+    rendersAhead_ = false;
+    if (cardDefaultMaterial) cardDefaultMaterial->setMainTexture(shown);
+    DisposeAtlas();
+}
+
 void KivoCardAtlasLoaderLogic::Configure(KivoCardFaceDefinition* face, KivoCardBackDefinition* back,
                                          KivoCardShadowDefinition* shadow, KivoCustomCardImageDefinition* customImage,
                                          const OnConfigured& onConfigured) {
@@ -336,7 +353,7 @@ void KivoCardAtlasLoaderLogic::GenerateAtlasForOrientationAndSave(int orientatio
     auto save = [&] {
         // A full or read-only folder must not stop the game: the atlas works from memory.
         const auto path = GetAtlasFileNameForOrientation(orientation);
-        if (!cardAtlas.SaveToFile(path))
+        if (!cardAtlas.SaveToFile(path, !rendersAhead_))
             KivoLogger::LogErrorFormat("Unable to save the card atlas to {0}; it is used from memory", path);
     };
     if (!KivoCardLoader::optInInvalidAtlasDetection) {

@@ -140,6 +140,10 @@ class KivoCardAtlasLoaderLogic : public KivoCardLoaderLogic {
                                     float height = 1) override;
     bool GetRawCardData(const std::string& resourceName, Shared<Texture>& texture, Rect& uvRect) override;
     void DisposeAtlas() { cardAtlas.Dispose(); }
+    /// Renders and saves the atlas of a layout when no file holds it, and keeps none of it: the
+    /// next load reads the file.
+    void RenderAheadForLayout(int orientation, KivoCardFaceDefinition* face, KivoCardBackDefinition* back,
+                              KivoCardShadowDefinition* shadow);
     static void DeleteAllSaveFiles();
 
   protected:
@@ -147,4 +151,7 @@ class KivoCardAtlasLoaderLogic : public KivoCardLoaderLogic {
     bool ApplySprite(KivoCard& card, KivoCard::Side side, const std::string& spriteName, float widthHeightRatio,
                      float height);
     void UseAtlasTexture();
+
+  private:
+    bool rendersAhead_ = false;
 };

@@ -51,6 +51,27 @@ TEST_F(KivoAtlasTest, PackedSpritesSurviveSaveAndLoad) {
     EXPECT_TRUE(loaded.Validate("2.4.0-9-0-0-102x152"));
 }
 
+// A picture that is only saved keeps its memory copy and stays off the GPU; either way the file
+// reads back pixel for pixel.
+TEST_F(KivoAtlasTest, SavedOnlyOrForDrawingReadsBackTheSame) {
+    for (bool forDrawing : {false, true}) {
+        SCOPED_TRACE(forDrawing);
+        KivoAtlas atlas;
+        Build(atlas);
+        const std::vector<Color32> drawn = atlas.atlasTexture->GetPixels32();
+        ASSERT_TRUE(atlas.SaveToFile(Base(), forDrawing));
+        EXPECT_EQ(atlas.atlasTexture->isReadable(), !forDrawing);
+        if (!forDrawing) EXPECT_EQ(atlas.atlasTexture->GetPixels32(), drawn);
+
+        const std::string file = ReadAll(Base());
+        auto decoded = Texture::Decode(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->GetPixels32(), drawn);
+        KivoAtlas loaded;
+        EXPECT_TRUE(loaded.LoadFromFile(Base(), "2.4.0-9-0-0-102x152"));
+    }
+}
+
 TEST_F(KivoAtlasTest, TableLayout) {
     KivoAtlas atlas(nullptr, {});
     atlas.SetValidationString("v");

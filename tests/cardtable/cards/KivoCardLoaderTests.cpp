@@ -23,6 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
 // Atlases pack through an offscreen GL context, from the baked card art.
 class CardLoaderTest : public CardCatalogueFixture {
   protected:
@@ -82,6 +87,34 @@ TEST_F(CardLoaderTest, BuildsSavesAndReloadsTheSharedAtlas) {
     // Another face makes the stored atlas stale.
     auto four = options->GetCardFaceForIdOrDefault(10);
     EXPECT_FALSE(again->DoestAtlasFileExist(3, four.get(), back.get(), shadow.get()));
+}
+
+// Rendered ahead, the atlas is only saved: nothing of it stays in the logic or its material, and
+// the next load reads what a load that builds it would have made.
+TEST_F(CardLoaderTest, RenderingAheadSavesTheAtlasAndKeepsNone) {
+    auto built = MakeLogic();
+    built->LoadForLayout(1, face.get(), back.get(), shadow.get(), nullptr, nullptr);
+    ASSERT_TRUE(built->cardAtlas.atlasTexture);
+    const auto pictureBuilt = ReadAll(temp / "CardAtlas.png"), tableBuilt = ReadAll(temp / "CardAtlas.dat");
+    fs::remove(temp / "CardAtlas.png");
+    fs::remove(temp / "CardAtlas.dat");
+
+    auto ahead = MakeLogic();
+    const Shared<Texture> shown = ahead->cardDefaultMaterial->mainTexture();
+    int changed = 0;
+    ahead->onCardAtlasChanged += Delegate<void()>::Unowned([&changed] { ++changed; });
+    ahead->RenderAheadForLayout(1, face.get(), back.get(), shadow.get());
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(ahead->cardAtlas.atlasTexture);
+    EXPECT_EQ(ahead->cardAtlas.spriteCount(), 0);
+    EXPECT_EQ(ahead->cardDefaultMaterial->mainTexture(), shown);
+    EXPECT_EQ(ReadAll(temp / "CardAtlas.png"), pictureBuilt);
+    EXPECT_EQ(ReadAll(temp / "CardAtlas.dat"), tableBuilt);
+
+    ahead->LoadForLayout(1, face.get(), back.get(), shadow.get(), nullptr, nullptr);
+    ASSERT_TRUE(ahead->cardAtlas.atlasTexture);
+    EXPECT_EQ(ahead->cardDefaultMaterial->mainTexture(), ahead->cardAtlas.atlasTexture);
+    EXPECT_EQ(ahead->cardAtlas.spriteCount(), built->cardAtlas.spriteCount());
 }
 
 TEST_F(CardLoaderTest, AFolderThatCannotBeWrittenLeavesTheAtlasInMemory) {

@@ -112,10 +112,9 @@ void KivoMiniGameMemory::DoFirstUpdate() {
                                                                                         cardFaceDefinition.get());
     if (!atlasLoaderLogic->DoestAtlasFileExist(shared ? KivoCardAtlasLoaderLogic::sharedAtlasOrientation : orientation,
                                                cardFaceDefinition.get(), logic->CurrentCardBack().get(),
-                                               logic->CurrentCardShadow().get())) {
-        LoadCardAtlas();
-        FreeCardAtlas();
-    }
+                                               logic->CurrentCardShadow().get()))
+        atlasLoaderLogic->RenderAheadForLayout(orientation, cardFaceDefinition.get(), logic->CurrentCardBack().get(),
+                                               logic->CurrentCardShadow().get());
 }
 
 void KivoMiniGameMemory::Activate(Delegate<void()> onComplete) {
