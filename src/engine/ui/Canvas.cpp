@@ -254,6 +254,31 @@ bool Canvas::PatchGroup(Node& n, bool top) {
     return ok;
 }
 
+// The rectangle masks' clip where the walk reaches the graphics of `n`: those of the nodes above
+// it, intersected in the walk's order.
+bool Canvas::WalkClip(Node& n, bool& clipped, Rect& clip) {
+    clipped = false;
+    if (&n == &node()) return true;
+    std::vector<Node*> path;
+    for (Node* p = n.parent();; p = p->parent()) {
+        if (!p) return false;
+        path.push_back(p);
+        if (p == &node()) break;
+    }
+    for (size_t i = path.size(); i-- > 0;) {
+        RectMask* rectMask = nullptr;
+        path[i]->ForEachComponent([&](Component& c) {
+            if (!rectMask && RoleOf(c.typeInfo()) == Role::RectMask && static_cast<RectMask*>(&c)->enabled())
+                rectMask = static_cast<RectMask*>(&c);
+        });
+        if (!rectMask) continue;
+        Rect r = rectMask->canvasRect();
+        clip = clipped ? Intersect(clip, r) : r;
+        clipped = true;
+    }
+    return true;
+}
+
 // The groups' alpha where the walk reaches `n`, multiplied in the walk's order.
 bool Canvas::WalkAlpha(Node& n, float& alpha) {
     std::vector<Node*> path;
@@ -355,7 +380,9 @@ bool Canvas::MoveInPlace() {
         for (Graphic* g : rt->node().GetComponentsInChildren<Graphic>(false)) {
             if (!g->isActiveAndEnabled()) continue;
             auto it = slots_.find(g);
-            if (it == slots_.end() || !it->second.movable || g->verticesDirty()) return false;
+            if (it == slots_.end() || g->verticesDirty()) return false;
+            const bool clippedOnly = !it->second.movable && it->second.clippedOnly;
+            if (!it->second.movable && !clippedOnly) return false;
             const UIMesh& mesh = g->mesh();
             const Matrix4x4& m = g->transform().localToWorldMatrix();
             float x0 = Mathf::Infinity, y0 = Mathf::Infinity, x1 = -Mathf::Infinity, y1 = -Mathf::Infinity;
@@ -365,6 +392,18 @@ bool Canvas::MoveInPlace() {
                 y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
             }
             Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+            if (clippedOnly) {
+                // The walk would clip it alike, and draw it (or cull it) as before.
+                bool clipped = false;
+                Rect clip;
+                if (!WalkClip(g->node(), clipped, clip) || !clipped || !(clip == it->second.clip)) return false;
+                const bool inside = Overlap(bounds, clip);
+                if (it->second.slots.empty()) {
+                    if (inside) return false;
+                    continue;
+                }
+                if (!inside) return false;
+            }
             // Grown past what its reduced copy in the shared texture shows sharply.
             const GraphicSlots& gs = it->second;
             if (gs.growth < Mathf::Infinity &&
@@ -578,7 +617,12 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
         walk.vertices.push_back(out);
     }
     Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
-    if (walk.clipped || op != StencilOp::Keep) slots_[&g].movable = false;
+    if (walk.clipped || op != StencilOp::Keep) {
+        auto& slot = slots_[&g];
+        slot.movable = false;
+        slot.clippedOnly = op == StencilOp::Keep;
+        slot.clip = walk.clip;
+    }
     if (walk.clipped && op == StencilOp::Keep && !Overlap(bounds, walk.clip)) {
         walk.vertices.resize(baseVertex);  // wholly clipped away
         return;

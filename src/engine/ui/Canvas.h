@@ -169,6 +169,10 @@ class Canvas : public Behaviour, public DrawSource {
         float alpha = 1;  // the canvas groups' alpha above it
         Rect bounds;
         bool movable = true;  // not clipped, not a mask, not culled
+        // Clipped by rectangle masks only: it may move while their clip stays and it stays
+        // inside it (or, culled, outside it).
+        bool clippedOnly = false;
+        Rect clip;
         // Drawn from a reduced copy in the shared texture: it may move in place while it grows
         // no more than this over its size when built.
         float growth = Mathf::Infinity;
@@ -179,6 +183,7 @@ class Canvas : public Behaviour, public DrawSource {
     bool PatchGraphic(Graphic& graphic, const float* alpha);
     bool PatchGroup(Node& n, bool top);
     bool WalkAlpha(Node& n, float& alpha);
+    bool WalkClip(Node& n, bool& clipped, Rect& clip);
     void FitToScreen();
     void CollectAndBatch();
     void Visit(Node& node, Walk& walk, bool isRoot);

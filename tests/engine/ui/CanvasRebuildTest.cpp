@@ -4,6 +4,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UITextureAtlas.h"
 
 namespace {
 class CanvasRebuild : public UiTest {
@@ -190,5 +192,77 @@ TEST_F(UiTest, AGroupsFlagsLeaveWhatIsDrawnAlone) {
     group->setBlocksRaycasts(true);
     Canvas::RaycastGraphics({400, 300}, hits);
     EXPECT_EQ(hits.size(), 1u);
+}
+}  // namespace
+
+namespace {
+// Rows moving inside a clipped viewport are placed again in place while the viewport's clip stays
+// and each row stays in view, or out of it.
+TEST_F(UiTest, ClippedRowsMoveInPlaceWhileTheyStayInOrOutOfView) {
+    // Plain rows drawn from the shared texture are magnified past what its copy allows a move.
+    UITextureAtlas::enabled = false;
+    struct Restore {
+        ~Restore() { UITextureAtlas::enabled = true; }
+    } restore;
+    auto* viewport = Rt("Viewport", nullptr, {200, 100});
+    viewport->node().AddComponent<RectMask>();
+    auto* content = Rt("Content", &viewport->node(), {200, 400});
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 4; ++i) {
+        auto* row = Rt(("Row" + std::to_string(i)).c_str(), &content->node(), {180, 40});
+        row->node().AddComponent<Image>()->setColor(Color(0.2f * i, 0.5f, 1, 1));
+        row->setAnchoredPosition({0, 30.0f - 45 * i});  // the third half in view, the last out of it
+        rows.push_back(row);
+    }
+    auto* after = Rt("After", nullptr, {30, 30})->node().AddComponent<Image>();
+    after->rectTransform()->setAnchoredPosition({300, 0});
+    Frame();
+    const uint64_t settled = canvas->walks();
+    Frame();
+    ASSERT_EQ(canvas->walks(), settled);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool inPlace;
+    } steps[] = {
+        {"a row moved in view",
+         [&] {
+             rows[0]->setAnchoredPosition({5, 25});
+         },
+         true},
+        {"a row moved while out of view",
+         [&] {
+             rows[3]->setAnchoredPosition({0, -160});
+         },
+         true},
+        {"a row moved out of view",
+         [&] {
+             rows[0]->setAnchoredPosition({0, 200});
+         },
+         false},
+        {"a row moved into view",
+         [&] {
+             rows[3]->setAnchoredPosition({0, 0});
+         },
+         false},
+        {"the viewport moved",
+         [&] {
+             viewport->setAnchoredPosition({10, 10});
+         },
+         false},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t walks = canvas->walks(), version = canvas->version();
+        step.change();
+        Frame();
+        EXPECT_GT(canvas->version(), version);
+        EXPECT_EQ(canvas->walks() == walks, step.inPlace);
+        const Geometry moved(*canvas);
+        canvas->SetDirty();
+        canvas->Rebuild();
+        ExpectSameGeometry(moved, Geometry(*canvas));
+    }
 }
 }  // namespace
