@@ -157,7 +157,8 @@ bool KivoAtlas::SaveToFile(const std::string& fileName, bool forDrawing) {
     }
     std::string bytes;
     try {
-        auto encoded = atlasTexture->EncodeToPNG();
+        // Packed cards on clear ground: the rows as they stand deflate smaller and sooner.
+        auto encoded = atlasTexture->EncodeToPNG(false);
         bytes.assign(encoded.begin(), encoded.end());
     } catch (const std::exception& e) {
         Log::Error(Format("Unable to encode the atlas picture: {0}", e.what()));

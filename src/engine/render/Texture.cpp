@@ -135,8 +135,9 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 
 // An RGBA PNG of rows top-down. Pictures saved by the game are read back by the game: the fast
 // end of deflate with each row against its left neighbour gives files little larger than the
-// thorough default, at a fraction of its time.
-bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, std::vector<uint8_t>& out) {
+// thorough default, at a fraction of its time. Rows of a few flat colours (a packed atlas) come
+// out smaller and sooner as they stand.
+bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilter, std::vector<uint8_t>& out) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.assign(kSignature, kSignature + sizeof(kSignature));
     uint8_t header[13] = {};
@@ -153,28 +154,35 @@ bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, std::vector<ui
     std::vector<uint8_t> row(rowBytes + 1), chunk(kChunk);
     z.next_out = chunk.data();
     z.avail_out = uInt(chunk.size());
-    bool ok = true;
-    for (int y = 0; y < h && ok; ++y) {
-        const uint8_t* src = pixels + size_t(y) * size_t(pitch);
-        row[0] = 1;  // each byte less the one four to its left
-        std::memcpy(row.data() + 1, src, std::min<size_t>(4, rowBytes));
-        for (size_t i = 4; i < rowBytes; ++i) row[1 + i] = uint8_t(src[i] - src[i - 4]);
-        z.next_in = row.data();
-        z.avail_in = uInt(row.size());
-        const bool last = y + 1 == h;
+    // Deflates the bytes given, writing each full chunk; at the last, all that is left.
+    auto feed = [&](const uint8_t* data, size_t size, bool last) {
+        z.next_in = const_cast<uint8_t*>(data);
+        z.avail_in = uInt(size);
         for (;;) {
             const int rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            if (rc == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
+            if (rc == Z_STREAM_ERROR) return false;
             const bool done = last ? rc == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0;
             if (z.avail_out == 0 || (last && done)) {
                 PutChunk(out, "IDAT", chunk.data(), chunk.size() - z.avail_out);
                 z.next_out = chunk.data();
                 z.avail_out = uInt(chunk.size());
             }
-            if (done) break;
+            if (done) return true;
+        }
+    };
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y) {
+        const uint8_t* src = pixels + size_t(y) * size_t(pitch);
+        const bool last = y + 1 == h;
+        if (leftFilter) {
+            row[0] = 1;  // each byte less the one four to its left
+            std::memcpy(row.data() + 1, src, std::min<size_t>(4, rowBytes));
+            for (size_t i = 4; i < rowBytes; ++i) row[1 + i] = uint8_t(src[i] - src[i - 4]);
+            ok = feed(row.data(), row.size(), last);
+        } else {
+            // The filter byte, then the row where it lies.
+            static constexpr uint8_t kNone = 0;
+            ok = feed(&kNone, 1, false) && feed(src, rowBytes, last);
         }
     }
     deflateEnd(&z);
@@ -183,7 +191,7 @@ bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, std::vector<ui
     return true;
 }
 
-std::vector<uint8_t> Encode(const Texture& t, bool png, int quality) {
+std::vector<uint8_t> Encode(const Texture& t, bool png, int quality, bool leftFilter = true) {
     if (!t.isReadable()) throw InvalidOperationException("Texture '" + t.name + "' is not readable");
     int w = t.width(), h = t.height();
     SDL_Surface* surface = nullptr;
@@ -218,7 +226,8 @@ std::vector<uint8_t> Encode(const Texture& t, bool png, int quality) {
     }
     if (png) {
         std::vector<uint8_t> out;
-        const bool written = WriteRgbaPng(static_cast<const uint8_t*>(surface->pixels), w, h, surface->pitch, out);
+        const bool written =
+            WriteRgbaPng(static_cast<const uint8_t*>(surface->pixels), w, h, surface->pitch, leftFilter, out);
         SDL_FreeSurface(surface);
         if (!written) throw InvalidOperationException("Cannot encode texture: deflate failed");
         return out;
@@ -913,6 +922,7 @@ void Texture::ReleaseAllGpu() {
 }
 
 std::vector<uint8_t> Texture::EncodeToPNG() const { return Encode(*this, true, 0); }
+std::vector<uint8_t> Texture::EncodeToPNG(bool leftFilter) const { return Encode(*this, true, 0, leftFilter); }
 std::vector<uint8_t> Texture::EncodeToJPG(int quality) const { return Encode(*this, false, quality); }
 
 bool Texture::SavePNG(const std::string& path) const {

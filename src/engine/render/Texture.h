@@ -128,6 +128,8 @@ class Texture {
 
     /// Encodes the CPU copy; throws InvalidOperationException when not readable.
     std::vector<uint8_t> EncodeToPNG() const;
+    /// Without the left-neighbour filter: for pictures of large flat areas, smaller and sooner.
+    std::vector<uint8_t> EncodeToPNG(bool leftFilter) const;
     std::vector<uint8_t> EncodeToJPG(int quality = 90) const;
     /// Writes atomically; false (logged) on failure.
     bool SavePNG(const std::string& path) const;

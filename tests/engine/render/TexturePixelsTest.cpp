@@ -166,11 +166,14 @@ TEST_F(TexturePixels, APngReadsBackPixelForPixelWhateverItsSizeAndContent) {
                             : Color32(uint8_t(i % 7 * 30), 40, uint8_t(i / size_t(c.w)), i % 3 ? 255 : 0);
         }
         t->SetPixels32(px);
-        const auto png = t->EncodeToPNG();
-        auto back = Texture::Decode(png);
-        ASSERT_TRUE(back) << c.w << "x" << c.h;
-        EXPECT_EQ(back->width(), c.w);
-        EXPECT_EQ(back->height(), c.h);
-        EXPECT_EQ(back->GetPixels32(), px) << c.w << "x" << c.h;
+        // The rows against their left neighbours, and as they stand.
+        for (bool leftFilter : {true, false}) {
+            const auto png = leftFilter ? t->EncodeToPNG() : t->EncodeToPNG(false);
+            auto back = Texture::Decode(png);
+            ASSERT_TRUE(back) << c.w << "x" << c.h << " " << leftFilter;
+            EXPECT_EQ(back->width(), c.w);
+            EXPECT_EQ(back->height(), c.h);
+            EXPECT_EQ(back->GetPixels32(), px) << c.w << "x" << c.h << " " << leftFilter;
+        }
     }
 }
