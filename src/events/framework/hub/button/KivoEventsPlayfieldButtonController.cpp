@@ -235,18 +235,29 @@ void KivoEventsPlayfieldButtonController::SetButtonVisible(bool visible) {
 void KivoEventsPlayfieldButtonController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoEventsPlayfieldButtonElements>::DoUpdate(timeVals);
     // The text counts whole seconds at the finest: it is made again only when they move on.
-    if (eventToShow_ && timerTextKey_ == CurrentTimerTextKey()) return;
+    if (eventToShow_ && TimerTextKeyHolds()) return;
     UpdateTimerText();
+}
+
+int64_t KivoEventsPlayfieldButtonController::SecondsLeftToShow() const {
+    return eventToShow_->IsEventExpired()
+               ? -1
+               : std::max<int64_t>(
+                     0, (eventToShow_->GetEventEndTime() - KivoDateTime::Now()).ticks() / TimeSpan::TicksPerSecond);
+}
+
+// The same test as comparing with a fresh key, without copying the language name every frame.
+bool KivoEventsPlayfieldButtonController::TimerTextKeyHolds() const {
+    return timerTextKey_ && timerTextKey_->event == eventToShow_.get() &&
+           timerTextKey_->secondsLeft == SecondsLeftToShow() &&
+           timerTextKey_->language == KivoLocalization::currentLoadedLanguage();
 }
 
 KivoEventsPlayfieldButtonController::TimerTextKey KivoEventsPlayfieldButtonController::CurrentTimerTextKey() const {
     TimerTextKey key;
     if (!eventToShow_) return key;
     key.event = eventToShow_.get();
-    key.secondsLeft = eventToShow_->IsEventExpired()
-                          ? -1
-                          : std::max<int64_t>(0, (eventToShow_->GetEventEndTime() - KivoDateTime::Now()).ticks() /
-                                                     TimeSpan::TicksPerSecond);
+    key.secondsLeft = SecondsLeftToShow();
     key.language = KivoLocalization::currentLoadedLanguage();
     return key;
 }

@@ -120,6 +120,8 @@ class KivoEventsPlayfieldButtonController : public KivoMultiLayoutUI<KivoEventsP
         bool operator==(const TimerTextKey&) const = default;
     };
     TimerTextKey CurrentTimerTextKey() const;
+    int64_t SecondsLeftToShow() const;
+    bool TimerTextKeyHolds() const;
     std::optional<TimerTextKey> timerTextKey_;
     Shared<KivoIEventInstance> eventToShow_;
 };
