@@ -21,18 +21,12 @@ namespace {
 constexpr int kReadingSize = 60;
 
 TEST(DailyVictoryLooks, TheCalendarsTextIsReadableAndClearAtEverySize) {
-    const std::vector<std::vector<std::string>> windows = {{"--window", "540x960"},
-                                                           {"--window", "960x540"},
-                                                           {"--window", "1024x768", "--tablet"},
-                                                           {"--window", "768x1024", "--tablet"}};
     const std::set<std::string> calendar = {"month", "weekday", "number", "count", "needs"};
-    for (const std::vector<std::string>& window : windows) {
-        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+    for (const std::vector<std::string>& window : scenario::EveryScreenShape()) {
+        SCOPED_TRACE(scenario::ShapeName(window));
         TempFolder data;
         // August 2026 starts on a Saturday: its 31 days take six weeks.
-        std::vector<std::string> options = {"--dormant", "daily", "--date", "2026-08-20T12:00:00"};
-        options.insert(options.end(), window.begin(), window.end());
-        DriveSession drive(data.path(), options);
+        DriveSession drive(data.path(), scenario::LaidAt("daily", "2026-08-20T12:00:00", window));
         for (const char* step : {"wait 5", "pages", "wait 6", "show dailyVictory"})
             ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
         const json ui = drive("ui");

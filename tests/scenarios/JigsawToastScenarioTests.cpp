@@ -20,17 +20,11 @@ using scenario::DriveSession;
 namespace {
 
 TEST(JigsawToastScenario, TheStripStandsByItsButtonClearOfTheToolbarAndTheUsersSeat) {
-    const std::vector<std::vector<std::string>> windows = {{"--window", "540x960"},
-                                                           {"--window", "960x540"},
-                                                           {"--window", "1024x768", "--tablet"},
-                                                           {"--window", "768x1024", "--tablet"}};
     const std::vector<std::string> toolbar = {"moreGames", "help", "play", "hint", "undo"};
-    for (const std::vector<std::string>& window : windows) {
-        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+    for (const std::vector<std::string>& window : scenario::EveryScreenShape()) {
+        SCOPED_TRACE(scenario::ShapeName(window));
         TempFolder data;
-        std::vector<std::string> options = {"--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"};
-        options.insert(options.end(), window.begin(), window.end());
-        DriveSession drive(data.path(), options);
+        DriveSession drive(data.path(), scenario::LaidAt("jigsaw", "2024-03-13T12:00:00", window));
         drive("wait 5");
         drive("pages");
         drive("wait 1");

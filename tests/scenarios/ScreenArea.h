@@ -4,8 +4,32 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace scenario {
+
+/// The driver's window options for each screen shape a layout must hold at: a phone upright and on its
+/// side, and a tablet either way.
+inline const std::vector<std::vector<std::string>>& EveryScreenShape() {
+    static const std::vector<std::vector<std::string>> shapes = {{"--window", "540x960"},
+                                                                 {"--window", "960x540"},
+                                                                 {"--window", "1024x768", "--tablet"},
+                                                                 {"--window", "768x1024", "--tablet"}};
+    return shapes;
+}
+
+/// A shape's name for a trace: its window, and whether it is a tablet.
+inline std::string ShapeName(const std::vector<std::string>& shape) {
+    return shape[1] + (shape.size() > 2 ? " tablet" : "");
+}
+
+/// The driver's options for one feature laid on a date, in one screen shape.
+inline std::vector<std::string> LaidAt(const std::string& feature, const std::string& date,
+                                       const std::vector<std::string>& shape) {
+    std::vector<std::string> options = {"--dormant", feature, "--date", date};
+    options.insert(options.end(), shape.begin(), shape.end());
+    return options;
+}
 
 struct Area {
     int left = 0, top = 0, right = 0, bottom = 0;
