@@ -101,10 +101,12 @@ bool TavoPodiumCompetitionScoreTracker::IsReadyToRunScoreUpdate(DateTime start, 
                                                                 TavoPodiumCompetitionParticipant* human,
                                                                 TavoPodiumCompetitionParticipantBot*) {
     if ((end - now).totalMinutes() <= restrictedUpdateTimeAtEndOfEvent()) return false;
-    const float fraction = ElapsedFraction(start, now, end);
+    // Asked for every bot at every frame: the fraction is worked out only where it is used.
+    const bool mayThrottle = !didRunThrottling && human && human->rank >= 11;
+    const float fraction = mayThrottle || isRival ? ElapsedFraction(start, now, end) : 0.0f;
 
     // A user far behind at half time would never catch up: every bot's remaining climb is halved.
-    if (fraction > 0.5f && !didRunThrottling && human && human->rank >= 11) {
+    if (mayThrottle && fraction > 0.5f) {
         didRunThrottling = true;
         midEventMilestoneScore = 0;
         midEventMilestoneDurationPercentage = 0.0f;

@@ -134,6 +134,34 @@ TEST(PodiumScoreTracker, ABotFollowsItsMilestoneThenItsLineAndNeverMovesInTheLas
         << "twelve hours always bring an update";
 }
 
+// Only a user ranked 11th or lower past half time halves each bot's remaining climb, once.
+TEST(PodiumScoreTracker, ThrottlesOnceForAUserFarBehindPastHalfTime) {
+    const DateTime start(2024, 3, 4, 0, 0, 0, DateTimeKind::Local);
+    const DateTime end = start.AddDays(6);
+    struct Case {
+        double fraction;
+        int rank;
+        bool throttled;
+    } cases[] = {{0.25, 11, false}, {0.5, 14, false}, {0.75, 10, false}, {0.75, 11, true}, {0.75, 15, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fraction << " rank " << c.rank);
+        Tracker tracker;
+        tracker.scoreTarget = 1000;
+        tracker.midEventMilestoneScore = 400;
+        tracker.midEventMilestoneDurationPercentage = 0.5f;
+        TavoPodiumCompetitionParticipantHuman human(nullptr, 0);
+        human.rank = c.rank;
+        const DateTime now = start.AddMinutes(c.fraction * 6 * 24 * 60);
+        EXPECT_TRUE(tracker.IsReadyToRunScoreUpdate(start, now, end, &human, nullptr));
+        EXPECT_EQ(tracker.didRunThrottling, c.throttled);
+        EXPECT_EQ(tracker.scoreTarget, c.throttled ? 875 : 1000) << "750 projected, half of the rest";
+        EXPECT_EQ(tracker.midEventMilestoneScore, c.throttled ? 0 : 400);
+        tracker.scoreTarget = 1000;
+        tracker.IsReadyToRunScoreUpdate(start, now, end, &human, nullptr);
+        EXPECT_EQ(tracker.scoreTarget, 1000) << "never twice";
+    }
+}
+
 TEST(PodiumScoreTracker, SavedUnderItsOwnKeysAndReadBackWithDefaults) {
     Tracker rival;
     rival.scoreTarget = 321;
