@@ -279,8 +279,8 @@ TEST_F(TableLooks, TheDecisionPopupsLeaveTheHandThePlatesAndTheBoxesClear) {
 }
 
 // The other seats' bids stand in bubbles by their seats; while the user bids, none is hidden under the panel,
-// and on a tablet squeezed by a bar on the toolbar none rises into a score box. None meets a seat, a box or
-// another bubble either.
+// and on a tablet squeezed by a bar on the toolbar none rises into a score box. None meets a seat (its own
+// too), a box or another bubble either.
 TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
     struct Case {
         std::vector<std::string> options;
@@ -348,11 +348,10 @@ TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
             if (places["bubbles"][seat].is_null()) continue;
             ++shown;
             const Area bubble = AreaOf(places["bubbles"][seat]);
-            // A bubble stands on a corner of its own seat's plate.
+            // Its own seat's plate included: a bubble stands beside it, not over its foot.
             for (const auto& [name, area] : things)
-                if (name != "seat " + std::to_string(seat))
-                    EXPECT_FALSE(bubble.Meets(area))
-                        << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+                EXPECT_FALSE(bubble.Meets(area))
+                    << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
             things.push_back({"seat " + std::to_string(seat) + "'s bubble", bubble});
         }
         // Beside the offer only the seats that have bid so far show their word.
