@@ -6,6 +6,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -199,6 +200,24 @@ void TavoLeaguesHubLeaderboardListView::AnimateScrollToPlayer() {
     if (scrollTween) scrollTween->Start();
 }
 
+namespace {
+// One step of the animated scroll: the content moves and the layout settles as when the list is
+// placed on the row at once, but the canvas is left to be built by whoever draws or hit-tests it
+// next, not once more at every step of the tween.
+void FollowRow(ScrollView& view, RectTransform& row, Vector2 offset, Vector2 start, float f) {
+    Vector2 p = ScrollRectExtensions::GetAnchoredPositionToScrollToItem(view, row, offset, true);
+    p = start + (p - start) * std::clamp(f, 0.0f, 1.0f);
+    RectTransform* content = view.content.get();
+    if (!content) return;
+    content->setAnchoredPosition(p);
+    if (view.movementType != ScrollMovementType::Unrestricted) {
+        Vector2 n = view.normalizedPosition();
+        view.setNormalizedPosition({std::clamp(n.x, 0.0f, 1.0f), std::clamp(n.y, 0.0f, 1.0f)});
+    }
+    Canvas::UpdateAll(0, 0, false);
+}
+}  // namespace
+
 Shared<KivoGenericTweener> TavoLeaguesHubLeaderboardListView::GetScrollToPlayerTweenIfAny(float duration, float delay,
                                                                                           Handler began,
                                                                                           Handler completed) {
@@ -213,7 +232,7 @@ Shared<KivoGenericTweener> TavoLeaguesHubLeaderboardListView::GetScrollToPlayerT
     auto tween = MakeShared<KivoGenericTweener>(
         [view, row, offset, start](float f, bool) {
             // Re-aim at every step: the row may be moving while the list follows it.
-            if (view && row) ScrollRectExtensions::AutoPositionToItem(*view, *row, offset, true, start, f);
+            if (view && row) FollowRow(*view, *row, offset, start, f);
         },
         duration, delay);
     tween->onTweenBegan += began;

@@ -15,8 +15,10 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/ui/ScrollRectExtensions.h"
 
 namespace {
 constexpr float ROW_HEIGHT = 100;
@@ -295,9 +297,9 @@ TEST_F(HubViewsTest, AnAlreadyPromotingRowStillEndsReady) {
     EXPECT_TRUE(footer->buttonPlay->interactable());
 }
 
-TEST_F(HubViewsTest, TheListShowsTheEndNearTheUserInATierOfTen) {
-    ASSERT_EQ(N(), 10);
-    // A viewport of four rows over the content.
+namespace {
+/// A viewport of four rows over the content, scrolling vertically.
+ScrollView* AddViewportOfFourRows(Node* content, TavoLeaguesHubLeaderboardListView* list) {
     Node* hubNode = content->parent();
     auto* scroll = hubNode->AddComponent<ScrollView>();
     scroll->content = Ref<RectTransform>(content->GetComponent<RectTransform>());
@@ -309,6 +311,13 @@ TEST_F(HubViewsTest, TheListShowsTheEndNearTheUserInATierOfTen) {
     contentRect->setAnchors({0, 1}, {1, 1});
     contentRect->setPivot({0.5f, 1});
     list->scrollRect = Ref<ScrollView>(scroll);
+    return scroll;
+}
+}  // namespace
+
+TEST_F(HubViewsTest, TheListShowsTheEndNearTheUserInATierOfTen) {
+    ASSERT_EQ(N(), 10);
+    ScrollView* scroll = AddViewportOfFourRows(content, list);
     struct Case {
         int from, to;
         float position;  // 1 the top, 0 the bottom
@@ -324,4 +333,38 @@ TEST_F(HubViewsTest, TheListShowsTheEndNearTheUserInATierOfTen) {
     list->Populate(false);
     list->ScrollToPlayer(true);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3);
+}
+
+TEST_F(HubViewsTest, TheAnimatedScrollEndsOnTheUserAndLeavesTheCanvasToTheDrawing) {
+    ScrollView* scroll = AddViewportOfFourRows(content, list);
+    auto* contentRect = content->GetComponent<RectTransform>();
+    MoveUser(6, 6);
+    list->Populate(false);
+    // Where centring the list on the user's row at once puts it.
+    scroll->setVerticalNormalizedPosition(1);
+    const Vector2 start = contentRect->anchoredPosition();
+    RectTransform& row = *list->player->rectTransform;
+    const Vector2 end = ScrollRectExtensions::AutoPositionToItem(*scroll, row, {0, row.size().y * 0.5f}, true);
+    ASSERT_GT(std::fabs(end.y - start.y), 1.0f);
+    scroll->setVerticalNormalizedPosition(1);
+
+    auto tween = list->GetScrollToPlayerTweenIfAny(0.5f, 0, nullptr, nullptr);
+    ASSERT_TRUE(tween);
+    Canvas* c = canvas->GetComponent<Canvas>();
+    Canvas::RebuildDirty();
+    const std::vector<UIVertex> before = c->vertices();
+    tween->Start();
+    Tick(0.1f);
+    // The list has moved part of the way; its geometry waits for whoever needs it next.
+    const float y = contentRect->anchoredPosition().y;
+    EXPECT_TRUE((y - start.y) * (end.y - y) > 0) << start.y << " " << y << " " << end.y;
+    EXPECT_TRUE(Canvas::anyDirty());
+    ASSERT_EQ(c->vertices().size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), c->vertices().begin(),
+                           [](const UIVertex& a, const UIVertex& b) { return a.position == b.position; }));
+    Canvas::RebuildDirty();
+    EXPECT_FALSE(std::equal(before.begin(), before.end(), c->vertices().begin(),
+                            [](const UIVertex& a, const UIVertex& b) { return a.position == b.position; }));
+    Tick(0.6f);
+    EXPECT_NEAR(contentRect->anchoredPosition().y, end.y, 1e-3);
 }
