@@ -514,7 +514,7 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
 }
 
 // With every switched-off feature laid, a bar on the toolbar squeezes an upright table: the cards shrink with
-// it, and no trick spot meets a score box, the user's hand or another spot.
+// it, and no trick spot meets a score box, the user's hand, the other seats' held cards or another spot.
 TEST_F(TableLooks, OnASqueezedUprightTableTheTrickSpotsStandClear) {
     for (const char* size : {"540x960", "360x640"}) {
         SCOPED_TRACE(size);
@@ -542,6 +542,9 @@ TEST_F(TableLooks, OnASqueezedUprightTableTheTrickSpotsStandClear) {
             others.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
         for (const json& c : places["hand"])
             others.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+        for (size_t seat = 0; seat < places["held"].size(); ++seat)
+            if (!places["held"][seat].is_null())
+                others.push_back({"seat " + std::to_string(seat + 1) + "'s held cards", AreaOf(places["held"][seat])});
         for (size_t i = 0; i < spots.size(); ++i) {
             for (size_t j = i + 1; j < spots.size(); ++j)
                 EXPECT_FALSE(spots[i].second.Meets(spots[j].second)) << spots[i].first << " meets " << spots[j].first;

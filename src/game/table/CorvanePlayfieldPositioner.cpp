@@ -743,8 +743,9 @@ void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0,
 }
 
 // Upright, a bar on the toolbar brings the user's seat and the partnership's box up by its height while the
-// side hands keep their places: in a squarer window they would reach down onto them. The side hands then
-// keep their tops and end above them, closing up their cards, down to one card's height.
+// side hands keep their places: in a squarer window they would reach down onto them, and onto the side trick
+// spots. The side hands then keep their tops and end above them, closing up their cards, down to one card's
+// height.
 void CorvanePlayfieldPositionerBase::KeepSideHandsAboveUserSeatAndBox(const Rect& P0, CorvanePlayfieldLayoutValues& v) {
     if (IsSideways() || GetRaisedBarHeight() <= 0 || cameraRect.width <= 0 || cameraRect.height <= 0) return;
     auto* huds = CorvanePlayerHUDController::gameInstance();
@@ -770,6 +771,11 @@ void CorvanePlayfieldPositionerBase::KeepSideHandsAboveUserSeatAndBox(const Rect
         // Only what lies under a side hand and below its top.
         if ((tableX(b[0]) < leftInner || tableX(b[2]) > rightInner) && top < handsTop) foot = std::max(foot, top + gap);
     }
+    // The smaller cards bring the side trick spots in under the hands' inner edges too.
+    const float halfWidth = cardRect.width / 2, spotTop = v.trickCenterY + H / 2;
+    const float leftSpot = v.trickCenterX - v.trickOffsetX - H / 2, rightSpot = v.trickCenterX + v.trickOffsetX + H / 2;
+    if ((leftSpot - halfWidth < leftInner || rightSpot + halfWidth > rightInner) && spotTop < handsTop)
+        foot = std::max(foot, spotTop + gap);
     const float region =
         std::max(std::min(v.sideHandRegionHeight, handsTop - foot), SIDE_HAND_LEAST_CARDS * cardRect.width);
     if (region >= v.sideHandRegionHeight) return;
