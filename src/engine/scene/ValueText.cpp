@@ -1,6 +1,7 @@
 #include "engine/scene/ValueText.h"
 
 #include "engine/base/EnumNames.h"
+#include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
@@ -250,13 +251,14 @@ bool ParseValue(const ValueType& type, std::string_view text, void* out, std::st
                 error = "nothing can load a " + at.name;
                 return false;
             }
-            if (!Resources::FindFile(t, at)) {
-                error = "missing " + at.name + " " + Quoted(t);
-                return false;
-            }
+            // The load answers one loaded already from the cache and looks for the file only
+            // otherwise: a look first would search the roots again for every reference in markup.
             Resources::Loaded l;
             try {
                 l = Resources::LoadErased(t, at, Resources::Failure::Throw);
+            } catch (const FileNotFoundException&) {
+                error = "missing " + at.name + " " + Quoted(t);
+                return false;
             } catch (const std::exception& e) {
                 error = e.what();
                 return false;
