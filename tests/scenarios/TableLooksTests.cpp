@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -276,6 +277,46 @@ TEST_F(TableLooks, TheDecisionPopupsLeaveTheHandThePlatesAndTheBoxesClear) {
             }
             EXPECT_GE(answers, 2) << ui["buttons"];
         }
+}
+
+// In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
+// on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
+// panel on a tablet), the panel, the seats, the boxes and every button, the toolbar's included.
+TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
+    for (const std::vector<std::string>& window :
+         std::vector<std::vector<std::string>>{{"--window", "1024x768", "--tablet"}, {"--window", "960x540"}}) {
+        SCOPED_TRACE(window[1]);
+        fs::remove_all(dir);
+        std::vector<std::string> options{"--seed", "3", "--dormant", "online"};
+        options.insert(options.end(), window.begin(), window.end());
+        DriveSession drive(dir, options);
+        for (const char* command : {"wait 5", "pages", "wait 1", "online start"})
+            ASSERT_TRUE(drive(command)["ok"].get<bool>()) << command;
+        const json shown = drive("show tableDiscard");
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        ASSERT_TRUE(drive("wait 3")["ok"].get<bool>());
+        const json ui = drive("ui");
+        const json* time = nullptr;
+        for (const json& t : ui["texts"]) {
+            const std::string text = t["text"].get<std::string>();
+            if (text.size() == 4 && text[1] == ':' && std::isdigit(text[0]) && std::isdigit(text[3])) time = &t;
+        }
+        ASSERT_NE(time, nullptr) << ui["texts"];
+        const Area label = AreaOf((*time)["rect"]);
+        const json places = drive("table")["places"];
+        ASSERT_FALSE(places["popup"].is_null()) << places;
+        std::vector<std::pair<std::string, Area>> clear{{"the panel", AreaOf(places["popup"])}};
+        for (const json& card : places["hand"])
+            clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+        for (const json& seat : places["seats"])
+            if (!seat.is_null()) clear.push_back({"a seat", AreaOf(seat)});
+        for (const json& box : places["boxes"])
+            if (!box.is_null()) clear.push_back({"a score box", AreaOf(box)});
+        for (const json& b : ui["buttons"])
+            clear.push_back({"the button " + b["text"].get<std::string>(), AreaOf(b["rect"])});
+        for (const auto& [name, area] : clear)
+            EXPECT_FALSE(label.Meets(area)) << "the turn time " << Show(label) << " over " << name << " " << Show(area);
+    }
 }
 
 // The other seats' bids stand in bubbles by their seats; while the user bids, none is hidden under the panel,

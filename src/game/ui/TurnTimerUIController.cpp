@@ -1,8 +1,10 @@
 #include "game/ui/TurnTimerUIController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "cardtable/cards/KivoCardStack.h"
 #include "engine/render/Camera.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
@@ -21,6 +24,7 @@
 #include "game/ui/CorvaneUIManager.h"
 #include "online/TavoOnlineGameManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(TurnTimerUIElement) {
@@ -62,6 +66,8 @@ void PlaceOver(TurnTimerUIElement& layout, Camera& table, Vector3 tableWorldPoin
     if (!parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(tableWorldPoint).xy(), uiCamera, local)) return;
     const Vector3 p = layout.transform().localPosition();
     layout.transform().setLocalPosition(Vector3(local.x, local.y, p.z));
+    // Drawn smaller only where it stands beside the hand.
+    if (layout.transform().localScale().x != 1) layout.transform().setLocalScale({1, 1, 1});
 }
 /// Moves the label clear of the turned-up card: just below it, or just above it where below it would
 /// cover a team's score box (an upright phone keeps one beside the table's middle).
@@ -127,8 +133,78 @@ std::optional<Box> LaidOutBox(const RectTransform& rect, const Transform& into) 
     return box;
 }
 
+/// Stands the label in the room right of the user's hand: above the toolbar, below the right-hand seat and its
+/// held cards, clear of the score boxes and the panel; drawn smaller, no less than 0.6, where the room is
+/// narrower than it. False where there is no such room.
+bool PlaceBesideHand(TurnTimerUIElement& layout, Camera& table, RectTransform& parent, const Camera* uiCamera,
+                     float toolbarTop) {
+    auto* rect = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
+    const std::optional<std::array<float, 4>> hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen();
+    auto playfield = CorvanePlayfield::instance();
+    CorvanePlayfieldPositionerBase* positioner = playfield ? playfield->CorvanePositioner() : nullptr;
+    if (!rect || !hand || !positioner) return false;
+    constexpr float GAP = 24;
+    Vector2 handRight;
+    if (!parent.ScreenPointToLocalPoint({(*hand)[2], (*hand)[1]}, uiCamera, handRight)) return false;
+    Box room{handRight.x + GAP, toolbarTop + GAP, parent.rect().xMax() - GAP, parent.rect().yMax()};
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->inGameHeader)
+        room.maxY -= ui->inGameHeader->GetHeight();
+    std::vector<Box> others;
+    // The right-hand seat's held cards, each as wide as a card is long, as they lie across.
+    if (KivoCardStack* held = playfield->handStacks()[3].get()) {
+        const float half = positioner->cardHeight() / 2;
+        for (const Ref<KivoCard>& card : held->cards) {
+            if (!card || !card->node().activeInHierarchy()) continue;
+            Box b;
+            for (const Vector3& corner : {card->transform().position() - Vector3(half, half, 0),
+                                          card->transform().position() + Vector3(half, half, 0)}) {
+                Vector2 local;
+                if (parent.ScreenPointToLocalPoint(table.WorldToScreenPoint(corner).xy(), uiCamera, local))
+                    b.Add({local.x, local.y, 0});
+            }
+            others.push_back(b);
+        }
+    }
+    if (auto* huds = CorvanePlayerHUDController::gameInstance())
+        if (CorvanePlayerHUD* seat = huds->GetActiveHUDByIndex(3))
+            if (auto* seatRect = seat->node().transformAs<RectTransform>())
+                if (auto b = LaidOutBox(*seatRect, parent)) others.push_back(*b);
+    if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false})
+            if (RectTransform* team = boxes->GetTeamScoreBoxTransform(ally); team && team->node().activeInHierarchy()) {
+                Box b;
+                for (const Vector3& corner : team->GetWorldCorners()) b.Add(parent.InverseTransformPoint(corner));
+                others.push_back(b);
+            }
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->altDiscardController)
+        if (Transform* target = ui->altDiscardController->GetPresentationTarget())
+            if (auto* panel = target->node().transformAs<RectTransform>())
+                if (auto b = LaidOutBox(*panel, parent)) others.push_back(*b);
+    // What stands across the room closes it from above or below, by the side its middle lies on.
+    for (const Box& b : others) {
+        if (!(b.minX < room.maxX && room.minX < b.maxX && b.minY < room.maxY && room.minY < b.maxY)) continue;
+        if ((b.minY + b.maxY) / 2 > (room.minY + room.maxY) / 2)
+            room.maxY = std::min(room.maxY, b.minY - GAP);
+        else
+            room.minY = std::max(room.minY, b.maxY + GAP);
+    }
+    const Rect r = rect->rect();
+    const float width = room.maxX - room.minX, height = room.maxY - room.minY;
+    if (width <= 0 || height <= 0 || r.width <= 0 || r.height <= 0) return false;
+    const float scale = std::min({1.0f, width / r.width, height / r.height});
+    if (scale < 0.6f) return false;
+    const Vector3 offset = rect->localPosition();
+    const Vector3 p = layout.transform().localPosition();
+    const Vector2 middle{(room.minX + room.maxX) / 2, (room.minY + room.maxY) / 2};
+    layout.transform().setLocalScale({scale, scale, 1});
+    layout.transform().setLocalPosition(
+        {middle.x - (offset.x + r.center().x) * scale, middle.y - (offset.y + r.center().y) * scale, p.z});
+    return true;
+}
+
 /// Keeps the label at the user's trick spot clear of what may stand over that spot: the dealer's discard
-/// panel, which covers it on a screen on its side (the label then goes just below the user's hand), and
+/// panel, which covers it on a screen on its side (the label then goes just below the user's hand, or into
+/// beside it where the hand lies too low for that), and
 /// a team's score box beside it on an upright phone (the label steps aside along the row).
 void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerIndex) {
     auto* parent = dynamic_cast<RectTransform*>(layout.transform().parent());
@@ -160,6 +236,11 @@ void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerI
             Vector2 bottom;
             if (parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(low).xy(), uiCamera, bottom))
                 p.y = bottom.y - GAP - (offset.y + r.yMax());
+            // A hand lowered beneath the panel (a tablet on its side) leaves no room for it above the
+            // toolbar: the label then stands beside the hand, towards the right-hand edge.
+            const float bars = parent->rect().yMin() + (ui ? ui->GetBottomBarHeight() : 0);
+            if (p.y + offset.y + r.yMin() < bars + GAP && PlaceBesideHand(layout, table, *parent, uiCamera, bars))
+                return;
         }
     if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
         for (bool ally : {true, false}) {
