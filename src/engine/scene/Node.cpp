@@ -449,10 +449,18 @@ void Node::CollectDown(bool includeInactive, const std::function<void(Component*
         if (ch->isAlive()) ch->CollectDown(includeInactive, visit);
 }
 
+namespace {
+uint64_t gRectResizedSent = 0;
+}  // namespace
+
+uint64_t Node::rectResizedSent() { return gRectResizedSent; }
+
 void Node::SendRectResized() {
     for (auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isAlive() && b->isActiveAndEnabled())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isAlive() && b->isActiveAndEnabled()) {
+            ++gRectResizedSent;
             BehaviourAccess::RectResized(*b);
+        }
 }
 
 void Node::OnNameChanged() {

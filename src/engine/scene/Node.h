@@ -178,6 +178,9 @@ class Node : public Object {
 
     /// Tells the behaviours of this node that its rectangle changed size.
     void SendRectResized();
+    /// How many resize hooks have run so far: a rectangle measured before is still right while
+    /// this stands, as only a hook can change rectangles during a resize.
+    static uint64_t rectResizedSent();
 
   private:
     friend class Scene;

@@ -36,8 +36,9 @@ Rect RectTransform::parentRect() const {
     return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-    Rect pr = parentRect();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
     Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                  pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -79,48 +80,64 @@ void RectTransform::setAnchoredPosition3D(Vector3 v) {
 void RectTransform::setAnchorMin(Vector2 v) { setAnchors(v, anchorMax_); }
 void RectTransform::setAnchorMax(Vector2 v) { setAnchors(anchorMin_, v); }
 
+// The parent's rectangle is measured once for each change (a walk up to the root), and handed to
+// the children as they are placed again; a resize hook that ran meanwhile has it measured again.
 void RectTransform::setAnchors(Vector2 min, Vector2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;
     Rect parent = parentRect();
-    Rect old = rect();
-    Vector2 anchored = anchoredPosition();
+    Rect old = RectIn(parent);
+    Vector2 anchored = localPosition().xy() - AnchorReference(parent);
     anchorMin_ = min;
     anchorMax_ = max;
     ApplyPosition(parent, anchored);
-    RectChanged(old);
+    RectChanged(old, parent);
 }
 
 void RectTransform::setPivot(Vector2 v) {
     if (v == pivot_) return;
     Rect parent = parentRect();
-    Rect old = rect();
-    Vector2 anchored = anchoredPosition();
+    Rect old = RectIn(parent);
+    Vector2 anchored = localPosition().xy() - AnchorReference(parent);
     pivot_ = v;
     ApplyPosition(parent, anchored);
-    RectChanged(old);
+    RectChanged(old, parent);
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {
     if (v == sizeDelta_) return;
-    Rect old = rect();
+    Rect parent = parentRect();
+    Rect old = RectIn(parent);
     sizeDelta_ = v;
-    RectChanged(old);
+    RectChanged(old, parent);
 }
 
 void RectTransform::setOffsetMin(Vector2 v) {
-    Vector2 offset = v - (anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_));
+    Rect parent = parentRect();
+    const Vector2 anchored = localPosition().xy() - AnchorReference(parent);
+    Vector2 offset = v - (anchored - Vector2::Scale(sizeDelta_, pivot_));
     Vector2 sd = sizeDelta_ - offset;
-    Vector2 ap = anchoredPosition() + Vector2::Scale(offset, Vector2{1 - pivot_.x, 1 - pivot_.y});
-    setSizeDelta(sd);
-    setAnchoredPosition(ap);
+    Vector2 ap = anchored + Vector2::Scale(offset, Vector2{1 - pivot_.x, 1 - pivot_.y});
+    SetSizeDeltaThenPosition(parent, sd, ap);
 }
 
 void RectTransform::setOffsetMax(Vector2 v) {
-    Vector2 offset = v - (anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2{1 - pivot_.x, 1 - pivot_.y}));
+    Rect parent = parentRect();
+    const Vector2 anchored = localPosition().xy() - AnchorReference(parent);
+    Vector2 offset = v - (anchored + Vector2::Scale(sizeDelta_, Vector2{1 - pivot_.x, 1 - pivot_.y}));
     Vector2 sd = sizeDelta_ + offset;
-    Vector2 ap = anchoredPosition() + Vector2::Scale(offset, pivot_);
-    setSizeDelta(sd);
-    setAnchoredPosition(ap);
+    Vector2 ap = anchored + Vector2::Scale(offset, pivot_);
+    SetSizeDeltaThenPosition(parent, sd, ap);
+}
+
+void RectTransform::SetSizeDeltaThenPosition(Rect parent, Vector2 sd, Vector2 anchored) {
+    const uint64_t hooks = Node::rectResizedSent();
+    if (sd != sizeDelta_) {
+        Rect old = RectIn(parent);
+        sizeDelta_ = sd;
+        RectChanged(old, parent);
+        if (Node::rectResizedSent() != hooks) parent = parentRect();
+    }
+    ApplyPosition(parent, anchored);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
@@ -194,26 +211,32 @@ Canvas* RectTransform::canvas() const {
     return canvas_.get();
 }
 
-void RectTransform::RectChanged(const Rect& oldRect) {
-    Rect now = rect();
+void RectTransform::RectChanged(const Rect& oldRect) { RectChanged(oldRect, parentRect()); }
+
+void RectTransform::RectChanged(const Rect& oldRect, const Rect& parent) {
+    Rect now = RectIn(parent);
+    uint64_t hooks = Node::rectResizedSent();
     if (!(now == oldRect)) {
         for (Node* n : node().children())
-            if (auto* child = n->transformAs<RectTransform>()) child->ParentRectChanged(oldRect);
+            if (auto* child = n->transformAs<RectTransform>()) {
+                if (Node::rectResizedSent() != hooks) {
+                    now = rect();
+                    hooks = Node::rectResizedSent();
+                }
+                child->ParentRectChanged(oldRect, now);
+            }
     }
-    ReportSize();
+    ReportSize(Node::rectResizedSent() != hooks ? rect() : now);
     MarkCanvas();
 }
 
-void RectTransform::ParentRectChanged(const Rect& oldParent) {
-    Rect oldRect;
-    {
-        Vector2 size{oldParent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                     oldParent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-        oldRect = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    }
+void RectTransform::ParentRectChanged(const Rect& oldParent) { ParentRectChanged(oldParent, parentRect()); }
+
+void RectTransform::ParentRectChanged(const Rect& oldParent, const Rect& parent) {
+    Rect oldRect = RectIn(oldParent);
     Vector2 anchored = localPosition().xy() - AnchorReference(oldParent);
-    ApplyPosition(parentRect(), anchored);
-    RectChanged(oldRect);
+    ApplyPosition(parent, anchored);
+    RectChanged(oldRect, parent);
 }
 
 void RectTransform::PlaceInNewParent(bool keepLocalPosition) {
@@ -225,8 +248,8 @@ void RectTransform::PlaceInNewParent(bool keepLocalPosition) {
     RectChanged({-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y});
 }
 
-void RectTransform::ReportSize() {
-    Vector2 size = rect().size();
+void RectTransform::ReportSize(const Rect& now) {
+    Vector2 size = now.size();
     if (size == reportedSize_) return;
     reportedSize_ = size;
     node().SendRectResized();
@@ -240,7 +263,7 @@ void RectTransform::OnParentChanged() {
     // The node keeps its world place; the size follows the new parent's rectangle, and both the
     // old and the new parent's layouts see a child come or go.
     Canvas::BumpEpoch();
-    ReportSize();
+    ReportSize(rect());
     MarkCanvas();
     LayoutRebuilder::MarkLayoutForRebuild(this);
 }

@@ -89,7 +89,14 @@ class RectTransform : public Transform {
     void ApplyPosition(const Rect& parent, Vector2 anchored);
     /// Re-places the children and reports a size change, after a change of this rectangle.
     void RectChanged(const Rect& oldRect);
-    void ReportSize();
+    /// The same, given the parent's rectangle as it stands.
+    void RectChanged(const Rect& oldRect, const Rect& parent);
+    void ParentRectChanged(const Rect& oldParent, const Rect& parent);
+    /// The rectangle that the anchors, pivot and size delta make in a parent rectangle.
+    Rect RectIn(const Rect& parent) const;
+    /// setOffsetMin and setOffsetMax: the size delta, then the anchored position.
+    void SetSizeDeltaThenPosition(Rect parent, Vector2 sizeDelta, Vector2 anchored);
+    void ReportSize(const Rect& now);
     void MarkCanvas();
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};

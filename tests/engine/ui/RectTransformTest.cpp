@@ -14,6 +14,24 @@ class ResizeCounter : public Behaviour {
 REFLECT(ResizeCounter) {}
 
 namespace {
+/// Grows its parent's rectangle the first time its own is resized, as a fitter might.
+class ParentGrower : public Behaviour {
+    CORVANE_OBJECT(ParentGrower, Behaviour)
+  public:
+    Vector2 grownSize{0, 0};
+    bool grown = false;
+
+  protected:
+    void OnRectResized() override {
+        if (grown) return;
+        grown = true;
+        node().parent()->transformAs<RectTransform>()->setSizeDelta(grownSize);
+    }
+};
+}  // namespace
+REFLECT(ParentGrower) {}
+
+namespace {
 void ExpectNear(Vector3 a, Vector3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-3f);
     EXPECT_NEAR(a.y, b.y, 1e-3f);
@@ -101,6 +119,29 @@ TEST_F(UiTest, ResizingTheParentMovesAndResizesChildrenAndReportsOnce) {
 
     parent->setSizeDelta({600, 300});  // unchanged: no report
     EXPECT_EQ(counter->count, before + 1);
+}
+
+TEST_F(UiTest, ChildrenPlacedAfterAResizeHookChangedTheParentFollowItsNewRectangle) {
+    // The first child's hook grows the parent while the parent's children are being placed: the
+    // children after it, and the parent's own report, see the grown rectangle.
+    RectTransform* parent = Rt("Parent", nullptr, {400, 200});
+    RectTransform* first = Rt("First", &parent->node());
+    first->setAnchors({0, 0}, {1, 1});
+    first->setSizeDelta({0, 0});
+    auto* grower = first->node().AddComponent<ParentGrower>();
+    grower->grownSize = {800, 500};
+    RectTransform* stretched = Rt("Stretched", &parent->node());
+    stretched->setAnchors({0, 0}, {1, 1});
+    stretched->setSizeDelta({-20, -20});
+
+    parent->setOffsetMax(parent->offsetMax() + Vector2{200, 100});  // 600 x 300, then grown
+    EXPECT_TRUE(grower->grown);
+    EXPECT_EQ(parent->rect().size(), (Vector2{800, 500}));
+    EXPECT_EQ(parent->lastReportedSize(), (Vector2{800, 500}));
+    EXPECT_EQ(first->rect().size(), (Vector2{800, 500}));
+    EXPECT_EQ(first->lastReportedSize(), (Vector2{800, 500}));
+    EXPECT_EQ(stretched->rect().size(), (Vector2{780, 480}));
+    EXPECT_EQ(stretched->lastReportedSize(), (Vector2{780, 480}));
 }
 
 TEST_F(UiTest, OffsetsInsetsAndSizesWithCurrentAnchors) {
