@@ -323,9 +323,12 @@ void TavoDynamicEventCollectionManager::DoUpdate(KivoTimeVals timeVals) {
     for (const auto& m : eventManagers) m->AttemptToAddAndUpdateAllEventStates(now);
     for (const auto& m : eventManagers) m->DoUpdate(timeVals);
     TavoIDynamicEventInstance* shown = GetEventToDisplayInWidgets();
-    // A copy: a tracker may leave the list while it is given its event.
-    std::vector<TavoIDynamicEventWidgetTracker*> trackers = activeWidgetTrackers;
+    // A copy: a tracker may leave the list while it is given its event. Its storage is taken out
+    // while walked, so an update reached from inside makes its own.
+    std::vector<TavoIDynamicEventWidgetTracker*> trackers = std::move(trackersBeingAssigned_);
+    trackers.assign(activeWidgetTrackers.begin(), activeWidgetTrackers.end());
     for (TavoIDynamicEventWidgetTracker* t : trackers) AssignEventToTracker(t, shown);
+    trackersBeingAssigned_ = std::move(trackers);
     for (auto it = activeWidgetTrackers.rbegin(); it != activeWidgetTrackers.rend(); ++it) (*it)->DoUpdate(timeVals);
 }
 

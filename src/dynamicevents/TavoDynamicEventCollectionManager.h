@@ -101,6 +101,8 @@ class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<T
     void OnDestroyed() override;
 
   private:
+    // The copy each frame's update walks, kept for its storage.
+    std::vector<TavoIDynamicEventWidgetTracker*> trackersBeingAssigned_;
     std::vector<TavoObjective*> ActiveObjectives() const;
     static bool ShouldProcessCurrentGameState(KivoGameLogic* logic);
     void AssignEventToTracker(TavoIDynamicEventWidgetTracker* tracker, TavoIDynamicEventInstance* event);
