@@ -9,6 +9,7 @@
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -18,6 +19,7 @@
 #include "game/table/CorvaneCardLoader.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/views/KivoPresentation.h"
 #include "util/ui/RectTransformExtensions.h"
 
@@ -105,6 +107,23 @@ std::optional<std::array<float, 4>> RestingOnScreen(const RectTransform& rect) {
     return e;
 }
 
+// The foot of the top bar (pixels, y up), or none without a header.
+std::optional<float> TopBarFootOnScreen() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoHeaderElements* header = ui && ui->inGameHeader ? ui->inGameHeader->currentlyDisplayedElement() : nullptr;
+    if (!header || !header->node().activeInHierarchy()) return std::nullopt;
+    std::optional<float> foot;
+    for (RectTransform* rect : {header->sizeTransform.get(),
+                                header->bannerBG ? header->bannerBG->node().transformAs<RectTransform>() : nullptr})
+        if (rect && rect->node().activeInHierarchy())
+            if (auto e = RestingOnScreen(*rect)) foot = foot ? std::min(*foot, (*e)[1]) : (*e)[1];
+    return foot;
+}
+
+// A phone on its side whose popup met the top bar keeps the hand lowered until the popup has gone: measured
+// against the lowered hand the popup would no longer need the room.
+bool handLoweredForPopup = false;
+
 std::optional<std::array<float, 4>> SeatOnScreen(CorvanePlayerHUDController* huds, int seat) {
     CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(seat) : nullptr;
     auto* rect = hud && hud->node().activeInHierarchy() ? hud->node().transformAs<RectTransform>() : nullptr;
@@ -171,16 +190,26 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
         float lift = 0;
         for (const std::array<float, 4>& o : below)
             if (meets(o)) lift = std::max(lift, o[3] + gy - p[1]);
-        // No higher than the partner's seat above it allows.
+        // No higher than the partner's seat above it allows, nor into the top bar.
         if (const auto top = SeatOnScreen(huds, 2); lift > 0 && top && meets({(*top)[0], p[1], (*top)[2], p[3]}))
             lift = std::min(lift, std::max(0.0f, (*top)[1] - gy - p[3]));
+        if (const auto bar = TopBarFootOnScreen(); lift > 0 && bar) {
+            const float room = std::max(0.0f, *bar - gy - p[3]);
+            // Sideways the hand then lowers beneath the popup instead, and stays there while it is up.
+            if (room < lift - 0.5f && landscape) handLoweredForPopup = true;
+            lift = std::min(lift, room);
+        }
         shift.y = lift / perUnit.y;
         if (std::fabs(shift.x - was.x) > 0.01f || std::fabs(shift.y - was.y) > 0.01f) root.setAnchoredPosition(shift);
         p[0] += shift.x * perUnit.x, p[2] += shift.x * perUnit.x, p[1] += shift.y * perUnit.y,
             p[3] += shift.y * perUnit.y;
     }
-    CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(tabletSideways ? at : std::nullopt);
+    if (!landscape || tabletSideways) handLoweredForPopup = false;
+    CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(tabletSideways || handLoweredForPopup ? at : std::nullopt);
 }
 
-void ReleaseTableRoomForPopup() { CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(std::nullopt); }
+void ReleaseTableRoomForPopup() {
+    handLoweredForPopup = false;
+    CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(std::nullopt);
+}
 }  // namespace corvane_ui

@@ -32,7 +32,8 @@ void PlaceAtPresentedSpot(KivoIPresentableUIView& view);
 /// Fits a table popup's layer (`root`, spanning the canvas) beside the seats: on a phone on its side drawn
 /// smaller about `panel`'s anchor when the panel would otherwise reach the right-hand seat; to the right of
 /// the user's seat sideways, and above what stands below it (upright the user's seat, the partnership's box,
-/// the hand); on a tablet on its side at full size, the table making room for it. Called every frame the
+/// the hand) but no higher than the top bar, a phone on its side lowering the hand beneath it where the bar
+/// stops it; on a tablet on its side at full size, the table making room for it. Called every frame the
 /// popup is up.
 void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel);
 /// Gives the table back the room a popup took, once the popup has gone.
