@@ -20,10 +20,11 @@ namespace {
 
 // Keys and values shaped like the app's own: feature prefixes, record numbers and field names,
 // mostly small numbers and flags, some dates and short texts.
-void Fill(KivoPlayerPrefs& prefs) {
+// Answers the key of the 200th entry, a date.
+std::string Fill(KivoPlayerPrefs& prefs, int count = 10000) {
     static const char* features[] = {"Goals", "Stats", "League", "Daily", "Event", "Deal", "Kivo", "Shop"};
     static const char* fields[] = {"Progress", "Wins", "Seen", "Score", "Start", "Name", "Count", "Level"};
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::string key = Format("{0}_{1}_{2}", features[i % 8], i / 8, fields[(i / 3) % 8]);
         switch (i % 20) {
             case 0:
@@ -62,9 +63,30 @@ void Fill(KivoPlayerPrefs& prefs) {
                 break;
         }
     }
+    return Format("{0}_{1}_{2}", features[195 % 8], 195 / 8, fields[(195 / 3) % 8]);
 }
 
 void SetKey() { KivoPlayerPrefs::SetCipherKey("Bench8ky"); }
+
+// A save cycle as the game runs it on a store of a laid game's size (1,600 entries): the store
+// reset, written whole again with one entry near the start changed (a date written at every
+// save), and serialised. Arg 0 empties the store first, arg 1 rewrites it in place.
+void BM_SaveCycle1600(benchmark::State& state) {
+    KivoPlayerPrefs prefs("bench");
+    const std::string stamp = Fill(prefs, 1600);
+    int64_t now = 5250082658427387904LL;
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            prefs.DeleteAll();
+        else
+            prefs.ResetForRewrite();
+        Fill(prefs, 1600);
+        prefs.SetLong(stamp, now += 10000000);
+        std::string text = prefs.Serialize();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_SaveCycle1600)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SerializeAndEncrypt10k(benchmark::State& state) {
     SetKey();

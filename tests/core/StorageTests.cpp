@@ -1,5 +1,8 @@
+#include <random>
+
 #include "CoreTestSupport.h"
 #include "core/app/KivoISaveable.h"
+#include "core/storage/KivoSaveLoadChain.h"
 #include "core/storage/KivoStorageManager.h"
 #include "engine/scene/Node.h"
 
@@ -119,6 +122,107 @@ TEST_F(StoreTest, DatesKeepInstantAndKind) {
     EXPECT_EQ(store.GetDateTime("bad", DateTime::MaxValue), DateTime::MaxValue);
 }
 
+// A save writes the store whole after a reset; the store keeps its entries across the reset and
+// updates them in place. Whatever the writes, the result must be the map, and the text, that a
+// store emptied first would hold, also for the writes that come after it.
+TEST_F(StoreTest, RewriteLeavesWhatAnEmptiedStoreWould) {
+    std::mt19937 random(7);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<std::string> keys;
+    for (int i = 0; i < 24; ++i) keys.push_back("k" + std::to_string(i) + (i % 3 ? "" : ";sep"));
+    const std::vector<KivoStorageValue> values = {KivoStorageValue(0.0f),
+                                                  KivoStorageValue(-0.0f),
+                                                  KivoStorageValue(1),
+                                                  KivoStorageValue(2),
+                                                  KivoStorageValue(std::string("a:b")),
+                                                  KivoStorageValue(std::string("c")),
+                                                  KivoStorageValue(true),
+                                                  KivoStorageValue(int64_t{5})};
+    struct Write {
+        std::string prefix, key;
+        KivoStorageValue value;
+    };
+    auto entriesOf = [](const KivoDictionaryStorage& s) {
+        std::vector<std::string> out;
+        for (const auto& [k, v] : s.GetDictionary())
+            out.push_back(k + "=" + KivoPlayerPrefs::ValueText(v) + "/" + std::string(KivoPlayerPrefs::TypeTag(v)));
+        return out;
+    };
+    KivoPlayerPrefs kept("");
+    std::vector<Write> last;
+    for (int save = 0; save < 400; ++save) {
+        std::vector<Write> writes = last;
+        if (writes.empty() || pick(6) == 0) {
+            writes.clear();
+            for (int i = 0; i < 10 + pick(10); ++i) writes.push_back({"", keys[pick(24)], values[pick(8)]});
+        }
+        for (Write& w : writes)
+            if (pick(5) == 0) w.value = values[pick(8)];
+        switch (pick(8)) {
+            case 0:  // an entry not written this time
+                writes.erase(writes.begin() + pick(static_cast<int>(writes.size())));
+                break;
+            case 1:  // a new one somewhere
+                writes.insert(writes.begin() + pick(static_cast<int>(writes.size()) + 1),
+                              {"", keys[pick(24)], values[pick(8)]});
+                break;
+            case 2:  // two in the other order
+                if (writes.size() > 1)
+                    std::swap(writes[0], writes[static_cast<size_t>(pick(static_cast<int>(writes.size())))]);
+                break;
+            case 3:  // a key written twice
+                writes.push_back(writes[static_cast<size_t>(pick(static_cast<int>(writes.size())))]);
+                writes.back().value = values[pick(8)];
+                break;
+            case 4:  // the same key under a prefix
+                writes[static_cast<size_t>(pick(static_cast<int>(writes.size())))].prefix = "p.";
+                break;
+        }
+        const int readAt = pick(4) == 0 ? pick(static_cast<int>(writes.size())) : -1;
+        KivoPlayerPrefs fresh("");
+        kept.ResetForRewrite();
+        for (size_t i = 0; i < writes.size(); ++i) {
+            if (static_cast<int>(i) == readAt)
+                EXPECT_EQ(kept.HasKey(writes.back().key), fresh.HasKey(writes.back().key));
+            for (KivoDictionaryStorage* s :
+                 {static_cast<KivoDictionaryStorage*>(&kept), static_cast<KivoDictionaryStorage*>(&fresh)}) {
+                s->AddKeyPrefix(writes[i].prefix);
+                s->SetValue(writes[i].key, writes[i].value);
+                s->RemoveKeyPrefix(writes[i].prefix);
+            }
+        }
+        ASSERT_EQ(kept.Serialize(), fresh.Serialize()) << "save " << save;
+        ASSERT_EQ(entriesOf(kept), entriesOf(fresh)) << "save " << save;
+        // Between saves: a write of a new key, or a removal.
+        if (pick(4) == 0) {
+            std::string key = "between" + std::to_string(pick(3));
+            kept.SetInt(key, save);
+            fresh.SetInt(key, save);
+            EXPECT_EQ(entriesOf(kept), entriesOf(fresh)) << "save " << save;
+        } else if (pick(6) == 0 && !writes.empty()) {
+            kept.DeleteKey(writes[0].prefix + writes[0].key);
+            fresh.DeleteKey(writes[0].prefix + writes[0].key);
+            EXPECT_EQ(kept.Serialize(), fresh.Serialize()) << "save " << save;
+        }
+        last = writes;
+    }
+}
+
+TEST_F(StoreTest, RewriteUnreachedEntriesGoBeforeAnyRead) {
+    KivoPlayerPrefs prefs("");
+    prefs.SetInt("a", 1);
+    prefs.SetInt("b", 2);
+    prefs.SetInt("c", 3);
+    prefs.dictionaryChanged = false;
+    prefs.ResetForRewrite();
+    EXPECT_TRUE(prefs.dictionaryChanged);
+    prefs.SetInt("a", 1);
+    EXPECT_FALSE(prefs.HasKey("b"));
+    EXPECT_EQ(prefs.GetDictionary().size(), 1u);
+    prefs.SetInt("c", 4);
+    EXPECT_EQ(prefs.Serialize(), "a : 1 : System.Int32 ; c : 4 : System.Int32");
+}
+
 class StorageManagerTest : public CoreTest {
   protected:
     KivoStorageManager& Manager() {
@@ -152,6 +256,17 @@ TEST_F(StorageManagerTest, WriterResetDropsAPrefixLeftByAFailedSave) {
     Manager().thePlayerPrefs()->AddKeyPrefix("left_");
     KivoIStorageReader& reader = Manager().GetAndReloadStorageReader(dataDir());
     EXPECT_EQ(reader.GetInt("FreshInstallTime", 0), 5);
+}
+
+TEST_F(StorageManagerTest, ASaveThatWritesNothingLeavesNothing) {
+    Manager().GetAndResetStorageWriter(dataDir()).SetInt("x", 1);
+    Manager().WriteStorageValues(dataDir());
+    Manager().GetAndResetStorageWriter(dataDir());
+    Manager().WriteStorageValues(dataDir());
+    // The copies went before the empty text was written.
+    for (const std::string& path :
+         {KivoFileSaveLoad::GetFilePathA(dataDir()), KivoFileSaveLoad::GetFilePathB(dataDir())})
+        EXPECT_TRUE(!std::filesystem::exists(path) || std::filesystem::file_size(path) == 0) << path;
 }
 
 TEST_F(StorageManagerTest, BlobsCarryTheWholeStore) {

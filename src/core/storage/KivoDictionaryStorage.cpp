@@ -2,7 +2,18 @@
 
 #include "core/app/KivoISaveable.h"
 
+#include <bit>
+
 namespace {
+// Equal and saved as the same text: 0 and -0 compare equal but are written apart.
+bool SameValue(const KivoStorageValue& a, const KivoStorageValue& b) {
+    if (auto* fa = std::get_if<float>(&a)) {
+        auto* fb = std::get_if<float>(&b);
+        return fb && std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+    }
+    return a == b;
+}
+
 // Restores the prefix length on every way out of a nested save or load.
 struct PrefixScope {
     KivoDictionaryStorage& store;
@@ -21,6 +32,7 @@ std::string KivoDictionaryStorage::GetKeyWithCurrPrefix(std::string_view key) co
 }
 
 const KivoStorageValue* KivoDictionaryStorage::Find(std::string_view key) const {
+    Settle();
     return dictionary_.TryGet(GetKeyWithCurrPrefix(key));
 }
 
@@ -59,15 +71,82 @@ void KivoDictionaryStorage::SetDateTime(std::string_view key, const DateTime& va
 
 bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue value) {
     if (std::holds_alternative<std::monostate>(value)) return false;
+    if (walking_) {
+        const std::string* at = cursor_ == dictionary_.end() ? nullptr : &cursor_->first;
+        if (at && at->size() == currKeyPrefix_.size() + key.size() && at->starts_with(currKeyPrefix_) &&
+            at->ends_with(key)) {
+            if (!SameValue(cursor_->second, value)) {
+                MarkChangedFrom(written_);
+                cursor_->second = std::move(value);
+            }
+            lastKeyWrittenTo_ = *at;
+            ++cursor_;
+            ++written_;
+            return true;
+        }
+        DropFromCursor();
+    }
     std::string full = GetKeyWithCurrPrefix(key);
-    dictionary_.Set(full, std::move(value));
+    if (KivoStorageValue* old = dictionary_.TryGet(full)) {
+        // Its position is not known here: the text of every entry may have to be made again.
+        if (!SameValue(*old, value)) MarkChangedFrom(0);
+        *old = std::move(value);
+    } else {
+        MarkChangedFrom(dictionary_.size());
+        dictionary_.Add(full, std::move(value));
+    }
     lastKeyWrittenTo_ = std::move(full);
     return true;
 }
 
-void KivoDictionaryStorage::DeleteKey(std::string_view key) { dictionary_.Remove(std::string(key)); }
+void KivoDictionaryStorage::DeleteKey(std::string_view key) {
+    Settle();
+    if (dictionary_.Remove(std::string(key))) {
+        holes_ = true;
+        MarkChangedFrom(0);
+    }
+}
 
-void KivoDictionaryStorage::DeleteAll() { dictionary_.Clear(); }
+void KivoDictionaryStorage::DeleteAll() {
+    walking_ = false;
+    holes_ = false;
+    dictionary_.Clear();
+    MarkChangedFrom(0);
+}
+
+void KivoDictionaryStorage::BeginRewrite() {
+    if (holes_) DeleteAll();
+    walking_ = true;
+    cursor_ = dictionary_.begin();
+    written_ = 0;
+}
+
+void KivoDictionaryStorage::DropFromCursor() {
+    walking_ = false;
+    if (cursor_ == dictionary_.end()) return;
+    MarkChangedFrom(written_);
+    std::vector<std::string> rest;
+    rest.reserve(dictionary_.size() - written_);
+    for (auto it = cursor_; it != dictionary_.end(); ++it) rest.push_back(it->first);
+    // Last first, so that the slots are taken again in their order and the holes stay behind
+    // every entry.
+    for (size_t i = rest.size(); i-- > 0;) dictionary_.Remove(rest[i]);
+}
+
+void KivoDictionaryStorage::Settle() const {
+    // What a reader sees is the map as the same writes would have built it anew: dropping what
+    // the rewrite did not reach changes nothing it could tell.
+    if (walking_) const_cast<KivoDictionaryStorage&>(*this).DropFromCursor();
+}
+
+void KivoDictionaryStorage::SwapEntries(KivoDictionaryStorage& other) {
+    Settle();
+    other.Settle();
+    dictionary_.swap(other.dictionary_);
+    std::swap(holes_, other.holes_);
+    MarkChangedFrom(0);
+    other.MarkChangedFrom(0);
+}
 
 void KivoDictionaryStorage::AddKeyPrefix(std::string_view prefix) { currKeyPrefix_ += prefix; }
 

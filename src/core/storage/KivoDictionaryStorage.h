@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     virtual void DeleteKey(std::string_view key);
     /// Empties the map; prefix and last key stay.
     virtual void DeleteAll();
+    /// Starts writing the whole store anew: the map then ends as DeleteAll and the same writes
+    /// would leave it, entries and order alike, but entries written again under the key they
+    /// held at the same position are updated in place instead of freed and built again. Entries
+    /// not written again go at the first other access.
+    void BeginRewrite();
     void Dispose() { DeleteAll(); }
 
     std::string GetKeyWithCurrPrefix(std::string_view key) const;
@@ -67,7 +73,10 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     /// save cannot reach later saves).
     void ClearKeyPrefix() { currKeyPrefix_.clear(); }
     const std::string& lastKeyWrittenTo() const { return lastKeyWrittenTo_; }
-    const Map& GetDictionary() const { return dictionary_; }
+    const Map& GetDictionary() const {
+        Settle();
+        return dictionary_;
+    }
 
     /// 64-bit date form: the low 62 bits ticks, the top two the kind; local dates are kept as
     /// their UTC instant.
@@ -87,8 +96,32 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
         return defaultValue;
     }
     const KivoStorageValue* Find(std::string_view key) const;
+    /// Ends a rewrite: drops the entries it did not reach. The contents as seen from outside are
+    /// those after it, so readers settle first.
+    void Settle() const;
+    /// How many leading entries are unchanged since `MarkUnchanged` (a serialisation may reuse
+    /// their text).
+    size_t unchangedEntries() const { return unchangedEntries_; }
+    void MarkUnchanged() const { unchangedEntries_ = dictionary_.size(); }
+    void MarkChangedFrom(size_t index) { unchangedEntries_ = std::min(unchangedEntries_, index); }
+    /// Exchanges the entries of two stores.
+    void SwapEntries(KivoDictionaryStorage& other);
 
     Map dictionary_;
     std::string currKeyPrefix_;
     std::string lastKeyWrittenTo_;
+
+  private:
+    void DropFromCursor();
+
+    // A rewrite walks the entries in order: `cursor_` is the next one a write of the same key
+    // updates in place, `written_` how many it has reached. A write of another key drops the
+    // rest (it ends the walk), after which writes are plain ones.
+    bool walking_ = false;
+    Map::iterator cursor_;
+    size_t written_ = 0;
+    // Whether the map may hold a hole before its last entry (a removal): the walk needs slots in
+    // order, so a rewrite then starts from an empty map.
+    bool holes_ = false;
+    mutable size_t unchangedEntries_ = 0;
 };

@@ -240,15 +240,20 @@ std::optional<KivoStorageValue> KivoPlayerPrefs::GetTypeValue(std::string_view t
 }
 
 std::string KivoPlayerPrefs::Serialize() const {
+    Settle();
+    const size_t kept = std::min(unchangedEntries(), lastEnds_.size());
     std::string out;
-    out.reserve(dictionary_.size() * 48);
-    bool first = true;
+    out.reserve(std::max(lastText_.size() + 64, dictionary_.size() * 48));
+    out.append(lastText_, 0, kept > 0 ? lastEnds_[kept - 1] : 0);
+    std::vector<size_t> ends(lastEnds_.begin(), lastEnds_.begin() + static_cast<ptrdiff_t>(kept));
+    ends.reserve(dictionary_.size());
+    size_t index = 0;
     for (const auto& [key, value] : dictionary_) {
+        if (index++ < kept) continue;
         if (std::holds_alternative<std::monostate>(value)) {
             throw InvalidOperationException(Format("The entry '{0}' holds no value and cannot be saved", key));
         }
-        if (!first) out += kEntrySeparator;
-        first = false;
+        if (index > 1) out += kEntrySeparator;
         AppendEscaped(out, key, SEPERATORS);
         out += kFieldSeparator;
         if (auto* s = std::get_if<std::string>(&value))
@@ -257,11 +262,17 @@ std::string KivoPlayerPrefs::Serialize() const {
             out += ValueText(value);  // numbers and bools hold no separator
         out += kFieldSeparator;
         out += TypeTag(value);
+        ends.push_back(out.size());
     }
+    lastText_ = out;
+    lastEnds_ = std::move(ends);
+    MarkUnchanged();
     return out;
 }
 
 void KivoPlayerPrefs::Deserialize(std::string_view text) {
+    Settle();
+    MarkChangedFrom(0);
     entriesSkipped = 0;
     std::vector<std::string_view> entries;
     SafeSplit(text, kEntrySeparator, entries, true);

@@ -20,11 +20,13 @@ bool KivoPlayerPrefs::SetValue(std::string_view key, KivoStorageValue value) {
 }
 
 void KivoPlayerPrefs::DeleteKey(std::string_view key) {
+    Settle();
     if (dictionary_.Contains(std::string(key))) dictionaryChanged = true;
     KivoDictionaryStorage::DeleteKey(key);
 }
 
 void KivoPlayerPrefs::DeleteAll() {
+    Settle();
     if (!dictionary_.empty()) dictionaryChanged = true;
     KivoDictionaryStorage::DeleteAll();
 }
@@ -94,6 +96,7 @@ std::unique_ptr<KivoSaveLoadChain> KivoPlayerPrefs::GetLoadChain() const {
 
 void KivoPlayerPrefs::SavePrefs() {
     if (!dictionaryChanged) return;
+    Settle();
     if (dictionary_.empty()) DeleteAllFilesOnDisk(defaultDirectory_);
     std::string text;
     try {

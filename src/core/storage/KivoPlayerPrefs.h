@@ -35,6 +35,12 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     bool SetValue(std::string_view key, KivoStorageValue value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    /// Empties the store for a save that writes it whole (see BeginRewrite).
+    void ResetForRewrite() {
+        Settle();
+        if (!dictionary_.empty()) dictionaryChanged = true;
+        BeginRewrite();
+    }
 
     /// "key : value : tag" entries joined by " ; ", keys and values escaped. Throws when the map
     /// holds an empty entry.
@@ -54,7 +60,7 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     bool DecryptAndDeserialize(std::string_view text);
     /// Replaces this store's entries by the other's, without marking it changed.
     void TakeEntriesOf(KivoPlayerPrefs& other) {
-        std::swap(dictionary_, other.dictionary_);
+        SwapEntries(other);
         entriesSkipped = other.entriesSkipped;
     }
     /// GZip over UTF-8, as Base64.
@@ -95,4 +101,8 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
 
   private:
     std::string defaultDirectory_;
+    // The text the last serialisation made, and where each of its entries ends: the leading
+    // entries that have not changed since are copied from it.
+    mutable std::string lastText_;
+    mutable std::vector<size_t> lastEnds_;
 };

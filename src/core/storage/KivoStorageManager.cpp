@@ -13,7 +13,9 @@ void KivoStorageManager::Initialize(const std::string& directory) {
 KivoIStorageWriter& KivoStorageManager::GetAndResetStorageWriter(const std::string& directory) {
     Initialize(directory);
     thePlayerPrefs_->ClearKeyPrefix();
-    thePlayerPrefs_->DeleteAll();
+    // A save writes mostly the same entries in the same order each time: they are updated in
+    // place rather than freed and made again.
+    thePlayerPrefs_->ResetForRewrite();
     return *thePlayerPrefs_;
 }
 
