@@ -128,8 +128,9 @@ State& S() {
 }
 constexpr uint64_t kFramesBetweenCompactions = 60;
 // The blocks kept for pictures that come and go, at most: about the pictures' share of a
-// 1536-pixel atlas at their copied sizes. The oldest in use go first.
-constexpr size_t kKeptBytes = size_t(4) << 20;
+// 1536-pixel atlas at their copied sizes, and half as much again: the screens that come back
+// each round can want more than that share, and what does not fit is read again every round.
+constexpr size_t kKeptBytes = size_t(6) << 20;
 uint64_t reads = 0;
 constexpr int kRestlessChanges = 3;
 StaticReset::Registration reset{[] { UITextureAtlas::Reset(); }};
@@ -191,8 +192,16 @@ std::vector<Color32> BlockOf(const Texture& source, int level) {
     return block;
 }
 
-// Drops the kept blocks of the pictures used longest ago until `bytes` more fit in kKeptBytes;
-// false when they cannot. A file's block was last used when a picture of that file was.
+// Blocks kept for pictures that stopped coming back go first, the longest unused first; one in
+// use within this many frames stays, and a new block that finds no room is not kept. The
+// screens of a round come back in the order they came, so with more of them than the budget
+// holds, dropping the oldest for each new one would drop every block just before it is wanted
+// again; this way those that fit are copied back each round.
+constexpr uint64_t kStaleFrames = 30000;
+
+// Drops kept blocks unused for kStaleFrames, the oldest first, until `bytes` more fit in
+// kKeptBytes; false (dropping none) when they cannot. A file's block was last used when a
+// picture of that file was.
 bool MakeRoomToKeep(std::unordered_map<const Texture*, Entry>& entries, size_t bytes) {
     if (bytes > kKeptBytes) return false;
     auto& files = FileBlocks();
@@ -204,25 +213,26 @@ bool MakeRoomToKeep(std::unordered_map<const Texture*, Entry>& entries, size_t b
         if (auto t = v.source.lock(); t && t->contentKey())
             if (auto it = files.find({t->contentKey(), v.width, v.height, v.level}); it != files.end())
                 it->second.lastUse = std::max(it->second.lastUse, v.lastUse);
-    while (total > kKeptBytes) {
-        Entry* oldest = nullptr;
-        FileBlock* oldestFile = nullptr;
-        uint64_t when = UINT64_MAX;
-        for (auto& kv : entries)
-            if (!kv.second.kept.empty() && kv.second.lastUse < when) oldest = &kv.second, when = kv.second.lastUse;
-        for (auto& kv : files)
-            if (kv.second.lastUse < when) oldest = nullptr, oldestFile = &kv.second, when = kv.second.lastUse;
-        if (oldestFile) {
-            total -= oldestFile->block.size() * sizeof(Color32);
-            std::vector<Color32>().swap(oldestFile->block);
-            std::erase_if(files, [](const auto& kv) { return kv.second.block.empty(); });
-        } else if (oldest) {
-            total -= oldest->kept.size() * sizeof(Color32);
-            std::vector<Color32>().swap(oldest->kept);
-        } else {
-            return false;
-        }
-    }
+    const uint64_t now = S().frame;
+    auto stale = [now](uint64_t lastUse) { return lastUse + kStaleFrames < now; };
+    struct Victim {
+        uint64_t lastUse;
+        std::vector<Color32>* block;
+    };
+    std::vector<Victim> victims;
+    for (auto& kv : entries)
+        if (!kv.second.kept.empty() && stale(kv.second.lastUse))
+            victims.push_back({kv.second.lastUse, &kv.second.kept});
+    for (auto& kv : files)
+        if (stale(kv.second.lastUse)) victims.push_back({kv.second.lastUse, &kv.second.block});
+    std::stable_sort(victims.begin(), victims.end(),
+                     [](const Victim& a, const Victim& b) { return a.lastUse < b.lastUse; });
+    size_t count = 0, freed = 0;
+    while (total - freed > kKeptBytes && count < victims.size())
+        freed += victims[count++].block->size() * sizeof(Color32);
+    if (total - freed > kKeptBytes) return false;
+    for (size_t i = 0; i < count; ++i) std::vector<Color32>().swap(*victims[i].block);
+    std::erase_if(files, [](const auto& kv) { return kv.second.block.empty(); });
     return true;
 }
 

@@ -50,7 +50,8 @@ class UITextureAtlas {
     static uint64_t generation();
     /// How many times a picture's pixels were read (a content picture decoded) to be copied in.
     /// A picture whose room was given back while out of view keeps its copied block (within a few
-    /// MB, the oldest in use going first), so that it is not read again when next shown; so does
+    /// MB; blocks of pictures that stopped coming back make room), so that it is not read again
+    /// when next shown; so does
     /// an image file's picture read by a second texture (the file loaded anew), found by the file's
     /// bytes and the level it is copied at.
     static uint64_t pictureReads();

@@ -392,7 +392,7 @@ TEST(UITextureAtlasTest, PicturesThatGaveTheirRoomBackAreNotReadAgainWhenShownAg
     EXPECT_LE(UITextureAtlas::pictureReads(), first + 1);
     kept = keptBytes();
     EXPECT_GT(kept, 0u);
-    EXPECT_LE(kept, size_t(4) << 20);
+    EXPECT_LE(kept, size_t(6) << 20);
     const uint64_t reads = UITextureAtlas::pictureReads();
     cycle();
     // Read again, the screen's three would count three (the passing picture may count one).
@@ -460,6 +460,62 @@ TEST(UITextureAtlasTest, AFileReadAgainAsANewTextureIsCopiedFromItsKeptBlock) {
     const int x = int(std::lround(uv.x * float(page.width()))), y = int(std::lround(uv.y * float(page.height())));
     EXPECT_EQ(page.GetPixel32(x, y), Color32(1, 2, 3, 255));
     std::filesystem::remove(file);
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
+
+TEST(UITextureAtlasTest, ScreensOfARoundThatOutgrowTheKeptBudgetKeepWhatFitsRoundAfterRound) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    while (GlyphAtlas::instance().Grow()) {
+    }
+    // Fourteen pictures of 400 by 400 (each block over 0.6 MB) come back as new textures in turn
+    // each round, more than the kept blocks' budget holds.
+    auto fileOf = [](int i) {
+        auto t = Texture::Create(400, 400);
+        t->SetPixels32(std::vector<Color32>(400 * 400, Color32(uint8_t(10 + 20 * i), 40, 200, 255)));
+        const std::vector<uint8_t> png = t->EncodeToPNG();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("corvane-atlas-round-" + std::to_string(i) + ".png")).string();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return file;
+    };
+    std::vector<std::string> files;
+    for (int i = 0; i < 14; ++i) files.push_back(fileOf(i));
+    const Texture& page = *GlyphAtlas::instance().texture();
+    auto round = [&](const std::vector<std::string>& screens) {
+        const uint64_t reads = UITextureAtlas::pictureReads();
+        for (const std::string& screen : screens) {
+            auto t = Texture::LoadOnDemand(screen);
+            Rect uv;
+            bool found = false;
+            // The room of the screens gone comes back within a few frames.
+            for (int frame = 0; frame < 200 && !(found = UITextureAtlas::Find(t, uv)); ++frame)
+                UITextureAtlas::BeginFrame();
+            EXPECT_TRUE(found) << screen;
+            const int x = int(std::lround(uv.x * float(page.width()))),
+                      y = int(std::lround(uv.y * float(page.height())));
+            EXPECT_EQ(page.GetPixel32(x + 200, y + 200), t->GetPixel32(0, 0)) << screen;
+            t = nullptr;
+            UITextureAtlas::BeginFrame();
+        }
+        return UITextureAtlas::pictureReads() - reads;
+    };
+    EXPECT_EQ(round(files), 14u);
+    EXPECT_EQ(round(files), 14u) << "each read a second time, by another texture, before it is kept";
+    // Dropping the oldest block for each new one would read all fourteen every round.
+    for (int i = 0; i < 3; ++i) EXPECT_LE(round(files), 6u);
+
+    // Once the round's screens change for good, the blocks of the old ones go after a while.
+    std::vector<std::string> others;
+    for (int i = 14; i < 23; ++i) others.push_back(fileOf(i));
+    for (int frame = 0; frame < 40000; ++frame) UITextureAtlas::BeginFrame();
+    round(others);
+    round(others);
+    EXPECT_EQ(round(others), 0u);
+    for (const auto& f : files) std::filesystem::remove(f);
+    for (const auto& f : others) std::filesystem::remove(f);
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
