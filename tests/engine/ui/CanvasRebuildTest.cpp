@@ -266,3 +266,93 @@ TEST_F(UiTest, ClippedRowsMoveInPlaceWhileTheyStayInOrOutOfView) {
     }
 }
 }  // namespace
+
+namespace {
+// A change of structure walks again only the canvases whose graphics it reached: any other is
+// left as built. Either way each canvas draws, and is hit, as a fresh walk would have it.
+TEST_F(UiTest, AChangeOfStructureRebuildsOnlyTheCanvasesItReaches) {
+    Node* otherNode = Node::Create("Other", nullptr, &RectTransform::StaticType());
+    auto* other = otherNode->AddComponent<Canvas>();
+    other->setSortingOrder(1);
+    auto* badge = Node::Create("badge", otherNode, &RectTransform::StaticType())->AddComponent<Image>();
+    badge->rectTransform()->setSizeDelta({40, 40});
+    badge->rectTransform()->setAnchoredPosition({0, -200});
+
+    auto* panel = Rt("panel", nullptr, {300, 300});
+    panel->node().AddComponent<Image>();
+    auto* group = panel->node().AddComponent<CanvasGroup>();
+    auto* a = Rt("a", &panel->node(), {80, 80})->node().AddComponent<Image>();
+    auto* b = Rt("b", &panel->node(), {80, 80})->node().AddComponent<Image>();
+    b->rectTransform()->setAnchoredPosition({40, 0});
+    auto* hidden = Rt("hidden", nullptr, {60, 60})->node().AddComponent<Image>();
+    hidden->rectTransform()->setAnchoredPosition({-250, 0});
+    hidden->node().SetActive(false);
+    auto* view = Rt("view", nullptr, {100, 100});
+    view->setAnchoredPosition({250, 0});
+    view->node().AddComponent<RectMask>();
+    auto* row = Rt("row", &view->node(), {100, 40})->node().AddComponent<Image>();
+    Node* holder = Node::Create("holder", canvasNode);  // a plain node among the rectangles
+    Rt("held", holder, {30, 30})->node().AddComponent<Image>();
+    Frame();
+
+    using Hits = std::vector<std::pair<Node*, int>>;
+    auto probe = [] {
+        std::vector<Hits> all;
+        for (float x = 0; x <= 800; x += 20)
+            for (float y = 60; y <= 540; y += 20) {
+                std::vector<RaycastResult> hits;
+                Canvas::RaycastGraphics({x, y}, hits);
+                Hits h;
+                for (auto& r : hits) h.push_back({r.node.get(), r.depth});
+                all.push_back(std::move(h));
+            }
+        return all;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool reaches;  // the main canvas is walked again
+    };
+    const Step steps[] = {
+        {"a node made elsewhere", [&] { Node::Create("elsewhere"); }, false},
+        {"a graphic added to the other canvas",
+         [&] { Node::Create("more", otherNode, &RectTransform::StaticType())->AddComponent<Image>(); }, false},
+        {"a plain node without graphics under the canvas", [&] { Node::Create("empty", canvasNode); }, false},
+        {"a graphic shown", [&] { hidden->node().SetActive(true); }, true},
+        {"a graphic re-ordered", [&] { b->node().SetAsFirstSibling(); }, true},
+        {"a graphic moved to another parent", [&] { a->node().SetParent(&view->node(), false); }, true},
+        {"a plain node moved",
+         [&] {
+             holder->transform().setLocalPosition({0, 50, 0});
+         },
+         true},
+        {"a raycast flag cleared", [&] { b->raycastTarget = false; }, false},
+        {"a group's blocking cleared", [&] { group->setBlocksRaycasts(false); }, false},
+        {"a group switched off", [&] { group->setEnabled(false); }, true},
+        {"a viewport's clip switched off", [&] { view->node().GetComponent<RectMask>()->setEnabled(false); }, true},
+        {"a row moved",
+         [&] {
+             row->rectTransform()->setAnchoredPosition({0, 70});
+         },
+         true},
+        {"a graphic switched off", [&] { hidden->setEnabled(false); }, true},
+        {"a graphic moved to the other canvas", [&] { b->node().SetParent(otherNode, false); }, true},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint64_t walks = canvas->walks();
+        step.change();
+        Frame();
+        EXPECT_EQ(canvas->walks() != walks, step.reaches);
+        const Geometry built(*canvas), builtOther(*other);
+        const std::vector<Hits> hits = probe();
+        for (Canvas* c : {canvas, other}) {
+            c->SetDirty();
+            c->Rebuild();
+        }
+        ExpectSameGeometry(built, Geometry(*canvas));
+        ExpectSameGeometry(builtOther, Geometry(*other));
+        EXPECT_EQ(hits, probe());
+    }
+}
+}  // namespace
