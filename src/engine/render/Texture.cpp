@@ -591,14 +591,17 @@ std::span<const uint8_t> Texture::PixelsForOneRead(std::vector<uint8_t>& scratch
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     if (format_ != TextureFormat::RGBA32) throw InvalidOperationException("Texture '" + name + "' is not RGBA");
     if (!encoded_.empty()) {
-        scratch.assign(size_t(width_) * size_t(height_) * 4, 0);
+        // The decoding writes every byte: a scratch used before is not cleared first.
+        const size_t bytes = size_t(width_) * size_t(height_) * 4;
+        if (scratch.size() < bytes) scratch.resize(bytes);
+        const std::span<uint8_t> out(scratch.data(), bytes);
         SDL_Surface* loaded = DecodeSurface(encoded_);
-        if (!loaded || loaded->w != width_ || loaded->h != height_ || !ConvertFlipped(*loaded, scratch.data())) {
-            std::fill(scratch.begin(), scratch.end(), uint8_t(0));
+        if (!loaded || loaded->w != width_ || loaded->h != height_ || !ConvertFlipped(*loaded, out.data())) {
+            std::fill(out.begin(), out.end(), uint8_t(0));
             Log::Error("Cannot decode the image of texture '" + name + "': it reads clear");
         }
         if (loaded) SDL_FreeSurface(loaded);
-        return scratch;
+        return out;
     }
     if (onGpuOnly_) {
         if (!ReadBackInto(scratch))

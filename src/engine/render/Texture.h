@@ -116,9 +116,9 @@ class Texture {
     /// Throws InvalidOperationException when not readable.
     const std::vector<uint8_t>& rawData() const;
     /// The RGBA pixels for one read, without keeping the copy that rawData keeps: a picture not
-    /// decoded yet is decoded into `scratch` (its file's bytes stay), one on the GPU alone is
-    /// read back into it. Valid until the texture or `scratch` changes. Throws as rawData does,
-    /// and InvalidOperationException for other formats.
+    /// decoded yet is decoded into the first bytes of `scratch`, grown when it is smaller (its
+    /// file's bytes stay), one on the GPU alone is read back into it. Valid until the texture or
+    /// `scratch` changes. Throws as rawData does, and InvalidOperationException for other formats.
     std::span<const uint8_t> PixelsForOneRead(std::vector<uint8_t>& scratch) const;
 
     /// Uploads the CPU copy; with `makeNoLongerReadable` it can no longer be read or changed.

@@ -169,8 +169,10 @@ std::vector<Color32> BlockOf(const Texture& source, int level) {
     constexpr int p = UITextureAtlas::kPadding;
     const int w = source.width() >> level, h = source.height() >> level;
     const int bw = w + 2 * p, bh = h + 2 * p;
-    // A picture drawn only from here keeps no decoded copy of its own: it is read anew when packed.
-    std::vector<uint8_t> scratch, reduced;
+    // A picture drawn only from here keeps no decoded copy of its own: it is read anew when packed,
+    // into room kept from one reading to the next (at most the largest shared picture's).
+    static std::vector<uint8_t> scratch;
+    std::vector<uint8_t> reduced;
     std::span<const uint8_t> raw = source.PixelsForOneRead(scratch);
     ++reads;
     if (level > 0) {

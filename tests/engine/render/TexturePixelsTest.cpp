@@ -141,6 +141,10 @@ TEST_F(TexturePixels, PixelsReadForOneUseLeaveNoDecodedCopyBehind) {
     auto read = t->PixelsForOneRead(scratch);
     EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()), expected);
     EXPECT_EQ(t->cpuBytes(), fileBytes) << "still only the file's bytes";
+    // Into a larger scratch used before: its first bytes, whatever they held.
+    std::vector<uint8_t> used(expected.size() + 64, uint8_t(0xAB));
+    read = t->PixelsForOneRead(used);
+    EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()), expected);
     EXPECT_EQ(Drawn(t)[0], Color32(255, 0, 0, 255));
     ASSERT_EQ(t->cpuBytes(), 0u);
 
