@@ -109,8 +109,6 @@ struct Canvas::Walk {
     int stencil = 0;
     std::vector<Ref<Graphic>> masks;
     int depth = 0;
-    bool hitsOnly = false;  // the graphics' list only: nothing is emitted
-    std::vector<Mark> marks;
     // Pictures drawn from the shared texture.
     std::vector<const Texture*> shared;
 };
@@ -732,13 +730,10 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
             auto* g = static_cast<Graphic*>(c);
             if (!g->isActiveAndEnabled()) return;
             g->setDepth(walk.depth++);
-            const uint8_t kind = mask && !maskGraphic ? (mask->showMaskGraphic ? 2 : 1) : 0;
-            walk.marks.push_back({g, g->transform().localToWorldMatrix(), walk.clipped ? walk.clip : Rect{}, walk.alpha,
-                                  walk.stencil, kind, walk.clipped});
             if (mask && !maskGraphic) {
                 maskGraphic = g;
-                if (!walk.hitsOnly) Emit(*g, walk, walk.stencil, StencilOp::Push, mask->showMaskGraphic);
-            } else if (!walk.hitsOnly) {
+                Emit(*g, walk, walk.stencil, StencilOp::Push, mask->showMaskGraphic);
+            } else {
                 Emit(*g, walk, walk.stencil, StencilOp::Keep, true);
             }
             drawn_.push_back({Ref<Graphic>(g), walk.clipped, walk.clip, {}});
@@ -746,8 +741,6 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
         } else if (role == Role::Mesh) {
             auto* mr = static_cast<MeshRenderer*>(c);
             if (!mr->isActiveAndEnabled()) return;
-            walk.marks.push_back({mr, Matrix4x4::identity(), Rect{}, 1, walk.stencil, 3, false});
-            if (walk.hitsOnly) return;
             Walk::Item item{};
             item.state.stencilLevel = static_cast<uint8_t>(std::clamp(walk.stencil, 0, 255));
             item.barrier = true;
@@ -768,10 +761,7 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     }
     n.ForEachChild([&](Node& child) { Visit(child, walk, false); });
 
-    if (maskGraphic)
-        walk.marks.push_back(
-            {maskGraphic, Matrix4x4::identity(), savedClipped ? savedClip : Rect{}, 1, walk.stencil, 4, savedClipped});
-    if (maskGraphic && !walk.hitsOnly) {
+    if (maskGraphic) {
         // Lowers the stencil again where the mask raised it.
         bool clipped = walk.clipped;
         walk.clipped = savedClipped;
@@ -792,14 +782,12 @@ void Canvas::CollectAndBatch() {
     drawn_.clear();
     slots_.clear();
     batchBounds_.clear();
-    builtMarks_.clear();
     if (!isActiveAndEnabled()) {
         atlasPictures_.clear();
         return;
     }
     Walk walk;
     Visit(node(), walk, true);
-    builtMarks_ = std::move(walk.marks);
     // Kept through the walk, so that the pictures still to be found count as shown meanwhile.
     std::sort(walk.shared.begin(), walk.shared.end());
     walk.shared.erase(std::unique(walk.shared.begin(), walk.shared.end()), walk.shared.end());
@@ -888,15 +876,6 @@ void Canvas::CollectAndBatch() {
         batches_.push_back(std::move(batch));
         batchBounds_.push_back(bb.bounds);
     }
-}
-
-bool Canvas::CollectHits() {
-    drawn_.clear();
-    if (!isActiveAndEnabled()) return builtMarks_.empty();
-    Walk walk;
-    walk.hitsOnly = true;
-    Visit(node(), walk, true);
-    return walk.marks == builtMarks_;
 }
 
 uint64_t Canvas::epoch() { return S().epoch; }
@@ -1024,14 +1003,8 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild) {
     }
     // Nodes that came, went, moved or switched may change what any canvas draws.
     uint64_t structure = SceneManager::instance().structureStamp();
-    // A canvas whose walk still meets the same graphics in the same state is left alone.
     if (structure != s.structureStamp) {
-        for (auto* c : canvases) {
-            if (c->dirty_ && c->fullDirty_) continue;
-            bool same = false;
-            Guarded("Canvas.CollectHits", [&] { same = c->CollectHits(); });
-            if (!same) c->SetDirty();
-        }
+        for (auto* c : canvases) c->SetDirty();
     }
     s.structureStamp = structure;
     // Vertices are kept in world space: a canvas carried by a moving node that is not UI (or

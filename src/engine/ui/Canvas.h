@@ -153,19 +153,6 @@ class Canvas : public Behaviour, public DrawSource {
         Rect clipRect;
         std::vector<Ref<Graphic>> masks;  // stencil masks around it
     };
-    // What the walk met, in its order: a graphic (and how it masks, and where it stands), a
-    // mesh, a mask's end; the state it met it in. Equal marks give an equal walk, save for
-    // what the graphics' meshes hold.
-    struct Mark {
-        const void* what;
-        Matrix4x4 place;
-        Rect clip;
-        float alpha;
-        int stencil;
-        uint8_t kind;
-        bool clipped;
-        bool operator==(const Mark&) const = default;
-    };
     struct Walk;
     struct Slot {
         uint32_t batch, vertexOffset, vertexCount;
@@ -199,10 +186,6 @@ class Canvas : public Behaviour, public DrawSource {
     bool WalkClip(Node& n, bool& clipped, Rect& clip);
     void FitToScreen();
     void CollectAndBatch();
-    /// The graphics in drawing order with their depths, clips and masks, as the full walk finds
-    /// them, without building what is drawn. Answers whether the walk met what the last build
-    /// met, in the same order, places and state.
-    bool CollectHits();
     void Visit(Node& node, Walk& walk, bool isRoot);
     void Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite);
     /// Draws a range of a graphic from the shared UI texture when its picture is there: moves
@@ -226,7 +209,6 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<UIBatch> batches_;
     std::vector<Drawn> drawn_;
     bool fullDirty_ = true;
-    std::vector<Mark> builtMarks_;  // those of the last whole walk
     std::vector<Ref<RectTransform>> moved_;
     std::vector<Ref<Graphic>> changed_;
     std::vector<Ref<CanvasGroup>> fadedGroups_;

@@ -229,13 +229,11 @@ TEST_F(UiTest, ClippedRowsMoveInPlaceWhileTheyStayInOrOutOfView) {
         {"a row moved in view",
          [&] {
              rows[0]->setAnchoredPosition({5, 25});
-         },
-         true},
+         }},
         {"a row moved while out of view",
          [&] {
              rows[3]->setAnchoredPosition({0, -160});
-         },
-         true},
+         }},
         {"a row moved out of view",
          [&] {
              rows[0]->setAnchoredPosition({0, 200});
@@ -268,9 +266,9 @@ TEST_F(UiTest, ClippedRowsMoveInPlaceWhileTheyStayInOrOutOfView) {
 }  // namespace
 
 namespace {
-// A change of structure walks again only the canvases whose graphics it reached: any other is
-// left as built. Either way each canvas draws, and is hit, as a fresh walk would have it.
-TEST_F(UiTest, AChangeOfStructureRebuildsOnlyTheCanvasesItReaches) {
+// Whatever a frame patched in place or walked anew, each canvas draws, and is hit, as a fresh walk
+// of it would have it.
+TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
     Node* otherNode = Node::Create("Other", nullptr, &RectTransform::StaticType());
     auto* other = otherNode->AddComponent<Canvas>();
     other->setSortingOrder(1);
@@ -311,39 +309,34 @@ TEST_F(UiTest, AChangeOfStructureRebuildsOnlyTheCanvasesItReaches) {
     struct Step {
         const char* what;
         std::function<void()> change;
-        bool reaches;  // the main canvas is walked again
     };
     const Step steps[] = {
-        {"a node made elsewhere", [&] { Node::Create("elsewhere"); }, false},
+        {"a node made elsewhere", [&] { Node::Create("elsewhere"); }},
         {"a graphic added to the other canvas",
-         [&] { Node::Create("more", otherNode, &RectTransform::StaticType())->AddComponent<Image>(); }, false},
-        {"a plain node without graphics under the canvas", [&] { Node::Create("empty", canvasNode); }, false},
-        {"a graphic shown", [&] { hidden->node().SetActive(true); }, true},
-        {"a graphic re-ordered", [&] { b->node().SetAsFirstSibling(); }, true},
-        {"a graphic moved to another parent", [&] { a->node().SetParent(&view->node(), false); }, true},
+         [&] { Node::Create("more", otherNode, &RectTransform::StaticType())->AddComponent<Image>(); }},
+        {"a plain node without graphics under the canvas", [&] { Node::Create("empty", canvasNode); }},
+        {"a graphic shown", [&] { hidden->node().SetActive(true); }},
+        {"a graphic re-ordered", [&] { b->node().SetAsFirstSibling(); }},
+        {"a graphic moved to another parent", [&] { a->node().SetParent(&view->node(), false); }},
         {"a plain node moved",
          [&] {
              holder->transform().setLocalPosition({0, 50, 0});
-         },
-         true},
-        {"a raycast flag cleared", [&] { b->raycastTarget = false; }, false},
-        {"a group's blocking cleared", [&] { group->setBlocksRaycasts(false); }, false},
-        {"a group switched off", [&] { group->setEnabled(false); }, true},
-        {"a viewport's clip switched off", [&] { view->node().GetComponent<RectMask>()->setEnabled(false); }, true},
+         }},
+        {"a raycast flag cleared", [&] { b->raycastTarget = false; }},
+        {"a group's blocking cleared", [&] { group->setBlocksRaycasts(false); }},
+        {"a group switched off", [&] { group->setEnabled(false); }},
+        {"a viewport's clip switched off", [&] { view->node().GetComponent<RectMask>()->setEnabled(false); }},
         {"a row moved",
          [&] {
              row->rectTransform()->setAnchoredPosition({0, 70});
-         },
-         true},
-        {"a graphic switched off", [&] { hidden->setEnabled(false); }, true},
-        {"a graphic moved to the other canvas", [&] { b->node().SetParent(otherNode, false); }, true},
+         }},
+        {"a graphic switched off", [&] { hidden->setEnabled(false); }},
+        {"a graphic moved to the other canvas", [&] { b->node().SetParent(otherNode, false); }},
     };
     for (auto& step : steps) {
         SCOPED_TRACE(step.what);
-        const uint64_t walks = canvas->walks();
         step.change();
         Frame();
-        EXPECT_EQ(canvas->walks() != walks, step.reaches);
         const Geometry built(*canvas), builtOther(*other);
         const std::vector<Hits> hits = probe();
         for (Canvas* c : {canvas, other}) {
