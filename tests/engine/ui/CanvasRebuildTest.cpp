@@ -229,11 +229,13 @@ TEST_F(UiTest, ClippedRowsMoveInPlaceWhileTheyStayInOrOutOfView) {
         {"a row moved in view",
          [&] {
              rows[0]->setAnchoredPosition({5, 25});
-         }},
+         },
+         true},
         {"a row moved while out of view",
          [&] {
              rows[3]->setAnchoredPosition({0, -160});
-         }},
+         },
+         true},
         {"a row moved out of view",
          [&] {
              rows[0]->setAnchoredPosition({0, 200});
