@@ -62,15 +62,7 @@ DriveMiniGameMemory* DriveBrainTrainingEventsManager::memoryGame() {
 
 void DriveBrainTrainingEventsManager::DoFirstUpdate() {
     KivoBrainTrainingEventsManager::DoFirstUpdate();
-    memoryAtlasAhead_ = false;
     if (DriveMiniGameMemory* game = memoryGame()) game->DoFirstUpdate();
-    RenderMemoryAtlasOnceAnEventRuns();
-}
-
-void DriveBrainTrainingEventsManager::RenderMemoryAtlasOnceAnEventRuns() {
-    if (memoryAtlasAhead_ || !memoryGame_ || !activeEvent()) return;
-    memoryAtlasAhead_ = true;
-    memoryGame_->RenderCardAtlasAhead();
 }
 
 void DriveBrainTrainingEventsManager::HandleScreenSizeChanged() {
@@ -257,7 +249,6 @@ void Tick(KivoTimeVals timeVals) {
     Ref<DriveBrainTrainingEventsManager> brain = Brain();
     if (!brain) return;
     brain->DoUpdate(timeVals);
-    brain->RenderMemoryAtlasOnceAnEventRuns();
     const int won = GamesWon();
     if (gamesWonSeen >= 0 && won > gamesWonSeen && brain->IsPlayingEventDeal()) brain->AwardWonDeal();
     gamesWonSeen = won;

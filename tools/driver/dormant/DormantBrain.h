@@ -38,9 +38,6 @@ class DriveBrainTrainingEventsManager : public KivoBrainTrainingEventsManager {
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
     void DoFirstUpdate() override;
-    /// The memory game renders its card atlas ahead in the first frame in which an event runs:
-    /// only then can the page open it, and a start without one need not pay for it.
-    void RenderMemoryAtlasOnceAnEventRuns();
     /// The memory game is laid out again for the new screen, beside the page and the flights.
     void HandleScreenSizeChanged() override;
 
@@ -51,5 +48,4 @@ class DriveBrainTrainingEventsManager : public KivoBrainTrainingEventsManager {
     void OnMemoryGameComplete();
 
     Shared<DriveMiniGameMemory> memoryGame_;
-    bool memoryAtlasAhead_ = false;
 };

@@ -105,15 +105,8 @@ void KivoMiniGameMemory::DoFirstUpdate() {
     if (gameData)
         atlasLoaderLogic->SetAtlasFileNames(gameData->cardAtlasFilenameLandscape, gameData->cardAtlasFilenamePortrait,
                                             gameData->cardAtlasFilenameShared);
-    renderedAtlasAhead_ = false;
-}
-
-void KivoMiniGameMemory::RenderCardAtlasAhead() {
-    KivoGameLogic* logic = Logic();
-    if (renderedAtlasAhead_ || !atlasLoaderLogic || !logic || !cardFaceDefinition) return;
-    renderedAtlasAhead_ = true;
-    // A game already open made its atlas as it opened, and rendering ahead would let it go.
-    if (IsActive()) return;
+    // Rendered once ahead, so that the first game finds it on disk.
+    if (!logic || !cardFaceDefinition) return;
     const int orientation = CurrentOrientation();
     const bool shared = KivoCardAtlasLoaderLogic::AreLandscapeAndPortraitUsingSameAtlas(logic->CurrentCardBack().get(),
                                                                                         cardFaceDefinition.get());

@@ -61,12 +61,7 @@ class KivoMiniGameMemory : public KivoMiniGameBase {
         onMatchMadeCallback = std::move(action);
     }
 
-    /// Sets up the card atlas's loader; the atlas itself is rendered by RenderCardAtlasAhead.
     void DoFirstUpdate() override;
-    /// Renders and saves the card atlas when no file holds it, so that the first game finds it on
-    /// disk; once after DoFirstUpdate. The owner calls it once the game can be played (a game
-    /// opened before that renders its atlas as it opens).
-    void RenderCardAtlasAhead();
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
     void Activate(Delegate<void()> onComplete) override;
@@ -133,7 +128,6 @@ class KivoMiniGameMemory : public KivoMiniGameBase {
     Delegate<void()> closeButtonCallback;
     Delegate<void()> closeButtonLongPressCallback;
     bool shouldPerformDealAnimation = false;
-    bool renderedAtlasAhead_ = false;
     Shared<KivoTweenSequenceController> dealCardsSequence;
     bool isPerformingShowAnimation = false;
     bool isPerformingDismissAnimation = false;
