@@ -440,7 +440,8 @@ float KivoJigsawEventInstance::GetEventProgressPercentage() const {
 bool KivoJigsawEventInstance::ShouldShowPlayfieldButtonDuringSuppression() const {
     if (!KivoJigsawEventsManager::IsFeatureAvailable()) return false;
     Ref<KivoJigsawEventsManager> manager = KivoJigsawEventsManager::instance();
-    return manager->IsPlayingEventDeal() && manager->hasViewedPuzzleMenu;
+    // Asked at every frame while new users' features are held back: the flag first, as it is cheaper.
+    return manager->hasViewedPuzzleMenu && manager->IsPlayingEventDeal();
 }
 
 bool KivoJigsawEventInstance::ShouldShowPlayfieldButtonDuringFTUE() const {

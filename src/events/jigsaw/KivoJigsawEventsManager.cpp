@@ -169,10 +169,12 @@ void KivoJigsawEventsManager::ConfigureActiveEvent(const Shared<KivoJigsawEventI
 // ---------------------------------------------------------------- deals and pieces
 
 bool KivoJigsawEventsManager::IsPlayingEventDeal() const {
+    Shared<KivoJigsawEventInstance> active = activeEvent();
+    if (!active) return false;
     KivoGameLogic* logic = GameLogic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
-    Shared<KivoJigsawEventInstance> active = activeEvent();
-    return deal && active && !active->IsEventCompleted() && IsAwardingDealType(deal->type);
+    // The walk over the puzzles last.
+    return deal && IsAwardingDealType(deal->type) && !active->IsEventCompleted();
 }
 
 Shared<KivoIEventInstance> KivoJigsawEventsManager::GetEventForCurrentDeal() const {

@@ -60,8 +60,9 @@ bool KivoEventsHubManager::ShouldShowPlayfieldButton() {
     if (!shown) return false;
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     const bool existingUser = game && game->isExistingUser;
-    if (!existingUser && KivoDateTime::Now() < suppressFeaturesDate_ &&
-        !shown->ShouldShowPlayfieldButtonDuringSuppression())
+    // The clock last: this is asked at every frame.
+    if (!existingUser && !shown->ShouldShowPlayfieldButtonDuringSuppression() &&
+        KivoDateTime::Now() < suppressFeaturesDate_)
         return false;
     KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     if (!IsFeatureAvailable() || !settings || !settings->eventsEnabled) return false;
