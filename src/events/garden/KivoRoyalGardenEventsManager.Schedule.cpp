@@ -41,13 +41,18 @@ Shared<KivoRoyalGardenEventDefinition> KivoRoyalGardenEventsManager::GetEventDef
     auto usable = [includeBadgeCollectionOnly](const Shared<KivoRoyalGardenEventDefinition>& d) {
         return d && (includeBadgeCollectionOnly || !d->badgeCollectionOnly);
     };
-    Shared<KivoRoyalGardenEventDefinition> found = GetEventDefinitionByIdTyped(key);
-    if (usable(found)) return found;
+    // Looked up in the one copy of the list rather than in a fresh copy for each id.
+    auto byId = [&definitions](int32_t id) -> const Shared<KivoRoyalGardenEventDefinition>* {
+        for (const auto& d : definitions)
+            if (d && d->definitionId() == id) return &d;
+        return nullptr;
+    };
+    if (const auto* found = byId(key); found && usable(*found)) return *found;
     // The week's place in the list stands in; a list shorter than the year has none there.
     const int32_t position = GetWeekIndexForDate(date) - 1;
     if (position < 0 || size_t(position) >= definitions.size() || !definitions[size_t(position)]) return nullptr;
-    found = GetEventDefinitionByIdTyped(definitions[size_t(position)]->definitionId());
-    return usable(found) ? found : nullptr;
+    const auto* found = byId(definitions[size_t(position)]->definitionId());
+    return found && usable(*found) ? *found : nullptr;
 }
 
 // ---------------------------------------------------------------- status checks
