@@ -47,7 +47,9 @@ void TavoDynamicEventManagerCore::AttemptToAddAndUpdateAllEventStates(DateTime n
         FinishEvent(activeEventCore_);
     if (finishedEventCore_ && finishedEventCore_->IsEventReadyToBeRemovedFromFinishedEvents(false, now, access))
         RemoveFinishedEvent();
-    if (access && IsUserEligibleToActivateANewEventOfType()) AttemptToActivateNewEvent(now, false);
+    // Asked at every frame: while an event runs, the user's eligibility is not looked at.
+    if (access && !IsAnyEventBlockingActivationOfNewEvent() && IsUserEligibleToActivateANewEventOfType())
+        AttemptToActivateNewEvent(now, false);
 }
 
 void TavoDynamicEventManagerCore::AttemptToActivateNewEvent(DateTime now,
