@@ -208,6 +208,40 @@ TEST_F(StoreTest, RewriteLeavesWhatAnEmptiedStoreWould) {
     }
 }
 
+// Two writers of one save sharing a key: the entry stays where the first put it with the last
+// value, and the entries behind it are still kept and reused, through value changes on either
+// write.
+TEST_F(StoreTest, RewriteOfAKeyWrittenTwiceKeepsItsFirstPlace) {
+    KivoPlayerPrefs prefs("");
+    struct Save {
+        int first, second, last;
+        const char* text;
+    };
+    const Save saves[] = {
+        {1, 1, 4, "a : 1 : System.Int32 ; b : 2 : System.Int32 ; c : 4 : System.Int32"},
+        {1, 1, 4, "a : 1 : System.Int32 ; b : 2 : System.Int32 ; c : 4 : System.Int32"},
+        {1, 3, 4, "a : 3 : System.Int32 ; b : 2 : System.Int32 ; c : 4 : System.Int32"},
+        {1, 3, 5, "a : 3 : System.Int32 ; b : 2 : System.Int32 ; c : 5 : System.Int32"},
+        {3, 3, 5, "a : 3 : System.Int32 ; b : 2 : System.Int32 ; c : 5 : System.Int32"},
+        {3, 1, 5, "a : 1 : System.Int32 ; b : 2 : System.Int32 ; c : 5 : System.Int32"},
+    };
+    for (const Save& save : saves) {
+        prefs.ResetForRewrite();
+        prefs.SetInt("a", save.first);
+        prefs.SetInt("b", 2);
+        prefs.SetInt("a", save.second);
+        prefs.SetInt("c", save.last);
+        EXPECT_EQ(prefs.Serialize(), save.text) << save.first << save.second << save.last;
+        EXPECT_EQ(prefs.lastKeyWrittenTo(), "c");
+    }
+    // Behind a shared key the walk still drops what the save no longer writes.
+    prefs.ResetForRewrite();
+    prefs.SetInt("a", 1);
+    prefs.SetInt("a", 2);
+    prefs.SetInt("d", 6);
+    EXPECT_EQ(prefs.Serialize(), "a : 2 : System.Int32 ; d : 6 : System.Int32");
+}
+
 TEST_F(StoreTest, RewriteUnreachedEntriesGoBeforeAnyRead) {
     KivoPlayerPrefs prefs("");
     prefs.SetInt("a", 1);

@@ -84,6 +84,21 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
             ++written_;
             return true;
         }
+        // A key this save has written already (two writers share it) keeps its place, as in a
+        // store built anew, so the walk goes on behind it instead of dropping the rest.
+        std::string full = GetKeyWithCurrPrefix(key);
+        if (KivoStorageValue* old = dictionary_.TryGet(full)) {
+            size_t index = 0;
+            for (auto it = dictionary_.begin(); it != cursor_; ++it, ++index) {
+                if (&it->second != old) continue;
+                if (!SameValue(*old, value)) {
+                    MarkChangedFrom(index);
+                    *old = std::move(value);
+                }
+                lastKeyWrittenTo_ = std::move(full);
+                return true;
+            }
+        }
         DropFromCursor();
     }
     std::string full = GetKeyWithCurrPrefix(key);
