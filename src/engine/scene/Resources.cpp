@@ -132,10 +132,19 @@ std::vector<std::string> Resources::ListPaths(std::string_view folder, const Ass
         fs::path dir = fs::path(root) / std::string(folder);
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
+        fs::path base = fs::path(root).lexically_normal();
+        if (!base.has_filename() && base.has_relative_path()) base = base.parent_path();
         for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            std::string rel = fs::relative(it->path(), root, ec).generic_string();
+            // Each entry's path is the root's with its own names after it, so it is taken apart as
+            // it stands: resolving both, a few system calls a name, was most of a large folder's
+            // listing. A link, or a path that does not come apart so, is resolved as before.
+            std::string rel;
+            std::error_code linkError;
+            if (!it->is_symlink(linkError) && !linkError)
+                rel = it->path().lexically_normal().lexically_relative(base).generic_string();
+            if (rel.empty() || rel.starts_with("..")) rel = fs::relative(it->path(), root, ec).generic_string();
             if (ec || !HasExtension(rel, entry->extensions)) continue;
             out.insert(StripExtension(rel, entry->extensions));
         }

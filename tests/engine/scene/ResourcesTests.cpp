@@ -70,6 +70,23 @@ TEST_F(ResourcesTest, MissingBrokenAndUnsafePaths) {
                  FileNotFoundException);
 }
 
+// A folder's listing names each file from the root, however the root is written.
+TEST_F(ResourcesTest, ListingsDoNotDependOnHowTheRootIsWritten) {
+    const std::vector<std::string> want{"notes/a", "notes/broken", "notes/deep/b"};
+    const std::string root = temp.path().string();
+    for (const std::string& spelling : {root + "/", root + "/.", root + "/notes/..", root + "//"}) {
+        Resources::SetRoots({spelling});
+        EXPECT_EQ(Resources::ListPaths("notes", AssetTypeOf<Note>()), want) << spelling;
+        EXPECT_EQ(Resources::ListPaths("notes/deep", AssetTypeOf<Note>()), (std::vector<std::string>{"notes/deep/b"}))
+            << spelling;
+    }
+    // A link is named by where it leads, as the root resolves it.
+    std::filesystem::create_symlink(temp / "notes/a.txt", temp / "notes/deep/link.txt");
+    Resources::SetRoots({root});
+    EXPECT_EQ(Resources::ListPaths("notes/deep", AssetTypeOf<Note>()),
+              (std::vector<std::string>{"notes/a", "notes/deep/b"}));
+}
+
 TEST_F(ResourcesTest, FoldersAndBundles) {
     EXPECT_EQ(Resources::ListPaths("notes", AssetTypeOf<Note>()),
               (std::vector<std::string>{"notes/a", "notes/broken", "notes/deep/b"}));
