@@ -58,6 +58,51 @@ TEST_F(AtlasDrawingTest, PackedTexturesKeepTheirOrientation) {
     EXPECT_EQ(atlas->GetPixel32(x0 + 3, y0).r, light.r) << "bottom row of the picture";
 }
 
+// Readable pictures are copied into the atlas rather than drawn: the copy must hold exactly the
+// bytes the drawing makes, clear texels' colours and part-clear alphas included, and leave the
+// picture undecoded where it was.
+TEST_F(AtlasDrawingTest, CopiedPicturesMatchDrawnOnesByteForByte) {
+    uint32_t seed = 7;
+    auto noise = [&](int w, int h) {
+        std::vector<Color32> px(static_cast<size_t>(w * h));
+        for (auto& c : px) {
+            seed = seed * 1664525u + 1013904223u;
+            c = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3));
+            if (seed % 5 == 0) c.a = 0;
+        }
+        return Texture::FromPixels(w, h, px);
+    };
+    const std::vector<Shared<Texture>> pictures{noise(13, 7), noise(5, 19), noise(9, 9)};
+    // Encoded and not yet decoded, as a card face read from its file is.
+    TempFolder temp;
+    ASSERT_TRUE(pictures[1]->SavePNG((temp / "face.png").string()));
+    auto lazy = Texture::LoadOnDemand((temp / "face.png").string());
+    ASSERT_TRUE(lazy);
+    const size_t encodedBytes = lazy->cpuBytes();
+    const std::vector<Shared<Texture>> copied{pictures[0], lazy, pictures[2]};
+
+    auto copy = Texture::Create(1, 1);
+    KivoTexturePackerResults a = KivoTexturePacker::PackTextures(*copy, copied, false);
+    // A picture kept on the GPU alone cannot be copied: the same set is drawn.
+    auto onGpu = noise(9, 9);
+    std::vector<Color32> same = pictures[2]->GetPixels32();
+    onGpu->SetPixels32(same);
+    onGpu->Apply(false, true);
+    auto drawn = Texture::Create(1, 1);
+    KivoTexturePackerResults b = KivoTexturePacker::PackTextures(*drawn, {pictures[0], pictures[1], onGpu}, false);
+
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    ASSERT_EQ(a.packedRects.size(), b.packedRects.size());
+    for (size_t i = 0; i < a.packedRects.size(); ++i) {
+        EXPECT_EQ(a.packedRects[i].x, b.packedRects[i].x) << i;
+        EXPECT_EQ(a.packedRects[i].y, b.packedRects[i].y) << i;
+    }
+    EXPECT_TRUE(copy->rawData() == drawn->rawData()) << "the copied atlas differs from the drawn one";
+    EXPECT_EQ(copy->GetPixel32(a.width - 1, a.height - 1), Color32(0, 0, 0, 0)) << "the ground stays clear";
+    EXPECT_EQ(lazy->cpuBytes(), encodedBytes) << "the picture kept the copy it was decoded into";
+}
+
 TEST_F(AtlasDrawingTest, AFailedPackLeavesTheAtlasAlone) {
     auto atlas = Texture::Create(2, 2);
     ExpectErrors e{"cannot pack"};

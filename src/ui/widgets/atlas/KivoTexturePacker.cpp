@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -257,6 +258,31 @@ KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const s
         Log::Error(Format("KivoTexturePacker: cannot pack {0} textures within {1} (bin {2} x {3})", textures.size(),
                           maxSize, aw, ah));
         return {};
+    }
+
+    // The drawing below copies each picture texel for texel onto clear ground (nothing blended,
+    // nothing scaled), so readable RGBA pictures are copied straight into the atlas's rows: the
+    // same bytes, without a target of the atlas's size, an upload of every picture and a read-back.
+    const bool copies = Graphics::hasContext() && atlas.format() == TextureFormat::RGBA32 &&
+                        std::all_of(textures.begin(), textures.end(), [](const Shared<Texture>& t) {
+                            return t->isReadable() && t->format() == TextureFormat::RGBA32;
+                        });
+    static_assert(sizeof(Color32) == 4);
+    if (copies) {
+        atlas.Reinitialize(aw, ah, atlas.format(), false);
+        std::vector<uint8_t> scratch;
+        for (size_t i = 0; i < textures.size(); ++i) {
+            const KivoRect& r = results.packedRects[i];
+            const Texture& t = *textures[i];
+            // A picture not decoded yet is decoded for this one read and not kept: it lives on
+            // only inside the atlas.
+            const std::span<const uint8_t> px = t.PixelsForOneRead(scratch);
+            atlas.SetPixels32(I(r.x), I(r.y), t.width(), t.height(),
+                              std::span(reinterpret_cast<const Color32*>(px.data()), px.size() / 4));
+        }
+        results.NormalizePackedRects();
+        if (makeNoLongerReadable) atlas.Apply(false, true);
+        return results;
     }
 
     Shared<RenderTarget> previous = RenderTarget::active();
