@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
@@ -71,6 +72,41 @@ void CanvasBesideAMovingWorldNode(benchmark::State& state) {
     }
 }
 BENCHMARK(CanvasBesideAMovingWorldNode)->Unit(benchmark::kMicrosecond);
+
+// A screen's canvas walked again whole, as a change of structure has it: panels of rows, each a
+// background, an icon and a badge, some under a clipped viewport.
+void CanvasWalkOfAScreen(benchmark::State& state) {
+    Camera::SetScreenSize(540, 960);
+    Node* root = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+    auto* canvas = root->AddComponent<Canvas>();
+    for (int p = 0; p < 6; ++p) {
+        auto* panel = Node::Create("Panel", root, &RectTransform::StaticType());
+        panel->transformAs<RectTransform>()->setSizeDelta({500, 140});
+        panel->transformAs<RectTransform>()->setAnchoredPosition({0, float(p) * 150 - 400});
+        panel->AddComponent<Image>();
+        if (p % 2) panel->AddComponent<RectMask>();
+        for (int r = 0; r < 6; ++r) {
+            auto* row = Node::Create("Row", panel, &RectTransform::StaticType());
+            row->transformAs<RectTransform>()->setSizeDelta({480, 20});
+            row->transformAs<RectTransform>()->setAnchoredPosition({0, float(r) * 22 - 60});
+            row->AddComponent<Image>();
+            for (int k = 0; k < 2; ++k) {
+                auto* bit = Node::Create("Bit", row, &RectTransform::StaticType());
+                bit->transformAs<RectTransform>()->setSizeDelta({18, 18});
+                bit->transformAs<RectTransform>()->setAnchoredPosition({float(k) * 40 - 200, 0});
+                bit->AddComponent<Image>()->setColor(Color(1, 0.5f, 0.25f, 1));
+            }
+        }
+    }
+    Canvas::ForceUpdateCanvases();
+    for (auto _ : state) {
+        canvas->SetDirty();
+        canvas->Rebuild();
+        benchmark::DoNotOptimize(canvas->vertices().data());
+    }
+    SceneManager::instance().Reset();
+}
+BENCHMARK(CanvasWalkOfAScreen)->Unit(benchmark::kMicrosecond);
 
 void ColumnOf200LabelsRelayout(benchmark::State& state) {
     Camera::SetScreenSize(540, 960);

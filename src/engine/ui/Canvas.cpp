@@ -111,7 +111,70 @@ struct Canvas::Walk {
     int depth = 0;
     // Pictures drawn from the shared texture.
     std::vector<const Texture*> shared;
+    // Batches as they are put together; kept with their lists from one walk to the next.
+    struct Building {
+        size_t firstItem;
+        std::vector<size_t> items;
+        Rect bounds;
+        bool barrier;
+    };
+    std::vector<Building> building;
+
+    void Reset() {
+        vertices.clear();
+        indices.clear();
+        items.clear();
+        alpha = 1;
+        clipped = false;
+        clip = {};
+        stencil = 0;
+        masks.clear();
+        depth = 0;
+        shared.clear();
+    }
 };
+
+namespace {
+// Graphics' slots of walks gone by, kept with their lists for the next walk of any canvas.
+template <class Map>
+std::vector<typename Map::node_type>& SpareSlots() {
+    static std::vector<typename Map::node_type> spare;
+    return spare;
+}
+
+template <class Map>
+void RetireSlots(Map& map) {
+    auto& spare = SpareSlots<Map>();
+    while (!map.empty()) {
+        if (spare.size() >= 4096) {
+            map.clear();
+            break;
+        }
+        spare.push_back(map.extract(map.begin()));
+    }
+}
+
+// The graphic's slots, made fresh (as if the map had been cleared) from a spare one if it has none.
+template <class Map>
+typename Map::mapped_type& SlotsOf(Map& map, const Graphic* g) {
+    auto it = map.find(g);
+    if (it != map.end()) return it->second;
+    auto& spare = SpareSlots<Map>();
+    if (spare.empty()) return map[g];
+    auto node = std::move(spare.back());
+    spare.pop_back();
+    auto& v = node.mapped();
+    auto slots = std::move(v.slots);
+    auto runs = std::move(v.runs);
+    v = {};
+    slots.clear();
+    runs.clear();
+    v.slots = std::move(slots);
+    v.runs = std::move(runs);
+    node.key() = g;
+    return map.insert(std::move(node)).position->second;
+}
+}  // namespace
 
 void Canvas::setRenderMode(CanvasRenderMode m) {
     if (m == renderMode_) return;
@@ -574,13 +637,16 @@ float Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, 
     float growth = Mathf::Infinity;
     if (!UITextureAtlas::Find(texture, uv, magnification, &growth)) return Mathf::Infinity;
     // The geometry of this range: all of the graphic's vertices, or those its indices name.
+    // Lists kept from one call to the next (nothing below calls back here).
+    static std::vector<uint32_t> used;
+    static std::vector<bool> seen;
     const uint32_t vertexCount = static_cast<uint32_t>(walk.vertices.size()) - baseVertex;
-    std::vector<uint32_t> used;
+    used.clear();
     if (wholeMesh) {
         used.resize(vertexCount);
         for (uint32_t i = 0; i < vertexCount; ++i) used[i] = i;
     } else {
-        std::vector<bool> seen(vertexCount, false);
+        seen.assign(vertexCount, false);
         for (uint32_t k = firstIndex; k < endIndex; ++k) {
             uint32_t v = mesh.indices[k];
             if (v < vertexCount && !seen[v]) seen[v] = true, used.push_back(v);
@@ -618,7 +684,7 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
     }
     Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
     if (walk.clipped || op != StencilOp::Keep) {
-        auto& slot = slots_[&g];
+        auto& slot = SlotsOf(slots_, &g);
         slot.movable = false;
         slot.clippedOnly = op == StencilOp::Keep;
         slot.clip = walk.clip;
@@ -664,7 +730,7 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
             const float growth = ShareTexture(mesh, walk, baseVertex, r.first, r.end, rangeCount == 1,
                                               drawSpace() == DrawSource::Space::Overlay, item.texture);
             if (growth < Mathf::Infinity) {
-                auto& slot = slots_[&g];
+                auto& slot = SlotsOf(slots_, &g);
                 slot.growth = std::min(slot.growth, growth);
                 slot.builtSize = bounds.size();
             }
@@ -702,10 +768,25 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     // Drawing builds meshes only: nothing here adds or removes components or children, so the
     // node's lists are walked in place.
     bool skip = false;
+    // What draws, in the node's order, noted on the first pass (the few a node has).
+    constexpr int kNoted = 8;
+    Component* drawables[kNoted];
+    Role drawableRoles[kNoted];
+    int noted = 0;
+    bool overflow = false;
     n.ForEachComponent([&](Component& comp) {
         Component* c = &comp;
         Role role = RoleOf(c->typeInfo());
-        if (role == Role::Graphic || role == Role::Mesh || role == Role::Other) return;
+        if (role == Role::Other) return;
+        if (role == Role::Graphic || role == Role::Mesh) {
+            if (noted < kNoted) {
+                drawables[noted] = c;
+                drawableRoles[noted++] = role;
+            } else {
+                overflow = true;
+            }
+            return;
+        }
         if (role == Role::Canvas) {
             auto* nested = static_cast<Canvas*>(c);
             if (!isRoot && nested->enabled() && nested->overrideSorting) skip = true;
@@ -723,9 +804,7 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
         return;
     }
     Graphic* maskGraphic = nullptr;
-    n.ForEachComponent([&](Component& comp) {
-        Component* c = &comp;
-        Role role = RoleOf(c->typeInfo());
+    auto draw = [&](Component* c, Role role) {
         if (role == Role::Graphic) {
             auto* g = static_cast<Graphic*>(c);
             if (!g->isActiveAndEnabled()) return;
@@ -749,7 +828,11 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
             item.firstVertex = static_cast<uint32_t>(walk.vertices.size());
             walk.items.push_back(std::move(item));
         }
-    });
+    };
+    if (overflow)
+        n.ForEachComponent([&](Component& comp) { draw(&comp, RoleOf(comp.typeInfo())); });
+    else
+        for (int i = 0; i < noted; ++i) draw(drawables[i], drawableRoles[i]);
     if (maskGraphic) {
         ++walk.stencil;
         walk.masks.push_back(Ref<Graphic>(maskGraphic));
@@ -780,35 +863,41 @@ void Canvas::CollectAndBatch() {
     indices_.clear();
     batches_.clear();
     drawn_.clear();
-    slots_.clear();
+    RetireSlots(slots_);
     batchBounds_.clear();
     if (!isActiveAndEnabled()) {
         atlasPictures_.clear();
         return;
     }
-    Walk walk;
+    // The walk's buffers come from the last walk of any canvas (one inside another takes its own)
+    // and go back emptied of what they held, so that no picture is kept alive by them.
+    static std::vector<std::unique_ptr<Walk>> pool;
+    std::unique_ptr<Walk> owned;
+    if (pool.empty()) {
+        owned = std::make_unique<Walk>();
+    } else {
+        owned = std::move(pool.back());
+        pool.pop_back();
+    }
+    Walk& walk = *owned;
+    walk.Reset();
     Visit(node(), walk, true);
     // Kept through the walk, so that the pictures still to be found count as shown meanwhile.
     std::sort(walk.shared.begin(), walk.shared.end());
     walk.shared.erase(std::unique(walk.shared.begin(), walk.shared.end()), walk.shared.end());
-    atlasPictures_ = std::move(walk.shared);
+    atlasPictures_.assign(walk.shared.begin(), walk.shared.end());
 
     // A run joins the latest batch of its state unless a later batch overlaps it; stencil work
     // keeps its place.
-    struct Building {
-        size_t firstItem;
-        std::vector<size_t> items;
-        Rect bounds;
-        bool barrier;
-    };
-    std::vector<Building> building;
+    auto& kept = walk.building;
+    size_t count = 0;  // the batches of this walk: the first `count` of `kept`
     size_t floor = 0;  // batches before this one are behind a barrier
     for (size_t i = 0; i < walk.items.size(); ++i) {
         auto& it = walk.items[i];
         size_t target = SIZE_MAX;
         if (!it.barrier) {
-            for (size_t b = building.size(); b-- > floor;) {
-                auto& bb = building[b];
+            for (size_t b = count; b-- > floor;) {
+                auto& bb = kept[b];
                 if (!bb.barrier && walk.items[bb.items.front()].state == it.state) {
                     target = b;
                     break;
@@ -825,17 +914,23 @@ void Canvas::CollectAndBatch() {
             }
         }
         if (target == SIZE_MAX) {
-            building.push_back({i, {i}, it.bounds, it.barrier});
-            if (it.barrier) floor = building.size();
+            if (count == kept.size()) kept.emplace_back();
+            auto& bb = kept[count++];
+            bb.firstItem = i;
+            bb.items.assign(1, i);
+            bb.bounds = it.bounds;
+            bb.barrier = it.barrier;
+            if (it.barrier) floor = count;
         } else {
-            auto& bb = building[target];
+            auto& bb = kept[target];
             bb.items.push_back(i);
             bb.bounds = Rect::MinMaxRect(
                 std::min(bb.bounds.xMin(), it.bounds.xMin()), std::min(bb.bounds.yMin(), it.bounds.yMin()),
                 std::max(bb.bounds.xMax(), it.bounds.xMax()), std::max(bb.bounds.yMax(), it.bounds.yMax()));
         }
     }
-    for (auto& bb : building) {
+    for (size_t b = 0; b < count; ++b) {
+        const auto& bb = kept[b];
         UIBatch batch;
         auto& first = walk.items[bb.items.front()];
         batch.texture = first.texture;
@@ -851,7 +946,7 @@ void Canvas::CollectAndBatch() {
         for (size_t k : bb.items) {
             auto& it = walk.items[k];
             uint32_t dest;
-            if (it.graphic && (!gs || lastSourceFirst != it.firstVertex)) gs = &slots_[it.graphic];
+            if (it.graphic && (!gs || lastSourceFirst != it.firstVertex)) gs = &SlotsOf(slots_, it.graphic);
             if (it.firstVertex == lastSourceFirst) {
                 dest = lastDest;
             } else {
@@ -876,6 +971,9 @@ void Canvas::CollectAndBatch() {
         batches_.push_back(std::move(batch));
         batchBounds_.push_back(bb.bounds);
     }
+    walk.items.clear();
+    walk.masks.clear();
+    pool.push_back(std::move(owned));
 }
 
 uint64_t Canvas::epoch() { return S().epoch; }
