@@ -45,6 +45,16 @@ struct CanvasStatics {
     uint64_t atlasGeneration = 0;
     uint64_t structureStamp = 0;
     uint64_t epoch = 1;  // changes whenever a canvas may have come, gone or moved
+    // The canvases in render order as last sorted, and what the sort read of every enabled one.
+    struct Seen {
+        const Canvas* canvas;
+        bool overrideSorting;
+        CanvasRenderMode mode;
+        int sortingOrder;
+    };
+    std::vector<Canvas*> sorted;
+    std::vector<Seen> seen;
+    uint64_t sortedEpoch = 0, sortedStructure = 0;
 };
 CanvasStatics& S() {
     static CanvasStatics s;
@@ -1030,6 +1040,21 @@ void Canvas::SetScreenDpi(float dpi) {
 
 std::vector<Canvas*> Canvas::AllCanvases() {
     auto& s = S();
+    // Asked several times a frame (layout, every hit test): sorted again only when a canvas came,
+    // went or moved, the hierarchy changed (which canvases are roots), or a sort key changed.
+    const uint64_t structure = SceneManager::instance().structureStamp();
+    bool same = s.sortedEpoch == s.epoch && s.sortedStructure == structure && s.seen.size() == s.enabled.size();
+    for (size_t i = 0; same && i < s.enabled.size(); ++i) {
+        const Canvas* c = s.enabled[i];
+        const auto& seen = s.seen[i];
+        same = seen.canvas == c && seen.overrideSorting == c->overrideSorting && seen.mode == c->renderMode_ &&
+               seen.sortingOrder == c->sortingOrder_;
+    }
+    if (same) return s.sorted;
+    s.sortedEpoch = s.epoch;
+    s.sortedStructure = structure;
+    s.seen.clear();
+    for (const Canvas* c : s.enabled) s.seen.push_back({c, c->overrideSorting, c->renderMode_, c->sortingOrder_});
     std::vector<Canvas*> out;
     for (auto* c : s.enabled)
         if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
@@ -1041,6 +1066,7 @@ std::vector<Canvas*> Canvas::AllCanvases() {
         return a->creationOrder_ < b->creationOrder_;
     });
     for (size_t i = 0; i < out.size(); ++i) out[i]->renderOrder_ = static_cast<int>(i);
+    s.sorted = out;
     return out;
 }
 
@@ -1173,4 +1199,7 @@ void Canvas::ResetStatics() {
     s.fading.clear();
     s.atlasGeneration = 0;
     s.structureStamp = 0;
+    s.sorted.clear();
+    s.seen.clear();
+    s.sortedEpoch = s.sortedStructure = 0;
 }

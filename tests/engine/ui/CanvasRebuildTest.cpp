@@ -351,3 +351,37 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
     }
 }
 }  // namespace
+
+// The canvases in render order are kept between asks; each change that moves one in or out of
+// the list, or along it, must show in the next answer.
+TEST_F(UiTest, TheCanvasesInRenderOrderFollowEveryChange) {
+    auto make = [](const char* name, Node* parent) {
+        return Node::Create(name, parent, &RectTransform::StaticType())->AddComponent<Canvas>();
+    };
+    Canvas* b = make("B", nullptr);
+    Node* holder = Node::Create("holder");  // a plain node carrying a canvas
+    Canvas* c = make("C", holder);
+    Canvas* nested = make("Nested", Node::Create("plain", canvasNode));
+    using List = std::vector<Canvas*>;
+    EXPECT_EQ(Canvas::AllCanvases(), (List{canvas, b, c}));
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+        List expected;
+    } steps[] = {
+        {"a sort order lowered", [&] { b->setSortingOrder(-1); }, {b, canvas, c}},
+        {"drawn by a camera", [&] { canvas->setRenderMode(CanvasRenderMode::ScreenSpaceCamera); }, {canvas, b, c}},
+        {"a nested canvas sorting itself", [&] { nested->overrideSorting = true; }, {canvas, b, c, nested}},
+        {"a plain node carrying a canvas moved under another",
+         [&] { holder->SetParent(&b->node(), false); },
+         {canvas, b, nested}},
+        {"a canvas switched off", [&] { b->setEnabled(false); }, {canvas, nested}},
+        {"a canvas switched on again", [&] { b->setEnabled(true); }, {canvas, b, nested}},
+        {"the nested canvas no longer sorting itself", [&] { nested->overrideSorting = false; }, {canvas, b}},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Canvas::AllCanvases(), step.expected);
+    }
+}
