@@ -46,4 +46,31 @@ TEST_F(DormantOverlayTest, AKeptCastFollowsTheObjectItIsAskedOf) {
     EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(games), nullptr);
 }
 
+// The runner keeps the list of laid updates between frames: a new lay must replace it.
+TEST_F(DormantOverlayTest, EachFrameRunsTheUpdatesOfTheFeaturesLaidLast) {
+    static int boardsRuns = 0, ghostsRuns = 0;
+    static const bool registered =
+        Dormant::Register("leaderboards", "zz-counting", {.update = [](KivoTimeVals) { ++boardsRuns; }}) &&
+        Dormant::Register("ghosts", "zz-counting", {.update = [](KivoTimeVals) { ++ghostsRuns; }});
+    ASSERT_TRUE(registered);
+    boardsRuns = ghostsRuns = 0;
+    auto layAgain = [&](std::string_view list) {
+        SceneManager::instance().Reset();
+        LayDormant(list);
+    };
+    layAgain("leaderboards");
+    Update(0.1f);
+    Update(0.1f);
+    EXPECT_EQ(boardsRuns, 2);
+    EXPECT_EQ(ghostsRuns, 0);
+    layAgain("ghosts");
+    Update(0.1f);
+    EXPECT_EQ(boardsRuns, 2);
+    EXPECT_EQ(ghostsRuns, 1);
+    layAgain("leaderboards,ghosts");
+    Update(0.1f);
+    EXPECT_EQ(boardsRuns, 3);
+    EXPECT_EQ(ghostsRuns, 2);
+}
+
 }  // namespace
