@@ -430,6 +430,8 @@ void TavoOnlineStandInRoomServer::OnRequestStatus(Room& room, int seat, const Js
 }
 
 void TavoOnlineStandInRoomServer::Tick() {
+    // Without a room nothing is due, and the clock need not be read.
+    if (rooms_.empty()) return;
     int64_t now = nowMs_();
     for (auto& [id, room] : rooms_) {
         if (room.settings.pingIntervalMs > 0 && now - room.lastPing >= room.settings.pingIntervalMs) {

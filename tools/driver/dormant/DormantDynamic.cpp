@@ -142,12 +142,15 @@ const KivoDealBase*& CountedDeal() {
 void CountEndedTournamentGame(KivoTimeVals) {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    // Only a tournament deal moves the bracket, and its type is the cheapest thing to ask of a frame:
+    // it is asked before the game's scores and before the tournament is looked up, which then asks
+    // the same of the same logic.
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (!deal || deal->type != KivoDealBase::Type::TimedTourneyGame) return;
     auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
-    // A game still in play is the common frame: it is asked about before the tournament is looked up.
     if (!rounds || !rounds->IsGameCompleted()) return;
     TavoTimedTourneyManager* tourney = Tourney();
     if (!tourney || !tourney->IsCurrentDealTournamentGame()) return;
-    Shared<KivoDealBase> deal = logic->currDealBase();
     if (deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();
     if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(logic))

@@ -30,8 +30,10 @@ void EnterWonGame(KivoTimeVals) {
     auto manager = KivoGameManagerBase::instance();
     KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
     Shared<KivoGameWonResult> won = logic ? logic->gameWonResultBase() : nullptr;
+    // The result entered already is the common frame: it is compared before the boards are looked up.
+    if (!won || won == LastEntered()) return;
     auto boards = Boards();
-    if (!won || !boards || won == LastEntered()) return;
+    if (!boards) return;
     LastEntered() = won;
     won->localLeaderboardResults = boards->UpdateLeaderboardsForGameWonResult(SAMPLE_LEADERBOARD_TYPE, won.get());
 }

@@ -216,8 +216,9 @@ constexpr const char* kRoomsFile = "standin-rooms.json";
 uint64_t savedRevision = 0;
 
 void KeepRooms() {
+    if (!RoomServer() || RoomServer()->revision() == savedRevision) return;
     Files* files = Files::current();
-    if (!files || !RoomServer() || RoomServer()->revision() == savedRevision) return;
+    if (!files) return;
     savedRevision = RoomServer()->revision();
     JsonValue kept = JsonValue::MakeObject();
     kept.Set("savedAt", TavoOnlineNetworkComponentTimer::CurrentAppTime());
@@ -406,7 +407,9 @@ CORVANE_DORMANT(online,
                             if (RoomServer()) RoomServer()->Tick();
                             KeepRooms();
                             Ref<CorvaneOnlineGameManager> manager = Online();
-                            DormantOnlineAttachment* app = manager ? manager->table() : nullptr;
+                            // Most frames have no request at all: the table is cast only for one.
+                            if (!manager || !manager->appAttachment || !manager->appAttachment->currentRequest) return;
+                            DormantOnlineAttachment* app = manager->table();
                             // The game's table readies up from its round results.
                             if (app && !DormantOnlineAttachment::ShippedTable() &&
                                 std::dynamic_pointer_cast<TavoOnlineAppRequestRoundComplete>(app->currentRequest))
