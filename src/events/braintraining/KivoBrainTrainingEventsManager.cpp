@@ -333,8 +333,9 @@ void KivoBrainTrainingEventsManager::DoFirstUpdate() {
 void KivoBrainTrainingEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerBase::DoUpdate(timeVals);
     UpdateLatestDateTimeEver();
-    Shared<KivoBrainTrainingEventInstance> active = activeEvent();
-    if (eventPageController && active) {
+    // Without the page shown nothing else is looked up.
+    if (!eventPageController) return;
+    if (Shared<KivoBrainTrainingEventInstance> active = activeEvent()) {
         Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
         eventPageController->UpdateTimeLeftLabel(
             int32_t(active->GetTimeRemainingInEvent().totalSeconds()),

@@ -517,8 +517,9 @@ void KivoHolidayEventsManager::DoFirstUpdate() {
 void KivoHolidayEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerBase::DoUpdate(timeVals);
     KivoObjectiveGoal* goal = currentGoal();
-    if (goal && IsPlayingEventDeal() && kivoGameLogic && kivoGameLogic->IsGameInProgress() &&
-        !goal->onlyEvaluateOnGameOver() && !goal->onlyEvaluatePostMovePerformed())
+    // The goal's own flags are the cheapest part of the test, the deal's type the dearest.
+    if (goal && !goal->onlyEvaluateOnGameOver() && !goal->onlyEvaluatePostMovePerformed() && kivoGameLogic &&
+        kivoGameLogic->IsGameInProgress() && IsPlayingEventDeal())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController())

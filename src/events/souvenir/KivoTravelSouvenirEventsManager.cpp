@@ -188,7 +188,7 @@ void KivoTravelSouvenirEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerCore::DoUpdate(timeVals);
     KivoGameLogic* logic = kivo_travel_common::Logic();
     if (KivoObjectiveGoal* goal = Goal();
-        goal && IsPlayingEventDeal() && logic && logic->IsGameInProgress() && !goal->onlyEvaluateOnGameOver())
+        goal && !goal->onlyEvaluateOnGameOver() && logic && logic->IsGameInProgress() && IsPlayingEventDeal())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController.get())

@@ -200,7 +200,7 @@ void KivoTravelEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoGameLogic* logic = kivo_travel_common::Logic();
     // Goals judged only at game over wait for it; the goals have no after-a-move-only kind.
     if (KivoObjectiveGoal* goal = Goal();
-        goal && IsPlayingEventDeal() && logic && logic->IsGameInProgress() && !goal->onlyEvaluateOnGameOver())
+        goal && !goal->onlyEvaluateOnGameOver() && logic && logic->IsGameInProgress() && IsPlayingEventDeal())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController())

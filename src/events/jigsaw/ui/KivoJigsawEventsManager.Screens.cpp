@@ -137,8 +137,10 @@ void KivoJigsawEventsManager::DismissPuzzleUI() {
 }
 
 void KivoJigsawEventsManager::UpdatePuzzleUITimeLeft() {
+    // Asked every frame: without the screen nothing is looked up.
+    if (!jigsawController) return;
     Shared<KivoJigsawEventInstance> active = activeEvent();
-    if (!jigsawController || !active) return;
+    if (!active) return;
     Ref<KivoEventsHubManager> hub = Hub();
     const std::string text = hub ? hub->GetTimeLeftString(Shared<KivoIEventInstance>(active), true, false) : "";
     jigsawController->UpdateTimeLeftLabel(int32_t(active->GetTimeRemainingInEvent().totalSeconds()), text);
