@@ -1163,8 +1163,9 @@ void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& re
             auto& d = c->drawn_[i];
             Graphic* g = d.graphic.get();
             if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-            if (!CanvasGroup::BlocksRaycasts(&g->node())) continue;
+            // The point's test first: the groups above are walked only for the few graphics under it.
             if (!g->Raycast(screenPoint, cam)) continue;
+            if (!CanvasGroup::BlocksRaycasts(&g->node())) continue;
             // Clipped away by a rectangle mask or a stencil mask above it: not hit.
             bool inside = true;
             if (d.clipped && cam == nullptr)
