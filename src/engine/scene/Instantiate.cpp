@@ -2,6 +2,7 @@
 
 #include "engine/scene/Event.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneInternal.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
@@ -43,11 +44,19 @@ void CopyClassFields(const TypeInfo& type, const Object& from, Object& to, const
     if (const TypeInfo* base = type.base()) CopyClassFields(*base, from, to, map);
     const TypeInfo* owner = nullptr;
     void *src = nullptr, *dst = nullptr;
+    // A clone is of the original's own class, where each class of the chain lies at the same
+    // offset: the copy is cast by the original's.
+    const bool sameClass = typeid(from) == typeid(to);
     for (const FieldInfo& f : type.ownFields()) {
         if (f.owner != owner) {
             owner = f.owner;
             src = owner->Cast(const_cast<Object*>(&from));
-            dst = owner->Cast(&to);
+            if (sameClass)
+                dst = src ? reinterpret_cast<char*>(&to) +
+                                (static_cast<char*>(src) - reinterpret_cast<const char*>(&from))
+                          : nullptr;
+            else
+                dst = owner->Cast(&to);
         }
         if (src && dst) CopyField(f, src, dst, map);
     }
@@ -95,7 +104,8 @@ std::unique_ptr<Node> CloneShallow(const Node& src, CloneMap& map) {
     src.ForEachComponent([&](Component& c) {
         if (&c != &src.transform()) map[&c] = n->AddComponent(c.typeInfo());
     });
-    src.ForEachChild([&](Node& child) { n->AddChild(CloneShallow(child, map)); });
+    // Its own activation is set after its children, so each joins a parent still active.
+    src.ForEachChild([&](Node& child) { NodeAccess::AddClonedChild(*n, CloneShallow(child, map)); });
     n->setLayer(src.layer());
     n->setTag(src.tag());
     n->SetActive(src.activeSelf());

@@ -525,3 +525,19 @@ void NodeAccess::DropDeadComponents(Node& node, std::vector<std::unique_ptr<Obje
 }
 
 void NodeAccess::ActivateTree(Node& node) { node.RefreshActive(); }
+
+Node* NodeAccess::AddClonedChild(Node& parent, std::unique_ptr<Node> child) {
+    return parent.AddClonedChild(std::move(child));
+}
+
+Node* Node::AddClonedChild(std::unique_ptr<Node> child) {
+    if (!child || scene_ || !activeChain_ || isDestroyed() || child->scene_ || child->parent_)
+        return AddChild(std::move(child));
+    Node* c = child.get();
+    InsertChild(std::move(child), children_.size());
+    c->transform_->InvalidateWorld();
+    GuardedLabel([&] { return c->transform_->typeInfo().name() + ".PlaceInNewParent on " + c->path(); },
+                 [&] { c->transform_->PlaceInNewParent(false); });
+    c->NotifyParentChanged(true);
+    return c;
+}

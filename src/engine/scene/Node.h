@@ -217,6 +217,7 @@ class Node : public Object {
     void CollectBehaviours(std::vector<Ref<class Behaviour>>& out) const;
     void RefreshChain(std::vector<Ref<class Behaviour>>& out);
     void NotifyParentChanged(bool transformOnly);
+    Node* AddClonedChild(std::unique_ptr<Node> child);
 
     Transform* transform_ = nullptr;
     Node* parent_ = nullptr;

@@ -82,4 +82,8 @@ struct NodeAccess {
     /// Frees a node's destroyed components (end of frame).
     static void DropDeadComponents(Node& node, std::vector<std::unique_ptr<Object>>& into);
     static void ActivateTree(Node& node);
+    /// AddChild for a clone being built: both trees are outside every scene and the parent is
+    /// still active, so the child's active chain already stands and no behaviour can be on; the
+    /// walk over its subtree is left out. Anything else goes through AddChild.
+    static Node* AddClonedChild(Node& parent, std::unique_ptr<Node> child);
 };

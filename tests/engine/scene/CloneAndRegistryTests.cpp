@@ -146,6 +146,89 @@ TEST_F(CloneTest, EveryClassOfTheChainIsCopiedAndPropertiesRemapped) {
     EXPECT_EQ(h->link().get(), row);
 }
 
+// A class whose registered chain lies behind another base, so that it starts at an offset.
+struct Badge {
+    virtual ~Badge() = default;
+    int badge = 0;
+};
+class OffsetHolder : public Badge, public HolderWithLink {
+    CORVANE_OBJECT(OffsetHolder, HolderWithLink)
+  public:
+    std::string caption;
+};
+REFLECT(OffsetHolder) { r.Field("caption", &OffsetHolder::caption); }
+
+TEST_F(CloneTest, AClassBehindAnotherBaseIsCopiedAtItsOwnOffsets) {
+    Node* root = Node::Create("panel");
+    Node* row = Node::Create("row", root);
+    auto* h = root->AddComponent<OffsetHolder>();
+    h->badge = 4;  // not registered: the clone keeps its own
+    h->count = 6;
+    h->extra = 2;
+    h->setLink(row);
+    h->caption = "top";
+    auto* copy = Instantiate(*h);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->badge, 0);
+    EXPECT_EQ(copy->count, 6);
+    EXPECT_EQ(copy->extra, 2);
+    EXPECT_EQ(copy->caption, "top");
+    EXPECT_EQ(copy->link().get(), copy->node().Find("row"));
+}
+
+// Inactive nodes at several depths: the clone keeps each node's activation, the queries that
+// skip inactive nodes see the same ones while it is detached, and only the active behaviours
+// wake, parent first, once it joins the scene.
+TEST_F(CloneTest, ADeepCloneKeepsEachNodesActivationAndWakesInOrder) {
+    auto tree = Node::CreateDetached("root");
+    Node* root = tree.get();
+    auto add = [](Node* parent, const char* name, bool active) {
+        Node* n = parent->AddChild(Node::CreateDetached(name));
+        n->AddComponent<Recorder>();
+        n->SetActive(active);
+        return n;
+    };
+    root->AddComponent<Recorder>();
+    Node* a = add(root, "a", true);
+    add(add(a, "a1", false), "a1x", true);
+    add(a, "a2", true);
+    Node* b = add(root, "b", false);
+    add(add(b, "b1", true), "b1x", false);
+    add(add(root, "c", true), "c1", true);
+    Template tpl(std::move(tree), "test/deep");
+    auto names = [](const std::vector<Recorder*>& list) {
+        std::vector<std::string> out;
+        for (Recorder* r : list) out.push_back(r->node().name());
+        return out;
+    };
+    EXPECT_THAT(names(tpl.root().GetComponentsInChildren<Recorder>()), ElementsAre("root", "a", "a2", "c", "c1"));
+    auto detached = CloneDetached(tpl.root());
+    EXPECT_THAT(names(detached->GetComponentsInChildren<Recorder>()), ElementsAre("root", "a", "a2", "c", "c1"));
+    EXPECT_EQ(names(detached->GetComponentsInChildren<Recorder>(true)).size(), 10u);
+    EXPECT_TRUE(TakeLog().empty());
+
+    Node* parent = Node::Create("table");
+    Node* copy = Instantiate(tpl, parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_THAT(TakeLog(), ElementsAre("root(Clone).OnCreated", "root(Clone).OnEnabled", "a.OnCreated", "a.OnEnabled",
+                                       "a2.OnCreated", "a2.OnEnabled", "c.OnCreated", "c.OnEnabled", "c1.OnCreated",
+                                       "c1.OnEnabled"));
+    struct Row {
+        const char* path;
+        bool self, inHierarchy;
+    };
+    for (const Row& r :
+         {Row{"a", true, true}, Row{"a/a1", false, false}, Row{"a/a1/a1x", true, false}, Row{"a/a2", true, true},
+          Row{"b", false, false}, Row{"b/b1", true, false}, Row{"b/b1/b1x", false, false}, Row{"c/c1", true, true}}) {
+        Node* n = copy->Find(r.path);
+        ASSERT_NE(n, nullptr) << r.path;
+        EXPECT_EQ(n->activeSelf(), r.self) << r.path;
+        EXPECT_EQ(n->activeInHierarchy(), r.inHierarchy) << r.path;
+    }
+    copy->Find("b")->SetActive(true);
+    EXPECT_THAT(TakeLog(), ElementsAre("b.OnCreated", "b.OnEnabled", "b1.OnCreated", "b1.OnEnabled"));
+}
+
 class Tuning : public DataAsset {
     CORVANE_OBJECT(Tuning, DataAsset)
   public:
