@@ -279,6 +279,46 @@ TEST_F(TableLooks, TheDecisionPopupsLeaveTheHandThePlatesAndTheBoxesClear) {
         }
 }
 
+// With every feature laid, a phone on its side keeps the plain table: the timed-event bar's button stands in
+// the corner above the partnership's box as a running event's widget does above the opponents', and takes
+// no height from the table, so the seats and the hand stand where they stand without it; the side hands may
+// end higher, above the button, and no feature's button meets a seat, a card of the hand or a held hand.
+TEST_F(TableLooks, WithEveryFeatureLaidAPhoneOnItsSideKeepsThePlainTable) {
+    for (const char* window : {"960x540", "800x600"})
+        for (const char* screen : {"tableBidding", "tableTrick"}) {
+            SCOPED_TRACE(std::string(window) + " " + screen);
+            json plain, laid;
+            for (json* places : {&plain, &laid}) {
+                fs::remove_all(dir);
+                std::vector<std::string> options{"--window", window};
+                if (places == &laid) options.insert(options.end(), {"--dormant", "all"});
+                DriveSession drive(dir, options);
+                ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, screen));
+                ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+                *places = drive("table")["places"];
+            }
+            EXPECT_EQ(laid["seats"], plain["seats"]);
+            EXPECT_EQ(laid["hand"], plain["hand"]);
+            std::vector<std::pair<std::string, Area>> things;
+            for (const json& c : laid["hand"])
+                things.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+            for (size_t seat = 0; seat < laid["seats"].size(); ++seat)
+                if (!laid["seats"][seat].is_null())
+                    things.push_back({"seat " + std::to_string(seat), AreaOf(laid["seats"][seat])});
+            for (size_t i = 0; i < laid["held"].size(); ++i)
+                if (!laid["held"][i].is_null())
+                    things.push_back({"the held hand of seat " + std::to_string(i + 1), AreaOf(laid["held"][i])});
+            ASSERT_FALSE(laid["features"]["community"].is_null()) << laid["features"];
+            for (const char* feature : {"events", "weekly", "community"}) {
+                if (laid["features"][feature].is_null()) continue;
+                const Area button = AreaOf(laid["features"][feature]);
+                for (const auto& [name, area] : things)
+                    EXPECT_FALSE(button.Meets(area))
+                        << feature << " " << Show(button) << " over " << name << " " << Show(area);
+            }
+        }
+}
+
 // In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
 // on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
 // panel on a tablet), the panel, the seats, the boxes and every button, the toolbar's included.
@@ -598,7 +638,9 @@ TEST_F(TableLooks, OnASqueezedUprightTableTheTrickSpotsStandClear) {
 
 // A timed event's bar standing on the toolbar takes height from the table: on a phone either way, in wide,
 // squarer and square windows and on a tablet on its side, the seats, the user's hand, the held hands and the
-// score boxes still stand clear of each other and of the bar's message.
+// score boxes still stand clear of each other and of the bar's message. On a phone on its side the bar is its
+// button alone, in the corner, and the table keeps its height: the message sliding out for a few seconds
+// passes over the user's seat and the foot of the hand there, as a toast does, and clears the rest.
 TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) {
     const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},   {"--window", "1280x720"},
                                                         {"--window", "1920x1080"}, {"--window", "1024x768", "--tablet"},
@@ -607,6 +649,9 @@ TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) 
                                                         {"--window", "800x600"}};
     for (std::vector<std::string> window : windows) {
         SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(window[1].c_str(), "%dx%d", &width, &height), 2);
+        const bool cornerButton = width > height && window.size() == 2;
         fs::remove_all(dir);
         window.insert(window.end(), {"--dormant", "community"});
         DriveSession drive(dir, window);
@@ -637,9 +682,11 @@ TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) 
                 things.push_back({"the held hand of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
         for (size_t i = 0; i < things.size(); ++i) {
             const auto& [name, area] = things[i];
+            const bool bottomRow = name == "seat 0" || name.rfind("the hand's", 0) == 0;
             for (const auto& [what, message] : bar)
-                EXPECT_FALSE(area.Meets(message))
-                    << name << " " << Show(area) << " under " << what << " " << Show(message);
+                if (!(cornerButton && bottomRow))
+                    EXPECT_FALSE(area.Meets(message))
+                        << name << " " << Show(area) << " under " << what << " " << Show(message);
             for (size_t j = i + 1; j < things.size(); ++j) {
                 // The hand's cards overlap each other in their fan.
                 if (name.rfind("the hand's", 0) == 0 && things[j].first.rfind("the hand's", 0) == 0) continue;

@@ -30,11 +30,13 @@
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "goals/boosts/TavoBoostWidgetTrackers.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "social/emotes/TavoEmoteUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase(CorvanePlayfield* owner,
@@ -53,6 +55,22 @@ Rect CorvanePlayfieldPositionerBase::GetPlayfieldRect() {
     r.x = -h;
     r.width = 2 * h;
     return r;
+}
+
+float CorvanePlayfieldPositionerBase::GetPlayfieldBottomOffset() {
+    return std::max(0.0f, KivoPlayfieldPositioner::GetPlayfieldBottomOffset() -
+                              ConvertCanvasSpaceScalarToPlayfieldSpace(CornerBarHeight()));
+}
+
+// Its button takes the corner above the partnership's box as a running event's widget takes the one above
+// the opponents': counted in the table's height it would squeeze the whole table for a corner.
+float CorvanePlayfieldPositionerBase::CornerBarHeight() {
+    if (!IsSideways()) return 0;
+    auto ui = KivoUIManager::instance();
+    if (!ui || ui->isTablet() || !ui->timedEventToolbar) return 0;
+    Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+    if (!library || !library->ShouldShowToolbar()) return 0;
+    return ui->timedEventToolbar->GetHeight() + ui->timedEventToolbar->GetToolbarOffset();
 }
 
 float CorvanePlayfieldPositionerBase::CalculateCardWidth(const Rect& forCameraRect) {
@@ -662,8 +680,8 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup() {
 float CorvanePlayfieldPositionerBase::GetRaisedBarHeight() {
     auto ui = KivoUIManager::instance();
     if (!ui || !ui->toolBar) return 0;
-    return std::max(0.0f,
-                    ConvertCanvasSpaceScalarToPlayfieldSpace(ui->GetBottomBarHeight() - ui->toolBar->GetHeight()));
+    return std::max(0.0f, ConvertCanvasSpaceScalarToPlayfieldSpace(ui->GetBottomBarHeight() - ui->toolBar->GetHeight() -
+                                                                   CornerBarHeight()));
 }
 
 // Sideways, a bar on the toolbar lifts the side seats by half its height, which can bring one up against
@@ -832,11 +850,9 @@ CorvanePlayfieldParametersLandscape* CorvanePlayfieldLandscapePositioner::landsc
 
 void CorvanePlayfieldLandscapePositioner::PositionScoreBoxesForOrientation(const Rect& P0) {
     // The score boxes stand in the toolbar's row, beside it: what the bottom bar holds above the toolbar
-    // (the timed-event bar) raises the table, and its button takes the corner above the box.
+    // raises the table, and the timed-event bar's button takes the corner above the box.
     Rect row = P0;
-    if (auto ui = KivoUIManager::instance(); ui && ui->toolBar)
-        row.y -= std::max(
-            0.0f, ConvertCanvasSpaceScalarToPlayfieldSpace(ui->GetBottomBarHeight() - ui->toolBar->GetHeight()));
+    row.y -= GetRaisedBarHeight();
     PositionScoreBoxes(row, false);
 }
 
@@ -850,9 +866,14 @@ void CorvanePlayfieldLandscapePositioner::GetTrickCenterLayoutValues(const Rect&
     const float T = (land ? w / roomScale * P(land->sideHandTopOffset()) : 0.0f) + GetPlayfieldTopOffset();
     values.sideHandRegionHeight = std::min(values.sideHandRegionHeight, cameraRect.height - T);
     const float handsTop = w / roomScale * P(pp.sideHandYOffset()) + cameraRect.y + cameraRect.height - T;
-    // The side hands keep their tops; a bar on the toolbar shortens them so that their feet stay above it.
-    if (GetRaisedBarHeight() > 0)
-        values.sideHandRegionHeight = std::max(0.0f, std::min(values.sideHandRegionHeight, handsTop - P0.y));
+    // The side hands keep their tops; a bar on the toolbar shortens them so that their feet stay above it,
+    // and above the button that stands in the corner below them.
+    if (const float corner = CornerBarHeight(); GetRaisedBarHeight() > 0 || corner > 0) {
+        const float floor = P0.y + (corner > 0 ? ConvertCanvasSpaceScalarToPlayfieldSpace(corner) +
+                                                     SEAT_SCORE_BOX_GAP * cameraRect.height
+                                               : 0.0f);
+        values.sideHandRegionHeight = std::max(0.0f, std::min(values.sideHandRegionHeight, handsTop - floor));
+    }
     values.sideHandPosY = w / roomScale * P(pp.sideHandYOffset()) +
                           (cameraRect.y + cameraRect.height - T - values.sideHandRegionHeight / 2);
     values.trickCenterX = P0.x + P0.width / 2;

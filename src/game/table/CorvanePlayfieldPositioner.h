@@ -56,6 +56,7 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     int GetFloatingButtonPivot() override { return 0; }
     void LayoutCardStacks() override;
     Rect GetPlayfieldRect() override;
+    float GetPlayfieldBottomOffset() override;
     float CalculateCardWidth(const Rect& forCameraRect) override;
 
     virtual void LayoutForOrientation(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
@@ -117,6 +118,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepRightSeatClearOfPopup();
     /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
     float GetRaisedBarHeight();
+    /// The part of the bottom bar, in canvas units, that stands in a corner beside the table instead of
+    /// below it: a phone on its side shows the timed-event bar as its button alone, above the partnership's box.
+    float CornerBarHeight();
     /// The table laid out for a screen on its side, whose short height a bar on the toolbar squeezes.
     virtual bool IsSideways() const { return false; }
 
