@@ -15,19 +15,50 @@ bool NeedsRemap(FieldKind kind) {
            kind == FieldKind::Event;
 }
 
+// A value of a property held on the stack while it is copied, as most are small: a clone copies
+// thousands of them and the heap would be asked for each.
+class LocalValue {
+  public:
+    explicit LocalValue(const ValueType& type) : type_(type) {
+        data_ = type.size <= sizeof(buffer_) ? static_cast<void*>(buffer_)
+                                             : ::operator new(type.size, std::align_val_t(alignof(std::max_align_t)));
+        try {
+            type.construct(data_);
+        } catch (...) {
+            Free();
+            throw;
+        }
+    }
+    ~LocalValue() {
+        type_.destroy(data_);
+        Free();
+    }
+    LocalValue(const LocalValue&) = delete;
+    LocalValue& operator=(const LocalValue&) = delete;
+    void* data() { return data_; }
+
+  private:
+    void Free() {
+        if (data_ != buffer_) ::operator delete(data_, std::align_val_t(alignof(std::max_align_t)));
+    }
+    const ValueType& type_;
+    void* data_ = nullptr;
+    alignas(std::max_align_t) unsigned char buffer_[96];
+};
+
 void CopyField(const FieldInfo& f, void* src, void* dst, const CloneMap& map) {
     if (f.address) {
         CopyRemapped(*f.type, f.Address(dst), f.Address(src), map);
         if (f.changed) f.changed(dst);
         return;
     }
-    BoxedValue in(*f.type);
+    LocalValue in(*f.type);
     f.Read(src, in.data());
     if (!NeedsRemap(f.type->kind)) {
         f.Write(dst, in.data());
         return;
     }
-    BoxedValue out(*f.type);
+    LocalValue out(*f.type);
     CopyRemapped(*f.type, out.data(), in.data(), map);
     f.Write(dst, out.data());
 }

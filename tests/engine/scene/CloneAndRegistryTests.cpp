@@ -176,6 +176,52 @@ TEST_F(CloneTest, AClassBehindAnotherBaseIsCopiedAtItsOwnOffsets) {
     EXPECT_EQ(copy->link().get(), copy->node().Find("row"));
 }
 
+// A value too large for the room a clone keeps on the stack, behind a property, with a
+// reference inside it to remap.
+struct Caption {
+    CORVANE_STRUCT(Caption)
+  public:
+    std::string title, subtitle, footer, note;
+    Ref<Node> anchor;
+};
+REFLECT_STRUCT(Caption) {
+    r.Field("title", &Caption::title);
+    r.Field("subtitle", &Caption::subtitle);
+    r.Field("footer", &Caption::footer);
+    r.Field("note", &Caption::note);
+    r.Field("anchor", &Caption::anchor);
+}
+class CaptionHolder : public Behaviour {
+    CORVANE_OBJECT(CaptionHolder, Behaviour)
+  public:
+    Caption caption() const { return caption_; }
+    void setCaption(Caption c) {
+        caption_ = std::move(c);
+        ++writes;
+    }
+    int writes = 0;
+
+  private:
+    Caption caption_;
+};
+REFLECT(CaptionHolder) { r.Property("caption", &CaptionHolder::caption, &CaptionHolder::setCaption); }
+
+TEST_F(CloneTest, ALargeValueBehindAPropertyIsCopiedAndRemapped) {
+    static_assert(sizeof(Caption) > 96);
+    Node* root = Node::Create("panel");
+    Node* row = Node::Create("row", root);
+    auto* h = root->AddComponent<CaptionHolder>();
+    h->setCaption({"a long title that no small string holds", "sub", "foot", "note", row});
+    auto* copy = Instantiate(*h);
+    ASSERT_NE(copy, nullptr);
+    const Caption c = copy->caption();
+    EXPECT_EQ(c.title, "a long title that no small string holds");
+    EXPECT_EQ(c.note, "note");
+    EXPECT_EQ(c.anchor.get(), copy->node().Find("row"));
+    EXPECT_EQ(copy->writes, 1);
+    EXPECT_EQ(h->caption().anchor.get(), row);
+}
+
 // Inactive nodes at several depths: the clone keeps each node's activation, the queries that
 // skip inactive nodes see the same ones while it is detached, and only the active behaviours
 // wake, parent first, once it joins the scene.
