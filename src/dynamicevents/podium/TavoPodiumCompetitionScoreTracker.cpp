@@ -97,12 +97,54 @@ bool TavoPodiumCompetitionScoreTracker::DoesContainMatchingScoreTargetInList(
     });
 }
 
+bool TavoPodiumCompetitionScoreTracker::MayThrottle(const TavoPodiumCompetitionParticipant* human) const {
+    return !didRunThrottling && human && human->rank >= 11;
+}
+
+bool TavoPodiumCompetitionScoreTracker::IsQuiet(DateTime start, DateTime now, DateTime end,
+                                                const TavoPodiumCompetitionParticipant* human) const {
+    return quiet_ && now.ticks() < quiet_->untilTicks && quiet_->start == start && quiet_->end == end &&
+           quiet_->lastUpdate == lastScoreUpdateTimestamp && quiet_->nextMinutes == nextScheduledScoreUpdateMinutes &&
+           quiet_->rival == isRival && quiet_->lastRetarget == lastRivalScoreRetargetTimestamp &&
+           quiet_->mayThrottle == MayThrottle(human);
+}
+
+// The earliest of the moments at which an update falls due, a rival retargets or the halfway throttle
+// runs for a user ranked as now, each a minute early so that no rounding of the minutes and
+// fractions compared can come before it. Never is the answer nearer: before it every test is false.
+void TavoPodiumCompetitionScoreTracker::NoteQuietSpell(DateTime start, DateTime end,
+                                                       const TavoPodiumCompetitionParticipant* human) {
+    quiet_.reset();
+    if (!IsSet(lastScoreUpdateTimestamp)) return;
+    constexpr int64_t kMinute = TimeSpan::TicksPerMinute;
+    const int64_t wait = std::min(maximumMinutesBetweenScoreUpdates(), nextScheduledScoreUpdateMinutes);
+    int64_t until = lastScoreUpdateTimestamp.ticks() + (wait - 1) * kMinute;
+    if (isRival)
+        until = std::min(until, lastRivalScoreRetargetTimestamp.ticks() +
+                                    (int64_t{maximumMinutesBetweenRivalScoreRetargets()} - 1) * kMinute);
+    const bool mayThrottle = MayThrottle(human);
+    if (mayThrottle) {
+        const int64_t duration = end.ticks() - start.ticks();
+        if (duration <= 0) return;
+        until = std::min(until, start.ticks() + duration / 2 - duration / 1000 - kMinute);
+    }
+    quiet_ = QuietSpell{start,
+                        end,
+                        lastScoreUpdateTimestamp,
+                        lastRivalScoreRetargetTimestamp,
+                        nextScheduledScoreUpdateMinutes,
+                        isRival,
+                        mayThrottle,
+                        until};
+}
+
 bool TavoPodiumCompetitionScoreTracker::IsReadyToRunScoreUpdate(DateTime start, DateTime now, DateTime end,
                                                                 TavoPodiumCompetitionParticipant* human,
                                                                 TavoPodiumCompetitionParticipantBot*) {
+    if (IsQuiet(start, now, end, human)) return false;
     if ((end - now).totalMinutes() <= restrictedUpdateTimeAtEndOfEvent()) return false;
     // Asked for every bot at every frame: the fraction is worked out only where it is used.
-    const bool mayThrottle = !didRunThrottling && human && human->rank >= 11;
+    const bool mayThrottle = MayThrottle(human);
     const float fraction = mayThrottle || isRival ? ElapsedFraction(start, now, end) : 0.0f;
 
     // A user far behind at half time would never catch up: every bot's remaining climb is halved.
@@ -127,7 +169,9 @@ bool TavoPodiumCompetitionScoreTracker::IsReadyToRunScoreUpdate(DateTime start, 
 
     if (!IsSet(lastScoreUpdateTimestamp)) return true;
     const double minutes = (now - lastScoreUpdateTimestamp).totalMinutes();
-    return minutes >= maximumMinutesBetweenScoreUpdates() || minutes >= nextScheduledScoreUpdateMinutes;
+    if (minutes >= maximumMinutesBetweenScoreUpdates() || minutes >= nextScheduledScoreUpdateMinutes) return true;
+    NoteQuietSpell(start, end, human);
+    return false;
 }
 
 int32_t TavoPodiumCompetitionScoreTracker::RunScoreUpdate(DateTime start, DateTime now, DateTime end,

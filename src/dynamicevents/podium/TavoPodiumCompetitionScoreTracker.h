@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/app/KivoISaveable.h"
@@ -51,4 +52,21 @@ class TavoPodiumCompetitionScoreTracker : public KivoISaveable {
 
     /// The elapsed fraction of [start, end] at `now`, at most 1.
     static float ElapsedFraction(DateTime start, DateTime now, DateTime end);
+
+  private:
+    /// Every bot is asked at every frame, and is ready or changes only every few hours: once asked,
+    /// the tracker knows a moment before which the answer stays "no" with nothing changed, as long as
+    /// the state it was worked out from holds.
+    struct QuietSpell {
+        DateTime start, end, lastUpdate, lastRetarget;
+        int32_t nextMinutes = 0;
+        bool rival = false;
+        bool mayThrottle = false;
+        int64_t untilTicks = 0;
+    };
+    std::optional<QuietSpell> quiet_;
+
+    bool MayThrottle(const TavoPodiumCompetitionParticipant* human) const;
+    bool IsQuiet(DateTime start, DateTime now, DateTime end, const TavoPodiumCompetitionParticipant* human) const;
+    void NoteQuietSpell(DateTime start, DateTime end, const TavoPodiumCompetitionParticipant* human);
 };

@@ -7,6 +7,7 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionHistoricArchive.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionScoreTracker.h"
+#include "engine/base/Random.h"
 #include "goals/model/KivoGoalStats.h"
 #include "goals/objective/TavoObjective.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -159,6 +160,63 @@ TEST(PodiumScoreTracker, ThrottlesOnceForAUserFarBehindPastHalfTime) {
         tracker.scoreTarget = 1000;
         tracker.IsReadyToRunScoreUpdate(start, now, end, &human, nullptr);
         EXPECT_EQ(tracker.scoreTarget, 1000) << "never twice";
+    }
+}
+
+// A tracker asked at every frame answers and changes as one made afresh from its fields at each ask:
+// through updates, retargets, the throttle once the user falls behind, fields set from outside and a
+// clock put back.
+TEST(PodiumScoreTracker, AskedEveryFewSecondsItAnswersAsAFreshTrackerWould) {
+    const DateTime start(2024, 3, 4, 0, 0, 0, DateTimeKind::Local);
+    const DateTime end = start.AddDays(6);
+    auto fields = [](const Tracker& t) {
+        Tracker fresh;
+        fresh.scoreTarget = t.scoreTarget;
+        fresh.lastScoreUpdateTimestamp = t.lastScoreUpdateTimestamp;
+        fresh.nextScheduledScoreUpdateMinutes = t.nextScheduledScoreUpdateMinutes;
+        fresh.midEventMilestoneScore = t.midEventMilestoneScore;
+        fresh.midEventMilestoneDurationPercentage = t.midEventMilestoneDurationPercentage;
+        fresh.isRival = t.isRival;
+        fresh.lastRivalScoreRetargetTimestamp = t.lastRivalScoreRetargetTimestamp;
+        fresh.rivalStartingRangeMax = t.rivalStartingRangeMax;
+        fresh.lastRivalScoreTarget = t.lastRivalScoreTarget;
+        fresh.didRunThrottling = t.didRunThrottling;
+        return fresh;
+    };
+    // Every ask and update, and the state after it, as text; `fresh` asks a tracker made from the fields.
+    auto play = [&](bool rival, bool fresh) {
+        Random::SetShared(3);
+        Tracker tracker;
+        tracker.scoreTarget = 1200;
+        tracker.midEventMilestoneScore = 300;
+        tracker.midEventMilestoneDurationPercentage = 0.4f;
+        tracker.isRival = rival;
+        tracker.rivalStartingRangeMax = 800;
+        tracker.lastRivalScoreRetargetTimestamp = start;
+        TavoPodiumCompetitionParticipantHuman human(nullptr, 0);
+        human.rank = 5;
+        std::string log;
+        int crowns = 0;
+        bool putBack = false;
+        for (DateTime now = start.AddMinutes(-5); now < end.AddMinutes(5); now = now.AddSeconds(20)) {
+            if (now == start.AddDays(1)) tracker.nextScheduledScoreUpdateMinutes = 5;              // set from outside
+            if (now == start.AddDays(2)) tracker.lastScoreUpdateTimestamp = DateTime();            // as a fresh bot
+            if (now == start.AddDays(4) && !std::exchange(putBack, true)) now = now.AddHours(-7);  // put back
+            if (now == start.AddHours(84)) human.rank = 12;  // past half time, now far behind
+            if (fresh) tracker = fields(tracker);
+            if (!tracker.IsReadyToRunScoreUpdate(start, now, end, &human, nullptr)) continue;
+            crowns = std::max(crowns, tracker.RunScoreUpdate(start, now, end, &human, nullptr));
+            log += Format("{0} {1} {2} {3} {4} {5}\n", now.ticks(), crowns, tracker.scoreTarget,
+                          tracker.nextScheduledScoreUpdateMinutes, tracker.didRunThrottling,
+                          tracker.lastRivalScoreRetargetTimestamp.ticks());
+        }
+        return log;
+    };
+    for (bool rival : {false, true}) {
+        SCOPED_TRACE(rival ? "rival" : "bot");
+        const std::string asked = play(rival, false);
+        EXPECT_GT(std::count(asked.begin(), asked.end(), '\n'), 12) << "it updates through the event";
+        EXPECT_EQ(asked, play(rival, true));
     }
 }
 
