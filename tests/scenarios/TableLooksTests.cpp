@@ -319,6 +319,37 @@ TEST_F(TableLooks, WithEveryFeatureLaidAPhoneOnItsSideKeepsThePlainTable) {
         }
 }
 
+// Upright, the bid and going-alone popups leave the kitty's cards readable, a quarter of their height or more
+// in view below the popup (a tall phone's popup, which would hide them, stands below them), and still stand
+// clear of the user's seat, the partnership's box and the hand, plain and laid.
+TEST_F(TableLooks, UprightTheDecisionPopupsLeaveTheKittyReadable) {
+    for (const char* window : {"540x960", "1080x2340"})
+        for (bool laidAll : {false, true})
+            for (const char* screen : {"tableBidding", "tableGoingAlone"}) {
+                SCOPED_TRACE(std::string(window) + (laidAll ? " laid " : " ") + screen);
+                fs::remove_all(dir);
+                std::vector<std::string> options{"--window", window};
+                if (laidAll) options.insert(options.end(), {"--dormant", "all"});
+                DriveSession drive(dir, options);
+                ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, screen));
+                ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+                const json places = drive("table")["places"];
+                ASSERT_FALSE(places["popup"].is_null()) << places;
+                ASSERT_FALSE(places["kitty"].is_null()) << places;
+                const Area popup = AreaOf(places["popup"]), kitty = AreaOf(places["kitty"]);
+                if (popup.Meets(kitty))
+                    EXPECT_GE(kitty.bottom - popup.bottom, (kitty.bottom - kitty.top) / 4)
+                        << "the popup " << Show(popup) << " over the kitty " << Show(kitty);
+                std::vector<std::pair<std::string, Area>> clear{{"the user's seat", AreaOf(places["seats"][0])},
+                                                                {"the Us box", AreaOf(places["boxes"][0])}};
+                for (const json& card : places["hand"])
+                    clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+                for (const auto& [name, area] : clear)
+                    EXPECT_FALSE(popup.Meets(area))
+                        << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+            }
+}
+
 // In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
 // on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
 // panel on a tablet), the panel, the seats, the boxes and every button, the toolbar's included.

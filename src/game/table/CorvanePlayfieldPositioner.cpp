@@ -634,6 +634,28 @@ float CorvanePlayfieldPositionerBase::UserHandTop(const Rect& P0, float yOffset)
     return P0.y + cardRect.height * (1 + HAND_TILT_ROOM + CorvaneHintManager::HINT_RAISED_RATIO) + yOffset;
 }
 
+std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableKittyOnScreen() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    CorvanePlayfieldPositionerBase* p = playfield ? playfield->CorvanePositioner() : nullptr;
+    Camera* camera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
+    KivoCardStack* kitty = logic ? logic->kittyStack() : nullptr;
+    if (!p || !kitty || !camera) return std::nullopt;
+    std::optional<std::array<float, 4>> out;
+    for (const Ref<KivoCard>& card : kitty->cards) {
+        if (!card || !card->node().activeInHierarchy() || !card->GetVisibility()) continue;
+        const Vector3 at = card->transform().position();
+        const Vector3 a = camera->WorldToScreenPoint(at - Vector3{p->cardWidth() / 2, p->cardHeight() / 2, 0});
+        const Vector3 b = camera->WorldToScreenPoint(at + Vector3{p->cardWidth() / 2, p->cardHeight() / 2, 0});
+        const std::array<float, 4> e{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        out = out ? std::array<float, 4>{std::min((*out)[0], e[0]), std::min((*out)[1], e[1]),
+                                         std::max((*out)[2], e[2]), std::max((*out)[3], e[3])}
+                  : e;
+    }
+    return out;
+}
+
 std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableUserHandOnScreen() {
     auto manager = KivoGameManagerBase::instance();
     CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;

@@ -85,6 +85,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Where the user's hand stands on screen as laid out (pixels, y up: left, bottom, right, top), its top
     /// taking in the fan's tilted cards and a card a hint raises; for the running table, none without one.
     static std::optional<std::array<float, 4>> TableUserHandOnScreen();
+    /// Where the kitty's cards in view stand on screen (pixels, y up: left, bottom, right, top) on the running
+    /// table; none without a table or with no kitty card shown.
+    static std::optional<std::array<float, 4>> TableKittyOnScreen();
     /// A world point normalised to the camera rect and clamped to 0..1; 0 on an axis without extent.
     Vector2 NormalizeToCameraRect(Vector2 worldPoint) const;
 

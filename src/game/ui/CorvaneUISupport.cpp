@@ -134,6 +134,8 @@ std::optional<std::array<float, 4>> SeatOnScreen(CorvanePlayerHUDController* hud
 void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
     // Canvas units kept clear between the panel and a seat, and the least share it is drawn at.
     constexpr float gap = 24, minScale = 0.6f;
+    // The share of the kitty's height that shows below a popup for its cards' corners to be read.
+    constexpr float kReadable = 0.25f;
     float scale = 1;
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
@@ -198,6 +200,19 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
             // Sideways the hand then lowers beneath the popup instead, and stays there while it is up.
             if (room < lift - 0.5f && landscape) handLoweredForPopup = true;
             lift = std::min(lift, room);
+        }
+        // Upright, a popup that leaves too little of the kitty's cards in view to read stands below them where
+        // the room above what stands below holds it.
+        if (const auto kitty = CorvanePlayfieldPositionerBase::TableKittyOnScreen(); kitty && !landscape) {
+            const std::array<float, 4>& k = *kitty;
+            const float foot = p[1] + lift - k[1], height = k[3] - k[1];
+            if (p[0] < k[2] && k[0] < p[2] && p[1] + lift < k[3] && k[1] < p[3] + lift && foot < kReadable * height) {
+                const float down = p[3] - (k[1] - gy);
+                float floor = 0;
+                for (const std::array<float, 4>& o : below)
+                    if (p[0] < o[2] + gx && o[0] - gx < p[2]) floor = std::max(floor, o[3] + gy);
+                if (p[1] - down >= floor) lift = -down;
+            }
         }
         shift.y = lift / perUnit.y;
         if (std::fabs(shift.x - was.x) > 0.01f || std::fabs(shift.y - was.y) > 0.01f) root.setAnchoredPosition(shift);
