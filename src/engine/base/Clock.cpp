@@ -16,8 +16,14 @@ std::shared_ptr<Clock>& Installed() {
     static std::shared_ptr<Clock> clock;
     return clock;
 }
-std::shared_ptr<Clock> SystemInstance() {
-    static auto clock = std::make_shared<SystemClock>();
+const std::shared_ptr<Clock>& SystemInstance() {
+    static const std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+    return clock;
+}
+// The installed clock as a plain pointer, read without the lock: the date is asked many times a
+// frame. Installed() owns it, so it lives as long as a reference from current() did before.
+std::atomic<Clock*>& Current() {
+    static std::atomic<Clock*> clock{nullptr};
     return clock;
 }
 StaticReset::Registration resetClock{[] { Clock::Set(nullptr); }};
@@ -28,7 +34,10 @@ DateTime Clock::Now() {
     return DateTime::SpecifyKind(utc + UtcOffset(utc), DateTimeKind::Local);
 }
 
-Clock& Clock::current() { return *shared(); }
+Clock& Clock::current() {
+    if (Clock* installed = Current().load(std::memory_order_acquire)) return *installed;
+    return *SystemInstance();
+}
 
 std::shared_ptr<Clock> Clock::shared() {
     std::lock_guard lock(ClockMutex());
@@ -38,7 +47,8 @@ std::shared_ptr<Clock> Clock::shared() {
 
 void Clock::Set(std::shared_ptr<Clock> clock) {
     std::lock_guard lock(ClockMutex());
-    Installed() = std::move(clock);
+    Current().store(clock.get(), std::memory_order_release);
+    Installed().swap(clock);
 }
 
 DateTime SystemClock::UtcNow() {
