@@ -297,20 +297,27 @@ void Node::SetSiblingIndex(int index) {
     if (!list) return;
     auto self = std::find_if(list->begin(), list->end(), [this](auto& p) { return p.get() == this; });
     if (self == list->end()) return;
+    if (index < 0) index = 0;
+    // Where the node goes among the others, counted as if it were already out of the list.
+    size_t at = list->size() - 1;
+    int live = 0;
+    for (size_t i = 0, others = 0; i < list->size(); ++i) {
+        Node* n = (*list)[i].get();
+        if (n == this) continue;
+        if (n->isAlive()) {
+            if (live == index) {
+                at = others;
+                break;
+            }
+            ++live;
+        }
+        ++others;
+    }
+    // Put back where it stands, the order is the same: nothing is marked.
+    if (at == static_cast<size_t>(self - list->begin())) return;
     std::unique_ptr<Node> owned = std::move(*self);
     list->erase(self);
-    if (index < 0) index = 0;
-    auto at = list->end();
-    int live = 0;
-    for (auto it = list->begin(); it != list->end(); ++it) {
-        if (!(*it)->isAlive()) continue;
-        if (live == index) {
-            at = it;
-            break;
-        }
-        ++live;
-    }
-    list->insert(at, std::move(owned));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
     manager().MarkStructureChanged();
 }
 
@@ -327,6 +334,7 @@ void Node::SetActive(bool active) {
 
 void Node::setLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer is from 0 to 31");
+    if (layer_ == layer) return;
     layer_ = layer;
     manager().MarkStructureChanged();
 }

@@ -186,6 +186,10 @@ void Label::setOverflow(TextOverflow o) {
     Changed(false);
 }
 void Label::setEffect(const TextEffect& e) {
+    if (e.outlineWidth == effect_.outlineWidth && e.outlineColor == effect_.outlineColor &&
+        e.shadowOffset == effect_.shadowOffset && e.shadowColor == effect_.shadowColor &&
+        e.shadowSoftness == effect_.shadowSoftness)
+        return;
     effect_ = e;
     SetVerticesDirty();
 }

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "SceneTestKit.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Scene.h"
@@ -78,6 +80,44 @@ TEST_F(HierarchyTest, SiblingOrder) {
     EXPECT_EQ(names(), "bdca");
     EXPECT_EQ(p->Find("c")->siblingIndex(), 2);
     EXPECT_THROW(p->child(4), IndexOutOfRangeException);
+}
+
+// The scene's structure stamp moves only when the order or a layer really changes: everything that
+// sorts or re-reads the hierarchy keys on it.
+TEST_F(HierarchyTest, PuttingANodeWhereItStandsMarksNoStructureChange) {
+    Node* p = Node::Create("p");
+    for (auto n : {"a", "b", "c", "d", "gone"}) Node::Create(n, p);
+    Destroy(p->child(4));  // still in the list until the frame ends, after every live child
+    auto names = [p] {
+        std::string s;
+        for (Node* c : p->children()) s += c->name();
+        return s;
+    };
+    struct Case {
+        const char* node;
+        int index;
+        bool moves;
+        const char* order;
+    };
+    for (const Case& c : {Case{"a", 0, false, "abcd"}, Case{"a", -3, false, "abcd"}, Case{"c", 2, false, "abcd"},
+                          Case{"b", 0, true, "bacd"}, Case{"b", 1, true, "abcd"},
+                          // The last live child sent to the end goes past the one destroyed.
+                          Case{"d", 3, true, "abcd"}, Case{"d", 4, false, "abcd"}, Case{"d", INT_MAX, false, "abcd"},
+                          Case{"a", 2, true, "bcad"}}) {
+        SCOPED_TRACE(std::string(c.node) + " to " + std::to_string(c.index));
+        const uint64_t stamp = SceneManager::instance().structureStamp();
+        p->Find(c.node)->SetSiblingIndex(c.index);
+        EXPECT_EQ(names(), c.order);
+        EXPECT_EQ(SceneManager::instance().structureStamp() != stamp, c.moves);
+    }
+    Node* a = p->Find("a");
+    a->setLayer(5);
+    uint64_t stamp = SceneManager::instance().structureStamp();
+    a->setLayer(5);
+    EXPECT_EQ(SceneManager::instance().structureStamp(), stamp);
+    a->setLayer(6);
+    EXPECT_NE(SceneManager::instance().structureStamp(), stamp);
+    EXPECT_EQ(a->layer(), 6);
 }
 
 TEST_F(HierarchyTest, SetParentRefusesCyclesAndMovesBetweenScenes) {

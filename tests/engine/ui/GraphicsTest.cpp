@@ -155,6 +155,21 @@ TEST_F(UiTest, LabelsMeasureWrapAndRebuildOnlyWhenChanged) {
     label->setText("Changed");
     Frame();
     EXPECT_GT(canvas->version(), v);
+    // The same effect again leaves the text as it is drawn; another one draws it anew.
+    label->setEffectPreset("Outline");
+    Frame();
+    v = canvas->version();
+    label->setEffectPreset("Outline");
+    label->setEffect(TextEffect(label->effect()));
+    EXPECT_FALSE(label->verticesDirty());
+    Frame();
+    EXPECT_EQ(canvas->version(), v);
+    TextEffect wider = label->effect();
+    wider.outlineWidth += 1;
+    label->setEffect(wider);
+    EXPECT_TRUE(label->verticesDirty());
+    Frame();
+    EXPECT_GT(canvas->version(), v);
     label->setMaxVisibleCharacters(3);
     EXPECT_EQ(label->characterCount(), 7u);
 }
