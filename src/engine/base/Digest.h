@@ -26,6 +26,25 @@ inline std::string ToHex(std::string_view bytes) {
     return ToHex(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+/// SHA-256 fed in pieces. The processor's SHA instructions are used where it has them: the save's
+/// digest is taken over its whole text at every save.
+class Sha256Hasher {
+  public:
+    Sha256Hasher();
+    void Update(std::string_view data);
+    /// The digest of what was fed so far; the hasher can go on being fed.
+    std::array<uint8_t, 32> Digest() const;
+
+    /// Whether the SHA instructions are in use; switching them off (tests) takes the portable rounds.
+    static bool UsesShaInstructions();
+    static void SetShaInstructionsAllowed(bool allowed);
+
+  private:
+    uint32_t state_[8];
+    uint8_t pending_[64];
+    uint64_t length_ = 0;
+};
+
 /// A digest fed in pieces, for files and streams.
 class DigestHasher {
   public:

@@ -2,6 +2,7 @@
 
 #include <mbedtls/base64.h>
 #include <mbedtls/des.h>
+#include <mbedtls/md.h>
 
 #include <cstring>
 
@@ -95,6 +96,51 @@ TEST(Digest, KnownVectors) {
     h.Update("bc");
     EXPECT_EQ(h.FinishHex(), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_THROW(h.Update("x"), InvalidOperationException);
+}
+
+// Every length around the block and padding boundaries, fed whole and in uneven pieces, with the
+// processor's SHA instructions and with the portable rounds, against the TLS library's digest.
+TEST(Digest, Sha256MatchesTheLibraryInPiecesAndOnBothPaths) {
+    auto reference = [](std::string_view data) {
+        unsigned char out[32];
+        mbedtls_md(mbedtls_md_info_from_type(MBEDTLS_MD_SHA256), reinterpret_cast<const unsigned char*>(data.data()),
+                   data.size(), out);
+        return ToHex(std::string_view(reinterpret_cast<const char*>(out), 32));
+    };
+    std::string data;
+    for (int i = 0; i < 70000; ++i) data += static_cast<char>((i * 7919 + i / 251) & 0xFF);
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 200; ++n) lengths.push_back(n);
+    for (size_t n : {511u, 512u, 513u, 4096u, 65599u, 70000u}) lengths.push_back(n);
+    const bool hardware = Sha256Hasher::UsesShaInstructions();
+    for (bool allowed : {true, false}) {
+        Sha256Hasher::SetShaInstructionsAllowed(allowed);
+        for (size_t n : lengths) {
+            std::string_view piece(data.data(), n);
+            const std::string expected = reference(piece);
+            ASSERT_EQ(Sha256Hex(piece), expected) << n << (allowed ? "" : " portable");
+            Sha256Hasher pieces;
+            for (size_t at = 0, step = 1; at < n; at += step, step = step * 3 % 97 + 1)
+                pieces.Update(piece.substr(at, step));
+            ASSERT_EQ(ToHex(std::string_view(reinterpret_cast<const char*>(pieces.Digest().data()), 32)), expected)
+                << n;
+            // A digest taken half-way leaves the hasher to go on.
+            Sha256Hasher halves;
+            halves.Update(piece.substr(0, n / 2));
+            std::array<uint8_t, 32> half = halves.Digest();
+            halves.Update(piece.substr(n / 2));
+            ASSERT_EQ(ToHex(std::string_view(reinterpret_cast<const char*>(half.data()), 32)),
+                      reference(piece.substr(0, n / 2)));
+            ASSERT_EQ(ToHex(std::string_view(reinterpret_cast<const char*>(halves.Digest().data()), 32)), expected);
+        }
+    }
+    Sha256Hasher::SetShaInstructionsAllowed(true);
+    EXPECT_EQ(Sha256Hasher::UsesShaInstructions(), hardware);
+    DigestHasher streamed(DigestAlgorithm::Sha256);
+    streamed.Update("ab");
+    streamed.Update("c");
+    EXPECT_EQ(streamed.FinishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_THROW(streamed.Update("x"), InvalidOperationException);
 }
 
 TEST(GZip, RoundTripAndDamage) {
