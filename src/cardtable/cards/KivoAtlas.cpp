@@ -82,11 +82,7 @@ KivoAtlas::KivoAtlas(Shared<Texture> texture, OrderedMap<std::string, KivoAtlasS
 
 KivoAtlas::~KivoAtlas() = default;
 
-void KivoAtlas::RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages) {
-    atlasTexture = Texture::Create(2, 2, TextureFormat::RGBA32, false);
-    atlasTexture->name = "KivoAtlas";
-    // Kept readable: it is saved and checked for blank content after packing.
-    auto results = KivoTexturePacker::PackTextures(*atlasTexture, atlasImages, 4, 4, 1, Texture::maxSize(), false);
+void KivoAtlas::SetSprites(const std::vector<Shared<Texture>>& atlasImages, const KivoTexturePackerResults& results) {
     sprites_.Clear();
     for (size_t i = 0; i < atlasImages.size() && i < results.packedRects.size(); ++i) {
         const auto& name = atlasImages[i]->name;
@@ -94,9 +90,15 @@ void KivoAtlas::RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages)
     }
 }
 
-void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
-                                                     const std::string& validationCode,
-                                                     const std::vector<KivoResourceDefinition*>& resourcesToLoad,
+void KivoAtlas::RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages) {
+    atlasTexture = Texture::Create(2, 2, TextureFormat::RGBA32, false);
+    atlasTexture->name = "KivoAtlas";
+    // Kept readable: it is saved and checked for blank content after packing.
+    auto results = KivoTexturePacker::PackTextures(*atlasTexture, atlasImages, 4, 4, 1, Texture::maxSize(), false);
+    SetSprites(atlasImages, results);
+}
+
+std::vector<Shared<Texture>> KivoAtlas::LoadPictures(const std::vector<KivoResourceDefinition*>& resourcesToLoad,
                                                      const std::function<bool(const std::string&)>& packs) {
     std::vector<Shared<Texture>> pictures;
     for (auto* definition : resourcesToLoad) {
@@ -109,12 +111,40 @@ void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bo
             pictures.push_back(picture);
         }
     }
+    return pictures;
+}
+
+void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
+                                                     const std::string& validationCode,
+                                                     const std::vector<KivoResourceDefinition*>& resourcesToLoad,
+                                                     const std::function<bool(const std::string&)>& packs) {
+    std::vector<Shared<Texture>> pictures = LoadPictures(resourcesToLoad, packs);
     RegenerateAtlas(pictures);
     // The pictures live on only inside the atlas.
     pictures.clear();
     Resources::UnloadUnusedAssets();
     validation_ = validationCode;
     if (onComplete) onComplete(true);
+}
+
+std::optional<KivoPackedRows> KivoAtlas::RegenerateRowsFromAssetBundleInPath(
+    const std::string& validationCode, const std::vector<KivoResourceDefinition*>& resourcesToLoad,
+    const std::function<bool(const std::string&)>& packs) {
+    std::vector<Shared<Texture>> pictures = LoadPictures(resourcesToLoad, packs);
+    KivoTexturePackerResults results;
+    // No texture of the atlas's size, cleared and then turned over for its file.
+    std::optional<KivoPackedRows> rows =
+        KivoTexturePacker::PackTexturesIntoRows(pictures, 4, 4, 1, Texture::maxSize(), results);
+    if (rows) {
+        atlasTexture = nullptr;
+        SetSprites(pictures, results);
+    } else {
+        RegenerateAtlas(pictures);
+    }
+    pictures.clear();
+    Resources::UnloadUnusedAssets();
+    validation_ = validationCode;
+    return rows;
 }
 
 bool KivoAtlas::ContainsSprite(std::string_view name) const { return sprites_.Contains(std::string(name)); }
@@ -144,8 +174,7 @@ std::string KivoAtlas::EncodeTable() const {
     return out;
 }
 
-bool KivoAtlas::SaveToFile(const std::string& fileName, bool forDrawing) {
-    if (!atlasTexture) return false;
+bool KivoAtlas::SaveEncoded(const std::string& fileName, const std::function<std::vector<uint8_t>()>& encode) {
     const auto dat = WithExtension(fileName, ".dat"), png = WithExtension(fileName, ".png");
     // The table goes first and comes back last, so an interrupted save never pairs a new table
     // with an old picture.
@@ -157,8 +186,7 @@ bool KivoAtlas::SaveToFile(const std::string& fileName, bool forDrawing) {
     }
     std::string bytes;
     try {
-        // Packed cards on clear ground: the rows as they stand deflate smaller and sooner.
-        auto encoded = atlasTexture->EncodeToPNG(false);
+        auto encoded = encode();
         bytes.assign(encoded.begin(), encoded.end());
     } catch (const std::exception& e) {
         Log::Error(Format("Unable to encode the atlas picture: {0}", e.what()));
@@ -168,12 +196,24 @@ bool KivoAtlas::SaveToFile(const std::string& fileName, bool forDrawing) {
         std::filesystem::remove(dat, ec);
         return false;
     }
+    return true;
+}
+
+bool KivoAtlas::SaveToFile(const std::string& fileName, bool forDrawing) {
+    if (!atlasTexture) return false;
+    // Packed cards on clear ground: the rows as they stand deflate smaller and sooner.
+    if (!SaveEncoded(fileName, [this] { return atlasTexture->EncodeToPNG(false); })) return false;
     if (!forDrawing) return true;
     try {
         atlasTexture->Apply(false, true);  // the memory copy is no longer needed
     } catch (const std::exception&) {
     }
     return true;
+}
+
+bool KivoAtlas::SaveToFile(const std::string& fileName, const KivoPackedRows& rows) {
+    return SaveEncoded(fileName,
+                       [&rows] { return Texture::EncodeRowsToPNG(rows.bytes(), rows.width, rows.height, false); });
 }
 
 bool KivoAtlas::LoadVersion1(std::string_view& reader, const std::string& validationCode) {

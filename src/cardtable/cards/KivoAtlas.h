@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/base/Shared.h"
+#include "ui/widgets/atlas/KivoTexturePacker.h"
 
 class KivoAtlas;
 class KivoResourceDefinition;
@@ -43,6 +45,13 @@ class KivoAtlas {
                                               const std::function<bool(const std::string&)>& packs = {});
     /// Packs the pictures into a new texture; sprite i is named after picture i.
     void RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages);
+    /// RegenerateAltasFromAssetBundleInPath for an atlas that is only saved: its pixels are packed
+    /// into rows, as the picture file holds them, and no texture is made. The same sprites and the
+    /// same pixels; when the packer could not copy them into rows, the atlas is made as a texture
+    /// instead and no rows come back.
+    std::optional<KivoPackedRows> RegenerateRowsFromAssetBundleInPath(
+        const std::string& validationCode, const std::vector<KivoResourceDefinition*>& resourcesToLoad,
+        const std::function<bool(const std::string&)>& packs = {});
 
     bool ContainsSprite(std::string_view name) const;
     /// Null, with a logged error, for a missing name.
@@ -58,6 +67,8 @@ class KivoAtlas {
     /// False when a write failed; then no table is left for this atlas. Unless told that the
     /// picture is only saved, it then goes up for drawing and gives its memory copy back.
     bool SaveToFile(const std::string& fileName, bool forDrawing = true);
+    /// SaveToFile(fileName, false) of an atlas whose pixels are these rows.
+    bool SaveToFile(const std::string& fileName, const KivoPackedRows& rows);
     bool LoadFromFile(const std::string& fileName, const std::string& validationCode, bool justCheckIfExists = false);
     bool DoesFileExist(const std::string& fileName, const std::string& validationCode) {
         return LoadFromFile(fileName, validationCode, true);
@@ -74,6 +85,12 @@ class KivoAtlas {
     void Dispose();
 
   protected:
+    static std::vector<Shared<Texture>> LoadPictures(const std::vector<KivoResourceDefinition*>& resourcesToLoad,
+                                                     const std::function<bool(const std::string&)>& packs);
+    void SetSprites(const std::vector<Shared<Texture>>& atlasImages, const KivoTexturePackerResults& results);
+    /// Writes the table and the picture that `encode` makes, as SaveToFile does.
+    bool SaveEncoded(const std::string& fileName, const std::function<std::vector<uint8_t>()>& encode);
+
     OrderedMap<std::string, KivoAtlasSprite> sprites_;
     std::string validation_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <unordered_set>
 
 #include "cardtable/cards/KivoCardLoader.h"
@@ -347,20 +348,26 @@ void KivoCardAtlasLoaderLogic::GenerateAtlasForOrientationAndSave(int orientatio
                     unshown.insert(name);
                     unshown.insert(name + "_T");
                 }
-    cardAtlas.RegenerateAltasFromAssetBundleInPath(nullptr, GenerateValidationCode(orientation, face, back, shadow),
-                                                   {face, back, shadow, customImage},
-                                                   [&](const std::string& name) { return !unshown.contains(name); });
+    const std::string validation = GenerateValidationCode(orientation, face, back, shadow);
+    const std::vector<KivoResourceDefinition*> resources{face, back, shadow, customImage};
+    auto packs = [&](const std::string& name) { return !unshown.contains(name); };
+    // An atlas rendered ahead is only saved: its rows go straight into its file.
+    std::optional<KivoPackedRows> rows;
+    if (rendersAhead_)
+        rows = cardAtlas.RegenerateRowsFromAssetBundleInPath(validation, resources, packs);
+    else
+        cardAtlas.RegenerateAltasFromAssetBundleInPath(nullptr, validation, resources, packs);
     auto save = [&] {
         // A full or read-only folder must not stop the game: the atlas works from memory.
         const auto path = GetAtlasFileNameForOrientation(orientation);
-        if (!cardAtlas.SaveToFile(path, !rendersAhead_))
+        if (!(rows ? cardAtlas.SaveToFile(path, *rows) : cardAtlas.SaveToFile(path, !rendersAhead_)))
             KivoLogger::LogErrorFormat("Unable to save the card atlas to {0}; it is used from memory", path);
     };
     if (!KivoCardLoader::optInInvalidAtlasDetection) {
         save();
         return;
     }
-    if (IsAtlasValid()) {
+    if (rows ? AreAtlasRowsValid(*rows) : IsAtlasValid()) {
         if (KivoCardLoader::generatingCardAtlasNumberOfAttemptedRetries > 0)
             KivoLogger::LogErrorFormatAsException("Fixed Invalid Card Atlas: retries {0}.",
                                                   KivoCardLoader::generatingCardAtlasNumberOfAttemptedRetries);
@@ -373,21 +380,21 @@ void KivoCardAtlasLoaderLogic::GenerateAtlasForOrientationAndSave(int orientatio
     KivoCardLoader::timeStampOfLastInvalidCardAtlasGeneration = float(Time::realtimeSinceStartup());
 }
 
-bool KivoCardAtlasLoaderLogic::IsAtlasValid() {
-    const auto& texture = cardAtlas.atlasTexture;
-    if (!texture) {
-        KivoLogger::LogErrorFormatAsException("Card Atlas Invalid: null atlas or atlas texture.");
-        return false;
-    }
+namespace {
+
+// The size and content checks of an atlas of that size, whose alphas `anyAlpha` offers in turn
+// until one of them answers true.
+template <class AnyAlpha>
+bool AtlasLooksValid(int width, int height, bool readable, AnyAlpha anyAlpha) {
     const int threshold = KivoCardLoader::CARD_ATLAS_VALIDITY_RESOLUTION_THRESHOLD;
-    if (texture->width() < threshold || texture->height() < threshold) {
+    if (width < threshold || height < threshold) {
         KivoLogger::LogErrorFormat(
-            "Card Atlas Invalid - DETAILS: texture is too small! ({0}x{1}) has side(s) below threshold of {2}.",
-            texture->width(), texture->height(), threshold);
+            "Card Atlas Invalid - DETAILS: texture is too small! ({0}x{1}) has side(s) below threshold of {2}.", width,
+            height, threshold);
         KivoLogger::LogErrorFormatAsException("Card Atlas Invalid: texture is too small!");
         return false;
     }
-    if (!texture->isReadable()) {
+    if (!readable) {
         KivoLogger::LogErrorFormatAsException(
             "Card Atlas Invalid: Failed to check atlas contents due to unreadable texture.");
         return true;
@@ -398,19 +405,42 @@ bool KivoCardAtlasLoaderLogic::IsAtlasValid() {
         opaque = opaque || alpha == 255;
         return transparent && opaque;
     };
-    // An RGBA atlas is looked at where it lies: a copy of its megabytes would add to the start's peak.
-    if (texture->format() == TextureFormat::RGBA32) {
-        const auto& raw = texture->rawData();
-        for (size_t i = 3; i < raw.size(); i += 4)
-            if (look(raw[i])) return true;
-    } else {
-        for (const auto& px : texture->GetPixels32())
-            if (look(px.a)) return true;
-    }
+    if (anyAlpha(look)) return true;
     KivoLogger::LogErrorFormat("Card Atlas Invalid - DETAILS: hasFullyTransparentPixel:{0}, hasFullyOpaquePixel:{1}",
                                transparent ? "T" : "F", opaque ? "T" : "F");
     KivoLogger::LogErrorFormatAsException("Card Atlas Invalid: content checks failed!");
     return false;
+}
+
+}  // namespace
+
+bool KivoCardAtlasLoaderLogic::IsAtlasValid() {
+    const auto& texture = cardAtlas.atlasTexture;
+    if (!texture) {
+        KivoLogger::LogErrorFormatAsException("Card Atlas Invalid: null atlas or atlas texture.");
+        return false;
+    }
+    return AtlasLooksValid(texture->width(), texture->height(), texture->isReadable(), [&](auto look) {
+        // An RGBA atlas is looked at where it lies: a copy of its megabytes would add to the start's peak.
+        if (texture->format() == TextureFormat::RGBA32) {
+            const auto& raw = texture->rawData();
+            for (size_t i = 3; i < raw.size(); i += 4)
+                if (look(raw[i])) return true;
+        } else {
+            for (const auto& px : texture->GetPixels32())
+                if (look(px.a)) return true;
+        }
+        return false;
+    });
+}
+
+bool KivoCardAtlasLoaderLogic::AreAtlasRowsValid(const KivoPackedRows& rows) {
+    return AtlasLooksValid(rows.width, rows.height, true, [&](auto look) {
+        const auto bytes = rows.bytes();
+        for (size_t i = 3; i < bytes.size(); i += 4)
+            if (look(bytes[i])) return true;
+        return false;
+    });
 }
 
 bool KivoCardAtlasLoaderLogic::LoadAtlasFromFile(int orientation, KivoCardFaceDefinition* face,

@@ -928,6 +928,16 @@ std::vector<uint8_t> Texture::EncodeToPNG() const { return Encode(*this, true, 0
 std::vector<uint8_t> Texture::EncodeToPNG(bool leftFilter) const { return Encode(*this, true, 0, leftFilter); }
 std::vector<uint8_t> Texture::EncodeToJPG(int quality) const { return Encode(*this, false, quality); }
 
+std::vector<uint8_t> Texture::EncodeRowsToPNG(std::span<const uint8_t> rgba, int width, int height, bool leftFilter) {
+    if (width < 1 || height < 1 || rgba.size() != size_t(width) * size_t(height) * 4)
+        throw ArgumentException("EncodeRowsToPNG needs " + std::to_string(width) + "x" + std::to_string(height) +
+                                " RGBA pixels, got " + std::to_string(rgba.size()) + " bytes");
+    std::vector<uint8_t> out;
+    if (!WriteRgbaPng(rgba.data(), width, height, width * 4, leftFilter, out))
+        throw InvalidOperationException("Cannot encode texture: deflate failed");
+    return out;
+}
+
 bool Texture::SavePNG(const std::string& path) const {
     try {
         auto bytes = EncodeToPNG();

@@ -130,6 +130,9 @@ class Texture {
     std::vector<uint8_t> EncodeToPNG() const;
     /// Without the left-neighbour filter: for pictures of large flat areas, smaller and sooner.
     std::vector<uint8_t> EncodeToPNG(bool leftFilter) const;
+    /// Encodes RGBA rows as an image file runs them, from the top down, as EncodeToPNG would a
+    /// texture of them; throws InvalidOperationException when deflate fails.
+    static std::vector<uint8_t> EncodeRowsToPNG(std::span<const uint8_t> rgba, int width, int height, bool leftFilter);
     std::vector<uint8_t> EncodeToJPG(int quality = 90) const;
     /// Writes atomically; false (logged) on failure.
     bool SavePNG(const std::string& path) const;

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -137,6 +138,13 @@ TEST_F(CardLoaderTest, ShippedArtMakesAValidAtlas) {
     logic->Configure(face.get(), back.get(), shadow.get(), nullptr, nullptr);
     EXPECT_FALSE(KivoCardLoader::needsRetryOfGeneratingCardAtlas);  // opaque paper and clear gaps
     EXPECT_TRUE(fs::exists(temp / "CardAtlas.dat"));
+    // Rendered ahead, it is judged from its rows and saved the same.
+    const auto picture = ReadAll(temp / "CardAtlas.png");
+    KivoCardAtlasLoaderLogic::DeleteAllSaveFiles();
+    MakeLogic()->RenderAheadForLayout(1, face.get(), back.get(), shadow.get());
+    EXPECT_FALSE(KivoCardLoader::needsRetryOfGeneratingCardAtlas);
+    EXPECT_TRUE(fs::exists(temp / "CardAtlas.dat"));
+    EXPECT_EQ(ReadAll(temp / "CardAtlas.png"), picture);
     KivoCardLoader::optInInvalidAtlasDetection = false;
 }
 
@@ -185,6 +193,23 @@ TEST_F(CardLoaderTest, ValidityAndRetries) {
     mixed[100] = Color32(9, 9, 9, 255);
     logic->cardAtlas.atlasTexture = Texture::FromPixels(64, 64, mixed);
     EXPECT_TRUE(logic->IsAtlasValid());
+    // The rows of an atlas that is only saved, alike.
+    auto rowsOf = [](int side, const std::vector<Color32>& px) {
+        KivoPackedRows rows(side, side);
+        std::memcpy(rows.rgba.get(), px.data(), px.size() * 4);
+        return rows;
+    };
+    {
+        ExpectErrors e({"too small", "Card Atlas Invalid: texture is too small!"});
+        EXPECT_FALSE(
+            KivoCardAtlasLoaderLogic::AreAtlasRowsValid(rowsOf(8, std::vector<Color32>(64, Color32(0, 0, 0, 255)))));
+    }
+    {
+        ExpectErrors e({"hasFullyTransparentPixel:F, hasFullyOpaquePixel:T", "content checks failed"});
+        EXPECT_FALSE(
+            KivoCardAtlasLoaderLogic::AreAtlasRowsValid(rowsOf(64, std::vector<Color32>(4096, Color32(0, 0, 0, 255)))));
+    }
+    EXPECT_TRUE(KivoCardAtlasLoaderLogic::AreAtlasRowsValid(rowsOf(64, mixed)));
 
     KivoCardLoader::optInInvalidAtlasDetection = true;
     KivoCardLoader::needsRetryOfGeneratingCardAtlas = true;

@@ -1,6 +1,8 @@
 // Atlas building and the start-up check draw through an offscreen GL context.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -101,6 +103,52 @@ TEST_F(AtlasDrawingTest, CopiedPicturesMatchDrawnOnesByteForByte) {
     EXPECT_TRUE(copy->rawData() == drawn->rawData()) << "the copied atlas differs from the drawn one";
     EXPECT_EQ(copy->GetPixel32(a.width - 1, a.height - 1), Color32(0, 0, 0, 0)) << "the ground stays clear";
     EXPECT_EQ(lazy->cpuBytes(), encodedBytes) << "the picture kept the copy it was decoded into";
+}
+
+// An atlas that is only saved is packed into rows as its file holds them: the copied atlas's rows
+// turned over, the same rectangles, and the same file once encoded; what would be drawn gives none.
+TEST_F(AtlasDrawingTest, RowsForAFileHoldTheCopiedAtlasTurnedOver) {
+    uint32_t seed = 11;
+    auto noise = [&](int w, int h) {
+        std::vector<Color32> px(static_cast<size_t>(w * h));
+        for (auto& c : px) {
+            seed = seed * 1664525u + 1013904223u;
+            c = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3));
+            if (seed % 5 == 0) c.a = 0;
+        }
+        return Texture::FromPixels(w, h, px);
+    };
+    const std::vector<Shared<Texture>> pictures{noise(13, 7), noise(5, 19), noise(9, 9), noise(30, 2)};
+    auto atlas = Texture::Create(1, 1);
+    const KivoTexturePackerResults a = KivoTexturePacker::PackTextures(*atlas, pictures, false);
+    KivoTexturePackerResults b;
+    const auto rows = KivoTexturePacker::PackTexturesIntoRows(pictures, 4, 4, 1, Texture::maxSize(), b);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->width, a.width);
+    ASSERT_EQ(rows->height, a.height);
+    ASSERT_EQ(b.width, a.width);
+    EXPECT_EQ(b.packedRects, a.packedRects);
+    const auto& raw = atlas->rawData();
+    const size_t pitch = size_t(a.width) * 4;
+    for (int y = 0; y < a.height; ++y)
+        ASSERT_EQ(0, std::memcmp(rows->bytes().data() + size_t(a.height - 1 - y) * pitch,
+                                 raw.data() + size_t(y) * pitch, pitch))
+            << "row " << y;
+    EXPECT_EQ(Texture::EncodeRowsToPNG(rows->bytes(), rows->width, rows->height, false), atlas->EncodeToPNG(false));
+
+    auto onGpu = noise(4, 4);
+    onGpu->Apply(false, true);
+    KivoTexturePackerResults none;
+    EXPECT_FALSE(KivoTexturePacker::PackTexturesIntoRows({pictures[0], onGpu}, 4, 4, 1, Texture::maxSize(), none));
+    EXPECT_TRUE(none.packedRects.empty());
+    // A failed pack: clear rows of the size the atlas's own texture is left at, and no rectangles.
+    ExpectErrors e{"cannot pack"};
+    const auto failed = KivoTexturePacker::PackTexturesIntoRows({noise(40, 40)}, 4, 4, 1, 32, none);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->width, 2);
+    EXPECT_EQ(failed->height, 2);
+    EXPECT_EQ(std::vector<uint8_t>(failed->bytes().begin(), failed->bytes().end()), std::vector<uint8_t>(16, 0));
+    EXPECT_TRUE(none.packedRects.empty());
 }
 
 TEST_F(AtlasDrawingTest, AFailedPackLeavesTheAtlasAlone) {

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -245,13 +247,20 @@ KivoTexturePackerResults KivoTexturePacker::PackRectangles(const std::vector<flo
                           false);
 }
 
-KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
-                                                         int startWidth, int startHeight, int padding, int maxSize,
-                                                         bool makeNoLongerReadable) {
+KivoPackedRows::KivoPackedRows(int32_t w, int32_t h)
+    : width(w), height(h), rgba(static_cast<uint8_t*>(std::calloc(size_t(w) * size_t(h), 4)), &std::free) {
+    if (!rgba) throw std::bad_alloc();
+}
+
+namespace {
+// The bin for the textures, or empty results (logged) when they cannot be packed within maxSize.
+KivoTexturePackerResults PackSizesOf(const std::vector<Shared<Texture>>& textures, int startWidth, int startHeight,
+                                     int padding, int maxSize) {
     std::vector<Vector2> sizes;
     for (const Shared<Texture>& t : textures)
         sizes.emplace_back(static_cast<float>(t->width()), static_cast<float>(t->height()));
-    KivoTexturePackerResults results = PackRectangles(sizes, startWidth, startHeight, padding, maxSize, false);
+    KivoTexturePackerResults results =
+        KivoTexturePacker::PackRectangles(sizes, startWidth, startHeight, padding, maxSize, false);
     const int aw = results.width, ah = results.height;
     // A failed pack, or a bin with one side past what the device can hold, leaves the atlas as it was.
     if (aw <= 0 || ah <= 0 || aw > maxSize || ah > maxSize) {
@@ -259,27 +268,68 @@ KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const s
                           maxSize, aw, ah));
         return {};
     }
+    return results;
+}
 
-    // The drawing below copies each picture texel for texel onto clear ground (nothing blended,
-    // nothing scaled), so readable RGBA pictures are copied straight into the atlas's rows: the
-    // same bytes, without a target of the atlas's size, an upload of every picture and a read-back.
-    const bool copies = Graphics::hasContext() && atlas.format() == TextureFormat::RGBA32 &&
-                        std::all_of(textures.begin(), textures.end(), [](const Shared<Texture>& t) {
-                            return t->isReadable() && t->format() == TextureFormat::RGBA32;
-                        });
+// The drawing of PackTextures copies each picture texel for texel onto clear ground (nothing
+// blended, nothing scaled), so readable RGBA pictures are copied straight into the atlas's rows:
+// the same bytes, without a target of the atlas's size, an upload of every picture and a read-back.
+bool CopiesPictures(const std::vector<Shared<Texture>>& textures) {
+    return Graphics::hasContext() && std::all_of(textures.begin(), textures.end(), [](const Shared<Texture>& t) {
+               return t->isReadable() && t->format() == TextureFormat::RGBA32;
+           });
+}
+
+// Each picture's RGBA rows, bottom row first, where the results place it. A picture not decoded
+// yet is decoded for this one read and not kept: it lives on only inside the atlas.
+template <class Copy>
+void CopyPictures(const std::vector<Shared<Texture>>& textures, const KivoTexturePackerResults& results, Copy copy) {
+    std::vector<uint8_t> scratch;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const KivoRect& r = results.packedRects[i];
+        const Texture& t = *textures[i];
+        copy(I(r.x), I(r.y), t, t.PixelsForOneRead(scratch));
+    }
+}
+}  // namespace
+
+std::optional<KivoPackedRows> KivoTexturePacker::PackTexturesIntoRows(const std::vector<Shared<Texture>>& textures,
+                                                                      int startWidth, int startHeight, int padding,
+                                                                      int maxSize, KivoTexturePackerResults& results) {
+    results = {};
+    if (!CopiesPictures(textures)) return std::nullopt;
+    results = PackSizesOf(textures, startWidth, startHeight, padding, maxSize);
+    if (results.width <= 0 || results.height <= 0) return KivoPackedRows(2, 2);
+    KivoPackedRows rows(results.width, results.height);
+    const size_t pitch = size_t(rows.width) * 4;
+    CopyPictures(textures, results, [&](int x, int y, const Texture& t, std::span<const uint8_t> px) {
+        const size_t row = size_t(t.width()) * 4;
+        if (x < 0 || y < 0 || x + t.width() > rows.width || y + t.height() > rows.height ||
+            px.size() < row * size_t(t.height()))
+            throw ArgumentException("Pixel block outside the texture");
+        // The atlas's row y counts from the bottom; the file's rows from the top.
+        for (int j = 0; j < t.height(); ++j)
+            std::memcpy(rows.rgba.get() + size_t(rows.height - 1 - (y + j)) * pitch + size_t(x) * 4,
+                        px.data() + size_t(j) * row, row);
+    });
+    results.NormalizePackedRects();
+    return rows;
+}
+
+KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
+                                                         int startWidth, int startHeight, int padding, int maxSize,
+                                                         bool makeNoLongerReadable) {
+    KivoTexturePackerResults results = PackSizesOf(textures, startWidth, startHeight, padding, maxSize);
+    const int aw = results.width, ah = results.height;
+    if (aw <= 0 || ah <= 0) return {};
+
     static_assert(sizeof(Color32) == 4);
-    if (copies) {
+    if (atlas.format() == TextureFormat::RGBA32 && CopiesPictures(textures)) {
         atlas.Reinitialize(aw, ah, atlas.format(), false);
-        std::vector<uint8_t> scratch;
-        for (size_t i = 0; i < textures.size(); ++i) {
-            const KivoRect& r = results.packedRects[i];
-            const Texture& t = *textures[i];
-            // A picture not decoded yet is decoded for this one read and not kept: it lives on
-            // only inside the atlas.
-            const std::span<const uint8_t> px = t.PixelsForOneRead(scratch);
-            atlas.SetPixels32(I(r.x), I(r.y), t.width(), t.height(),
+        CopyPictures(textures, results, [&](int x, int y, const Texture& t, std::span<const uint8_t> px) {
+            atlas.SetPixels32(x, y, t.width(), t.height(),
                               std::span(reinterpret_cast<const Color32*>(px.data()), px.size() / 4));
-        }
+        });
         results.NormalizePackedRects();
         if (makeNoLongerReadable) atlas.Apply(false, true);
         return results;

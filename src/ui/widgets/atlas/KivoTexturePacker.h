@@ -1,5 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/base/Delegate.h"
@@ -30,6 +34,19 @@ struct KivoTexturePackerResults {
     void Set(int i, const Rect& r);
     /// Into 0..1 of the bin.
     void NormalizePackedRects();
+};
+
+/// A packed atlas's pixels as an image file holds them, RGBA rows from the top down, for an atlas
+/// that is only saved. Made cleared by the system, so that the room between pictures is never
+/// written.
+struct KivoPackedRows {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<uint8_t, decltype(&std::free)> rgba{nullptr, &std::free};
+
+    /// Cleared rows of that size; throws std::bad_alloc when there is no room.
+    KivoPackedRows(int32_t w, int32_t h);
+    std::span<const uint8_t> bytes() const { return {rgba.get(), size_t(width) * size_t(height) * 4}; }
 };
 
 /// MaxRects bin packing (maximal free rectangles, no rotation) into bins that double from a
@@ -79,6 +96,14 @@ class KivoTexturePacker {
                                                  bool makeNoLongerReadable);
     static KivoTexturePackerResults PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
                                                  bool makeNoLongerReadable);
+    /// PackTextures for an atlas that is only saved: the same rectangles and the same pixels as an
+    /// RGBA atlas packed by copying, laid into rows rather than a texture. Nothing, and nothing
+    /// packed, when PackTextures would draw them instead (no GL context, a picture that is not
+    /// readable RGBA). A failed pack gives clear rows of 2 x 2 and no rectangles, as the atlas's
+    /// own texture is left then.
+    static std::optional<KivoPackedRows> PackTexturesIntoRows(const std::vector<Shared<Texture>>& textures,
+                                                              int startWidth, int startHeight, int padding, int maxSize,
+                                                              KivoTexturePackerResults& results);
     /// Renders a known pixel into a target and reads it back, once a frame, up to `numTries`
     /// times, then reports; nothing happens without a callback.
     static void PerformTexturePackerFunctionalityCheck(int numTries, OnFunctionalityChecked onComplete);
