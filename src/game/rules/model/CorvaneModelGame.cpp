@@ -61,7 +61,12 @@ void CorvaneModelGame::ApplyRoundResult(TavoIModelRoundResult& result) {
 
 bool CorvaneModelGame::HasGameBeenWonBySpecificTeam(int team) const {
     if (!HasActiveGame() || team < 0 || team >= static_cast<int>(teams.size())) return false;
-    return teams[static_cast<size_t>(team)]->teamScore()->totalScore >= rules()->scoreRequirement;
+    // The team's score as its own reader finds it (GetTeamScore), without a copy of the shared
+    // score: whether the game is won is asked at every frame.
+    const CorvaneModelTeamScore* score = emptyTeamScore.get();
+    if (currentGameInput && team < static_cast<int>(currentGameInput->teamScores.size()))
+        if (const auto& own = currentGameInput->teamScores[static_cast<size_t>(team)]) score = own.get();
+    return score->totalScore >= rules()->scoreRequirement;
 }
 
 bool CorvaneModelGame::HasGameBeenWon() const {
