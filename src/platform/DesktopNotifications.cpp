@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
@@ -59,20 +60,29 @@ JsonValue StateOf(const std::optional<std::string>& text) {
 
 }  // namespace
 
-JsonValue DesktopNotifications::Load() {
+namespace {
+// Runs `look` on the state as the file holds it now, under the lock: read once, and again only
+// when the file changed. Asking for the permission or a channel copies nothing.
+template <class Look>
+auto WithState(Look&& look) {
     Files* files = Files::current();
-    if (!files) return StateOf(std::nullopt);
-    const std::string path = files->PathOf(FILE_NAME);
+    if (!files) return look(StateOf(std::nullopt));
+    const std::string path = files->PathOf(DesktopNotifications::FILE_NAME);
     Kept& kept = TheKept();
     std::lock_guard lock(kept.mutex);
     // Marked before the read: a change while reading leaves a mark that differs next time.
     const FileMark mark = MarkOf(path);
-    if (kept.state && kept.path == path && kept.mark == mark) return *kept.state;
-    JsonValue state = StateOf(mark.exists ? files->Read(FILE_NAME) : std::nullopt);
-    kept.path = path;
-    kept.mark = mark;
-    kept.state = state;
-    return state;
+    if (!kept.state || kept.path != path || !(kept.mark == mark)) {
+        kept.state = StateOf(mark.exists ? files->Read(DesktopNotifications::FILE_NAME) : std::nullopt);
+        kept.path = path;
+        kept.mark = mark;
+    }
+    return look(std::as_const(*kept.state));
+}
+}  // namespace
+
+JsonValue DesktopNotifications::Load() {
+    return WithState([](const JsonValue& state) { return JsonValue(state); });
 }
 
 void DesktopNotifications::Store(const JsonValue& state) {
@@ -90,8 +100,7 @@ void DesktopNotifications::Store(const JsonValue& state) {
 }
 
 NotificationPermissionStatus DesktopNotifications::permissionStatus() {
-    const JsonValue state = Load();
-    const int value = state.GetInt("permission");
+    const int value = WithState([](const JsonValue& state) { return state.GetInt("permission"); });
     // Only the answers a request can leave behind are kept; anything else was never asked.
     switch (value) {
         case int(NotificationPermissionStatus::Allowed):
@@ -119,9 +128,10 @@ std::shared_ptr<DesktopNotifications::PermissionRequest> DesktopNotifications::R
 }
 
 DesktopNotifications::Channel DesktopNotifications::GetChannel(std::string_view id) {
-    const JsonValue state = Load();
-    const JsonValue* channel = state["channels"].Find(id);
-    if (!channel) return {};
-    // A channel is on unless the user switched it off.
-    return {std::string(id), channel->GetBool("enabled", true)};
+    return WithState([id](const JsonValue& state) -> Channel {
+        const JsonValue* channel = state["channels"].Find(id);
+        if (!channel) return {};
+        // A channel is on unless the user switched it off.
+        return {std::string(id), channel->GetBool("enabled", true)};
+    });
 }

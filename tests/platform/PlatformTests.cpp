@@ -356,7 +356,12 @@ TEST_F(BridgeTest, NotificationPermissionIsAskedOnceAndChannelsAreThoseTheAppMad
 // file, in place or by putting another in its place, or takes it away, is read at the next look.
 TEST_F(BridgeTest, NotificationSettingsAreReadAgainOnceTheFileChanges) {
     const std::string path = files_->PathOf(DesktopNotifications::FILE_NAME);
-    auto permission = [] { return DesktopNotifications::Load().GetInt("permission"); };
+    // The permission asked alone (as each analytics event asks it) follows the file as the whole state does.
+    auto permission = [] {
+        const int stored = DesktopNotifications::Load().GetInt("permission");
+        EXPECT_EQ(static_cast<int>(DesktopNotifications::permissionStatus()), stored);
+        return stored;
+    };
     EXPECT_EQ(permission(), 0);
     std::ofstream(path) << R"({"permission": 2})";
     EXPECT_EQ(permission(), 2) << "a file where there was none";
