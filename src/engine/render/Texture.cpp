@@ -5,8 +5,12 @@
 #include <SDL2/SDL_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/render/FileIO.h"
@@ -133,6 +137,59 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
     PutBigEndian32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
 }
 
+// zlib's Adler-32 of the bytes, 32 bytes a step with SSSE3 where the processor has it: zlib's own
+// takes a byte at a time, a sixth of the time of deflating a picture of large clear areas.
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) uint32_t Adler32Wide(uint32_t adler, const uint8_t* p, size_t n) {
+    constexpr uint32_t kBase = 65521;
+    // The most bytes whose sums stay within 32 bits before they are reduced, as zlib's NMAX.
+    constexpr size_t kRun = 5552 / 32 * 32;
+    uint32_t a = adler & 0xFFFF, b = adler >> 16;
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
+    // The weight of each byte of a 32-byte step in b: the first counts 32 times, the last once.
+    const __m128i first = _mm_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17);
+    const __m128i second = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    auto sum = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return uint32_t(_mm_cvtsi128_si32(v));
+    };
+    while (n >= 32) {
+        size_t steps = std::min(n, kRun) / 32;
+        n -= steps * 32;
+        b += a * 32 * uint32_t(steps);
+        // `before` sums a as it stood before each step: each step adds 32 times it to b.
+        __m128i va = zero, before = zero, vb = zero;
+        do {
+            const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            before = _mm_add_epi32(before, va);
+            va = _mm_add_epi32(va, _mm_add_epi32(_mm_sad_epu8(lo, zero), _mm_sad_epu8(hi, zero)));
+            vb = _mm_add_epi32(vb, _mm_madd_epi16(_mm_maddubs_epi16(lo, first), ones));
+            vb = _mm_add_epi32(vb, _mm_madd_epi16(_mm_maddubs_epi16(hi, second), ones));
+            p += 32;
+        } while (--steps);
+        vb = _mm_add_epi32(vb, _mm_slli_epi32(before, 5));
+        a = (a + sum(va)) % kBase;
+        b = (b + sum(vb)) % kBase;
+    }
+    return n ? uint32_t(adler32(uLong((b << 16) | a), p, uInt(n))) : (b << 16) | a;
+}
+#endif
+
+uint32_t Adler32(uint32_t adler, const uint8_t* p, size_t n) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("ssse3");
+    if (wide) return Adler32Wide(adler, p, n);
+#endif
+    while (n > 0) {
+        const uInt part = uInt(std::min<size_t>(n, 1u << 30));
+        adler = uint32_t(adler32(adler, p, part));
+        p += part, n -= part;
+    }
+    return adler;
+}
+
 // An RGBA PNG of rows top-down. Pictures saved by the game are read back by the game: the fast
 // end of deflate with each row against its left neighbour gives files little larger than the
 // thorough default, at a fraction of its time. Rows of a few flat colours (a packed atlas) come
@@ -146,28 +203,43 @@ bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilte
     header[8] = 8;  // bits a channel
     header[9] = 6;  // RGBA
     PutChunk(out, "IHDR", header, sizeof(header));
+    // A bare deflate stream inside zlib's header and trailer, its checksum ours: the same bytes as
+    // zlib's own wrapping at level 1 (a 32K window, no dictionary), whose checksum is slower.
     z_stream z{};
-    if (deflateInit(&z, 1) != Z_OK) return false;
+    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    uint32_t adler = 1;
     // Written in IDAT chunks of at most this much, so that no second copy of a large picture is held.
     constexpr size_t kChunk = 64 * 1024;
     const size_t rowBytes = size_t(w) * 4;
     std::vector<uint8_t> row(rowBytes + 1), chunk(kChunk);
-    z.next_out = chunk.data();
-    z.avail_out = uInt(chunk.size());
-    // Deflates the bytes given, writing each full chunk; at the last, all that is left.
+    static constexpr uint8_t kZlibHeader[] = {0x78, 0x01};
+    std::memcpy(chunk.data(), kZlibHeader, sizeof(kZlibHeader));
+    z.next_out = chunk.data() + sizeof(kZlibHeader);
+    z.avail_out = uInt(chunk.size() - sizeof(kZlibHeader));
+    // Deflates the bytes given, writing each full chunk; at the last, all that is left and the
+    // checksum, which may fill one chunk and begin the next.
     auto feed = [&](const uint8_t* data, size_t size, bool last) {
+        adler = Adler32(adler, data, size);
         z.next_in = const_cast<uint8_t*>(data);
         z.avail_in = uInt(size);
+        auto emit = [&] {
+            PutChunk(out, "IDAT", chunk.data(), chunk.size() - z.avail_out);
+            z.next_out = chunk.data();
+            z.avail_out = uInt(chunk.size());
+        };
         for (;;) {
             const int rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
             if (rc == Z_STREAM_ERROR) return false;
             const bool done = last ? rc == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0;
-            if (z.avail_out == 0 || (last && done)) {
-                PutChunk(out, "IDAT", chunk.data(), chunk.size() - z.avail_out);
-                z.next_out = chunk.data();
-                z.avail_out = uInt(chunk.size());
+            if (z.avail_out == 0) emit();
+            if (!done) continue;
+            if (!last) return true;
+            for (int shift = 24; shift >= 0; shift -= 8) {  // high byte first
+                *z.next_out++ = uint8_t(adler >> shift);
+                if (--z.avail_out == 0) emit();
             }
-            if (done) return true;
+            if (z.avail_out < chunk.size()) emit();
+            return true;
         }
     };
     bool ok = true;

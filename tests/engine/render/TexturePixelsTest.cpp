@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "RenderTestHost.h"
 #include "engine/render/FileIO.h"
@@ -180,4 +185,81 @@ TEST_F(TexturePixels, APngReadsBackPixelForPixelWhateverItsSizeAndContent) {
             EXPECT_EQ(back->GetPixels32(), px) << c.w << "x" << c.h << " " << leftFilter;
         }
     }
+}
+
+namespace {
+// The IDAT chunks' bytes of a PNG, one string each.
+std::vector<std::string> IdatChunks(const std::vector<uint8_t>& png) {
+    std::vector<std::string> chunks;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t size =
+            uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | uint32_t(png[at + 3]);
+        if (std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8) == "IDAT")
+            chunks.emplace_back(png.begin() + long(at) + 8, png.begin() + long(at) + 8 + long(size));
+        at += 12 + size;
+    }
+    return chunks;
+}
+}  // namespace
+
+// A picture is written as zlib's own level-1 stream would have it, with the checksum worked out
+// beside it: the same bytes at every size and in both filters, in IDAT chunks of 64 KiB but the last,
+// whole rows of 255 (the largest sums) and a checksum that straddles two chunks included.
+TEST(PngWriting, TheStreamIsZlibsOwnAtEverySize) {
+    struct Case {
+        int width, height, clear;  // clear: that many leading pixels are clear; -1, every pixel white
+        bool left;
+    } cases[] = {{1, 1, 0, false},     {3, 2, 0, true},     {4000, 5, 3669, false}, {2048, 64, -1, false},
+                 {2048, 64, -1, true}, {700, 300, 0, true}, {700, 300, 0, false}};
+    for (const Case& c : cases) {
+        uint32_t seed = 3;
+        std::vector<Color32> px(size_t(c.width) * size_t(c.height), Color32(255, 255, 255, 255));
+        if (c.clear >= 0) {
+            for (auto& p : px) {
+                seed = seed * 1664525u + 1013904223u;
+                p = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3));
+            }
+            std::fill(px.begin(), px.begin() + c.clear, Color32(0, 0, 0, 0));
+        }
+        auto t = Texture::FromPixels(c.width, c.height, px);
+        const std::vector<uint8_t> png = t->EncodeToPNG(c.left);
+        const auto chunks = IdatChunks(png);
+        ASSERT_FALSE(chunks.empty()) << c.width << "x" << c.height;
+        std::string stream;
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            EXPECT_EQ(chunks[i].size(), i + 1 < chunks.size() ? 65536u : chunks[i].size()) << c.width;
+            EXPECT_FALSE(chunks[i].empty()) << c.width;
+            stream += chunks[i];
+        }
+        // The rows as the file holds them, top row first, each after its filter byte.
+        const size_t rowBytes = size_t(c.width) * 4;
+        std::vector<uint8_t> rows;
+        for (int y = c.height - 1; y >= 0; --y) {
+            const auto* src = reinterpret_cast<const uint8_t*>(px.data() + size_t(y) * size_t(c.width));
+            rows.push_back(c.left ? 1 : 0);
+            for (size_t i = 0; i < rowBytes; ++i)
+                rows.push_back(c.left && i >= 4 ? uint8_t(src[i] - src[i - 4]) : src[i]);
+        }
+        z_stream z{};
+        ASSERT_EQ(deflateInit(&z, 1), Z_OK);
+        std::string want(deflateBound(&z, uLong(rows.size())), '\0');
+        z.next_in = rows.data();
+        z.avail_in = uInt(rows.size());
+        z.next_out = reinterpret_cast<Bytef*>(want.data());
+        z.avail_out = uInt(want.size());
+        ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        want.resize(z.total_out);
+        deflateEnd(&z);
+        EXPECT_TRUE(stream == want) << c.width << "x" << c.height << (c.left ? " left" : "");
+        EXPECT_EQ(Texture::Decode(png)->GetPixels32(), px) << c.width << "x" << c.height;
+    }
+    // The straddling case straddles: the checksum's last byte alone begins the last chunk.
+    uint32_t seed = 3;
+    std::vector<Color32> px(size_t(4000 * 5));
+    for (auto& p : px) {
+        seed = seed * 1664525u + 1013904223u;
+        p = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3));
+    }
+    std::fill(px.begin(), px.begin() + 3669, Color32(0, 0, 0, 0));
+    EXPECT_EQ(IdatChunks(Texture::FromPixels(4000, 5, px)->EncodeToPNG(false)).back().size(), 1u);
 }
