@@ -168,12 +168,20 @@ std::string EncryptCbc(std::string_view plain, std::string_view key, std::string
     std::string out(plain.size() + pad, '\0');
     std::memcpy(out.data(), plain.data(), plain.size());
     std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
-    uint64_t chain = Load(iv.data());
+    // The chain is kept as the rounds leave it, before the final permutation: the initial one
+    // undoes that, and it spreads over XOR, so each block's permutations lie beside the chain of
+    // rounds rather than on it.
+    uint64_t chain = Permute(t.ip, Load(iv.data()));
     for (size_t i = 0; i < out.size(); i += 8) {
-        uint64_t block[1] = {Load(out.data() + i) ^ chain};
-        Crypt<1>(t, ks, block);
-        chain = block[0];
-        Store(out.data() + i, chain);
+        uint64_t x = Permute(t.ip, Load(out.data() + i)) ^ chain;
+        uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
+        for (int round = 0; round < 16; ++round) {
+            uint32_t next = l ^ F(t.sp, r, ks.kx[round], ks.ky[round]);
+            l = r;
+            r = next;
+        }
+        chain = static_cast<uint64_t>(r) << 32 | l;
+        Store(out.data() + i, Permute(t.fp, chain));
     }
     return out;
 }
