@@ -110,6 +110,9 @@ struct ContentLoader::Impl {
     std::map<std::string, Color, std::less<>> colors;
     std::vector<ContentProblem> styleProblems;
     std::vector<std::string> loadingTemplates;  // to catch a template that uses itself
+    std::vector<std::string> lookingOver;       // the same while templates are looked over at load
+    std::vector<const TypeInfo*> transformClasses;
+    bool transformClassesKnown = false;
 
     void EnsureStyles();
     void LoadStyleFile(const std::string& file, std::vector<ContentProblem>& problems, bool global,
@@ -260,7 +263,8 @@ struct PendingRef {
 
 class Builder {
   public:
-    explicit Builder(ContentLoader::Impl& impl) : impl_(impl) {}
+    explicit Builder(ContentLoader::Impl& impl, const ContentLoader::TextCheck* check = nullptr)
+        : impl_(impl), textCheck_(check ? check : &textCheck()) {}
 
     std::vector<ContentProblem> problems;
 
@@ -431,6 +435,7 @@ class Builder {
         try {
             auto l = Resources::LoadErased(path, AssetTypeOf<Template>(), Resources::Failure::Throw);
             auto tpl = Shared<Template>(std::dynamic_pointer_cast<Template>(std::static_pointer_cast<Object>(l.asset)));
+            if (tpl) tpl->Build();
             used_[path] = tpl;
             return tpl;
         } catch (const std::exception&) {
@@ -776,8 +781,8 @@ class Builder {
 
     void CheckTextKey(std::string_view key, const std::string& file, int line) {
         key = Trim(key);
-        if (key.empty() || !textCheck()) return;
-        if (!textCheck()(key)) Problem(file, line, "missing text \"" + std::string(key) + "\"");
+        if (key.empty() || !*textCheck_) return;
+        if (!(*textCheck_)(key)) Problem(file, line, "missing text \"" + std::string(key) + "\"");
     }
 
     /// A child element that sets a struct, a list or an inline data asset.
@@ -932,6 +937,7 @@ class Builder {
         try {
             auto l = Resources::LoadErased(p, AssetTypeOf<Template>(), Resources::Failure::Throw);
             tpl = Shared<Template>(std::dynamic_pointer_cast<Template>(std::static_pointer_cast<Object>(l.asset)));
+            if (tpl) tpl->Build();
         } catch (const FileNotFoundException&) {
             Problem(file, e.line(), "missing template \"" + p + "\"");
             return nullptr;
@@ -1005,6 +1011,180 @@ class Builder {
             attr.name = attr.name.substr(dot + 1);
             ApplyPath(*target, attr.name, attr);
         }
+    }
+
+    // ---- looking a template over without building it
+
+    /// Whether a template's text shows none of the problems that can be seen without building it:
+    /// unknown classes, fields and styles, values that do not parse, missing texts, and templates
+    /// it uses that are missing or show such problems themselves. A doubt of any kind answers
+    /// false, and the caller builds at once, so that every problem is reported as a build reports
+    /// it; a tree made later is made from the same text.
+    bool LooksSound(XmlElement root, const std::string& file) {
+        ctx_.loadAssets = false;
+        ReadLocalStyles(root, file);
+        const TypeInfo* main = nullptr;
+        if (auto cls = root.attribute("class")) {
+            main = TypeInfo::Find(*cls);
+            if (!main || !main->isComponent() || main->isAbstract()) return false;
+        }
+        if (!LookAtAttributes(root, file, main, false)) return false;
+        for (XmlElement c : root.children()) {
+            if (c.name() == "Param") {
+                if (!c.attribute("name") || !c.attribute("to")) return false;
+                continue;
+            }
+            // Structs, lists and inline data assets are left to the build.
+            if (main && main->FindField(c.name())) continue;
+            if (!LookAtElement(c, file, 1)) return false;
+        }
+        return problems.empty();
+    }
+
+    bool LookAtElement(XmlElement e, const std::string& file, int depth) {
+        if (depth > 64) return false;
+        std::string_view tag = e.name();
+        if (tag == "Style" || tag == "Color" || tag == "Param") return true;
+        if (tag == "Use") {
+            auto path = e.attribute("template");
+            if (!path || !LookAtUsedTemplate(std::string(*path))) return false;
+            // Its attributes may name the used template's parameters and insides: left to the build.
+            for (XmlElement c : e.children())
+                if (!LookAtElement(c, file, depth + 1)) return false;
+            return true;
+        }
+        if (tag == "Include") {
+            auto path = e.attribute("file");
+            return path && Resources::FindFileWithExtension(*path, ".xml");
+        }
+        const TypeInfo* type = nullptr;
+        if (tag != "Node") {
+            type = TypeInfo::Find(tag);
+            if (!type || !type->isComponent() || type->isAbstract()) return false;
+            bool attach = !type->ownNode();
+            if (auto a = e.attribute("attach")) attach = *a == "true";
+            if (attach) {
+                if (!LookAtAttributes(e, file, type, true)) return false;
+                for (XmlElement c : e.children())
+                    if (!type->FindField(c.name())) return false;
+                return true;
+            }
+        }
+        if (!LookAtAttributes(e, file, type, false)) return false;
+        for (XmlElement c : e.children()) {
+            if (type && type->FindField(c.name())) continue;
+            if (!LookAtElement(c, file, depth + 1)) return false;
+        }
+        return true;
+    }
+
+    /// A used template is loaded (deferred) now, as a build would load it, and so looked over too.
+    bool LookAtUsedTemplate(const std::string& path) {
+        auto& busy = impl_.lookingOver;
+        if (std::find(busy.begin(), busy.end(), path) != busy.end() ||
+            std::find(impl_.loadingTemplates.begin(), impl_.loadingTemplates.end(), path) !=
+                impl_.loadingTemplates.end())
+            return false;
+        try {
+            auto l = Resources::LoadErased(path, AssetTypeOf<Template>(), Resources::Failure::Throw);
+            return l.asset != nullptr;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    bool LookAtAttributes(XmlElement e, const std::string& file, const TypeInfo* type, bool attached) {
+        auto look = [&](std::string_view name, std::string_view value) {
+            if (attached) {
+                if (name == "attach") return true;
+                const FieldInfo* f = type->FindField(name);
+                return f && LookAtValue(*f, value, file, e.line());
+            }
+            if (name == "name" || name == "tag" || name == "transform" || name == "class" || name == "attach")
+                return true;
+            if (name == "active") {
+                bool v;
+                std::string err;
+                return ParseValue(ValueTypeOf<bool>(), value, &v, err);
+            }
+            if (name == "layer") {
+                int v = Layers::NameToLayer(value);
+                std::string err;
+                if (v < 0 && !ParseValue(ValueTypeOf<int>(), value, &v, err)) return false;
+                return v >= 0 && v <= 31;
+            }
+            if (const FieldInfo* f = type ? type->FindField(name) : nullptr)
+                return LookAtValue(*f, value, file, e.line());
+            if (IsRectShorthand(name)) return LookAtShorthand(name, value);
+            if (name.find('.') != std::string_view::npos) return true;
+            for (const TypeInfo* t : TransformClasses())
+                if (const FieldInfo* f = t->FindField(name)) return LookAtValue(*f, value, file, e.line());
+            return false;
+        };
+        if (auto style = e.attribute("style")) {
+            for (auto& name : Split(*style, ' ', Str::SplitOptions::RemoveEmpty)) {
+                std::vector<const StyleDef*> chain;
+                for (std::string n = name; !n.empty();) {
+                    const StyleDef* s = FindStyle(n);
+                    if (!s || std::find(chain.begin(), chain.end(), s) != chain.end()) return false;
+                    chain.push_back(s);
+                    n = s->base;
+                }
+                for (const StyleDef* s : chain)
+                    for (auto& a : s->attrs)
+                        if (!look(a.name, a.value)) return false;
+            }
+        }
+        for (auto& a : e.attributes())
+            if (a.name != "style" && !look(a.name, a.value)) return false;
+        return true;
+    }
+
+    bool LookAtShorthand(std::string_view name, std::string_view value) {
+        std::string err;
+        if (name == "anchor") {
+            for (auto& p : kAnchors)
+                if (p.name == value) return true;
+            auto parts = Split(value, ',');
+            if (parts.size() != 2 && parts.size() != 4) return false;
+            for (auto& part : parts) {
+                float f;
+                if (!ParseValue(ValueTypeOf<float>(), part, &f, err)) return false;
+            }
+            return true;
+        }
+        if (name == "pivot" || name == "size") {
+            Vector2 v;
+            return ParseValue(ValueTypeOf<Vector2>(), value, &v, err);
+        }
+        float f;
+        return ParseValue(ValueTypeOf<float>(), value, &f, err);
+    }
+
+    /// A value that is parsed from its text alone; references, events and assets wait for the build.
+    bool LookAtValue(const FieldInfo& f, std::string_view text, const std::string& file, int line) {
+        const ValueType& t = *f.type;
+        if (t.kind == FieldKind::ObjectRef || t.kind == FieldKind::Event || t.kind == FieldKind::Asset) return true;
+        if (t.kind == FieldKind::List &&
+            (t.element()->kind == FieldKind::ObjectRef || t.element()->kind == FieldKind::Asset))
+            return true;
+        size_t before = problems.size();
+        if (t.kind == FieldKind::String && f.textKey) CheckTextKey(text, file, line);
+        if (t.kind == FieldKind::List && t.element()->kind == FieldKind::String && f.textKey)
+            for (auto& k : Split(text, ';')) CheckTextKey(k, file, line);
+        if (problems.size() != before) return false;
+        BoxedValue box(t);
+        std::string err;
+        return ParseValue(t, text, box.data(), err, &ctx_);
+    }
+
+    const std::vector<const TypeInfo*>& TransformClasses() {
+        if (!impl_.transformClassesKnown) {
+            impl_.transformClassesKnown = true;
+            for (const TypeInfo* t : TypeInfo::All())
+                if (t->IsA(Transform::StaticType())) impl_.transformClasses.push_back(t);
+        }
+        return impl_.transformClasses;
     }
 
     // ---- after the tree is built
@@ -1236,6 +1416,7 @@ class Builder {
         int line;
     };
     ContentLoader::Impl& impl_;
+    const ContentLoader::TextCheck* textCheck_;
     std::vector<std::unique_ptr<XmlDocument>> docs_;
     std::map<std::string, StyleDef, std::less<>> localStyles_;
     std::map<std::string, Color, std::less<>> localColors_;
@@ -1257,7 +1438,7 @@ std::string FileOf(std::string_view path) {
 
 // ---- the public entry points
 
-ContentLoader::ContentLoader() : impl_(std::make_unique<Impl>()) {}
+ContentLoader::ContentLoader() : impl_(std::make_shared<Impl>()) {}
 ContentLoader::~ContentLoader() = default;
 
 ContentLoader& ContentLoader::instance() {
@@ -1279,28 +1460,44 @@ std::optional<Color> ContentLoader::FindColor(std::string_view name) {
 }
 
 void ContentLoader::Reload() {
-    impl_ = std::make_unique<Impl>();
+    impl_ = std::make_shared<Impl>();
     Resources::ClearCache();
 }
 
-std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
-    impl_->EnsureStyles();
-    std::string file = FileOf(path);
-    Builder b(*impl_);
-    b.Setup();
-    XmlDocument* doc = b.Open(file);
-    b.ThrowIfProblems();
+namespace {
+/// A template file's text, parsed; throws the problem a load reports when it cannot be read.
+std::shared_ptr<XmlDocument> ParseTemplateFile(const std::string& file) {
+    std::string text;
+    try {
+        text = ReadFile(file);
+    } catch (const std::exception& e) {
+        throw ContentException(ContentProblem{file, 0, e.what()}.ToString());
+    }
+    auto doc = std::make_shared<XmlDocument>();
+    if (!doc->Load(text)) throw ContentException(ContentProblem{file, doc->errorLine(), doc->error()}.ToString());
     XmlElement root = doc->root();
     if (root.name() != "Template")
         throw ContentException(file + ":" + std::to_string(root.line()) + ": not a template (the root is <" +
                                std::string(root.name()) + ">)");
-    impl_->loadingTemplates.emplace_back(path);
+    return doc;
+}
+
+std::string TemplateName(XmlElement root, std::string_view path) {
+    return std::string(root.attributeOr("name", fs::path(std::string(path)).filename().string()));
+}
+
+/// Builds a template's tree from its parsed text. Throws ContentException naming every problem.
+Template::Tree MakeTemplateTree(ContentLoader::Impl& impl, const ContentLoader::TextCheck* check, XmlElement root,
+                                const std::string& file, std::string_view path) {
+    Builder b(impl, check);
+    b.Setup();
+    impl.loadingTemplates.emplace_back(path);
     struct Pop {
-        Impl& i;
+        ContentLoader::Impl& i;
         ~Pop() { i.loadingTemplates.pop_back(); }
-    } pop{*impl_};
+    } pop{impl};
     b.ReadLocalStyles(root, file);
-    std::string name(root.attributeOr("name", fs::path(std::string(path)).filename().string()));
+    std::string name = TemplateName(root, path);
     const TypeInfo* mainType = nullptr;
     if (auto cls = root.attribute("class")) {
         mainType = TypeInfo::Find(*cls);
@@ -1313,7 +1510,7 @@ std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
     Component* main = mainType ? b.AddComponentChecked(*tree, *mainType, file, root.line()) : nullptr;
     b.Declare(name, tree.get(), file, root.line());
     b.ApplyAttributes(root, file, *tree, main, nullptr);
-    std::vector<std::pair<std::string, std::string>> parameters;
+    Template::Parameters parameters;
     for (XmlElement e : root.children()) {
         if (e.name() == "Param") {
             auto pn = e.attribute("name");
@@ -1338,9 +1535,59 @@ std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
         if (!b.PathExists(*tree, to))
             b.Problem(file, root.line(), "the parameter \"" + pn + "\" leads to nothing (\"" + to + "\")");
     b.ThrowIfProblems();
-    auto out = std::make_unique<Template>(std::move(tree), std::string(path));
-    out->parameters = std::move(parameters);
+    return {std::move(tree), std::move(parameters)};
+}
+}  // namespace
+
+std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
+    impl_->EnsureStyles();
+    std::string file = FileOf(path);
+    auto doc = ParseTemplateFile(file);
+    auto tree = MakeTemplateTree(*impl_, nullptr, doc->root(), file, path);
+    auto out = std::make_unique<Template>(std::move(tree.root), std::string(path));
+    out->parameters = std::move(tree.parameters);
     return out;
+}
+
+std::shared_ptr<Template> ContentLoader::LoadTemplateOnUse(std::string_view path, const std::string& file) {
+    impl_->EnsureStyles();
+    auto doc = ParseTemplateFile(file);
+    XmlElement root = doc->root();
+    bool sound;
+    {
+        impl_->lookingOver.emplace_back(path);
+        struct Pop {
+            Impl& i;
+            ~Pop() { i.lookingOver.pop_back(); }
+        } pop{*impl_};
+        Builder b(*impl_);
+        b.Setup();
+        sound = b.LooksSound(root, file);
+    }
+    if (!sound) {
+        // Built now, so that its problems are reported where they always were.
+        auto tree = MakeTemplateTree(*impl_, nullptr, root, file, path);
+        auto out = std::make_shared<Template>(std::move(tree.root), std::string(path));
+        out->parameters = std::move(tree.parameters);
+        return out;
+    }
+    // What is current as content loads (the styles, the text check, the content roots) is what the
+    // tree is made with.
+    std::shared_ptr<Impl> impl = impl_;
+    auto make = [impl, check = textCheck(), roots = Resources::roots(), doc, file, p = std::string(path)] {
+        struct Roots {
+            std::optional<std::vector<std::string>> was;
+            ~Roots() {
+                if (was) Resources::SetRoots(std::move(*was));
+            }
+        } restore;
+        if (Resources::roots() != roots) {
+            restore.was = Resources::roots();
+            Resources::SetRoots(roots);
+        }
+        return MakeTemplateTree(*impl, &check, doc->root(), file, p);
+    };
+    return std::make_shared<Template>(TemplateName(root, path), std::string(path), std::move(make));
 }
 
 void ContentLoader::BuildScene(Scene& scene, std::string_view path) {
@@ -1396,7 +1643,7 @@ std::shared_ptr<DataAsset> ContentLoader::LoadDataAsset(std::string_view path, c
 std::vector<ContentProblem> ContentLoader::CheckAll() {
     std::vector<ContentProblem> out;
     // Style files first, with their own problems.
-    impl_ = std::make_unique<Impl>();
+    impl_ = std::make_shared<Impl>();
     impl_->stylesLoaded = true;
     std::vector<std::string> rels;
     auto files = AllXmlFiles(&rels);
@@ -1494,7 +1741,7 @@ namespace {
 struct Registration {
     Registration() {
         Resources::RegisterLoader<Template>({".xml"}, [](const Resources::Request& r) {
-            return Shared<Template>(std::shared_ptr<Template>(ContentLoader::instance().LoadTemplate(r.path)));
+            return Shared<Template>(ContentLoader::instance().LoadTemplateOnUse(r.path, r.file));
         });
         Resources::RegisterLoader<DataAsset>({".xml"}, [](const Resources::Request& r) {
             return Shared<DataAsset>(ContentLoader::instance().LoadDataAsset(r.path, DataAsset::StaticType()));

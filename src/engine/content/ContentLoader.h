@@ -37,6 +37,10 @@ class ContentLoader {
 
     /// A template's tree, detached. Throws ContentException.
     std::unique_ptr<Template> LoadTemplate(std::string_view path);
+    /// A template as Resources loads it: read and looked over now, its tree made when first needed
+    /// (the styles and text check of now). One that shows a problem is built at once, so that its
+    /// load fails naming every problem. Throws ContentException.
+    std::shared_ptr<Template> LoadTemplateOnUse(std::string_view path, const std::string& file);
     /// Fills a scene with the roots of a scene file (detached; the scene manager activates them).
     void BuildScene(Scene& scene, std::string_view path);
     /// A data asset file: its root element names the class. Throws ContentException.
@@ -65,5 +69,5 @@ class ContentLoader {
   private:
     ContentLoader();
     ~ContentLoader();
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;  // shared with the templates whose trees are still to be made
 };

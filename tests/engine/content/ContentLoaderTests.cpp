@@ -1,4 +1,5 @@
 #include <fstream>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/ValueText.h"
 #include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 
@@ -289,6 +291,111 @@ TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
         if (p.file.find("tests/broken/") != std::string::npos) files.insert(std::filesystem::path(p.file).stem());
     EXPECT_EQ(files.size(), std::size(kBroken) + 1);
     EXPECT_TRUE(files.contains("fragment"));
+}
+
+// Loaded through the engine, a template's tree is made when it is first used. What can be seen
+// without building it fails the load as before; the rest is reported, word for word, at first use.
+TEST_F(BrokenContentTest, TheEngineReportsEachProblemAtLoadOrAtFirstUse) {
+    const std::set<std::string> atFirstUse = {"dangling",     "required", "missingAsset",
+                                              "badOperation", "check",    "badParam"};
+    for (auto& c : kBroken) {
+        std::string path = std::string("tests/broken/") + c.name;
+        std::string expected =
+            (temp / (path + ".xml")).generic_string() + ":" + std::to_string(c.line) + ": " + c.reason;
+        SCOPED_TRACE(c.name);
+        if (!atFirstUse.contains(c.name)) {
+            ExpectErrors e(expected);
+            EXPECT_FALSE(Template::Load(path));
+            continue;
+        }
+        auto tpl = Template::Load(path);
+        ASSERT_TRUE(tpl);
+        EXPECT_FALSE(tpl->built());
+        {
+            ExpectErrors e({expected, "Cannot instantiate the empty template"});
+            EXPECT_EQ(Instantiate(tpl), nullptr);
+        }
+        EXPECT_TRUE(tpl->built());
+        EXPECT_TRUE(tpl->empty());
+        ExpectErrors once("Cannot instantiate the empty template");  // its problems are logged once
+        EXPECT_EQ(Instantiate(tpl), nullptr);
+    }
+    // A template that uses one whose problems wait for its tree names them as it always did.
+    std::ofstream(temp / "tests/broken/usesDangling.xml")
+        << "<Template>\n  <Use template=\"tests/broken/dangling\"/>\n</Template>";
+    try {
+        ContentLoader::instance().LoadTemplate("tests/broken/usesDangling");
+        ADD_FAILURE() << "usesDangling loaded";
+    } catch (const ContentException& e) {
+        EXPECT_THAT(e.message(), HasSubstr("usesDangling.xml:2: the template \"tests/broken/dangling\" is broken"));
+        EXPECT_THAT(e.message(), HasSubstr("dangling.xml:2: okButton: no node named \"nowhere\""));
+    }
+}
+
+namespace {
+// Every node, component and field value of a tree, references by their paths.
+std::string Describe(const Node& node, int depth = 0) {
+    std::string out = std::string(depth * 2, ' ') + node.name() + (node.activeSelf() ? "" : " inactive") + " layer " +
+                      std::to_string(node.layer()) + " tag " + node.tag() + "\n";
+    node.ForEachComponent([&](Component& c) {
+        out += std::string(depth * 2 + 1, ' ') + c.typeInfo().name();
+        for (const FieldInfo* f : c.typeInfo().fields()) {
+            void* owner = f->owner->Cast(&c);
+            if (!owner || f->type->kind == FieldKind::Event) continue;
+            BoxedValue box(*f->type);
+            f->Read(owner, box.data());
+            out += " " + f->name + "=" + FormatValue(*f->type, box.data());
+        }
+        out += "\n";
+    });
+    node.ForEachChild([&](Node& child) { out += Describe(child, depth + 1); });
+    return out;
+}
+}  // namespace
+
+// A tree made at first use is the one the load would have made: the styles, colour tokens, text
+// check and content roots of the load hold, whatever is current by then.
+TEST_F(BrokenContentTest, ATreeMadeAtFirstUseIsTheOneTheLoadWouldHaveMade) {
+    std::filesystem::create_directories(temp / "tests/lazy");
+    std::ofstream(temp / "tests/lazy/Screen.xml") << R"(<Template name="screen" class="ProbeImage" style="shaded">
+  <Style name="shaded" tint="testGold/50"/>
+  <ProbeView okButton="#ok" badge="#badge" rows="#badge;#ok/caption" level="tests/data/easy"/>
+  <Include file="tests/ui/Header" heading.label="Game.LATER"/>
+  <ProbeRow name="row" anchor="bottom-stretch" y="40">
+    <Use name="badge" template="tests/ui/Badge" caption="First" shade="testGold"/>
+    <Use name="ok" template="tests/ui/Badge" caption.label="Game.YES" x="120"/>
+  </ProbeRow>
+</Template>)";
+    std::ofstream(temp / "tests/lazy/Heading.xml")
+        << "<Template class=\"ProbeImage\" tint=\"testInk/50\">\n  <Include file=\"tests/ui/Header\"/>\n</Template>";
+    ContentLoader::SetTextCheck([](std::string_view) { return true; });
+    auto lazy = Template::Load("tests/lazy/Screen");
+    auto heading = Template::Load("tests/lazy/Heading");
+    ASSERT_TRUE(lazy && heading);
+    EXPECT_FALSE(lazy->built());
+    EXPECT_EQ(lazy->name(), "screen");
+    auto eager = ContentLoader::instance().LoadTemplate("tests/lazy/Screen");
+
+    // Another context: no text is known and the roots hold nothing.
+    ContentLoader::SetTextCheck([](std::string_view) { return false; });
+    const std::vector<std::string> elsewhere = {(temp / "elsewhere").string()};
+    Resources::SetRoots(elsewhere);
+    Node* screen = Instantiate(lazy);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->name(), "screen(Clone)");
+    EXPECT_EQ(Resources::roots(), elsewhere);
+    EXPECT_EQ(Describe(lazy->root()), Describe(eager->root()));
+    auto* view = screen->GetComponent<ProbeView>();
+    ASSERT_TRUE(view && view->level);
+    EXPECT_EQ(view->level->depth, 2);
+    EXPECT_EQ(view->okButton.get(), screen->Find("row/ok"));
+
+    // The styles and tokens read at the load, even once the loader has forgotten them.
+    ContentLoader::instance().Reload();
+    Node* made = Instantiate(heading);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetComponent<ProbeImage>()->tint, Color::FromHex("#17233B")->WithAlpha(0.5f));
+    EXPECT_EQ(made->Find("heading")->GetComponent<ProbeLabel>()->count, 110);
 }
 
 // Damaged copies of a real template: each either loads or fails with a content error, never worse.
