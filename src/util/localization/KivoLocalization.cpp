@@ -189,7 +189,12 @@ void Initialize() {
     s.ToPercent_reusedPercentageNumberInfo.reset();
     // Formatting that names no culture stays invariant; only callers passing the current culture localise.
     Culture::SetCurrent(Culture::Invariant());
-    s._englishLanguageStrings = KivoLocalization::LoadLocalizationAsset(KivoLocalization::ENGLISH_LANGUAGE_CODE, false);
+    // Content checks that ran before the service started have read English already.
+    if (s.englishForChecks)
+        s._englishLanguageStrings = s.englishForChecks;
+    else
+        s._englishLanguageStrings =
+            KivoLocalization::LoadLocalizationAsset(KivoLocalization::ENGLISH_LANGUAGE_CODE, false);
     s.currentLanguageStrings = s._englishLanguageStrings;
     std::string mode = PreferenceStore::instance().GetString(KivoLocalization::LANGUAGE_SAVE_KEY,
                                                              KivoLocalization::SYSTEM_LANGUAGE_CODE);
