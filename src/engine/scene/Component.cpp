@@ -24,13 +24,17 @@ void Component::DestroyObject(bool immediate) {
     }
     ObjectAccess::EndLife(*this);
     auto* b = dynamic_cast<Behaviour*>(this);
+    Node* where = node_;
     if (immediate) {
         if (b) BehaviourAccess::Retire(*b);
         if (node_) SceneManager::instance().KeepUntilEndOfFrame(NodeAccess::DetachComponent(*node_, *this));
     } else {
         SceneManager::instance().QueueDestroy(*this);
     }
-    SceneManager::instance().MarkStructureChanged();
+    if (where)
+        SceneManager::instance().MarkStructureChanged(*where);
+    else
+        SceneManager::instance().MarkStructureChanged();
 }
 
 // ---- Behaviour
@@ -55,7 +59,7 @@ void Behaviour::setEnabled(bool value) {
     enabled_ = value;
     if (isAlive() && node_) {
         Sync();
-        SceneManager::instance().MarkStructureChanged();
+        SceneManager::instance().MarkStructureChanged(*node_);
     }
 }
 

@@ -119,7 +119,7 @@ Transform& Node::ReplaceTransform(const TypeInfo& transformType) {
     manager().KeepUntilEndOfFrame(std::unique_ptr<Object>(old.release()));
     t->InvalidateWorld();
     Guarded("Transform.OnAttached", [&] { t->OnAttached(); });
-    manager().MarkStructureChanged();
+    manager().MarkStructureChanged(*this);
     return *t;
 }
 
@@ -166,7 +166,7 @@ void Node::RefreshActive() {
     // Also for a tree that left every scene: its behaviours are disabled then.
     for (auto& b : list)
         if (Behaviour* p = b.get()) BehaviourAccess::Sync(*p);
-    manager().MarkStructureChanged();
+    manager().MarkStructureChanged(*this);
 }
 
 void Node::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
@@ -200,6 +200,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     Scene* target = parent ? parent->scene_ : (scene_ ? scene_ : &manager().activeScene());
     GuardedLabel([&] { return "Transform.OnSiblingPresenceChanging on " + path(); },
                  [&] { transform_->OnSiblingPresenceChanging(); });
+    // What held it no longer does; where it lands is marked as it is brought in line.
+    if (parent_) manager().MarkStructureChanged(*parent_);
     std::unique_ptr<Node> owned = DetachFromParent();
     if (!owned) throw InvalidOperationException("Cannot move the root of a detached tree: add it with AddChild");
     if (parent) {
@@ -415,7 +417,7 @@ Component* Node::Attach(std::unique_ptr<Component> c) {
     GuardedLabel([&] { return p->typeInfo().name() + ".OnAttached on " + path(); }, [&] { p->OnAttached(); });
     if (scene_ && p->isAlive())
         if (auto* b = dynamic_cast<Behaviour*>(p)) BehaviourAccess::Sync(*b);
-    manager().MarkStructureChanged();
+    manager().MarkStructureChanged(*this);
     return p;
 }
 
@@ -479,6 +481,8 @@ void Node::OnNameChanged() {
 // ---- destruction
 
 void Node::DestroyObject(bool immediate) {
+    // Freed only at the end of the frame, so still readable after the hooks below.
+    Node* above = parent_;
     if (parent_ && isAlive())
         GuardedLabel([&] { return "Transform.OnSiblingPresenceChanging on " + path(); },
                      [&] { transform_->OnSiblingPresenceChanging(); });
@@ -495,7 +499,10 @@ void Node::DestroyObject(bool immediate) {
     } else {
         manager().QueueDestroy(*this);
     }
-    manager().MarkStructureChanged();
+    if (above && above->isAlive())
+        manager().MarkStructureChanged(*above);
+    else
+        manager().MarkStructureChanged();
 }
 
 std::unique_ptr<Object> NodeAccess::DetachComponent(Node& node, Component& c) {

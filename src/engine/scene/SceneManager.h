@@ -114,11 +114,23 @@ class SceneManager {
     /// Counts changes of what the hierarchy holds: nodes added, removed, moved or re-ordered,
     /// activation, components added, removed or switched. Transform and name changes leave it.
     uint64_t structureStamp() const { return structureStamp_; }
-    /// A change of structure, which is also a change.
+    /// A change of structure, which is also a change, somewhere in the hierarchy.
     void MarkStructureChanged() {
         ++structureStamp_;
         ++changeStamp_;
+        ++unplacedStructureStamp_;
     }
+    /// A change of structure at `where` (its components, its activation or a child of it): the
+    /// watcher is told where, so that what it keeps of other subtrees may stand.
+    void MarkStructureChanged(Node& where) {
+        ++structureStamp_;
+        ++changeStamp_;
+        if (structureWatcher) structureWatcher(where);
+    }
+    /// Counts the changes of structure that named no place.
+    uint64_t unplacedStructureStamp() const { return unplacedStructureStamp_; }
+    /// Told of every change of structure that names its place (the canvases set it).
+    static inline void (*structureWatcher)(Node& where) = nullptr;
     /// Live nodes in loaded scenes.
     size_t nodeCount() const;
     /// Behaviours that are active and enabled.
@@ -152,4 +164,5 @@ class SceneManager {
     std::unique_ptr<State> s_;
     uint64_t changeStamp_ = 1;
     uint64_t structureStamp_ = 1;
+    uint64_t unplacedStructureStamp_ = 1;
 };

@@ -46,7 +46,7 @@ void Transform::ChangedLocal() {
     // counts as a change of structure for whoever watches them.
     if (&typeInfo() == &Transform::StaticType())
         if (Transform* p = parent(); p && &p->typeInfo() != &Transform::StaticType())
-            SceneManager::instance().MarkStructureChanged();
+            SceneManager::instance().MarkStructureChanged(node());
 }
 
 void Transform::InvalidateWorld() {

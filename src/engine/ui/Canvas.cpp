@@ -94,6 +94,25 @@ Role RoleOf(const TypeInfo& t) {
 bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
+
+// The nearest canvas at or above `n`: only rectangles hold canvases, and each keeps its own.
+Canvas* CanvasAt(Node* n) {
+    for (; n; n = n->parent())
+        if (auto* rt = n->transformAs<RectTransform>()) return rt->canvas();
+    return nullptr;
+}
+
+// A change of structure at `where` changes only what the canvases around it draw: the nearest one
+// and those above it (a canvas switched inside another changes what the outer one draws).
+void NoteStructure(Node& where) {
+    if (!where.scene()) return;  // a tree being built: nothing of it is drawn yet
+    for (Canvas* c = CanvasAt(&where); c;) {
+        Canvas* outer = CanvasAt(c->node().parent());
+        if (c->isActiveAndEnabled() && (!outer || c->overrideSorting)) c->SetDirty();
+        c = outer;
+    }
+}
+[[maybe_unused]] const bool watching = (SceneManager::structureWatcher = &NoteStructure, true);
 }  // namespace
 
 // One run of geometry before batching.
@@ -1125,8 +1144,9 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild) {
             c->SetDirty();  // pictures copied into the atlas are gone too
         }
     }
-    // Nodes that came, went, moved or switched may change what any canvas draws.
-    uint64_t structure = SceneManager::instance().structureStamp();
+    // Nodes that came, went, moved or switched where no place was named may change what any
+    // canvas draws; the others marked the canvases around them as they changed.
+    uint64_t structure = SceneManager::instance().unplacedStructureStamp();
     if (structure != s.structureStamp) {
         for (auto* c : canvases) c->SetDirty();
     }

@@ -193,6 +193,67 @@ TEST_F(UiTest, AGroupsFlagsLeaveWhatIsDrawnAlone) {
     Canvas::RaycastGraphics({400, 300}, hits);
     EXPECT_EQ(hits.size(), 1u);
 }
+
+// A change of structure walks the canvas that draws what changed (and the canvases around it),
+// not every canvas; a change that names no place still walks them all.
+TEST_F(CanvasRebuild, AChangeOfStructureWalksOnlyTheCanvasesAroundIt) {
+    Node* otherNode = Node::Create("Other", nullptr, &RectTransform::StaticType());
+    auto* other = otherNode->AddComponent<Canvas>();
+    Rt("otherImage", otherNode, {30, 30})->node().AddComponent<Image>();
+    Node* holder = Node::Create("holder", canvasNode);
+    Rt("held", holder, {40, 40})->node().AddComponent<Image>();
+    auto* doomed = Rt("doomed", nullptr, {10, 60})->node().AddComponent<Image>();
+    auto* faded = Rt("faded", nullptr, {70, 20});
+    faded->node().AddComponent<Image>();
+    auto* group = faded->node().AddComponent<CanvasGroup>();
+    group->setAlpha(0.5f);
+    auto* inner = Rt("inner", nullptr, {80, 80});
+    inner->node().AddComponent<Image>();
+    auto* sorting = inner->node().AddComponent<Canvas>();
+    sorting->overrideSorting = true;
+    sorting->setEnabled(false);
+    Frame();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool mine, others;  // which canvases are walked
+    } steps[] = {
+        {"an image added",
+         [&] {
+             Rt("added", nullptr, {20, 20})->node().AddComponent<Image>();
+         },
+         true, false},
+        {"a node switched off", [&] { image->node().SetActive(false); }, true, false},
+        {"a picture destroyed", [&] { Destroy(doomed); }, true, false},
+        {"its node destroyed", [&] { Destroy(&doomed->node()); }, true, false},
+        {"a plain node moved among the rectangles",
+         [&] {
+             holder->transform().setLocalPosition({0, 7, 0});
+         },
+         true, false},
+        {"a group switched off", [&] { group->setEnabled(false); }, true, false},
+        {"a canvas inside that sorts itself switched on", [&] { sorting->setEnabled(true); }, true, false},
+        {"a node made outside every canvas", [&] { Node::Create("loose", world); }, false, false},
+        {"moved to the other canvas", [&] { holder->SetParent(otherNode, false); }, true, true},
+        {"a change that names no place", [&] { SceneManager::instance().MarkStructureChanged(); }, true, true},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        const uint64_t mine = canvas->walks(), others = other->walks();
+        s.change();
+        Frame();
+        EXPECT_EQ(canvas->walks() > mine, s.mine);
+        EXPECT_EQ(other->walks() > others, s.others);
+        // Whatever was left alone draws what a walk draws.
+        for (Canvas* c : {canvas, other}) {
+            const Geometry kept(*c);
+            c->SetDirty();
+            c->Rebuild();
+            ExpectSameGeometry(kept, Geometry(*c));
+        }
+    }
+}
 }  // namespace
 
 namespace {
