@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 
@@ -43,4 +49,54 @@ std::optional<Rect> CorvaneToastManager::ToastFloorBox() {
         hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
     }
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+namespace {
+Rect WorldBox(const RectTransform& rect) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : rect.GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+}  // namespace
+
+// The toasts' canvases lie over the screen, so their world is the screen's pixels; cards are seen through the
+// table's camera.
+std::vector<Rect> CorvaneToastManager::TablePieceBoxes() {
+    std::vector<Rect> boxes;
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (CorvanePlayerHUDElement* huds = ui && ui->playerHUDs ? ui->playerHUDs->currentlyDisplayedElement() : nullptr)
+        for (int seat = 0; seat < 4; ++seat)
+            if (CorvanePlayerHUD* hud = huds->GetHUD(seat); hud && hud->node().activeInHierarchy())
+                if (auto* rect = hud->node().transformAs<RectTransform>()) boxes.push_back(WorldBox(*rect));
+    if (CorvaneTeamScoreBoxController* scores = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false})
+            if (RectTransform* box = scores->GetTeamScoreBoxTransform(ally); box && box->node().activeInHierarchy())
+                boxes.push_back(WorldBox(*box));
+    CorvaneGameManager* manager = gm();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    Camera* camera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
+    if (!logic || !camera) return boxes;
+    std::vector<KivoCardStack*> stacks = logic->handStacks();
+    for (KivoCardStack* stack : logic->trickStacks()) stacks.push_back(stack);
+    stacks.push_back(logic->kittyStack());
+    for (KivoCardStack* stack : stacks) {
+        if (!stack) continue;
+        for (const Ref<KivoCard>& card : stack->cards) {
+            auto* drawn = card && card->node().activeInHierarchy() ? card->GetComponent<MeshRenderer>() : nullptr;
+            if (!drawn) continue;
+            const Bounds b = drawn->bounds();
+            Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+            for (int i = 0; i < 8; ++i) {
+                const Vector3 p = camera->WorldToScreenPoint(
+                    {i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z});
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            boxes.push_back(Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y));
+        }
+    }
+    return boxes;
 }

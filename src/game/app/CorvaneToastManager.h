@@ -11,4 +11,5 @@ class CorvaneToastManager : public KivoToastManager {
     bool CanShowToast() override { return KivoToastManager::CanShowToast(); }
     std::optional<Rect> ToastKeepClearBox() override;
     std::optional<Rect> ToastFloorBox() override;
+    std::vector<Rect> TablePieceBoxes() override;
 };

@@ -157,6 +157,9 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     /// A box in world space that stands just above the bottom bar (a running event's widget): a toast whose
     /// bar would reach over it rises above it. None by default.
     virtual std::optional<Rect> ToastFloorBox() { return std::nullopt; }
+    /// Boxes in world space of what stands on the table (seats, cards, score boxes), which a message
+    /// put beside the table's buttons keeps off. None by default.
+    virtual std::vector<Rect> TablePieceBoxes() { return {}; }
     static bool IsToastTypePlayfieldButton(const ToastDisplayInfo& info);
     void HandleScreenSizeChanged();
     float bufferTime() const;

@@ -3,20 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/loading/KivoLoadingScreenController.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoToastManager.h"
@@ -47,6 +51,43 @@ namespace {
 bool RightHandMode() {
     auto gm = KivoGameManagerBase::instance();
     return gm && gm->IsRightHandMode();
+}
+
+// A box in world space as it stands in a transform's own units.
+Rect LocalBox(const Transform& in, const Rect& world) {
+    const Vector3 a = in.InverseTransformPoint({world.xMin(), world.yMin(), 0});
+    const Vector3 b = in.InverseTransformPoint({world.xMax(), world.yMax(), 0});
+    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+Rect WorldBox(const RectTransform& rect) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : rect.GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+}
+
+// What the message keeps off, in world space: the table's pieces, a running event's widget, the events button
+// and the toolbar.
+std::vector<Rect> KeepOffBoxes() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    std::vector<Rect> boxes = toasts ? toasts->TablePieceBoxes() : std::vector<Rect>{};
+    if (std::optional<Rect> widget = toasts ? toasts->ToastFloorBox() : std::nullopt) boxes.push_back(*widget);
+    Ref<KivoEventsHubManager> hub =
+        KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
+    if (KivoEventsPlayfieldButtonController* button = hub ? hub->eventsPlayfieldButton() : nullptr;
+        button && button->IsButtonVisibleForCurrentLayout()) {
+        bool visible = false;
+        if (RectTransform* events = hub->GetPlayfieldButtonRectTransform(visible); events && visible)
+            boxes.push_back(WorldBox(*events));
+    }
+    if (KivoToolbarElements* bar = ui && ui->toolBar ? ui->toolBar->currentlyDisplayedElement() : nullptr)
+        if (bar->toolbarContainerRect && bar->toolbarContainerRect->node().activeInHierarchy())
+            boxes.push_back(WorldBox(*bar->toolbarContainerRect));
+    return boxes;
 }
 
 void EndWithoutCallback(Shared<KivoGenericTweener>& tweener) {
@@ -124,9 +165,6 @@ void KivoTimedEventToolbarElements::DoSlideAnimation(bool maximizesToRight) {
     const float start = 0;
     slidesRight_ = maximizesToRight;
     FitMessageToRoom();
-    messageMaskContainer->setAnchoredPosition(
-        {maximizesToRight ? MESSAGE_SLIDE_LEFT_OFFSET : MESSAGE_SLIDE_RIGHT_OFFSET,
-         messageMaskContainer->anchoredPosition().y});
     messageMaskContainer->setSizeDelta({start, messageMaskContainer->sizeDelta().y});
 
     // The tweens read the message's width as it is now: it narrows when the button moves while it is out.
@@ -171,53 +209,152 @@ void KivoTimedEventToolbarElements::KeepMessageInRoom() {
     FitMessageToRoom();
 }
 
-float KivoTimedEventToolbarElements::FitMessage(bool maximizesToRight) {
-    // Canvas units kept clear of the screen's edge and of what stands beside the bar, and the least size
-    // the words shrink to.
-    constexpr float kEdgeGap = 24, kGap = 16, kReadingSize = 52;
-    auto* fitter = buttonMessageContainer->node().GetComponent<ContentSizeFitter>();
-    if (buttonMessageText) {
-        if (!messageFontSize_) messageFontSize_ = buttonMessageText->fontSize();
-        buttonMessageText->setWrap(false);
-        buttonMessageText->setAutoSize(false);
-        buttonMessageText->setFontSize(*messageFontSize_);
+void KivoTimedEventToolbarElements::PlaceMessage(float fixedEdge, float middle, float height, bool besideButton) {
+    messageMaskContainer->setAnchoredPosition({fixedEdge, middle});
+    messageMaskContainer->setSizeDelta({messageMaskContainer->sizeDelta().x, height});
+    buttonMessageContainer->setSizeDelta({buttonMessageContainer->sizeDelta().x, height});
+    auto* row = buttonMessageContainer->node().GetComponent<LayoutGroup>();
+    if (!row || !made_) return;
+    RectOffset padding{};
+    padding.left = made_->padLeft, padding.right = made_->padRight;
+    padding.top = made_->padTop, padding.bottom = made_->padBottom;
+    // Away from the button the words need no room for its face, and the message stands in a narrow room:
+    // a slim margin on both sides.
+    constexpr int kSlimMargin = 24;
+    if (!besideButton) padding.left = padding.right = std::min({made_->padLeft, made_->padRight, kSlimMargin});
+    row->setPadding(padding);
+}
+
+bool KivoTimedEventToolbarElements::WrapMessage(float width, float height) {
+    constexpr float kReadingSize = 52;
+    if (auto* fitter = buttonMessageContainer->node().GetComponent<ContentSizeFitter>())
+        fitter->setHorizontalFit(FitMode::Unconstrained);
+    buttonMessageContainer->setSizeDelta({width, height});
+    buttonMessageText->setWrap(true);
+    const float least = std::min(kReadingSize, *messageFontSize_);
+    buttonMessageText->setMinSize(least);
+    // Auto-size fits the box, but may break a word that is wider than a line: a smaller size is tried then.
+    for (float most = *messageFontSize_;;) {
+        buttonMessageText->setMaxSize(most);
+        buttonMessageText->setAutoSize(true);
+        Canvas::ForceUpdateCanvases();
+        const TextLayout& laid = buttonMessageText->layout();
+        // A box without room is laid out unbounded: it holds nothing.
+        const Rect box = buttonMessageText->rectTransform() ? buttonMessageText->rectTransform()->rect() : Rect();
+        bool whole = !laid.overflows() && box.width >= 1 && box.height >= 1 &&
+                     laid.renderedSize().x <= box.width + 0.5f && laid.renderedSize().y <= box.height + 0.5f;
+        const std::u32string& plain = laid.plainText();
+        for (const LaidLine& line : laid.lines()) {
+            const auto end = static_cast<size_t>(line.endChar);
+            if (end > 0 && end < plain.size() && plain[end - 1] != U' ' && plain[end] != U' ') whole = false;
+        }
+        if (whole) return true;
+        if (laid.appliedFontSize() <= least + 0.01f) return false;
+        most = std::max(least, laid.appliedFontSize() - 2);
     }
-    if (fitter) fitter->setHorizontalFit(FitMode::PreferredSize);
-    // The label's size is known only once the canvases have laid it out.
-    Canvas::ForceUpdateCanvases();
+}
+
+float KivoTimedEventToolbarElements::FitMessage(bool maximizesToRight) {
+    // Canvas units kept clear of the screen's edge and of what stands beside the message.
+    constexpr float kEdgeGap = 24, kGap = 16;
+    auto* fitter = buttonMessageContainer->node().GetComponent<ContentSizeFitter>();
+    if (!made_) {
+        made_ = MadeShape{messageMaskContainer->anchoredPosition().y, messageMaskContainer->sizeDelta().y};
+        if (auto* row = buttonMessageContainer->node().GetComponent<LayoutGroup>()) {
+            made_->padLeft = row->padding().left, made_->padRight = row->padding().right;
+            made_->padTop = row->padding().top, made_->padBottom = row->padding().bottom;
+        }
+    }
+    // Each fit starts from the message as made: one line beside the button.
+    const float from = maximizesToRight ? MESSAGE_SLIDE_LEFT_OFFSET : MESSAGE_SLIDE_RIGHT_OFFSET;
+    auto asMade = [&] {
+        PlaceMessage(from, made_->middle, made_->height, true);
+        if (buttonMessageText) {
+            if (!messageFontSize_) messageFontSize_ = buttonMessageText->fontSize();
+            buttonMessageText->setWrap(false);
+            buttonMessageText->setAutoSize(false);
+            buttonMessageText->setFontSize(*messageFontSize_);
+        }
+        if (fitter) fitter->setHorizontalFit(FitMode::PreferredSize);
+        // The label's size is known only once the canvases have laid it out.
+        Canvas::ForceUpdateCanvases();
+    };
+    asMade();
     const float full = buttonMessageContainer->rect().width;
-    const Transform* holder = messageMaskContainer->parent();
+    const auto* holder =
+        messageMaskContainer->parent() ? messageMaskContainer->parent()->node().transformAs<RectTransform>() : nullptr;
     Canvas* canvas = messageMaskContainer->canvas() ? messageMaskContainer->canvas()->rootCanvas() : nullptr;
     RectTransform* screen = canvas ? canvas->rectTransform() : nullptr;
     if (!holder || !screen || !buttonMessageText || !fitter) return full;
-    // In the button holder's units: the mask's fixed edge, and the furthest its other edge may reach.
-    const float from = maximizesToRight ? MESSAGE_SLIDE_LEFT_OFFSET : MESSAGE_SLIDE_RIGHT_OFFSET;
-    const auto edges = screen->GetWorldCorners();
-    float limit = holder->InverseTransformPoint(edges[maximizesToRight ? 2 : 0]).x;
-    limit += maximizesToRight ? -kEdgeGap : kEdgeGap;
+
+    // In the button holder's units: the screen, and what the message keeps off.
+    const Rect screenBox = LocalBox(*holder, WorldBox(*screen));
+    std::vector<Rect> keepOff, widget;
+    for (const Rect& box : KeepOffBoxes()) keepOff.push_back(LocalBox(*holder, box));
     Ref<KivoUIManager> ui = KivoUIManager::instance();
-    if (std::optional<Rect> box = ui && ui->toastManager() ? ui->toastManager()->ToastFloorBox() : std::nullopt) {
-        float low = 1e9f, high = -1e9f;
-        for (const Vector3& corner : messageMaskContainer->GetWorldCorners())
-            low = std::min(low, corner.y), high = std::max(high, corner.y);
-        const Vector3 a = holder->InverseTransformPoint({box->xMin(), box->yMin(), 0});
-        const Vector3 b = holder->InverseTransformPoint({box->xMax(), box->yMax(), 0});
-        const bool sameRow = box->yMin() < high && low < box->yMax();
-        if (sameRow && maximizesToRight && std::min(a.x, b.x) > from)
-            limit = std::min(limit, std::min(a.x, b.x) - kGap);
-        if (sameRow && !maximizesToRight && std::max(a.x, b.x) < from)
-            limit = std::max(limit, std::max(a.x, b.x) + kGap);
+    if (std::optional<Rect> box = ui && ui->toastManager() ? ui->toastManager()->ToastFloorBox() : std::nullopt)
+        widget.push_back(LocalBox(*holder, *box));
+    // How far a message with that fixed edge, standing between those heights, may open: to the screen's edge
+    // or short of the nearest of those boxes in its way; none when one stands on the fixed edge itself.
+    auto reach = [&](float edge, float low, float high, const std::vector<Rect>& boxes = {}) -> std::optional<float> {
+        float limit = maximizesToRight ? screenBox.xMax() - kEdgeGap : screenBox.xMin() + kEdgeGap;
+        for (const Rect& box : boxes) {
+            if (box.yMax() <= low || box.yMin() >= high) continue;
+            if (maximizesToRight ? box.xMax() <= edge : box.xMin() >= edge) continue;
+            if (maximizesToRight ? box.xMin() <= edge : box.xMax() >= edge) return std::nullopt;
+            limit = maximizesToRight ? std::min(limit, box.xMin() - kGap) : std::max(limit, box.xMax() + kGap);
+        }
+        if (maximizesToRight ? limit <= edge : limit >= edge) return std::nullopt;
+        return limit;
+    };
+
+    // Beside the button, on one line, or on two where the room is short.
+    const float low = made_->middle - made_->height / 2, high = made_->middle + made_->height / 2;
+    const std::optional<float> beside = reach(from, low, high, keepOff);
+    if (beside) {
+        const float room = std::fabs(*beside - from);
+        if (full <= room || WrapMessage(room, made_->height)) return std::min(full, room);
     }
-    const float room = std::fabs(limit - from);
+
+    // Else over the button, or under it, from the screen's edge behind it or else from the button's own outer
+    // edge (where the events button stands behind it), as high as the room there allows and no higher than its
+    // lines need.
+    const Rect button = holder->rect();
+    const float outer = maximizesToRight ? button.xMin() : button.xMax();
+    for (const float edge : {maximizesToRight ? screenBox.xMin() + kEdgeGap : screenBox.xMax() - kEdgeGap, outer})
+        for (const bool over : {true, false}) {
+            // Over or under the button's outer half at least: its inner half may stand against the toolbar's end.
+            const float left = std::min(edge, button.center().x), right = std::max(edge, button.center().x);
+            const float near = over ? button.yMax() + kGap : button.yMin() - kGap;
+            float far = over ? screenBox.yMax() - kEdgeGap : screenBox.yMin() + kEdgeGap;
+            for (const Rect& box : keepOff) {
+                if (box.xMax() <= left || box.xMin() >= right) continue;
+                if (over ? box.yMax() <= near : box.yMin() >= near) continue;
+                far = over ? std::min(far, box.yMin() - kGap) : std::max(far, box.yMax() + kGap);
+            }
+            if (over ? far <= near : far >= near) continue;
+            const float bottom = std::min(near, far), top = std::max(near, far);
+            const std::optional<float> limit = reach(edge, bottom, top, keepOff);
+            if (!limit) continue;
+            const float width = std::fabs(*limit - edge);
+            PlaceMessage(edge, (bottom + top) / 2, top - bottom, false);
+            if (!WrapMessage(width, top - bottom)) continue;
+            const float padding = static_cast<float>(made_->padTop + made_->padBottom);
+            const float height =
+                std::min(top - bottom, std::max(made_->height, buttonMessageText->renderedSize().y + padding + kGap));
+            PlaceMessage(edge, over ? bottom + height / 2 : top - height / 2, height, false);
+            WrapMessage(width, height);
+            return width;
+        }
+
+    // Nowhere clear: beside the button, passing over the table as a toast does, short of the widget.
+    asMade();
+    const float room =
+        std::fabs(reach(from, low, high, widget)
+                      .value_or(maximizesToRight ? screenBox.xMax() - kEdgeGap : screenBox.xMin() + kEdgeGap) -
+                  from);
     if (full <= room) return full;
-    // Too long for the room: the words wrap onto a second line within it and shrink only if they must.
-    fitter->setHorizontalFit(FitMode::Unconstrained);
-    buttonMessageContainer->setSizeDelta({room, buttonMessageContainer->sizeDelta().y});
-    buttonMessageText->setWrap(true);
-    buttonMessageText->setMaxSize(*messageFontSize_);
-    buttonMessageText->setMinSize(std::min(kReadingSize, *messageFontSize_));
-    buttonMessageText->setAutoSize(true);
-    Canvas::ForceUpdateCanvases();
+    WrapMessage(room, made_->height);
     return room;
 }
 

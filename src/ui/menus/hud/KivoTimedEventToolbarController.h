@@ -66,10 +66,23 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
 
   private:
     void OnButtonClicked();
-    /// Narrows the message to the room beside the button on the side it slides to, wrapping its words
-    /// and shrinking them no further than reading size; the message's full width when it fits.
+    /// Fits the message to the room beside the button on the side it slides to, wrapping its words and
+    /// shrinking them no further than reading size, keeping off the screen's edge and what stands on the
+    /// table; where they cannot fit there, it stands over or under the button instead. Returns the width
+    /// it opens to.
     float FitMessage(bool maximizesToRight);
     void FitMessageToRoom();
+    /// The message's fixed edge and row, in the button holder's units; beside the button its words keep
+    /// clear of the button's face, elsewhere they stand in the middle of the message.
+    void PlaceMessage(float fixedEdge, float middle, float height, bool besideButton);
+    /// Lays the words out wrapped in a box of that size; whether they fit it at reading size or more.
+    bool WrapMessage(float width, float height);
+    /// The message as the template makes it: beside the button, one line high.
+    struct MadeShape {
+        float middle = 0, height = 0;
+        int padLeft = 0, padRight = 0, padTop = 0, padBottom = 0;
+    };
+    std::optional<MadeShape> made_;
     bool hooked_ = false;
     std::optional<float> messageFontSize_;  // the words' own size, before any fitting
     float messageWidth_ = 0;                // the width the message opens to
