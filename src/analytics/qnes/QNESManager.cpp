@@ -130,12 +130,15 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     if (!controller) return;
     // Convert the whole event first: one value the plug-in cannot take fails the event here.
     // The few wrapper classes are looked up once an event, not once a value.
+    // The argument lists are made once and refilled: a value is moved in rather than copied.
     std::vector<std::pair<const char*, Shared<JavaClass>>> classes;
+    JavaArgs one(1);
     auto box = [&](const char* className, JavaValue v) {
         auto it = std::find_if(classes.begin(), classes.end(),
                                [&](auto& c) { return std::string_view(c.first) == className; });
         if (it == classes.end()) it = classes.emplace(classes.end(), className, JavaBridge::FindClass(className));
-        return it->second->New({std::move(v)});
+        one[0] = std::move(v);
+        return it->second->New(one);
     };
     std::vector<std::pair<Shared<JavaObject>, Shared<JavaObject>>> entries;
     entries.reserve(event.size());
@@ -145,7 +148,12 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
         entries.emplace_back(std::move(boxedKey), box(className, std::move(boxed)));
     }
     auto map = JavaBridge::New("java.util.HashMap");
-    for (auto& [k, v] : entries) map->Call("put", {k, v});
+    JavaArgs two(2);
+    for (auto& [k, v] : entries) {
+        two[0] = std::move(k);
+        two[1] = std::move(v);
+        map->Call("put", two);
+    }
     controller->Call("addEvent", {table, map});
 }
 

@@ -251,7 +251,10 @@ void DefineHashMap() {
         auto entries = std::make_shared<MapEntries>();
         o->Define("put", [entries](const JavaArgs& a) {
             if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: put takes two arguments");
-            auto key = Unbox(a[0].AsObject()).AsString();
+            // A text key is read straight from its box, without a JSON value between.
+            const Shared<JavaObject> keyBox = a[0].AsObject();
+            std::string key = keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
+                                                                                  : Unbox(keyBox).AsString();
             JsonValue value = Unbox(a[1].AsObject());
             auto [at, added] = entries->positions.try_emplace(key, entries->members.size());
             if (added)
