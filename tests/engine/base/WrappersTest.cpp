@@ -99,7 +99,7 @@ TEST(Digest, KnownVectors) {
 }
 
 // Every length around the block and padding boundaries, fed whole and in uneven pieces, with the
-// processor's SHA instructions and with the portable rounds, against the TLS library's digest.
+// processor's SHA instructions and with the TLS library's rounds, against that library's digest.
 TEST(Digest, Sha256MatchesTheLibraryInPiecesAndOnBothPaths) {
     auto reference = [](std::string_view data) {
         unsigned char out[32];
@@ -118,7 +118,7 @@ TEST(Digest, Sha256MatchesTheLibraryInPiecesAndOnBothPaths) {
         for (size_t n : lengths) {
             std::string_view piece(data.data(), n);
             const std::string expected = reference(piece);
-            ASSERT_EQ(Sha256Hex(piece), expected) << n << (allowed ? "" : " portable");
+            ASSERT_EQ(Sha256Hex(piece), expected) << n << (allowed ? "" : " without the instructions");
             Sha256Hasher pieces;
             for (size_t at = 0, step = 1; at < n; at += step, step = step * 3 % 97 + 1)
                 pieces.Update(piece.substr(at, step));
