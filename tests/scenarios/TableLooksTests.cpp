@@ -669,9 +669,9 @@ TEST_F(TableLooks, OnASqueezedUprightTableTheTrickSpotsStandClear) {
 
 // A timed event's bar standing on the toolbar takes height from the table: on a phone either way, in wide,
 // squarer and square windows and on a tablet on its side, the seats, the user's hand, the held hands and the
-// score boxes still stand clear of each other and of the bar's message. On a phone on its side the bar is its
-// button alone, in the corner, and the table keeps its height: the message sliding out for a few seconds
-// passes over the user's seat and the foot of the hand there, as a toast does, and clears the rest.
+// score boxes still stand clear of each other and of the bar's message. On a phone or a tablet on its side the
+// bar is its button alone, in the corner, and the table keeps its height: the message sliding out for a
+// few seconds passes over the user's seat and the foot of the hand there, as a toast does, and clears the rest.
 TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) {
     const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},   {"--window", "1280x720"},
                                                         {"--window", "1920x1080"}, {"--window", "1024x768", "--tablet"},
@@ -682,7 +682,7 @@ TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) 
         SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
         int width = 0, height = 0;
         ASSERT_EQ(std::sscanf(window[1].c_str(), "%dx%d", &width, &height), 2);
-        const bool cornerButton = width > height && window.size() == 2;
+        const bool cornerButton = width > height;
         fs::remove_all(dir);
         window.insert(window.end(), {"--dormant", "community"});
         DriveSession drive(dir, window);
@@ -719,7 +719,10 @@ TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) 
                     EXPECT_FALSE(area.Meets(message))
                         << name << " " << Show(area) << " under " << what << " " << Show(message);
             for (size_t j = i + 1; j < things.size(); ++j) {
-                // The hand's cards overlap each other in their fan.
+                // The hand's cards overlap each other in their fan; where the table keeps its height, the bottom
+                // row stands as in the plain table.
+                const bool alsoBottomRow = things[j].first == "seat 0" || things[j].first.rfind("the hand's", 0) == 0;
+                if (cornerButton && bottomRow && alsoBottomRow) continue;
                 if (name.rfind("the hand's", 0) == 0 && things[j].first.rfind("the hand's", 0) == 0) continue;
                 // The other seats' displays stand on the edges of the held cards beside them.
                 const bool otherSeat = name.rfind("seat", 0) == 0 && name != "seat 0";

@@ -5,6 +5,7 @@
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoDeck.h"
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -35,6 +36,18 @@ REFLECT(KivoLayoutPlayfield) {}
 
 void KivoPlayfield::DoUpdate(KivoTimeVals timeVals) {
     if (KivoDeck* d = deck()) d->DoUpdate(timeVals);
+    // A layout that rests on something no resize or bar height follows is laid out again once it changed, as
+    // after a resize, when nothing on the table is dealt, held or celebrated.
+    KivoPlayfieldPositioner* p = positioner();
+    if (!p || !p->WantsLayoutAgain()) return;
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+    if (!logic || !logic->IsGameInProgress() || logic->gameState() == KivoGameLogic::State::Dealing ||
+        logic->cardsWaitingToAnimate || logic->IsDoingWinningSequence())
+        return;
+    if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance(); input && input->IsTouchingCardGroup())
+        return;
+    logic->HandleScreenSizeChanged();
 }
 
 void KivoPlayfield::RebuildDeckVisuals(KivoCardFaceDefinition* face, KivoCardBackDefinition* back,

@@ -32,6 +32,8 @@ class KivoPlayfieldPositioner {
     virtual int GetFloatingButtonPivot() { return 1; }
     virtual void InitializeLayout() {}
     virtual void LayoutCardStacks() = 0;
+    /// Asked every frame: the layout rests on something that has changed since it was made.
+    virtual bool WantsLayoutAgain() { return false; }
     virtual Vector3 GetDealStartingPosition();
     virtual float GetToolbarToggleWorldYPosition();
     virtual float GetPlayfieldTopOffset();

@@ -14,6 +14,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
@@ -63,15 +65,27 @@ float CorvanePlayfieldPositionerBase::GetPlayfieldBottomOffset() {
 }
 
 // Its button takes the corner above the partnership's box as a running event's widget takes the one above
-// the opponents': counted in the table's height it would squeeze the whole table for a corner.
+// the opponents' (on a tablet, the corner beside the hand below the left seat): counted in the table's height
+// it would squeeze the whole table for a corner. Upright the hand reaches into that corner, and on a tablet
+// the button steps out of it, towards the user's seat, past an events button that stands there too.
 float CorvanePlayfieldPositionerBase::CornerBarHeight() {
     if (!IsSideways()) return 0;
     auto ui = KivoUIManager::instance();
-    if (!ui || ui->isTablet() || !ui->timedEventToolbar) return 0;
+    if (!ui || !ui->timedEventToolbar) return 0;
     Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
     if (!library || !library->ShouldShowToolbar()) return 0;
+    if (ui->isTablet() && EventsButtonStandsBesideTheBar()) return 0;
     return ui->timedEventToolbar->GetHeight() + ui->timedEventToolbar->GetToolbarOffset();
 }
+
+bool CorvanePlayfieldPositionerBase::EventsButtonStandsBesideTheBar() {
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return false;
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    KivoEventsPlayfieldButtonController* button = hub ? hub->eventsPlayfieldButton() : nullptr;
+    return button && (hub->ShouldShowPlayfieldButton() || button->IsButtonVisibleForCurrentLayout());
+}
+
+bool CorvanePlayfieldPositionerBase::WantsLayoutAgain() { return cornerLaidOut_ && EventsButtonStandsBesideTheBar(); }
 
 float CorvanePlayfieldPositionerBase::CalculateCardWidth(const Rect& forCameraRect) {
     if (!playfieldParameters_) return 0;
@@ -144,7 +158,10 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
     if ((cameraRect.width == 0 || cameraRect.height == 0) && corvanePlayfield->gameCamera())
         cameraRect = CalcCameraRect(*corvanePlayfield->gameCamera());
     const Rect P0 = GetPlayfieldRect();
-    if (auto ui = KivoUIManager::instance()) laidOutBottomBarHeight = ui->GetBottomBarHeight();
+    if (auto ui = KivoUIManager::instance()) {
+        laidOutBottomBarHeight = ui->GetBottomBarHeight();
+        cornerLaidOut_ = ui->isTablet() && CornerBarHeight() > 0;
+    }
     CalculateCardSize(P0);
     layoutValues = CorvanePlayfieldLayoutValues{};
     LayoutForOrientation(P0, layoutValues);

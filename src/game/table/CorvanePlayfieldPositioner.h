@@ -58,6 +58,7 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     Rect GetPlayfieldRect() override;
     float GetPlayfieldBottomOffset() override;
     float CalculateCardWidth(const Rect& forCameraRect) override;
+    bool WantsLayoutAgain() override;
 
     virtual void LayoutForOrientation(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     virtual void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) = 0;
@@ -122,13 +123,19 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
     float GetRaisedBarHeight();
     /// The part of the bottom bar, in canvas units, that stands in a corner beside the table instead of
-    /// below it: a phone on its side shows the timed-event bar as its button alone, above the partnership's box.
+    /// below it: a phone on its side shows the timed-event bar as its button alone, above the partnership's box,
+    /// and a tablet on its side beside the hand.
     float CornerBarHeight();
     /// The table laid out for a screen on its side, whose short height a bar on the toolbar squeezes.
     virtual bool IsSideways() const { return false; }
 
   private:
     Shared<CorvanePlayfieldParameters> playfieldParameters_;
+    /// A tablet's table laid out with the timed-event bar's button in the corner, which it leaves for the
+    /// events button; an events button that shows later has the table laid out again.
+    bool cornerLaidOut_ = false;
+    /// Whether the events button would take the tablet's corner from the bar's button.
+    static bool EventsButtonStandsBesideTheBar();
 };
 
 class CorvanePlayfieldPortraitPositioner : public CorvanePlayfieldPositionerBase {

@@ -1,0 +1,92 @@
+// The table at the sizes where it crowds first: a tablet on its side keeps the plain table with every
+// feature laid, the timed-event bar's button standing in the corner beside the hand; a running event's widget
+// stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
+// their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
+// kitty readable in a 3:4 one held upright.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DriveSession.h"
+#include "ScreenArea.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using scenario::Area;
+using scenario::AreaOf;
+using scenario::DriveSession;
+using scenario::Show;
+
+namespace {
+
+using Named = std::vector<std::pair<std::string, Area>>;
+
+class TableLooksSizes : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-table-sizes-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    /// The table's places with the screen shown over it, past the first start's pages, in a fresh data folder.
+    json PlacesOver(const std::vector<std::string>& options, const std::string& screen, json* ui = nullptr) {
+        fs::remove_all(dir);
+        DriveSession drive(dir, options);
+        for (const char* command : {"wait 5", "pages"}) EXPECT_TRUE(drive(command)["ok"].get<bool>()) << command;
+        const json shown = drive("show " + screen);
+        EXPECT_TRUE(shown["ok"].get<bool>()) << shown;
+        EXPECT_TRUE(drive("wait 1")["ok"].get<bool>());
+        if (ui) *ui = drive("ui");
+        return drive("table")["places"];
+    }
+};
+
+/// The user's hand card by card, the seats' plates and the other seats' held cards.
+Named SeatsAndHands(const json& places) {
+    Named things;
+    for (const json& c : places["hand"])
+        things.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+    for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+        if (!places["seats"][seat].is_null())
+            things.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+    for (size_t i = 0; i < places["held"].size(); ++i)
+        if (!places["held"][i].is_null())
+            things.push_back({"the held hand of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
+    return things;
+}
+
+// With every feature laid a tablet on its side keeps the plain table: the timed-event bar's button stands in
+// the corner beside the hand and below the left seat, as the running event's widget does on the right, and no
+// seat, card of the hand, held hand or score box stands anywhere else than without the features; no feature's
+// button meets one of them.
+TEST_F(TableLooksSizes, WithEveryFeatureLaidATabletKeepsThePlainTable) {
+    for (const char* window : {"1024x768", "1280x800"})
+        for (const char* screen : {"tableBidding", "tableTrick"}) {
+            SCOPED_TRACE(std::string(window) + " " + screen);
+            const json plain = PlacesOver({"--window", window, "--tablet"}, screen);
+            const json laid = PlacesOver({"--window", window, "--tablet", "--dormant", "all"}, screen);
+            EXPECT_EQ(laid["seats"], plain["seats"]);
+            EXPECT_EQ(laid["hand"], plain["hand"]);
+            EXPECT_EQ(laid["held"], plain["held"]);
+            EXPECT_EQ(laid["boxes"], plain["boxes"]);
+            ASSERT_FALSE(laid["features"]["community"].is_null()) << laid["features"];
+            for (const char* feature : {"events", "weekly", "community", "widget"}) {
+                if (laid["features"][feature].is_null()) continue;
+                const Area button = AreaOf(laid["features"][feature]);
+                for (const auto& [name, area] : SeatsAndHands(laid))
+                    EXPECT_FALSE(button.Meets(area))
+                        << feature << " " << Show(button) << " over " << name << " " << Show(area);
+            }
+        }
+}
+
+}  // namespace
