@@ -89,4 +89,27 @@ TEST_F(TableLooksSizes, WithEveryFeatureLaidATabletKeepsThePlainTable) {
         }
 }
 
+// A running event's widget stands by the toolbar's end; in the squarer windows on their side the side hands
+// reach down to it, and end above it instead. Nothing else of the table meets it either.
+TEST_F(TableLooksSizes, ARunningEventsWidgetStandsClearOfTheSideHands) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "800x600"},
+                                                        {"--window", "720x540"},
+                                                        {"--window", "1024x768"},
+                                                        {"--window", "960x540"},
+                                                        {"--window", "1024x768", "--tablet"}};
+    for (std::vector<std::string> window : windows) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+        window.insert(window.end(), {"--dormant", "dynamic"});
+        const json places = PlacesOver(window, "tableTrick");
+        ASSERT_FALSE(places["features"]["widget"].is_null()) << places["features"];
+        const Area widget = AreaOf(places["features"]["widget"]);
+        Named things = SeatsAndHands(places);
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null())
+                things.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (const auto& [name, area] : things)
+            EXPECT_FALSE(widget.Meets(area)) << "the widget " << Show(widget) << " over " << name << " " << Show(area);
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "dynamicevents/TavoIDynamicEventWidgetTracker.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
@@ -271,6 +272,30 @@ void CorvanePlayfieldPositionerBase::KeepAllyBoxClearOfSideTrickSpots() {
     if (step <= 0) return;
     allyScoreBoxAnchor.y -= step / static_cast<float>(Camera::screenHeight());
     boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
+}
+
+std::optional<float> CorvanePlayfieldPositionerBase::EventWidgetTopBelowSideHands(const Rect& P0,
+                                                                                  const CorvanePlayfieldLayoutValues& v,
+                                                                                  float handsTop) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    TavoMultiTrackerWidgetUIAnchor* anchor = ui ? ui->playfieldWidgetAnchor.get() : nullptr;
+    // The anchor keeps its tracker while no event runs; only a tracker holding an event's widget shows one.
+    auto* tracker = anchor ? dynamic_cast<TavoIDynamicEventWidgetTracker*>(anchor->_tracker()) : nullptr;
+    auto* rect = tracker && tracker->HasDynamicEvent() && anchor->node().activeInHierarchy()
+                     ? anchor->node().transformAs<RectTransform>()
+                     : nullptr;
+    auto* parent = rect ? dynamic_cast<RectTransform*>(rect->parent()) : nullptr;
+    if (!parent || cameraRect.width <= 0 || cameraRect.height <= 0) return std::nullopt;
+    const std::array<float, 4> area = WorldExtent(*parent), w = WorldExtent(*rect);
+    const float width = area[2] - area[0], height = area[3] - area[1];
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const float left = cameraRect.x + (w[0] - area[0]) / width * cameraRect.width;
+    const float right = cameraRect.x + (w[2] - area[0]) / width * cameraRect.width;
+    const float top = cameraRect.y + (w[3] - area[1]) / height * cameraRect.height;
+    const float H = cardRect.height;
+    const float leftInner = P0.x + v.sideHandXOffset + H, rightInner = P0.x + P0.width - v.sideHandXOffset - H;
+    if (top >= handsTop || (left >= leftInner && right <= rightInner)) return std::nullopt;
+    return top;
 }
 
 void CorvanePlayfieldPositionerBase::PositionTurnTimerLabel() {
@@ -913,6 +938,11 @@ void CorvanePlayfieldLandscapePositioner::GetTrickCenterLayoutValues(const Rect&
                                                : 0.0f);
         values.sideHandRegionHeight = std::max(0.0f, std::min(values.sideHandRegionHeight, handsTop - floor));
     }
+    // A running event's widget stands by the toolbar's end, below a side hand of a squarer screen: the side
+    // hands end above it as they do above the bar's button.
+    if (const std::optional<float> widget = EventWidgetTopBelowSideHands(P0, values, handsTop))
+        values.sideHandRegionHeight = std::max(
+            0.0f, std::min(values.sideHandRegionHeight, handsTop - (*widget + SEAT_SCORE_BOX_GAP * cameraRect.height)));
     values.sideHandPosY = w / roomScale * P(pp.sideHandYOffset()) +
                           (cameraRect.y + cameraRect.height - T - values.sideHandRegionHeight / 2);
     values.trickCenterX = P0.x + P0.width / 2;

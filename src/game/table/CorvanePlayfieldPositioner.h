@@ -126,6 +126,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// below it: a phone on its side shows the timed-event bar as its button alone, above the partnership's box,
     /// and a tablet on its side beside the hand.
     float CornerBarHeight();
+    /// The top, in world units, of a running event's widget that stands below the side hands' top `handsTop`
+    /// and under a side hand; none while no event's widget shows.
+    std::optional<float> EventWidgetTopBelowSideHands(const Rect& playfieldRect,
+                                                      const CorvanePlayfieldLayoutValues& values, float handsTop);
     /// The table laid out for a screen on its side, whose short height a bar on the toolbar squeezes.
     virtual bool IsSideways() const { return false; }
 
