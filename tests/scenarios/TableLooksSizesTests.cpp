@@ -112,4 +112,81 @@ TEST_F(TableLooksSizes, ARunningEventsWidgetStandsClearOfTheSideHands) {
     }
 }
 
+/// The words drawn inside the popup, each with its size as drawn.
+std::vector<std::pair<Area, int>> WordsIn(const json& ui, const Area& popup) {
+    std::vector<std::pair<Area, int>> words;
+    for (const json& t : ui["texts"]) {
+        const Area area = AreaOf(t["rect"]);
+        if (!t["text"].get<std::string>().empty() && t.contains("size") && area.left >= popup.left &&
+            area.right <= popup.right && area.top >= popup.top && area.bottom <= popup.bottom)
+            words.push_back({area, t["size"].get<int>()});
+    }
+    return words;
+}
+
+constexpr int kReadingSize = 52;
+
+// In a 4:3 window on its side the decision popups do not fit between the side seats at full size: they stand
+// below the partner's plate and above the hand, between the side seats, drawn no smaller than their words are
+// read at, and cover no seat, score box or card of the hand, plain and laid.
+TEST_F(TableLooksSizes, InAFourByThreeWindowOnItsSideTheDecisionPopupsAreReadAndCoverNothing) {
+    for (const char* window : {"720x540", "800x600"})
+        for (bool laidAll : {false, true})
+            for (const char* screen : {"tableBidding", "tableGoingAlone", "tableDiscard"}) {
+                SCOPED_TRACE(std::string(window) + (laidAll ? " laid " : " ") + screen);
+                std::vector<std::string> options{"--window", window};
+                if (laidAll) options.insert(options.end(), {"--dormant", "all"});
+                json ui;
+                const json places = PlacesOver(options, screen, &ui);
+                ASSERT_FALSE(places["popup"].is_null()) << places;
+                const Area popup = AreaOf(places["popup"]);
+                const auto words = WordsIn(ui, popup);
+                ASSERT_GE(words.size(), 3u) << ui["texts"];
+                for (const auto& [area, size] : words) EXPECT_GE(size, kReadingSize) << Show(area);
+                Named clear;
+                for (const json& card : places["hand"])
+                    clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+                for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+                    if (!places["seats"][seat].is_null())
+                        clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+                for (size_t i = 0; i < places["boxes"].size(); ++i)
+                    if (!places["boxes"][i].is_null())
+                        clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+                for (const auto& [name, area] : clear)
+                    EXPECT_FALSE(popup.Meets(area))
+                        << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+            }
+}
+
+// In a 3:4 window held upright, and on a tablet held upright, there is no room for the bid and going-alone
+// popups below the kitty: they stand above the part of its cards that is read, a quarter of their height,
+// drawn no smaller than their words are read at, clear of every seat, both boxes and the hand.
+TEST_F(TableLooksSizes, UprightInAThreeByFourWindowTheDecisionPopupsLeaveTheKittyReadable) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "600x800"}, {"--window", "768x1024", "--tablet"}};
+    for (const std::vector<std::string>& window : windows)
+        for (const char* screen : {"tableBidding", "tableGoingAlone"}) {
+            SCOPED_TRACE(window[1] + " " + screen);
+            json ui;
+            const json places = PlacesOver(window, screen, &ui);
+            ASSERT_FALSE(places["popup"].is_null()) << places;
+            ASSERT_FALSE(places["kitty"].is_null()) << places;
+            const Area popup = AreaOf(places["popup"]), kitty = AreaOf(places["kitty"]);
+            if (popup.Meets(kitty))
+                EXPECT_GE(kitty.bottom - popup.bottom, (kitty.bottom - kitty.top) / 4)
+                    << "the popup " << Show(popup) << " over the kitty " << Show(kitty);
+            const auto words = WordsIn(ui, popup);
+            ASSERT_GE(words.size(), 3u) << ui["texts"];
+            for (const auto& [area, size] : words) EXPECT_GE(size, kReadingSize) << Show(area);
+            Named clear;
+            for (const json& card : places["hand"])
+                clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+            for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+                clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+            for (size_t i = 0; i < places["boxes"].size(); ++i)
+                clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+            for (const auto& [name, area] : clear)
+                EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+        }
+}
+
 }  // namespace

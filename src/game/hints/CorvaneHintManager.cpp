@@ -80,7 +80,9 @@ constexpr float UNDER_POPUP_GAP = 24;
 
 float PopupBottom(const RectTransform& popup) {
     const float fit = popup.parent() ? popup.parent()->localScale().y : 1.0f;
-    return -popup.pivot().y * popup.rect().height * fit;
+    // The layer that fits the popup beside the seats may also have lowered it into the text's room.
+    const auto* layer = dynamic_cast<const RectTransform*>(popup.parent());
+    return std::min(0.0f, layer ? layer->anchoredPosition().y : 0.0f) - popup.pivot().y * popup.rect().height * fit;
 }
 
 float UnderPopup(const RectTransform& popup, CorvaneUIManager& ui) {

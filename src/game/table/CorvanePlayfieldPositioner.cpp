@@ -323,6 +323,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     values.topHandRegionWidth = cameraRect.width * P(pp.topHandRegionWidth());
     values.sideHandRegionHeight = cameraRect.height * P(pp.sideHandRegionHeight());
     values.bottomTrickDropZoneBufferHeight = H * P(pp.bottomTrickDropZoneBufferHeight());
+    handYOffsetWithoutPopup = values.bottomHandYOffset;
     LowerHandBelowPopup(P0, values);
 
     GetTrickCenterLayoutValues(P0, values);
@@ -711,6 +712,19 @@ std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableUserHan
     const float bottom = P0.y + p->layoutValues.bottomHandYOffset;
     return std::array<float, 4>{(middle - half - c.x) * sx, (bottom - c.y) * sy, (middle + half - c.x) * sx,
                                 (p->UserHandTop(P0, p->layoutValues.bottomHandYOffset) - c.y) * sy};
+}
+
+std::optional<std::array<float, 2>> CorvanePlayfieldPositionerBase::TableUserHandReachOnScreen() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    CorvanePlayfieldPositionerBase* p = playfield ? playfield->CorvanePositioner() : nullptr;
+    if (!p || p->cameraRect.height <= 0 || p->cardRect.height <= 0) return std::nullopt;
+    const Rect P0 = p->GetPlayfieldRect();
+    const float sy = static_cast<float>(Camera::screenHeight()) / p->cameraRect.height;
+    const float lowest = std::min(p->handYOffsetWithoutPopup, -HAND_LEAST_SHOWN * p->cardRect.height);
+    return std::array<float, 2>{(p->UserHandTop(P0, p->handYOffsetWithoutPopup) - p->cameraRect.y) * sy,
+                                (p->UserHandTop(P0, lowest) - p->cameraRect.y) * sy};
 }
 
 // The hand's top, tilted cards and all, drops below the popup's foot; the toolbar may cover the lower part

@@ -45,6 +45,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     float scoreBoxScale = 1;
     /// The share of its usual size the table's cards keep in a room narrowed by a bar on the toolbar.
     float roomScale = 1;
+    /// The user's hand line above the table's bottom as laid out before a popup's room lowered it.
+    float handYOffsetWithoutPopup = 0;
+    /// How far below the table's bottom a hand lowered beneath a popup may sink, in card heights.
+    static constexpr float HAND_LEAST_SHOWN = 0.5f;
 
     CorvanePlayfieldPositionerBase(CorvanePlayfield* owner, Shared<CorvanePlayfieldParameters> parameters);
 
@@ -86,6 +90,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Where the user's hand stands on screen as laid out (pixels, y up: left, bottom, right, top), its top
     /// taking in the fan's tilted cards and a card a hint raises; for the running table, none without one.
     static std::optional<std::array<float, 4>> TableUserHandOnScreen();
+    /// The top of the running table's hand on screen (pixels, y up) as laid out without a popup's room, and
+    /// the lowest it may sink to beneath a popup, half of its cards still above the table's foot; none
+    /// without a table.
+    static std::optional<std::array<float, 2>> TableUserHandReachOnScreen();
     /// Where the kitty's cards in view stand on screen (pixels, y up: left, bottom, right, top) on the running
     /// table; none without a table or with no kitty card shown.
     static std::optional<std::array<float, 4>> TableKittyOnScreen();

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -18,8 +19,10 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneCardLoader.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/views/KivoPresentation.h"
 #include "util/ui/RectTransformExtensions.h"
 
@@ -129,6 +132,22 @@ std::optional<std::array<float, 4>> SeatOnScreen(CorvanePlayerHUDController* hud
     auto* rect = hud && hud->node().activeInHierarchy() ? hud->node().transformAs<RectTransform>() : nullptr;
     return rect ? RestingOnScreen(*rect) : std::nullopt;
 }
+
+// The smallest size, in canvas units at the layer's scale 1, at which the panel draws its words.
+std::optional<float> SmallestWords(const RectTransform& root, const RectTransform& panel) {
+    // Measured as the panel stands at rest, once its opening clip has run.
+    const float layer = root.node().transform().lossyScale().y * panel.localScale().y;
+    if (std::fabs(panel.localScale().y) < 0.01f || std::fabs(layer) < 1e-6f) return std::nullopt;
+    std::optional<float> least;
+    for (Label* label : panel.node().GetComponentsInChildren<Label>())
+        if (label->node().activeInHierarchy() && !label->text().empty()) {
+            const float size = label->appliedFontSize() * label->node().transform().lossyScale().y / layer;
+            least = least ? std::min(*least, size) : size;
+        }
+    return least;
+}
+
+bool Across(const std::array<float, 4>& a, float left, float right) { return a[0] < right && left < a[2]; }
 }  // namespace
 
 void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
@@ -136,6 +155,8 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
     constexpr float gap = 24, minScale = 0.6f;
     // The share of the kitty's height that shows below a popup for its cards' corners to be read.
     constexpr float kReadable = 0.25f;
+    // The least size, in canvas units, that the panel's words are drawn at where a spot of their own is found.
+    constexpr float kReadingSize = 52;
     float scale = 1;
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
@@ -154,37 +175,44 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
         const float reach = pivotX - middle + (1 - panel.pivot().x) * panel.rect().width;
         if (reach > 0) scale = std::clamp((seatLeft - gap - middle) / reach, minScale, 1.0f);
     }
-    // A layer never scaled is left as its layout made it, and one already at its scale as it stands.
-    const bool scaled = root.localScale().x != 1 || scale < 1;
-    if (scaled && std::fabs(root.localScale().x - scale) >= 0.001f) {
-        // The panel's own scale belongs to its opening clip, so its layer scales instead, grown by the
-        // inverse so that it still spans the canvas.
-        root.setPivot({0.5f, 0.5f});
-        root.setSizeDelta({canvas.x * (1 / scale - 1), canvas.y * (1 / scale - 1)});
-        root.setLocalScale({scale, scale, 1});
-    }
 
-    // The panel keeps off the user's seat, sideways standing to its right. The layer's offset is taken out
-    // first, so that the panel is measured where its layout put it.
+    // The panel is measured where its layout put it at full size, the layer's scale and offset taken out, and
+    // placed from there for the scale it is drawn at.
     const Vector2 perUnit = ui ? ui->GetCanvasScaleFactor() : Vector2{0, 0};
     std::optional<std::array<float, 4>> at = RestingOnScreen(panel);
     const std::optional<std::array<float, 4>> user = SeatOnScreen(huds, 0);
-    if (at && perUnit.x > 0 && perUnit.y > 0) {
-        const Vector2 was = root.anchoredPosition();
-        std::array<float, 4>& p = *at;
-        p[0] -= was.x * perUnit.x, p[2] -= was.x * perUnit.x, p[1] -= was.y * perUnit.y, p[3] -= was.y * perUnit.y;
-        Vector2 shift{0, 0};
+    const Vector2 was = root.anchoredPosition();
+    const float wasScale = root.localScale().x;
+    const Vector2 middle{static_cast<float>(Camera::screenWidth()) / 2, static_cast<float>(Camera::screenHeight()) / 2};
+    std::array<float, 4> full{};
+    Vector2 shift{0, 0};
+    bool ownSpot = false;
+    const bool measured = at && perUnit.x > 0 && perUnit.y > 0 && std::fabs(wasScale) > 0.01f;
+    if (measured) {
+        const std::array<float, 4>& now = *at;
+        for (int i = 0; i < 4; ++i) {
+            const float c = i % 2 ? middle.y : middle.x, off = i % 2 ? was.y * perUnit.y : was.x * perUnit.x;
+            full[i] = wasScale == 1 ? now[i] - off : c + (now[i] - off - c) / wasScale;
+        }
+        auto scaled = [&](float s) {
+            if (s == 1) return full;
+            return std::array<float, 4>{middle.x + (full[0] - middle.x) * s, middle.y + (full[1] - middle.y) * s,
+                                        middle.x + (full[2] - middle.x) * s, middle.y + (full[3] - middle.y) * s};
+        };
+        std::array<float, 4> p = scaled(scale);
         const float gx = gap * perUnit.x, gy = gap * perUnit.y;
         auto meets = [&](const std::array<float, 4>& o) {
             return p[0] + shift.x * perUnit.x < o[2] + gx && o[0] - gx < p[2] + shift.x * perUnit.x &&
                    p[1] < o[3] + gy && o[1] < p[3];
         };
+        // The panel keeps off the user's seat, sideways standing to its right.
         if (landscape && user && meets(*user)) shift.x = ((*user)[2] + gx - p[0]) / perUnit.x;
         // Then it rises above what stands below it: upright the user's seat, and the partnership's box and
         // the hand, but for a tablet's on its side, which lies lower instead.
         std::vector<std::array<float, 4>> below;
         if (user && !landscape) below.push_back(*user);
-        if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
+        if (boxes)
             if (RectTransform* box = boxes->GetTeamScoreBoxTransform(true); box && box->node().activeInHierarchy())
                 if (auto e = RestingOnScreen(*box)) below.push_back(*e);
         if (!tabletSideways)
@@ -192,18 +220,80 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
         float lift = 0;
         for (const std::array<float, 4>& o : below)
             if (meets(o)) lift = std::max(lift, o[3] + gy - p[1]);
+        const std::optional<std::array<float, 4>> top = SeatOnScreen(huds, 2);
+        const std::optional<float> bar = TopBarFootOnScreen();
         // No higher than the partner's seat above it allows, nor into the top bar.
-        if (const auto top = SeatOnScreen(huds, 2); lift > 0 && top && meets({(*top)[0], p[1], (*top)[2], p[3]}))
+        if (lift > 0 && top && meets({(*top)[0], p[1], (*top)[2], p[3]}))
             lift = std::min(lift, std::max(0.0f, (*top)[1] - gy - p[3]));
-        if (const auto bar = TopBarFootOnScreen(); lift > 0 && bar) {
+        if (lift > 0 && bar) {
             const float room = std::max(0.0f, *bar - gy - p[3]);
             // Sideways the hand then lowers beneath the popup instead, and stays there while it is up.
             if (room < lift - 0.5f && landscape) handLoweredForPopup = true;
             lift = std::min(lift, room);
         }
+        // Where that leaves the words under reading size or the partner's plate covered (sideways, shrunk off the
+        // right seat) or hides the kitty (upright), the panel takes the largest size that the room between the seats
+        // holds, no smaller than its words allow.
+        const std::optional<float> words = SmallestWords(root, panel);
+        const float readable = words && *words > 0 ? std::min(1.0f, kReadingSize / *words) : 1.0f;
+        const std::optional<std::array<float, 4>> kitty = CorvanePlayfieldPositionerBase::TableKittyOnScreen();
+        // Places the panel at scale `s` with its top at `ceiling`, within `left` and `right` where it can.
+        auto stand = [&](float s, float ceiling, float left, float right) {
+            scale = s;
+            p = scaled(s);
+            float dx = 0;
+            if (p[2] > right) dx = right - p[2];
+            if (p[0] + dx < left) dx = left - p[0];
+            shift = {dx / perUnit.x, (ceiling - p[3]) / perUnit.y};
+            lift = ceiling - p[3];
+            ownSpot = true;
+        };
+        // The partner's plate that a shrunk panel still stands over, where the lift left it.
+        const bool overTop = top && Across(*top, p[0] + shift.x * perUnit.x, p[2] + shift.x * perUnit.x) &&
+                             p[1] + lift < (*top)[3] && (*top)[1] < p[3] + lift;
+        if (landscape && !tabletSideways && words && scale < 1 && (scale * *words < kReadingSize - 0.5f || overTop)) {
+            const std::optional<std::array<float, 4>> leftSeat = SeatOnScreen(huds, 1),
+                                                      rightSeat = SeatOnScreen(huds, 3);
+            const auto reach = CorvanePlayfieldPositionerBase::TableUserHandReachOnScreen();
+            const auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen();
+            if (leftSeat && rightSeat && reach && hand) {
+                const float left = (*leftSeat)[2] + gx, right = (*rightSeat)[0] - gx;
+                float ceiling = static_cast<float>(Camera::screenHeight());
+                if (bar) ceiling = std::min(ceiling, *bar - gy);
+                if (top && Across(*top, left, right)) ceiling = std::min(ceiling, (*top)[1] - gy);
+                // The user's seat and the boxes in the way, by the half of the screen they stand in.
+                float floor = 0;
+                std::vector<std::array<float, 4>> fixed;
+                if (user) fixed.push_back(*user);
+                if (boxes)
+                    for (bool ally : {true, false})
+                        if (RectTransform* box = boxes->GetTeamScoreBoxTransform(ally);
+                            box && box->node().activeInHierarchy())
+                            if (auto e = RestingOnScreen(*box)) fixed.push_back(*e);
+                for (const std::array<float, 4>& o : fixed)
+                    if (!Across(o, left, right))
+                        continue;
+                    else if (o[1] + o[3] < 2 * middle.y)
+                        floor = std::max(floor, o[3] + gy);
+                    else
+                        ceiling = std::min(ceiling, o[1] - gy);
+                const bool handBelow = Across(*hand, left, right);
+                const float width = full[2] - full[0], height = full[3] - full[1];
+                auto fits = [&](float lowest) {
+                    return std::min({1.0f, (right - left) / width, (ceiling - std::max(floor, lowest)) / height});
+                };
+                const float asItLies = fits(handBelow ? (*reach)[0] + gy : 0),
+                            lowered = fits(handBelow ? (*reach)[1] + gy : 0);
+                if (width > 0 && height > 0 && std::max(asItLies, readable) <= lowered + 1e-4f) {
+                    stand(std::max(asItLies, readable), ceiling, left, right);
+                    // The hand lowers beneath a panel that reaches down into it, as far as the panel needs.
+                    handLoweredForPopup = handBelow && p[1] + lift < (*reach)[0] + gy;
+                }
+            }
+        }
         // Upright, a popup that leaves too little of the kitty's cards in view to read stands below them where
-        // the room above what stands below holds it.
-        if (const auto kitty = CorvanePlayfieldPositionerBase::TableKittyOnScreen(); kitty && !landscape) {
+        // the room above what stands below holds it, else above the part to be read.
+        if (kitty && !landscape) {
             const std::array<float, 4>& k = *kitty;
             const float foot = p[1] + lift - k[1], height = k[3] - k[1];
             if (p[0] < k[2] && k[0] < p[2] && p[1] + lift < k[3] && k[1] < p[3] + lift && foot < kReadable * height) {
@@ -211,13 +301,46 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                 float floor = 0;
                 for (const std::array<float, 4>& o : below)
                     if (p[0] < o[2] + gx && o[0] - gx < p[2]) floor = std::max(floor, o[3] + gy);
-                if (p[1] - down >= floor) lift = -down;
+                if (p[1] - down >= floor) {
+                    lift = -down;
+                } else {
+                    float ceiling = static_cast<float>(Camera::screenHeight());
+                    if (bar) ceiling = std::min(ceiling, *bar - gy);
+                    std::vector<std::array<float, 4>> above;
+                    if (top) above.push_back(*top);
+                    if (boxes)
+                        if (RectTransform* box = boxes->GetTeamScoreBoxTransform(false);
+                            box && box->node().activeInHierarchy())
+                            if (auto e = RestingOnScreen(*box)) above.push_back(*e);
+                    for (const std::array<float, 4>& o : above)
+                        if (Across(o, full[0] - gx, full[2] + gx)) ceiling = std::min(ceiling, o[1] - gy);
+                    const float least = std::max(floor, k[1] + kReadable * height);
+                    const float s = std::min(1.0f, (ceiling - least) / (full[3] - full[1]));
+                    if (s >= readable) stand(s, ceiling, 0, static_cast<float>(Camera::screenWidth()));
+                }
             }
         }
-        shift.y = lift / perUnit.y;
-        if (std::fabs(shift.x - was.x) > 0.01f || std::fabs(shift.y - was.y) > 0.01f) root.setAnchoredPosition(shift);
+        if (!ownSpot) shift.y = lift / perUnit.y;
+        p = scaled(scale);
         p[0] += shift.x * perUnit.x, p[2] += shift.x * perUnit.x, p[1] += shift.y * perUnit.y,
             p[3] += shift.y * perUnit.y;
+        *at = p;
+    }
+    // A layer never scaled is left as its layout made it, and one already at its scale as it stands. The
+    // panel's own scale belongs to its opening clip, so its layer scales instead, grown by the inverse so
+    // that it still spans the canvas.
+    const bool rescaled = root.localScale().x != 1 || scale < 1;
+    if (rescaled && std::fabs(root.localScale().x - scale) >= 0.001f) {
+        root.setPivot({0.5f, 0.5f});
+        root.setSizeDelta({canvas.x * (1 / scale - 1), canvas.y * (1 / scale - 1)});
+        root.setLocalScale({scale, scale, 1});
+    }
+    if (measured && (std::fabs(shift.x - was.x) > 0.01f || std::fabs(shift.y - was.y) > 0.01f)) {
+        root.setAnchoredPosition(shift);
+        // A lesson under the panel's place on the table gives way to a panel standing lower there.
+        if (CorvaneUIManager* game = ownSpot ? CorvaneUIManager::gameInstance() : nullptr;
+            game && game->hintBanner && game->hintBanner->node().activeSelf())
+            game->PositionHintBanner();
     }
     if (!landscape || tabletSideways) handLoweredForPopup = false;
     CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(tabletSideways || handLoweredForPopup ? at : std::nullopt);
