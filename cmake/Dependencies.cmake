@@ -7,6 +7,7 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(WEBSOCKETS REQUIRED IMPORTED_TARGET libwebsockets)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(fmt REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(nlohmann_json REQUIRED)
@@ -26,5 +27,5 @@ target_include_directories(corvane_deps_headers SYSTEM INTERFACE ${FREETYPE_INCL
 add_library(corvane_deps INTERFACE)
 target_link_libraries(corvane_deps INTERFACE corvane_deps_headers
   PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::OPENAL PkgConfig::GLES PkgConfig::PCRE2
-  PkgConfig::CURL PkgConfig::WEBSOCKETS PkgConfig::ZLIB pugixml::pugixml nlohmann_json::nlohmann_json CLI11::CLI11
+  PkgConfig::CURL PkgConfig::WEBSOCKETS PkgConfig::ZLIB PkgConfig::DEFLATE pugixml::pugixml nlohmann_json::nlohmann_json CLI11::CLI11
   mbedcrypto mbedtls mbedx509 Threads::Threads)

@@ -26,7 +26,7 @@ const std::set<std::string>& OurFolders() {
 // Headers of the C libraries that only .cpp files may include.
 bool IsHeavyHeader(const std::string& path) {
     static const std::regex heavy(
-        R"(^(SDL2?/|SDL[_.]|GL/|GLES\d?/|EGL/|KHR/|ft2build\.h|freetype/|hb[.-]|harfbuzz/|AL/|curl/|pugixml|nlohmann/|pcre2|mbedtls/|psa/|zlib\.h|zconf\.h))");
+        R"(^(SDL2?/|SDL[_.]|GL/|GLES\d?/|EGL/|KHR/|ft2build\.h|freetype/|hb[.-]|harfbuzz/|AL/|curl/|pugixml|nlohmann/|pcre2|mbedtls/|psa/|zlib\.h|zconf\.h|libdeflate\.h))");
     return std::regex_search(path, heavy);
 }
 

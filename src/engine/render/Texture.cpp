@@ -3,11 +3,14 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -450,6 +453,116 @@ uint32_t BigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
+// The most bytes of rows the quick decoding below inflates at once; larger pictures go through
+// SDL, which holds a row at a time.
+constexpr size_t kQuickRowBytes = size_t(4) << 20;
+
+// A plain PNG as the game's art is baked, 8-bit RGBA without interlacing, decoded straight into
+// `out` as RGBA rows from the bottom up: SDL's decoding inflates with zlib and undoes the filters a
+// byte at a time, and adds a surface and two copies. False, leaving `out` to be written again,
+// for anything else (another format, a damaged chunk or stream, another size than width x
+// height), which SDL decodes (or refuses) as it always has.
+bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* out) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
+    const size_t rowBytes = size_t(width) * 4, stride = rowBytes + 1, rows = stride * size_t(height);
+    if (width < 1 || height < 1 || rows > kQuickRowBytes) return false;
+    std::vector<uint8_t> joined;
+    std::span<const uint8_t> stream;
+    int idats = 0;
+    bool header = false, ended = false, inIdats = false;
+    for (size_t at = 8; at + 12 <= b.size() && !ended;) {
+        const uint32_t size = BigEndian32(b.data() + at);
+        if (size > b.size() - at - 12) return false;
+        const uint8_t* type = b.data() + at + 4;
+        const uint8_t* data = type + 4;
+        // Chunks that draw nothing (ancillary: a lower-case first letter) are skipped unchecked, as
+        // libpng reads them for a picture of this kind; the others must be whole.
+        const bool critical = !(type[0] & 0x20);
+        if (critical && BigEndian32(data + size) != uint32_t(crc32(crc32(0, nullptr, 0), type, uInt(size) + 4)))
+            return false;
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (header || size != 13 || BigEndian32(data) != uint32_t(width) ||
+                BigEndian32(data + 4) != uint32_t(height) || data[8] != 8 || data[9] != 6 || data[10] != 0 ||
+                data[11] != 0 || data[12] != 0)
+                return false;
+            header = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            // One run of them, as libpng takes them.
+            if (!header || (idats > 0 && !inIdats)) return false;
+            inIdats = true;
+            if (idats++ == 0) {
+                stream = {data, size};
+            } else {
+                if (idats == 2) joined.assign(stream.begin(), stream.end());
+                joined.insert(joined.end(), data, data + size);
+            }
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        } else if (critical) {
+            return false;  // a palette, or a chunk this decoding does not know
+        }
+        if (std::memcmp(type, "IDAT", 4) != 0) inIdats = false;
+        at += 12 + size;
+    }
+    if (!ended || idats == 0) return false;
+    if (idats > 1) stream = joined;
+    static thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor};
+    if (!inflater) return false;
+    std::unique_ptr<uint8_t[]> filtered(new uint8_t[rows]);
+    size_t inflated = 0;
+    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), filtered.get(), rows, &inflated) !=
+            LIBDEFLATE_SUCCESS ||
+        inflated != rows)
+        return false;
+    // The file's rows run from the top; each is filtered against the one above it, which lands in
+    // `out` just above (a row further on).
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = filtered.get() + size_t(y) * stride;
+        uint8_t* row = out + size_t(height - 1 - y) * rowBytes;
+        const uint8_t* up = y > 0 ? row + rowBytes : nullptr;
+        const uint8_t filter = *in++;
+        switch (filter) {
+            case 0:
+                std::memcpy(row, in, rowBytes);
+                break;
+            case 1:
+                for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + (i >= 4 ? row[i - 4] : 0));
+                break;
+            case 2:
+                if (up)
+                    for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + up[i]);
+                else
+                    std::memcpy(row, in, rowBytes);
+                break;
+            case 3:
+                for (size_t i = 0; i < rowBytes; ++i)
+                    row[i] = uint8_t(in[i] + ((unsigned(i >= 4 ? row[i - 4] : 0) + unsigned(up ? up[i] : 0)) >> 1));
+                break;
+            case 4:
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    const int a = i >= 4 ? row[i - 4] : 0, u = up ? up[i] : 0, c = i >= 4 && up ? up[i - 4] : 0;
+                    const int pa = std::abs(u - c), pb = std::abs(a - c), pc = std::abs(a + u - 2 * c);
+                    row[i] = uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? u : c));
+                }
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+// The size in a PNG's header, when it has one.
+bool PngHeaderSize(std::span<const uint8_t> b, int& width, int& height) {
+    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return false;
+    const uint32_t w = BigEndian32(b.data() + 16), h = BigEndian32(b.data() + 20);
+    if (w < 1 || h < 1 || w > uint32_t(Texture::maxSize()) || h > uint32_t(Texture::maxSize())) return false;
+    width = int(w), height = int(h);
+    return true;
+}
+
 bool IsPng(std::span<const uint8_t> b) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return b.size() >= sizeof(kSignature) && std::memcmp(b.data(), kSignature, sizeof(kSignature)) == 0;
@@ -484,6 +597,17 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
+    int w = 0, h = 0;
+    if (PngHeaderSize(bytes, w, h) && (size_t(w) * 4 + 1) * size_t(h) <= kQuickRowBytes) {
+        auto t = Create(w, h, TextureFormat::RGBA32, mipmaps);
+        if (DecodePlainPng(bytes, w, h, t->pixels_.data())) {
+            t->dirty_ = true;
+            t->dropsPixels_ = true;
+            t->fileKey_ = FileKeyOf(bytes);
+            t->fileVersion_ = t->version_;
+            return t;
+        }
+    }
     SDL_Surface* loaded = DecodeSurface(bytes);
     if (!loaded) return nullptr;
     Shared<Texture> t;
@@ -622,6 +746,7 @@ void Texture::RestorePixels(bool keep) const {
     std::vector<uint8_t> encoded;
     encoded.swap(encoded_);
     pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    if (DecodePlainPng(encoded, width_, height_, pixels_.data())) return;
     SDL_Surface* loaded = DecodeSurface(encoded);
     encoded = {};
     if (!loaded || loaded->w != width_ || loaded->h != height_ || !ConvertFlipped(*loaded, pixels_.data())) {
@@ -667,6 +792,7 @@ std::span<const uint8_t> Texture::PixelsForOneRead(std::vector<uint8_t>& scratch
         const size_t bytes = size_t(width_) * size_t(height_) * 4;
         if (scratch.size() < bytes) scratch.resize(bytes);
         const std::span<uint8_t> out(scratch.data(), bytes);
+        if (DecodePlainPng(encoded_, width_, height_, out.data())) return out;
         SDL_Surface* loaded = DecodeSurface(encoded_);
         if (!loaded || loaded->w != width_ || loaded->h != height_ || !ConvertFlipped(*loaded, out.data())) {
             std::fill(out.begin(), out.end(), uint8_t(0));

@@ -1,7 +1,12 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -262,4 +267,71 @@ TEST(PngWriting, TheStreamIsZlibsOwnAtEverySize) {
     }
     std::fill(px.begin(), px.begin() + 3669, Color32(0, 0, 0, 0));
     EXPECT_EQ(IdatChunks(Texture::FromPixels(4000, 5, px)->EncodeToPNG(false)).back().size(), 1u);
+}
+
+namespace {
+// A picture as SDL decodes it, turned into RGBA rows from the bottom up as a texture holds them.
+std::vector<uint8_t> DecodedBySdl(std::span<const uint8_t> bytes) {
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!loaded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::vector<uint8_t> out(size_t(rgba->w) * size_t(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.data() + size_t(rgba->h - 1 - y) * size_t(rgba->w) * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+}  // namespace
+
+// The game's own decoding of its baked art gives SDL's pixels, every filter of every picture, and
+// so does a picture read on demand; a damaged picture is refused as SDL refuses it.
+TEST(PngReading, EveryBakedPictureReadsAsSdlReadsIt) {
+    const auto baked = SourcePath("build/content/art");
+    ASSERT_TRUE(std::filesystem::is_directory(baked)) << "bake the art first";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(baked)) {
+        if (entry.path().extension() != ".png") continue;
+        const auto bytes = Bytes(entry.path());
+        const auto want = DecodedBySdl(bytes);
+        ASSERT_FALSE(want.empty()) << entry.path();
+        auto decoded = Texture::Decode(bytes);
+        ASSERT_TRUE(decoded) << entry.path();
+        ASSERT_TRUE(decoded->rawData() == want) << entry.path();
+        if (pictures++ % 16 == 0) {
+            auto lazy = Texture::LoadOnDemand(entry.path().string());
+            std::vector<uint8_t> scratch;
+            const auto once = lazy->PixelsForOneRead(scratch);
+            ASSERT_TRUE(std::equal(once.begin(), once.end(), want.begin(), want.end())) << entry.path();
+            ASSERT_TRUE(lazy->rawData() == want) << entry.path();
+        }
+    }
+    EXPECT_GT(pictures, 1000);
+
+    // Pictures of other kinds and sizes, written by the game, read back whole.
+    uint32_t seed = 9;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {7, 3}, {300, 200}, {1100, 1000}}) {
+        std::vector<Color32> px(size_t(w) * size_t(h));
+        for (auto& p : px) {
+            seed = seed * 1664525u + 1013904223u;
+            p = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3));
+        }
+        for (bool left : {false, true}) {
+            const auto png = Texture::FromPixels(w, h, px)->EncodeToPNG(left);
+            EXPECT_EQ(Texture::Decode(png)->GetPixels32(), px) << w << "x" << h;
+        }
+    }
+    // A changed byte in the pixels' stream is refused, as SDL refuses it.
+    auto damaged = Bytes(SourcePath("build/content/art/cards/2x/faces/bigindex/s1.png"));
+    ASSERT_GT(damaged.size(), 200u);
+    damaged[damaged.size() - 40] ^= 0x55;
+    ExpectErrors e{"Cannot decode image"};
+    EXPECT_FALSE(Texture::Decode(damaged));
+    EXPECT_TRUE(DecodedBySdl(damaged).empty());
 }
