@@ -76,7 +76,7 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
         if (at && at->size() == currKeyPrefix_.size() + key.size() && at->starts_with(currKeyPrefix_) &&
             at->ends_with(key)) {
             if (!SameValue(cursor_->second, value)) {
-                MarkChangedFrom(written_);
+                MarkChangedAt(written_);
                 cursor_->second = std::move(value);
             }
             lastKeyWrittenTo_ = *at;
@@ -92,7 +92,7 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
             for (auto it = dictionary_.begin(); it != cursor_; ++it, ++index) {
                 if (&it->second != old) continue;
                 if (!SameValue(*old, value)) {
-                    MarkChangedFrom(index);
+                    MarkChangedAt(index);
                     *old = std::move(value);
                 }
                 lastKeyWrittenTo_ = std::move(full);

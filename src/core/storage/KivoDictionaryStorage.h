@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -102,8 +103,25 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     /// How many leading entries are unchanged since `MarkUnchanged` (a serialisation may reuse
     /// their text).
     size_t unchangedEntries() const { return unchangedEntries_; }
-    void MarkUnchanged() const { unchangedEntries_ = dictionary_.size(); }
+    /// Entries among those leading ones whose value was changed in place since, which stand where
+    /// they stood (perhaps listed more than once): the others' text may be reused as it was.
+    const std::vector<size_t>& changedInPlace() const { return changedInPlace_; }
+    void MarkUnchanged() const {
+        unchangedEntries_ = dictionary_.size();
+        changedInPlace_.clear();
+    }
     void MarkChangedFrom(size_t index) { unchangedEntries_ = std::min(unchangedEntries_, index); }
+    void MarkChangedAt(size_t index) {
+        if (index >= unchangedEntries_) return;
+        // Rewrites without a serialisation between them: past a list as long as the store, the
+        // whole text is made again.
+        if (changedInPlace_.size() >= dictionary_.size()) {
+            MarkChangedFrom(0);
+            changedInPlace_.clear();
+            return;
+        }
+        changedInPlace_.push_back(index);
+    }
     /// Exchanges the entries of two stores.
     void SwapEntries(KivoDictionaryStorage& other);
 
@@ -124,4 +142,5 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     // order, so a rewrite then starts from an empty map.
     bool holes_ = false;
     mutable size_t unchangedEntries_ = 0;
+    mutable std::vector<size_t> changedInPlace_;
 };

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/storage/KivoPlayerPrefs.h"
 
@@ -241,19 +242,39 @@ std::optional<KivoStorageValue> KivoPlayerPrefs::GetTypeValue(std::string_view t
 
 std::string KivoPlayerPrefs::Serialize() const {
     Settle();
+    // The leading entries stand where they stood in the last text: those whose value did not
+    // change since are copied from it, a run of them at a time.
     const size_t kept = std::min(unchangedEntries(), lastEnds_.size());
+    std::vector<bool> rewritten(kept, false);
+    for (size_t i : changedInPlace())
+        if (i < kept) rewritten[i] = true;
+    auto startOf = [this](size_t i) { return i == 0 ? size_t{0} : lastEnds_[i - 1]; };
     std::string out;
     out.reserve(std::max(lastText_.size() + 64, dictionary_.size() * 48));
-    out.append(lastText_, 0, kept > 0 ? lastEnds_[kept - 1] : 0);
-    std::vector<size_t> ends(lastEnds_.begin(), lastEnds_.begin() + static_cast<ptrdiff_t>(kept));
+    std::vector<size_t> ends;
     ends.reserve(dictionary_.size());
+    constexpr size_t kNoRun = std::numeric_limits<size_t>::max();
+    size_t runFirst = kNoRun, runLast = 0;
+    auto endRun = [&] {
+        if (runFirst == kNoRun) return;
+        out.append(lastText_, startOf(runFirst), lastEnds_[runLast] - startOf(runFirst));
+        runFirst = kNoRun;
+    };
     size_t index = 0;
     for (const auto& [key, value] : dictionary_) {
-        if (index++ < kept) continue;
+        const size_t i = index++;
+        if (i < kept && !rewritten[i]) {
+            if (runFirst == kNoRun) runFirst = i;
+            runLast = i;
+            // Nothing is added to the text while a run lasts: it goes in whole at its end.
+            ends.push_back(out.size() + lastEnds_[i] - startOf(runFirst));
+            continue;
+        }
+        endRun();
         if (std::holds_alternative<std::monostate>(value)) {
             throw InvalidOperationException(Format("The entry '{0}' holds no value and cannot be saved", key));
         }
-        if (index > 1) out += kEntrySeparator;
+        if (i > 0) out += kEntrySeparator;
         AppendEscaped(out, key, SEPERATORS);
         out += kFieldSeparator;
         if (auto* s = std::get_if<std::string>(&value))
@@ -264,6 +285,7 @@ std::string KivoPlayerPrefs::Serialize() const {
         out += TypeTag(value);
         ends.push_back(out.size());
     }
+    endRun();
     lastText_ = out;
     lastEnds_ = std::move(ends);
     MarkUnchanged();
