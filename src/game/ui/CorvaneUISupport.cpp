@@ -234,8 +234,13 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
         // Where that leaves the words under reading size or the partner's plate covered (sideways, shrunk off the
         // right seat) or hides the kitty (upright), the panel takes the largest size that the room between the seats
         // holds, no smaller than its words allow.
-        const std::optional<float> words = SmallestWords(root, panel);
-        const float readable = words && *words > 0 ? std::min(1.0f, kReadingSize / *words) : 1.0f;
+        // Asked only where a spot of its own may be needed: the panel's labels are walked for it.
+        std::optional<std::optional<float>> smallest;
+        auto words = [&] {
+            if (!smallest) smallest = SmallestWords(root, panel);
+            return *smallest;
+        };
+        auto readable = [&] { return words() && *words() > 0 ? std::min(1.0f, kReadingSize / *words()) : 1.0f; };
         const std::optional<std::array<float, 4>> kitty = CorvanePlayfieldPositionerBase::TableKittyOnScreen();
         // Places the panel at scale `s` with its top at `ceiling`, within `left` and `right` where it can.
         auto stand = [&](float s, float ceiling, float left, float right) {
@@ -251,7 +256,8 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
         // The partner's plate that a shrunk panel still stands over, where the lift left it.
         const bool overTop = top && Across(*top, p[0] + shift.x * perUnit.x, p[2] + shift.x * perUnit.x) &&
                              p[1] + lift < (*top)[3] && (*top)[1] < p[3] + lift;
-        if (landscape && !tabletSideways && words && scale < 1 && (scale * *words < kReadingSize - 0.5f || overTop)) {
+        if (landscape && !tabletSideways && scale < 1 && words() &&
+            (scale * *words() < kReadingSize - 0.5f || overTop)) {
             const std::optional<std::array<float, 4>> leftSeat = SeatOnScreen(huds, 1),
                                                       rightSeat = SeatOnScreen(huds, 3);
             const auto reach = CorvanePlayfieldPositionerBase::TableUserHandReachOnScreen();
@@ -284,8 +290,8 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                 };
                 const float asItLies = fits(handBelow ? (*reach)[0] + gy : 0),
                             lowered = fits(handBelow ? (*reach)[1] + gy : 0);
-                if (width > 0 && height > 0 && std::max(asItLies, readable) <= lowered + 1e-4f) {
-                    stand(std::max(asItLies, readable), ceiling, left, right);
+                if (width > 0 && height > 0 && std::max(asItLies, readable()) <= lowered + 1e-4f) {
+                    stand(std::max(asItLies, readable()), ceiling, left, right);
                     // The hand lowers beneath a panel that reaches down into it, as far as the panel needs.
                     handLoweredForPopup = handBelow && p[1] + lift < (*reach)[0] + gy;
                 }
@@ -316,7 +322,7 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                         if (Across(o, full[0] - gx, full[2] + gx)) ceiling = std::min(ceiling, o[1] - gy);
                     const float least = std::max(floor, k[1] + kReadable * height);
                     const float s = std::min(1.0f, (ceiling - least) / (full[3] - full[1]));
-                    if (s >= readable) stand(s, ceiling, 0, static_cast<float>(Camera::screenWidth()));
+                    if (s >= readable()) stand(s, ceiling, 0, static_cast<float>(Camera::screenWidth()));
                 }
             }
         }
