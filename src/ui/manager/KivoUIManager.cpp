@@ -297,9 +297,10 @@ float KivoUIManager::GetBottomBarHeight() {
     if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
         library && timedEventToolbar && library->ShouldShowToolbar())
         h += timedEventToolbar->GetHeight() + timedEventToolbar->GetToolbarOffset();
+    // The hub looked up once: whether its feature is available is the same question of it.
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
     KivoEventsPlayfieldButtonController* button =
-        KivoEventsHubManager::IsFeatureAvailable() ? hub->eventsPlayfieldButton() : nullptr;
+        hub && hub->IsFeatureEnabled() ? hub->eventsPlayfieldButton() : nullptr;
     if (button && hub->ShouldShowPlayfieldButton())
         h += button->GetHeightAboveToolbar();
     else if (weeklyEventsPlayfieldButton && KivoWeeklyEventsManager::IsFeatureAvailable() &&
