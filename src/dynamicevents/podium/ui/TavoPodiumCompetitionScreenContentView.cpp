@@ -70,13 +70,14 @@ std::vector<TavoPodiumCompetitionStandView*> TavoPodiumCompetitionScreenContentV
                                    podiumWidgets.size(), count);
         count = static_cast<int>(podiumWidgets.size());
     }
-    for (const auto& stand : podiumWidgets)
-        if (stand) stand->node().SetActive(false);
+    // Each stand is switched once: one switched off and on again would run every hook of its subtree
+    // twice, and a new screen's stands all stand switched on already.
     std::vector<TavoPodiumCompetitionStandView*> active;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < static_cast<int>(podiumWidgets.size()); ++i) {
         TavoPodiumCompetitionStandView* stand = podiumWidgets[static_cast<size_t>(i)].get();
         if (!stand) continue;
-        stand->node().SetActive(true);
+        stand->node().SetActive(i < count);
+        if (i >= count) continue;
         stand->SetStandRank(i + 1);
         stand->EnableAvatarInteraction(false);
         active.push_back(stand);
