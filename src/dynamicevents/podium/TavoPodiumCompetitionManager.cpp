@@ -9,6 +9,8 @@
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenController.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "online/TavoOnlineAppAttachment.h"
 #include "online/TavoOnlineGameManager.h"
@@ -162,12 +164,41 @@ LocString TavoPodiumCompetitionManager::GetEventScheduleTitle() {
     return definition ? definition->titleText : LocString();
 }
 
+TavoPodiumCompetitionManager::~TavoPodiumCompetitionManager() {
+    if (closedScreen_) Destroy(&closedScreen_->node());
+}
+
+void TavoPodiumCompetitionManager::KeepClosedScreen(TavoPodiumCompetitionScreenController& screen) {
+    if (closedScreen_ && closedScreen_.get() != &screen) Destroy(&closedScreen_->node());
+    closedScreen_ = Ref<TavoPodiumCompetitionScreenController>(&screen);
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    closedCanvasSize_ = ui ? ui->GetCanvasSize() : Vector2{};
+    closedLayout_ = KivoUIManagerBase::currentLayout();
+}
+
 TavoIDynamicEventScreenController* TavoPodiumCompetitionManager::InitScreenPrefab(
     const Shared<TavoDynamicEventDefinitionBase>& eventDefinition) {
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
     if (!ui || !eventDefinition) return nullptr;
-    return ui->InstantiateMultiLayoutUI<TavoPodiumCompetitionScreenController>(
-        eventDefinition->GetScreenControllerPrefab());
+    const Shared<Template> prefab = eventDefinition->GetScreenControllerPrefab();
+    if (Ref<TavoPodiumCompetitionScreenController> kept = std::move(closedScreen_)) {
+        closedScreen_ = {};
+        const bool same = prefab && kept->builtFrom == prefab && kept->builtUnder &&
+                          kept->node().parent() == kept->builtUnder.get() &&
+                          closedLayout_ == KivoUIManagerBase::currentLayout() &&
+                          closedCanvasSize_ == ui->GetCanvasSize();
+        if (same) {
+            kept->PrepareForReuse();
+            return kept.get();
+        }
+        Destroy(&kept->node());
+    }
+    auto* screen = ui->InstantiateMultiLayoutUI<TavoPodiumCompetitionScreenController>(prefab);
+    if (screen) {
+        screen->builtFrom = prefab;
+        screen->builtUnder = Ref<Node>(screen->node().parent());
+    }
+    return screen;
 }
 
 TavoIDynamicEventScreenController* TavoPodiumCompetitionManager::CreateAndShowEventScreenAtPageType(

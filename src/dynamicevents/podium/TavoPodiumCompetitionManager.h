@@ -6,8 +6,12 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionEventDefinition.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionEventInstance.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionProgressArchive.h"
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "ui/views/KivoLayout.h"
 
 class TavoAvatarTrophyReward;
+class TavoPodiumCompetitionScreenController;
 
 /// The weekly podium competition ("CTC"): crowns collected against fourteen computer
 /// participants, a trophy for the podium places.
@@ -32,6 +36,7 @@ class TavoPodiumCompetitionManager
     std::string firebaseAppDynamicEventsCTCBotRangeOverride;
 
     explicit TavoPodiumCompetitionManager(Shared<TavoPodiumCompetitionScheduleDefinition> schedule);
+    ~TavoPodiumCompetitionManager() override;
 
     bool isUserEligibleToExperiencePodiumCompetition() const { return firebaseAppSupportsPodiumCompetition; }
     bool isUserShownStartPopupDuringGameplay() const { return firebaseAppDynamicEventsAutoStartScreen; }
@@ -74,6 +79,9 @@ class TavoPodiumCompetitionManager
     /// popup to show, if any.
     ResultsAction OnWillViewFinishedEventWithResults(TavoPodiumCompetitionEventInstance& instance, DateTime now,
                                                      bool& didFinishEventForFirstTime);
+    /// Keeps a closed screen, hidden, to show again rather than build the next one from its template.
+    void KeepClosedScreen(TavoPodiumCompetitionScreenController& screen);
+    TavoPodiumCompetitionScreenController* closedScreen() const { return closedScreen_.get(); }
 
   protected:
     bool supportsCurtainTransition() const override { return true; }
@@ -95,4 +103,10 @@ class TavoPodiumCompetitionManager
                                          std::string_view entryLocation, Action onComplete,
                                          Action onEventAnimationsComplete, bool suppressSpecialTransitions) override;
     Shared<TavoDynamicEventHistoricArchiveBase> CreateHistoricArchive() override;
+
+  private:
+    Ref<TavoPodiumCompetitionScreenController> closedScreen_;
+    /// The canvas size and layout it closed in: a screen kept through a turn or a resize is built anew.
+    Vector2 closedCanvasSize_;
+    KivoLayout closedLayout_;
 };

@@ -340,6 +340,9 @@ void TavoPodiumCompetitionHistoryScreenContentView::Init(TavoIDynamicEventManage
                                                          TavoDynamicEventScreenPagedElementBase* element) {
     TavoDynamicEventHistoricArchiveBase* history = manager ? manager->GetHistory() : nullptr;
     hasHistory = history && !history->completedArchives.empty();
+    if (!templateHeaders_.taken)
+        templateHeaders_ = {true, headerView, headerView && headerView->node().activeSelf(),
+                            alternateHeaderView && alternateHeaderView->node().activeSelf()};
     TavoDynamicEventScreenPagedContentView::Init(manager, optionalEventInstance, element);
     for (const Ref<Behaviour>& header : {headerView, alternateHeaderView})
         if (auto* podiumHeader = dynamic_cast<TavoPodiumCompetitionScreenHeaderView*>(header.get()))
@@ -348,6 +351,25 @@ void TavoPodiumCompetitionHistoryScreenContentView::Init(TavoIDynamicEventManage
     if (historyChart) historyChart->SetupForEvent(manager, optionalEventInstance, hasHistory);
     activeStats = history ? history->GetStatList() : std::vector<TavoDynamicEventArchiveStatLine>{};
     PopulateStatsWithCurrentData();
+}
+
+void TavoPodiumCompetitionHistoryScreenContentView::ResetForReuse() {
+    for (const Ref<TavoPodiumCompetitionHistoryStatLineView>& line : statWidgets)
+        if (line) DestroyImmediate(&line->node());
+    statWidgets.clear();
+    activeStats.clear();
+    if (templateHeaders_.taken) {
+        headerView = templateHeaders_.header;
+        if (headerView) headerView->node().SetActive(templateHeaders_.headerShown);
+        if (alternateHeaderView) alternateHeaderView->node().SetActive(templateHeaders_.alternateShown);
+    }
+    if (historyChart) {
+        historyChart->StopPendingReload();
+        historyChart->scrollPositionToRestore = std::numeric_limits<float>::quiet_NaN();
+        // Where a new chart's first frame puts it.
+        if (historyChart->scroller && historyChart->scroller->scrollView())
+            historyChart->scroller->scrollView()->setVerticalNormalizedPosition(0);
+    }
 }
 
 void TavoPodiumCompetitionHistoryScreenContentView::PopulateStatsWithCurrentData() {

@@ -135,4 +135,14 @@ class TavoPodiumCompetitionHistoryScreenContentView : public TavoDynamicEventScr
     void DoEventAnimations(std::function<void()>) override {}
     void CancelAnimations() override {}
     void PopulateStatsWithCurrentData();
+    /// Puts a closed page back as its template made it, before it is initialised again.
+    void ResetForReuse();
+
+  private:
+    /// The headers as the template made them: a page without history swaps in its other header.
+    struct TemplateHeaders {
+        bool taken = false;
+        Ref<Behaviour> header;
+        bool headerShown = false, alternateShown = false;
+    } templateHeaders_;
 };

@@ -5,6 +5,7 @@
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerBase.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionEventDefinition.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionEventInstance.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
@@ -110,6 +111,27 @@ void TavoPodiumCompetitionScreenContentView::Init(TavoIDynamicEventManager* mana
     ScrollTo(GetNormalizedVerticalPositionOfPodiumInScroll(GetStandViewWithHumanParticipant()));
 }
 
+bool TavoPodiumCompetitionScreenContentView::CanBeShownAgain() const {
+    // Hops move the avatars between stands and may run on from the callbacks that cancel them: a
+    // column that hopped is built anew.
+    if (hopsPlanned_ || animationsCut_ || trophyAnimationTweener || loopingAudioRequest) return false;
+    for (const auto& stand : podiumWidgets) {
+        if (!stand) continue;
+        const auto running =
+            stand->animationHopTimer ? stand->animationHopTimer->currentState() : KivoTimerBase::States::Stop;
+        if (stand->openedAvatarSelector || running == KivoTimerBase::States::Running ||
+            running == KivoTimerBase::States::Paused)
+            return false;
+    }
+    return true;
+}
+
+void TavoPodiumCompetitionScreenContentView::ResetForReuse() {
+    if (scrollRect) scrollRect->StopMovement();
+    nextAnimationDirections.clear();
+    animationsCut_ = hopsPlanned_ = false;
+}
+
 void TavoPodiumCompetitionScreenContentView::PopulatePodiumsWithCurrentData() {
     if (!eventInstance) return;
     const auto& sorted = eventInstance->GetTypedProgressArchive().GetSortedParticipants(true);
@@ -202,7 +224,9 @@ void TavoPodiumCompetitionScreenContentView::DoEventAnimations(std::function<voi
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     const KivoFrameRateLimiter::Blocker blocker(&FrameRateBlocker);
     if (game) game->AddFrameRateLimiterBlocker(blocker);
+    animationsFinished_ = false;
     onAnimationCompletionCallback = [this, callback, blocker] {
+        animationsFinished_ = true;
         EnablePodiumAvatarButton(true);
         SetScrollTouchesEnabled(true);
         if (callback) callback();
@@ -283,6 +307,9 @@ void TavoPodiumCompetitionScreenContentView::Dismiss() {
 }
 
 void TavoPodiumCompetitionScreenContentView::CancelAnimations() {
+    // Hops cut short may run on from the callbacks that cancelling them calls.
+    if ((onAnimationCompletionCallback && !animationsFinished_) || trophyAnimationTweener || loopingAudioRequest)
+        animationsCut_ = true;
     for (TavoPodiumCompetitionStandView* stand : activePodiums) stand->CancelAnimations();
     if (Shared<KivoEngineAnimationTweener> tween = std::move(trophyAnimationTweener)) tween->Remove(true, true);
     trophyAnimationTweener = nullptr;
@@ -369,6 +396,7 @@ TavoPodiumCompetitionScreenContentView::PrepareHopAnimations(bool includeIndivid
         HopPath mine = CreateHumanLeaderboardHopDirections(*human);
         if (!mine.empty()) paths.push_back(std::move(mine));
     }
+    if (!paths.empty()) hopsPlanned_ = true;
     return paths;
 }
 

@@ -58,6 +58,10 @@ class TavoPodiumCompetitionScreenContentView : public TavoDynamicEventMainScreen
     void CancelAnimations() override;
 
     void PopulatePodiumsWithCurrentData();
+    /// Whether a closed page may be shown again: nothing it started may still reach it.
+    bool CanBeShownAgain() const;
+    /// Puts a closed page back as its template made it, before it is initialised again.
+    void ResetForReuse();
     TavoPodiumCompetitionStandView* GetStandViewWithHumanParticipant() const;
     float GetNormalizedVerticalPositionOfPodiumInScroll(const TavoPodiumCompetitionStandView* stand) const;
     void EnablePodiumAvatarButton(bool enable);
@@ -86,4 +90,7 @@ class TavoPodiumCompetitionScreenContentView : public TavoDynamicEventMainScreen
     void ScrollTo(float normalized);
     void SetScrollTouchesEnabled(bool enabled);
     std::function<void()> frameRateBlockerRemoval_;
+    bool animationsCut_ = false;
+    bool hopsPlanned_ = false;
+    bool animationsFinished_ = false;
 };

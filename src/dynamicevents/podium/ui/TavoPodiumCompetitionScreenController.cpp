@@ -5,12 +5,14 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionEventInstance.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenContentView.h"
 #include "dynamicevents/ui/TavoDynamicEventScreenPagedButtonView.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
 #include "services/notifications/KivoSmartNotificationConfiguration.h"
 #include "services/notifications/KivoSmartNotificationScheduler.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -59,6 +61,38 @@ void TavoPodiumCompetitionScreenController::ViewWasShownAfterCurtains() {
     if (openedWithCurtainTransition) TavoDynamicEventScreenPagedControllerBase::ViewWasShown();
 }
 
+void TavoPodiumCompetitionScreenController::ViewWasDismissed() {
+    TavoPodiumCompetitionScreenElement* shown = currentlyDisplayedElement();
+    auto* manager = shown ? dynamic_cast<TavoPodiumCompetitionManager*>(shown->eventManager) : nullptr;
+    if (!manager) {
+        TavoDynamicEventScreenPagedControllerBase::ViewWasDismissed();
+        return;
+    }
+    // Closing ends what the pages had under way; only then is it known whether anything still runs.
+    ForEachLayout([](TavoPodiumCompetitionScreenElement& e) { e.DismissKeepingLayout(); });
+    if (!CanBeShownAgain()) {
+        ::Destroy(&node());
+        return;
+    }
+    node().SetActive(false);
+    manager->KeepClosedScreen(*this);
+}
+
+bool TavoPodiumCompetitionScreenController::CanBeShownAgain() const {
+    if (isFinishingEvent || !onAnimationCompletedCallback.empty() || onDismissedCallback || !builtFrom) return false;
+    for (const Ref<TavoPodiumCompetitionScreenElement>& e : instancedLayouts)
+        if (!e || !e->CanBeShownAgain()) return false;
+    return !instancedLayouts.empty();
+}
+
+void TavoPodiumCompetitionScreenController::PrepareForReuse() {
+    openedWithCurtainTransition = false;
+    node().SetAsLastSibling();
+    node().SetActive(true);
+    ShowLayout(KivoUIManagerBase::currentLayout());
+    ForEachLayout([](TavoPodiumCompetitionScreenElement& e) { e.ResetForReuse(); });
+}
+
 void TavoPodiumCompetitionScreenController::DismissEventScreen() {
     if (openedWithCurtainTransition) {
         if (Ref<TavoUIManager> ui = TavoUIManager::TavoInstance()) {
@@ -83,7 +117,11 @@ void TavoPodiumCompetitionScreenElement::Init(const TypeInfo& pageType, TavoIDyn
                                               TavoIDynamicEventInstance* instance, std::string_view argEntryPoint,
                                               TavoIDynamicEventScreenPagedController* pagedController) {
     podiumController = dynamic_cast<TavoPodiumCompetitionScreenController*>(pagedController);
+    if (!templatePages_.taken)
+        templatePages_ = {true, mainView && mainView->node().activeSelf(),
+                          historyView && historyView->node().activeSelf()};
     TavoDynamicEventScreenPagedElementBase::Init(pageType, manager, instance, argEntryPoint, pagedController);
+    if (currentPageView.get() != mainView.get()) leftMainPage_ = true;
     ToggleHistoryScreenOnOffIfNeeded();
     // Opened straight on the history page, there is nowhere to go back to.
     if (isHistorySupported() && currentPageView.get() == historyView.get() && backButton)
@@ -96,13 +134,40 @@ void TavoPodiumCompetitionScreenElement::ToggleHistoryScreenOnOffIfNeeded() {
     if (!timers) return;
     // Laid out once while hidden, so the page is ready when first shown.
     Ref<TavoPodiumCompetitionHistoryScreenContentView> history = historyView;
+    historyLayoutPending_ = true;
     timers->StartFrameTimer(1, {this, [history](KivoTimerBase&) {
                                     if (history) history->node().SetActive(true);
                                 }});
     timers->StartFrameTimer(2, {this, [this, history](KivoTimerBase&) {
+                                    historyLayoutPending_ = false;
                                     if (history && currentPageView.get() != history.get())
                                         history->node().SetActive(false);
                                 }});
+}
+
+bool TavoPodiumCompetitionScreenElement::CanBeShownAgain() const {
+    if (leftMainPage_ || historyLayoutPending_ || isFinishing() || !mainView || currentPageView.get() != mainView.get())
+        return false;
+    auto* main = dynamic_cast<TavoPodiumCompetitionScreenContentView*>(mainView.get());
+    return main && main->CanBeShownAgain();
+}
+
+void TavoPodiumCompetitionScreenElement::DismissKeepingLayout() {
+    if (currentPageView) currentPageView->Dismiss();
+}
+
+void TavoPodiumCompetitionScreenElement::ResetForReuse() {
+    // Shown afresh, the first page is entered again (and logged as opened) as in a new screen.
+    currentPageView = {};
+    allContentViews.clear();
+    leftMainPage_ = false;
+    if (auto* main = dynamic_cast<TavoPodiumCompetitionScreenContentView*>(mainView.get())) main->ResetForReuse();
+    if (historyView) historyView->ResetForReuse();
+    // The pages stand as made, so that each is set up as in a new screen before one is shown.
+    if (templatePages_.taken) {
+        if (mainView) mainView->node().SetActive(templatePages_.mainShown);
+        if (historyView) historyView->node().SetActive(templatePages_.historyShown);
+    }
 }
 
 void TavoPodiumCompetitionScreenElement::PopulateContentViewsAndFooter() {
@@ -144,6 +209,7 @@ void TavoPodiumCompetitionScreenElement::OnBackButtonPressed() {
 }
 
 void TavoPodiumCompetitionScreenElement::OnHistoryButtonPressed() {
+    leftMainPage_ = true;
     const bool onMain = currentPageView.get() != historyView.get();
     Play(isFinishing() && onMain ? &TavoPodiumCompetitionAudioHooks::endAlternateNextButton
                                  : &TavoPodiumCompetitionAudioHooks::openHistoryPressed);

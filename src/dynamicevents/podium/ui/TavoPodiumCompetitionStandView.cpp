@@ -302,6 +302,7 @@ void TavoPodiumCompetitionStandView::OnAvatarPressed() {
     TavoGameManager* game = TavoGameManager::tavoInstance();
     TavoAvatarManager* avatars = game ? game->GetSubManager<TavoAvatarManager>() : nullptr;
     if (!avatars) return;
+    openedAvatarSelector = true;
     Ref<TavoPodiumCompetitionParticipantView> view = participantView;
     avatars->ShowOnlineAvatarSelectorView(
         {},

@@ -105,6 +105,8 @@ class TavoPodiumCompetitionStandView : public Behaviour {
     bool hasCurrentHopLanded = false;
     int32_t optionalAssignedStandRank = -1;
     bool allowAvatarInteraction = false;
+    /// The avatar picker was opened from this stand: its answer may come after the screen closed.
+    bool openedAvatarSelector = false;
     Shared<KivoCountdownTimer> animationHopTimer;
 
     void SetStandRank(int rank) { optionalAssignedStandRank = rank; }
