@@ -151,17 +151,16 @@ void DesktopEventDataClient::StartSession(std::string_view) {
 
 void DesktopEventDataClient::EndSession(std::string_view) { sessionId_.clear(); }
 
-void DesktopEventDataClient::AddEvent(std::string_view database, std::string_view table, const JsonValue& record,
+void DesktopEventDataClient::AddEvent(std::string_view database, std::string_view table, JsonValue record,
                                       std::function<void()> onSuccess,
                                       std::function<void(const std::string&, const std::string&)> onError) {
-    JsonValue copy = record;
-    if (appendRecordUUID_) copy.object().emplace_back("record_uuid", Guid::NewGuid().ToString());
-    if (appendUniqId_) copy.object().emplace_back("td_uuid", GetUUID());
-    if (appendAppInfo_) copy.object().emplace_back("td_app_ver", "desktop");
-    if (appendModel_) copy.object().emplace_back("td_model", "desktop");
-    if (appendLocale_) copy.object().emplace_back("td_locale", "en");
+    if (appendRecordUUID_) record.object().emplace_back("record_uuid", Guid::NewGuid().ToString());
+    if (appendUniqId_) record.object().emplace_back("td_uuid", GetUUID());
+    if (appendAppInfo_) record.object().emplace_back("td_app_ver", "desktop");
+    if (appendModel_) record.object().emplace_back("td_model", "desktop");
+    if (appendLocale_) record.object().emplace_back("td_locale", "en");
     impl_->queue.push_back(
-        {std::string(database), std::string(table), std::move(copy), std::move(onSuccess), std::move(onError)});
+        {std::string(database), std::string(table), std::move(record), std::move(onSuccess), std::move(onError)});
 }
 
 int DesktopEventDataClient::UploadEvents() {

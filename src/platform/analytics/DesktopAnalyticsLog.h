@@ -55,9 +55,9 @@ class DesktopEventDataClient {
     /// Empty while no session runs.
     const std::string& GetSessionId() const { return sessionId_; }
 
-    /// Queues an event (a JSON object). `onSuccess` runs when it is written, `onError` (code and
-    /// message) when that fails.
-    void AddEvent(std::string_view database, std::string_view table, const JsonValue& record,
+    /// Queues an event (a JSON object), taken over as it is handed in. `onSuccess` runs when it is
+    /// written, `onError` (code and message) when that fails.
+    void AddEvent(std::string_view database, std::string_view table, JsonValue record,
                   std::function<void()> onSuccess = {},
                   std::function<void(const std::string&, const std::string&)> onError = {});
     /// Writes the queue out; the count written.
