@@ -203,6 +203,8 @@ TEST_F(CanvasRebuild, AChangeOfStructureWalksOnlyTheCanvasesAroundIt) {
     Node* holder = Node::Create("holder", canvasNode);
     Rt("held", holder, {40, 40})->node().AddComponent<Image>();
     auto* doomed = Rt("doomed", nullptr, {10, 60})->node().AddComponent<Image>();
+    // Its node is destroyed after it, when the picture can no longer be asked for it.
+    Node* doomedNode = &doomed->node();
     auto* faded = Rt("faded", nullptr, {70, 20});
     faded->node().AddComponent<Image>();
     auto* group = faded->node().AddComponent<CanvasGroup>();
@@ -226,7 +228,7 @@ TEST_F(CanvasRebuild, AChangeOfStructureWalksOnlyTheCanvasesAroundIt) {
          true, false},
         {"a node switched off", [&] { image->node().SetActive(false); }, true, false},
         {"a picture destroyed", [&] { Destroy(doomed); }, true, false},
-        {"its node destroyed", [&] { Destroy(&doomed->node()); }, true, false},
+        {"its node destroyed", [&] { Destroy(doomedNode); }, true, false},
         {"a plain node moved among the rectangles",
          [&] {
              holder->transform().setLocalPosition({0, 7, 0});
