@@ -224,17 +224,18 @@ void TavoPodiumCompetitionScreenContentView::DoEventAnimations(std::function<voi
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     const KivoFrameRateLimiter::Blocker blocker(&FrameRateBlocker);
     if (game) game->AddFrameRateLimiterBlocker(blocker);
-    animationsFinished_ = false;
     onAnimationCompletionCallback = [this, callback, blocker] {
-        animationsFinished_ = true;
         EnablePodiumAvatarButton(true);
         SetScrollTouchesEnabled(true);
         if (callback) callback();
         if (Ref<KivoGameManagerBase> owner = KivoGameManagerBase::instance())
             owner->RemoveFrameRateLimiterBlocker(blocker);
     };
+    // Taken out as it runs: a cancel afterwards finds nothing left to complete.
     std::function<void()> done = [this] {
-        if (onAnimationCompletionCallback) onAnimationCompletionCallback();
+        std::function<void()> complete = std::move(onAnimationCompletionCallback);
+        onAnimationCompletionCallback = nullptr;
+        if (complete) complete();
     };
     std::vector<HopPath> sequences = std::move(nextAnimationDirections);
     nextAnimationDirections.clear();
@@ -308,8 +309,7 @@ void TavoPodiumCompetitionScreenContentView::Dismiss() {
 
 void TavoPodiumCompetitionScreenContentView::CancelAnimations() {
     // Hops cut short may run on from the callbacks that cancelling them calls.
-    if ((onAnimationCompletionCallback && !animationsFinished_) || trophyAnimationTweener || loopingAudioRequest)
-        animationsCut_ = true;
+    if (onAnimationCompletionCallback || trophyAnimationTweener || loopingAudioRequest) animationsCut_ = true;
     for (TavoPodiumCompetitionStandView* stand : activePodiums) stand->CancelAnimations();
     if (Shared<KivoEngineAnimationTweener> tween = std::move(trophyAnimationTweener)) tween->Remove(true, true);
     trophyAnimationTweener = nullptr;

@@ -92,5 +92,4 @@ class TavoPodiumCompetitionScreenContentView : public TavoDynamicEventMainScreen
     std::function<void()> frameRateBlockerRemoval_;
     bool animationsCut_ = false;
     bool hopsPlanned_ = false;
-    bool animationsFinished_ = false;
 };
