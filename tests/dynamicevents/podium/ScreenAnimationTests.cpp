@@ -103,3 +103,19 @@ TEST_F(PodiumScreenAnimationTest, OpeningAnimationsThatEndedAreNotCompletedAgain
     EXPECT_EQ(game->removed, 1) << "the blocker is removed once";
     EXPECT_EQ(completions, 1);
 }
+
+TEST_F(PodiumScreenAnimationTest, AScreenClosedWhileItsParticipantsHopGoesQuietAndCompletesOnce) {
+    event->AwardPointsForMetObjective(1250);  // from the foot of the column to third place
+    int completions = 0;
+    Ref<Screen> screen(OpenCounting(completions));
+    ASSERT_TRUE(screen);
+    Tick(0.6f);
+    ASSERT_GT(HopSoundsSince(0), 0) << "the climb is under way";
+    ASSERT_EQ(game->removed, 0);
+    const size_t before = audio->played.size();
+    Close(*screen);
+    Tick(10);
+    EXPECT_EQ(HopSoundsSince(before), 0) << "no hop goes on once the screen closes";
+    EXPECT_EQ(game->removed, 1);
+    EXPECT_EQ(completions, 1);
+}

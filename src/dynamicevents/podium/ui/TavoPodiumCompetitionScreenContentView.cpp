@@ -310,6 +310,8 @@ void TavoPodiumCompetitionScreenContentView::Dismiss() {
 void TavoPodiumCompetitionScreenContentView::CancelAnimations() {
     // Hops cut short may run on from the callbacks that cancelling them calls.
     if (onAnimationCompletionCallback || trophyAnimationTweener || loopingAudioRequest) animationsCut_ = true;
+    // Cancelling a hop completes it: the chain it belongs to must not go on to the next one.
+    ++hopRun_;
     for (TavoPodiumCompetitionStandView* stand : activePodiums) stand->CancelAnimations();
     if (Shared<KivoEngineAnimationTweener> tween = std::move(trophyAnimationTweener)) tween->Remove(true, true);
     trophyAnimationTweener = nullptr;
@@ -410,29 +412,32 @@ void TavoPodiumCompetitionScreenContentView::RunAnimationListDirections(std::vec
     }
     auto shared = std::make_shared<std::vector<HopPath>>(std::move(paths));
     // Last path first: the planning swaps are undone in exact reverse.
-    RecurseAnimationDirections(shared, static_cast<int>(shared->size()) - 1, std::move(onCompletion));
+    RecurseAnimationDirections(shared, static_cast<int>(shared->size()) - 1, hopRun_, std::move(onCompletion));
 }
 
 void TavoPodiumCompetitionScreenContentView::RecurseAnimationDirections(std::shared_ptr<std::vector<HopPath>> paths,
-                                                                        int pathIndex,
+                                                                        int pathIndex, unsigned run,
                                                                         std::function<void()> onCompletion) {
+    if (run != hopRun_) return;  // cancelled
     if (pathIndex < 0) {
         if (onCompletion) onCompletion();
         return;
     }
     const HopPath& path = (*paths)[static_cast<size_t>(pathIndex)];
     if (path.empty()) {
-        RecurseAnimationDirections(paths, pathIndex - 1, std::move(onCompletion));
+        RecurseAnimationDirections(paths, pathIndex - 1, run, std::move(onCompletion));
         return;
     }
-    RecurseAnimation(paths, pathIndex, static_cast<int>(path.size()) - 1, [this, paths, pathIndex, onCompletion] {
-        RecurseAnimationDirections(paths, pathIndex - 1, onCompletion);
-    });
+    RecurseAnimation(paths, pathIndex, static_cast<int>(path.size()) - 1, run,
+                     [this, paths, pathIndex, run, onCompletion] {
+                         RecurseAnimationDirections(paths, pathIndex - 1, run, onCompletion);
+                     });
 }
 
 void TavoPodiumCompetitionScreenContentView::RecurseAnimation(std::shared_ptr<std::vector<HopPath>> paths,
-                                                              int pathIndex, int directionIndex,
+                                                              int pathIndex, int directionIndex, unsigned run,
                                                               std::function<void()> onPathDone) {
+    if (run != hopRun_) return;  // cancelled
     const HopPath& path = (*paths)[static_cast<size_t>(pathIndex)];
     const HopMovementDirection direction = path[static_cast<size_t>(directionIndex)];
     const HopMovementDirection* next = directionIndex > 0 ? &path[static_cast<size_t>(directionIndex - 1)] : nullptr;
@@ -448,9 +453,9 @@ void TavoPodiumCompetitionScreenContentView::RecurseAnimation(std::shared_ptr<st
     TavoPodiumCompetitionStandView* a = direction.standA;
     TavoPodiumCompetitionStandView* b = direction.standB;
     auto follow = [this, a, b] { FollowHumanDuringHop(*a, *b, Time::deltaTime()); };
-    auto completed = [this, paths, pathIndex, directionIndex, onPathDone] {
+    auto completed = [this, paths, pathIndex, directionIndex, run, onPathDone] {
         if (directionIndex - 1 >= 0)
-            RecurseAnimation(paths, pathIndex, directionIndex - 1, onPathDone);
+            RecurseAnimation(paths, pathIndex, directionIndex - 1, run, onPathDone);
         else if (onPathDone)
             onPathDone();
     };

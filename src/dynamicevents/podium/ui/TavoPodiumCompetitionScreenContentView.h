@@ -83,13 +83,16 @@ class TavoPodiumCompetitionScreenContentView : public TavoDynamicEventMainScreen
     std::vector<TavoPodiumCompetitionStandView*> GetActivePodiums(int requested);
     void PrepareEventAnimations();
     void PlayHopAnimations(std::vector<HopPath> paths, std::function<void()> callback);
-    void RecurseAnimationDirections(std::shared_ptr<std::vector<HopPath>> paths, int pathIndex,
+    /// `run` is the hop run the step belongs to: a step of a cancelled run does nothing.
+    void RecurseAnimationDirections(std::shared_ptr<std::vector<HopPath>> paths, int pathIndex, unsigned run,
                                     std::function<void()> onCompletion);
-    void RecurseAnimation(std::shared_ptr<std::vector<HopPath>> paths, int pathIndex, int directionIndex,
+    void RecurseAnimation(std::shared_ptr<std::vector<HopPath>> paths, int pathIndex, int directionIndex, unsigned run,
                           std::function<void()> onPathDone);
     void ScrollTo(float normalized);
     void SetScrollTouchesEnabled(bool enabled);
     std::function<void()> frameRateBlockerRemoval_;
     bool animationsCut_ = false;
     bool hopsPlanned_ = false;
+    /// Counts the cancels: the hops started before one stop there.
+    unsigned hopRun_ = 0;
 };

@@ -315,14 +315,19 @@ void TavoPodiumCompetitionStandView::OnAvatarPressed() {
 // ---- animations
 
 void TavoPodiumCompetitionStandView::Dismiss() {
-    if (animationController) animationController->CancelAnimations(false);
+    if (!animationController) return;
+    cancelling_ = true;
+    animationController->CancelAnimations(false);
+    cancelling_ = false;
 }
 
 void TavoPodiumCompetitionStandView::CancelAnimations() {
     if (animationHopTimer) animationHopTimer->Stop();
     animationHopTimer = nullptr;
     if (!animationController) return;
+    cancelling_ = true;
     animationController->CancelAnimations(false);
+    cancelling_ = false;
     animationController->PlayAnimationIdle();
 }
 
@@ -380,7 +385,8 @@ struct HopState {
     void Land() {
         if (landed) return;
         landed = true;
-        if (playsHopAudio)
+        // A hop cut short lands without its sound.
+        if (playsHopAudio && !a->cancellingAnimations() && !b->cancellingAnimations())
             if (TavoPodiumCompetitionAudioHooks* hooks = Hooks()) PlayNextOf(hooks->screenHopLand);
         // Each stand takes the arriving participant; the view objects trade places so nothing jumps.
         Vector3 positionA = fromA ? fromA->node().transform().position() : Vector3{};

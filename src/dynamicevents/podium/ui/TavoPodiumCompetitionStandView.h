@@ -136,6 +136,10 @@ class TavoPodiumCompetitionStandView : public Behaviour {
                                    std::function<void()> onUpdate, bool playsHopAudio, bool isFirstHop, bool isLastHopA,
                                    bool isLastHopB, TavoPodiumCompetitionStandView* earlyTriggerLaunchStand);
 
+    /// Its animations are being cancelled: the callbacks that this runs are not played out.
+    bool cancellingAnimations() const { return cancelling_; }
+
   private:
     std::function<void()> crownCompletion_;
+    bool cancelling_ = false;
 };
