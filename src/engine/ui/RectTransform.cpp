@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 REFLECT(RectTransform) {
@@ -101,6 +102,12 @@ void RectTransform::setPivot(Vector2 v) {
     pivot_ = v;
     ApplyPosition(parent, anchored);
     RectChanged(old, parent);
+    // The rectangle moved around its node without a change of size, which no resize hook reports:
+    // the graphics drawn in it build their meshes again.
+    if (RectIn(parent).size() == old.size())
+        node().ForEachComponent([](Component& c) {
+            if (auto* g = CastComponent<Graphic>(&c)) g->SetVerticesDirty();
+        });
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {

@@ -1,4 +1,6 @@
 #include "UiTestKit.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 
 namespace {
 /// Counts size reports on its node.
@@ -192,6 +194,44 @@ TEST_F(UiTest, ARectangleMeasuresFromTheRectangleAboveItAndFromNothingUnderAPlai
     RectTransform* underPlain = Rt("UnderPlain", plain, {30, 10});
     underPlain->setAnchors({0, 0}, {1, 1});
     EXPECT_EQ(underPlain->rect().size(), (Vector2{30, 10}));
+}
+
+// A pivot moved without a change of size moves the rectangle around its node, which no resize
+// reports: what is drawn in it must follow all the same.
+TEST_F(UiTest, APivotMovedWithoutAResizeRedrawsTheGraphicsWhereTheRectangleNowLies) {
+    auto* picture = Rt("Picture", nullptr, {100, 50})->node().AddComponent<Image>();
+    auto* label = Rt("Label", nullptr, {200, 40})->node().AddComponent<Label>();
+    label->setText("Pivot");
+    label->rectTransform()->setAnchoredPosition({0, -150});
+    Frame();
+    const Vector2 pivots[] = {{0, 0}, {1, 1}, {0.25f, 0.75f}};
+    for (Vector2 pivot : pivots) {
+        SCOPED_TRACE(testing::Message() << pivot.x << ", " << pivot.y);
+        for (Graphic* g : std::initializer_list<Graphic*>{picture, label}) g->rectTransform()->setPivot(pivot);
+        Frame();
+        // The picture's quad lies on its rectangle's corners.
+        auto corners = picture->rectTransform()->GetWorldCorners();
+        float x0 = Mathf::Infinity, y0 = Mathf::Infinity, x1 = -Mathf::Infinity, y1 = -Mathf::Infinity;
+        for (const auto& v : canvas->vertices()) {
+            if (v.position.y < 200) continue;  // the label's, below
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+        EXPECT_NEAR(x0, corners[0].x, 1e-3f);
+        EXPECT_NEAR(y0, corners[0].y, 1e-3f);
+        EXPECT_NEAR(x1, corners[2].x, 1e-3f);
+        EXPECT_NEAR(y1, corners[2].y, 1e-3f);
+        // The text stands where a label built afresh in that rectangle puts it.
+        const UIMesh kept = label->mesh();
+        label->SetVerticesDirty();
+        const UIMesh& fresh = label->mesh();
+        ASSERT_EQ(kept.vertices.size(), fresh.vertices.size());
+        ASSERT_FALSE(fresh.vertices.empty());
+        for (size_t i = 0; i < kept.vertices.size(); ++i) {
+            EXPECT_NEAR(kept.vertices[i].position.x, fresh.vertices[i].position.x, 1e-3f);
+            EXPECT_NEAR(kept.vertices[i].position.y, fresh.vertices[i].position.y, 1e-3f);
+        }
+    }
 }
 
 }  // namespace
