@@ -659,6 +659,9 @@ float Magnification(const UIMesh& mesh, const std::vector<UIVertex>& vertices, u
 
 float Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex, uint32_t endIndex,
                            bool wholeMesh, bool pixels, Shared<Texture>& texture) {
+    // Text is drawn from the glyph atlas's own texture, which is never found in itself: its many
+    // quads are not measured for nothing.
+    if (!texture || texture.get() == GlyphAtlas::instance().texture().get()) return Mathf::Infinity;
     Rect uv;
     const float magnification =
         pixels && texture ? Magnification(mesh, walk.vertices, baseVertex, firstIndex, endIndex, texture->size())
