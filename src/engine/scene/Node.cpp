@@ -320,7 +320,11 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> owned = std::move(*self);
     list->erase(self);
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
-    manager().MarkStructureChanged();
+    // Only what the parent's canvases draw changes order; roots have no such place.
+    if (parent_)
+        manager().MarkStructureChanged(*parent_);
+    else
+        manager().MarkStructureChanged();
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(INT_MAX); }

@@ -227,6 +227,7 @@ TEST_F(CanvasRebuild, AChangeOfStructureWalksOnlyTheCanvasesAroundIt) {
          },
          true, false},
         {"a node switched off", [&] { image->node().SetActive(false); }, true, false},
+        {"a node re-ordered among its siblings", [&] { faded->node().SetAsFirstSibling(); }, true, false},
         {"a picture destroyed", [&] { Destroy(doomed); }, true, false},
         {"its node destroyed", [&] { Destroy(doomedNode); }, true, false},
         {"a plain node moved among the rectangles",
