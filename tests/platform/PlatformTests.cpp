@@ -17,6 +17,7 @@
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 
 namespace {
 
@@ -416,6 +417,36 @@ TEST_F(BridgeTest, OnlyWebMailAndShippedPagesMayBeOpened) {
 }
 
 }  // namespace
+
+TEST(DesktopAnalyticsLogTest, AFullLogIsSetAsideWholeAndTheNextLineStartsItAnew) {
+    TempFolder folder;
+    Files files(folder.path().string());
+    Files::SetCurrent(&files);
+    struct Unset {
+        ~Unset() { Files::SetCurrent(nullptr); }
+    } unset;
+    const auto read = [&](const char* name) { return files.Read(name).value_or(""); };
+    // Lines of just under a third of the bound: the fourth takes the file past it.
+    const auto line = [](char c) {
+        JsonValue o = JsonValue::MakeObject();
+        o.Set("text", std::string(DesktopAnalyticsLog::MAX_FILE_BYTES / 3 - 64, c));
+        return o;
+    };
+    const std::string older = std::string(DesktopAnalyticsLog::EVENTS_FILE) + ".1";
+    for (char c : {'a', 'b', 'c'}) ASSERT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line(c)));
+    const std::string first = read(DesktopAnalyticsLog::EVENTS_FILE);
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line('d')));
+    EXPECT_EQ(read(older.c_str()), first);
+    EXPECT_EQ(read(DesktopAnalyticsLog::EVENTS_FILE), line('d').Dump() + "\n");
+    // The next rotation drops the older file, and a folder standing in its way goes as well.
+    for (char c : {'e', 'f'}) ASSERT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line(c)));
+    const std::string second = read(DesktopAnalyticsLog::EVENTS_FILE);
+    files.Delete(older);
+    ASSERT_TRUE(files.CreateFolder(older + "/inside"));
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line('g')));
+    EXPECT_EQ(read(older.c_str()), second);
+    EXPECT_EQ(read(DesktopAnalyticsLog::EVENTS_FILE), line('g').Dump() + "\n");
+}
 
 namespace {
 // The device's text plug-in, as the desktop answers it: the caller's proxy packs, then gets the bitmap.

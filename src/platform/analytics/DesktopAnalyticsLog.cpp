@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 
@@ -59,16 +60,21 @@ bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
     if (!files) return false;
     const int64_t size = files->Size(file);
     const bool rotate = size + static_cast<int64_t>(text.size()) > MAX_FILE_BYTES;
-    // The logs never take the space the saves need: below a reserve they stop growing (a
-    // rotation copies the whole file first, so it needs that much more).
-    if (!LeavesReserve(files->root(), text.size() + (rotate ? static_cast<uint64_t>(std::max<int64_t>(size, 0)) : 0)))
-        return false;
+    // The logs never take the space the saves need: below a reserve they stop growing.
+    if (!LeavesReserve(files->root(), text.size())) return false;
     if (rotate) {
-        std::string old = std::string(file) + ".1";
-        auto whole = files->Read(file);
-        files->Delete(old);
-        if (whole) files->Write(old, *whole);
-        files->Delete(file);
+        // The full file becomes the older one by its name alone, over the one before: nothing of
+        // it is read or copied, however large it is.
+        const std::string older = std::string(file) + ".1";
+        std::error_code ec;
+        std::filesystem::rename(files->PathOf(file), files->PathOf(older), ec);
+        if (ec) {
+            // Something that is no file stands in the way: it goes, and the full file after it
+            // when even then it cannot be set aside.
+            files->Delete(older);
+            std::filesystem::rename(files->PathOf(file), files->PathOf(older), ec);
+            if (ec) files->Delete(file);
+        }
     }
     return files->Append(file, text);
 }
