@@ -141,16 +141,19 @@ std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
     }
     const size_t kept = blocks * 8;
     std::string_view iv = blocks > 0 ? std::string_view(last.cipher).substr(kept - 8, 8) : std::string_view(key);
-    std::string cipher = last.cipher.substr(0, kept) + Des::EncryptCbc(text.substr(kept), key, iv);
+    std::string tail = Des::EncryptCbc(text.substr(kept), key, iv);
+    // The kept state is cut back and added to in place, without copies of the whole. Until it is
+    // whole again it answers to no key, so that a failure between leaves nothing to be reused.
+    last.key.clear();
+    last.cipher.resize(kept);
+    last.cipher += tail;
     // Base64 letters come four to every three bytes: those of whole groups inside the kept bytes stay.
     const size_t groups = kept / 3;
-    std::string encoded =
-        last.encoded.substr(0, groups * 4) + Base64::Encode(std::string_view(cipher).substr(groups * 3));
-    last.key = std::move(key);
+    last.encoded.resize(groups * 4);
+    last.encoded += Base64::Encode(std::string_view(last.cipher).substr(groups * 3));
     last.plain.assign(text);
-    last.cipher = std::move(cipher);
-    last.encoded = encoded;
-    return encoded;
+    last.key = std::move(key);
+    return last.encoded;
 }
 
 std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
