@@ -457,15 +457,54 @@ uint32_t BigEndian32(const uint8_t* p) {
 // SDL, which holds a row at a time.
 constexpr size_t kQuickRowBytes = size_t(4) << 20;
 
-// A plain PNG as the game's art is baked, 8-bit RGBA without interlacing, decoded straight into
-// `out` as RGBA rows from the bottom up: SDL's decoding inflates with zlib and undoes the filters a
-// byte at a time, and adds a surface and two copies. False, leaving `out` to be written again,
-// for anything else (another format, a damaged chunk or stream, another size than width x
-// height), which SDL decodes (or refuses) as it always has.
+// Undoes one PNG row's filter into `row`, `up` being the row above as undone (null for the first)
+// and `bpp` the bytes of a pixel. False for a filter that PNG does not have.
+template <size_t bpp>
+bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* up, uint8_t* row, size_t rowBytes) {
+    switch (filter) {
+        case 0:
+            std::memcpy(row, in, rowBytes);
+            return true;
+        case 1:
+            for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + (i >= bpp ? row[i - bpp] : 0));
+            return true;
+        case 2:
+            if (up)
+                for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + up[i]);
+            else
+                std::memcpy(row, in, rowBytes);
+            return true;
+        case 3:
+            for (size_t i = 0; i < rowBytes; ++i)
+                row[i] = uint8_t(in[i] + ((unsigned(i >= bpp ? row[i - bpp] : 0) + unsigned(up ? up[i] : 0)) >> 1));
+            return true;
+        case 4:
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const int a = i >= bpp ? row[i - bpp] : 0, u = up ? up[i] : 0, c = i >= bpp && up ? up[i - bpp] : 0;
+                const int pa = std::abs(u - c), pb = std::abs(a - c), pc = std::abs(a + u - 2 * c);
+                row[i] = uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? u : c));
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A plain PNG as the game's art is baked, 8-bit RGBA or RGB (the opaque pictures: puzzles,
+// backgrounds, ads) without interlacing, decoded straight into `out` as RGBA rows from the bottom
+// up, RGB taking an opaque alpha as SDL's conversion gives it: SDL's decoding inflates with zlib
+// and undoes the filters a byte at a time, and adds a surface and two copies. False, leaving `out`
+// to be written again, for anything else (another format, an RGB picture with a transparent
+// colour, a damaged chunk or stream, another size than width x height), which SDL decodes (or
+// refuses) as it always has.
 bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* out) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
-    const size_t rowBytes = size_t(width) * 4, stride = rowBytes + 1, rows = stride * size_t(height);
+    // The colour type as the header gives it, checked again with the rest of the header below.
+    const uint8_t colourType = b[8 + 8 + 9];
+    const size_t channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 0;
+    if (channels == 0) return false;
+    const size_t rowBytes = size_t(width) * channels, stride = rowBytes + 1, rows = stride * size_t(height);
     if (width < 1 || height < 1 || rows > kQuickRowBytes) return false;
     std::vector<uint8_t> joined;
     std::span<const uint8_t> stream;
@@ -483,7 +522,7 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
             return false;
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (header || size != 13 || BigEndian32(data) != uint32_t(width) ||
-                BigEndian32(data + 4) != uint32_t(height) || data[8] != 8 || data[9] != 6 || data[10] != 0 ||
+                BigEndian32(data + 4) != uint32_t(height) || data[8] != 8 || data[9] != colourType || data[10] != 0 ||
                 data[11] != 0 || data[12] != 0)
                 return false;
             header = true;
@@ -499,6 +538,8 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
             }
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
+        } else if (channels == 3 && std::memcmp(type, "tRNS", 4) == 0) {
+            return false;  // a colour SDL keys out as transparent
         } else if (critical) {
             return false;  // a palette, or a chunk this decoding does not know
         }
@@ -516,39 +557,26 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
             LIBDEFLATE_SUCCESS ||
         inflated != rows)
         return false;
-    // The file's rows run from the top; each is filtered against the one above it, which lands in
-    // `out` just above (a row further on).
+    // The file's rows run from the top; each is filtered against the one above it. RGBA rows are
+    // undone in place in `out`, where the row above lands just above (a row further on); RGB rows
+    // are undone in two rows of their own and widened into `out`.
+    const size_t outBytes = size_t(width) * 4;
+    std::unique_ptr<uint8_t[]> rgb(channels == 3 ? new uint8_t[rowBytes * 2] : nullptr);
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = filtered.get() + size_t(y) * stride;
-        uint8_t* row = out + size_t(height - 1 - y) * rowBytes;
-        const uint8_t* up = y > 0 ? row + rowBytes : nullptr;
-        const uint8_t filter = *in++;
-        switch (filter) {
-            case 0:
-                std::memcpy(row, in, rowBytes);
-                break;
-            case 1:
-                for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + (i >= 4 ? row[i - 4] : 0));
-                break;
-            case 2:
-                if (up)
-                    for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + up[i]);
-                else
-                    std::memcpy(row, in, rowBytes);
-                break;
-            case 3:
-                for (size_t i = 0; i < rowBytes; ++i)
-                    row[i] = uint8_t(in[i] + ((unsigned(i >= 4 ? row[i - 4] : 0) + unsigned(up ? up[i] : 0)) >> 1));
-                break;
-            case 4:
-                for (size_t i = 0; i < rowBytes; ++i) {
-                    const int a = i >= 4 ? row[i - 4] : 0, u = up ? up[i] : 0, c = i >= 4 && up ? up[i - 4] : 0;
-                    const int pa = std::abs(u - c), pb = std::abs(a - c), pc = std::abs(a + u - 2 * c);
-                    row[i] = uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? u : c));
-                }
-                break;
-            default:
-                return false;
+        uint8_t* row = out + size_t(height - 1 - y) * outBytes;
+        if (channels == 4) {
+            if (!Unfilter<4>(in[0], in + 1, y > 0 ? row + outBytes : nullptr, row, rowBytes)) return false;
+            continue;
+        }
+        uint8_t* undone = rgb.get() + size_t(y & 1) * rowBytes;
+        const uint8_t* up = y > 0 ? rgb.get() + size_t((y - 1) & 1) * rowBytes : nullptr;
+        if (!Unfilter<3>(in[0], in + 1, up, undone, rowBytes)) return false;
+        for (int x = 0; x < width; ++x) {
+            row[4 * x] = undone[3 * x];
+            row[4 * x + 1] = undone[3 * x + 1];
+            row[4 * x + 2] = undone[3 * x + 2];
+            row[4 * x + 3] = 0xFF;
         }
     }
     return true;

@@ -335,3 +335,62 @@ TEST(PngReading, EveryBakedPictureReadsAsSdlReadsIt) {
     EXPECT_FALSE(Texture::Decode(damaged));
     EXPECT_TRUE(DecodedBySdl(damaged).empty());
 }
+
+namespace {
+// An opaque picture of `w` x `h` as libpng writes RGB rows for SDL, its filters chosen row by row:
+// smooth runs and noise, so that every filter comes up.
+std::vector<uint8_t> RgbPng(int w, int h, uint32_t seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uint8_t* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 3;
+            const bool noisy = (y / 7 + x / 13) % 3 == 0;
+            p[0] = noisy ? uint8_t(seed >> 24) : uint8_t(x * 3 + y);
+            p[1] = noisy ? uint8_t(seed >> 16) : uint8_t(y * 2);
+            p[2] = noisy ? uint8_t(seed >> 8) : uint8_t(x ^ y);
+        }
+    std::vector<uint8_t> out(size_t(w) * size_t(h) * 4 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
+    EXPECT_EQ(IMG_SavePNG_RW(s, rw, 0), 0) << IMG_GetError();
+    out.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+}  // namespace
+
+// An RGB picture (the puzzles, the backgrounds, the ads) reads as SDL reads it, opaque, whole or on
+// demand; one whose colour key makes a colour transparent too.
+TEST(PngReading, RgbPicturesReadAsSdlReadsThem) {
+    TempFolder temp;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {5, 3}, {300, 200}, {1024, 1024}}) {
+        const auto png = RgbPng(w, h, uint32_t(w + h));
+        ASSERT_GT(png.size(), 33u);
+        ASSERT_EQ(png[25], 2) << "an RGB file";
+        const auto want = DecodedBySdl(png);
+        ASSERT_FALSE(want.empty());
+        auto decoded = Texture::Decode(png);
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(std::ranges::equal(decoded->rawData(), want)) << w << "x" << h;
+        const auto file = temp / "picture.png";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        auto lazy = Texture::LoadOnDemand(file.string());
+        ASSERT_TRUE(lazy);
+        EXPECT_TRUE(std::ranges::equal(lazy->rawData(), want)) << w << "x" << h << " on demand";
+
+        // A transparent colour (the first pixel's) after the header.
+        const uint8_t* first = want.data() + size_t(h - 1) * size_t(w) * 4;
+        std::vector<uint8_t> chunk = {0, 0, 0, 6, 't', 'R', 'N', 'S', 0, first[0], 0, first[1], 0, first[2]};
+        const uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), chunk.data() + 4, 10));
+        for (int shift : {24, 16, 8, 0}) chunk.push_back(uint8_t(crc >> shift));
+        auto keyed = png;
+        keyed.insert(keyed.begin() + 33, chunk.begin(), chunk.end());
+        const auto wantKeyed = DecodedBySdl(keyed);
+        ASSERT_EQ(wantKeyed[size_t(h - 1) * size_t(w) * 4 + 3], 0) << "SDL keys the colour out";
+        auto keyedDecoded = Texture::Decode(keyed);
+        ASSERT_TRUE(keyedDecoded);
+        EXPECT_TRUE(std::ranges::equal(keyedDecoded->rawData(), wantKeyed)) << w << "x" << h << " keyed";
+    }
+}
