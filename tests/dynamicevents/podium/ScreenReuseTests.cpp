@@ -1,7 +1,7 @@
 // A closed podium screen is shown again instead of being built anew: shown again it must stand as a
 // screen built afresh from its template at the same moment, field for field, whatever its last
-// showing left (a fling of the column, the history page's lines, its texts); one whose showing
-// hopped, left its first page or outlived a turn of the screen is built anew.
+// showing left (a fling of the column, hops cut short, the history page's lines, its texts); one whose
+// showing left its first page or that outlived a turn of the screen is built anew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,7 +212,40 @@ TEST_F(PodiumScreenReuseTest, AScreenShownAgainStandsAsOneBuiltAfreshFieldForFie
     EXPECT_EQ(again->openedWithCurtainTransition, fresh->openedWithCurtainTransition);
 }
 
-TEST_F(PodiumScreenReuseTest, AScreenThatLeftItsFirstPageWasCutShortOrWasTurnedIsBuiltAnew) {
+TEST_F(PodiumScreenReuseTest, AScreenClosedWhileItsParticipantsHoppedIsShownAgainAsOneBuiltAfresh) {
+    // Closed while the user climbs, the avatars stand wherever the hops had carried them.
+    event->AwardPointsForMetObjective(1250);
+    manager->ShowEventScreen(definition, event.get(), "Test", {}, {}, true);
+    Ref<Screen> cut(dynamic_cast<Screen*>(manager->GetActiveEventScreenController()));
+    ASSERT_TRUE(cut);
+    Tick(0.6f);
+    Close(*cut);
+    ASSERT_EQ(manager->closedScreen(), cut.get()) << "the cancelled hops go no further";
+
+    Screen* again = Open();
+    ASSERT_EQ(again, cut.get());
+    // Its history page too, before the screen built afresh covers it.
+    again->currentlyDisplayedElement()->ShowPage(TavoPodiumCompetitionHistoryScreenContentView::StaticType(), "Test");
+    Tick(2);
+    auto* fresh = ui->InstantiateMultiLayoutUI<Screen>(definition->eventScreenControllerPrefab);
+    ASSERT_TRUE(fresh);
+    fresh->Init(TavoDynamicEventMainScreenContentView::StaticType(), manager.get(), event.get(), "Test", {}, false);
+    ui->ShowView(fresh, {}, {}, true, true, false);
+    Tick(4);
+    fresh->currentlyDisplayedElement()->ShowPage(TavoPodiumCompetitionHistoryScreenContentView::StaticType(), "Test");
+    Tick(2);
+    TreeComparer compare;
+    compare.Compare(again->node(), fresh->node());
+    EXPECT_TRUE(compare.differences.empty()) << ::testing::PrintToString(compare.differences);
+    Standings& reused = Column(*again);
+    Standings& built = Column(*fresh);
+    for (size_t i = 0; i < reused.podiumWidgets.size(); ++i)
+        EXPECT_EQ(reused.podiumWidgets[i]->participantView->GetData(),
+                  built.podiumWidgets[i]->participantView->GetData())
+            << "stand " << i + 1;
+}
+
+TEST_F(PodiumScreenReuseTest, AScreenThatLeftItsFirstPageOrWasTurnedIsBuiltAnew) {
     Ref<Screen> first(Open());
     ASSERT_TRUE(first);
     first->currentlyDisplayedElement()->OnHistoryButtonPressed();
@@ -220,15 +253,6 @@ TEST_F(PodiumScreenReuseTest, AScreenThatLeftItsFirstPageWasCutShortOrWasTurnedI
     Close(*first);
     EXPECT_FALSE(manager->closedScreen()) << "the history page was shown";
     EXPECT_FALSE(first) << "it is destroyed";
-
-    // Closed while the user climbs, the hops' callbacks may still run.
-    event->AwardPointsForMetObjective(1250);
-    manager->ShowEventScreen(definition, event.get(), "Test", {}, {}, true);
-    Ref<Screen> cut(dynamic_cast<Screen*>(manager->GetActiveEventScreenController()));
-    ASSERT_TRUE(cut);
-    Tick(0.3f);
-    Close(*cut);
-    EXPECT_FALSE(manager->closedScreen()) << "its hops were cut short";
 
     Ref<Screen> second(Open());
     ASSERT_TRUE(second);

@@ -112,9 +112,9 @@ void TavoPodiumCompetitionScreenContentView::Init(TavoIDynamicEventManager* mana
 }
 
 bool TavoPodiumCompetitionScreenContentView::CanBeShownAgain() const {
-    // Hops move the avatars between stands and may run on from the callbacks that cancel them: a
-    // column that hopped is built anew.
-    if (hopsPlanned_ || animationsCut_ || trophyAnimationTweener || loopingAudioRequest) return false;
+    // Closing cancels the hops, and a cancelled chain goes no further: what they moved is put back when
+    // the column is shown again.
+    if (trophyAnimationTweener || loopingAudioRequest) return false;
     for (const auto& stand : podiumWidgets) {
         if (!stand) continue;
         const auto running =
@@ -129,7 +129,8 @@ bool TavoPodiumCompetitionScreenContentView::CanBeShownAgain() const {
 void TavoPodiumCompetitionScreenContentView::ResetForReuse() {
     if (scrollRect) scrollRect->StopMovement();
     nextAnimationDirections.clear();
-    animationsCut_ = hopsPlanned_ = false;
+    for (const auto& stand : podiumWidgets)
+        if (stand) stand->ResetForReuse();
 }
 
 void TavoPodiumCompetitionScreenContentView::PopulatePodiumsWithCurrentData() {
@@ -309,7 +310,6 @@ void TavoPodiumCompetitionScreenContentView::Dismiss() {
 
 void TavoPodiumCompetitionScreenContentView::CancelAnimations() {
     // Hops cut short may run on from the callbacks that cancelling them calls.
-    if (onAnimationCompletionCallback || trophyAnimationTweener || loopingAudioRequest) animationsCut_ = true;
     // Cancelling a hop completes it: the chain it belongs to must not go on to the next one.
     ++hopRun_;
     for (TavoPodiumCompetitionStandView* stand : activePodiums) stand->CancelAnimations();
@@ -398,7 +398,6 @@ TavoPodiumCompetitionScreenContentView::PrepareHopAnimations(bool includeIndivid
         HopPath mine = CreateHumanLeaderboardHopDirections(*human);
         if (!mine.empty()) paths.push_back(std::move(mine));
     }
-    if (!paths.empty()) hopsPlanned_ = true;
     return paths;
 }
 

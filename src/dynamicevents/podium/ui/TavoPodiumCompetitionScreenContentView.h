@@ -91,8 +91,6 @@ class TavoPodiumCompetitionScreenContentView : public TavoDynamicEventMainScreen
     void ScrollTo(float normalized);
     void SetScrollTouchesEnabled(bool enabled);
     std::function<void()> frameRateBlockerRemoval_;
-    bool animationsCut_ = false;
-    bool hopsPlanned_ = false;
     /// Counts the cancels: the hops started before one stop there.
     unsigned hopRun_ = 0;
 };

@@ -331,6 +331,21 @@ void TavoPodiumCompetitionStandView::CancelAnimations() {
     animationController->PlayAnimationIdle();
 }
 
+void TavoPodiumCompetitionStandView::TakeAvatarRest() {
+    if (avatarRest_.taken || !participantView) return;
+    const Transform& t = participantView->node().transform();
+    avatarRest_ = {true, t.localPosition(), t.localScale()};
+}
+
+void TavoPodiumCompetitionStandView::ResetForReuse() {
+    hopFactor = 0;
+    hasCurrentHopLanded = false;
+    if (!avatarRest_.taken || !participantView) return;
+    Transform& t = participantView->node().transform();
+    t.setLocalPosition(avatarRest_.localPosition);
+    t.setLocalScale(avatarRest_.localScale);
+}
+
 void TavoPodiumCompetitionStandView::PlayAnimationCrown(std::function<void()> onCompletion) {
     crownCompletion_ = std::move(onCompletion);
     auto done = [this] {
@@ -416,6 +431,8 @@ void TavoPodiumCompetitionStandView::PlayAnimationHopAndUpdate(
     TavoPodiumCompetitionStandView& other, std::function<void()> onCompletion, std::function<void()> onUpdate,
     bool playsHopAudio, bool isFirstHop, bool isLastHopA, bool isLastHopB,
     TavoPodiumCompetitionStandView* earlyTriggerLaunchStand) {
+    TakeAvatarRest();
+    other.TakeAvatarRest();
     auto hop = std::make_shared<HopState>();
     hop->a = this;
     hop->b = &other;

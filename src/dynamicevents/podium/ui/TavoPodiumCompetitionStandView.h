@@ -139,7 +139,17 @@ class TavoPodiumCompetitionStandView : public Behaviour {
     /// Its animations are being cancelled: the callbacks that this runs are not played out.
     bool cancellingAnimations() const { return cancelling_; }
 
+    /// Puts the stand of a closed screen back as its template made it: its avatar where it rests and no
+    /// hop under way, before it is shown again.
+    void ResetForReuse();
+
   private:
+    void TakeAvatarRest();
     std::function<void()> crownCompletion_;
     bool cancelling_ = false;
+    /// Where the avatar rested before its first hop moved it.
+    struct AvatarRest {
+        bool taken = false;
+        Vector3 localPosition, localScale;
+    } avatarRest_;
 };
