@@ -270,7 +270,8 @@ std::vector<Color32> RenderTarget::ReadPixels32() const {
 }
 
 Shared<Texture> RenderTarget::ToTexture() const {
-    auto tmp = Texture::Create(width_, height_);
+    // The read writes every pixel of it.
+    auto tmp = Texture::MadeToBeWrittenWhole(width_, height_, false);
     ReadPixels(Rect(0, 0, float(width_), float(height_)), *tmp, 0, 0);
     return tmp;
 }

@@ -282,7 +282,7 @@ std::vector<uint8_t> Encode(const Texture& t, bool png, int quality, bool leftFi
     } turned;
     if (t.format() == TextureFormat::RGBA32) {
         // The copy is the texture's own mutable one; it reads the same again once turned back.
-        auto& raw = const_cast<std::vector<uint8_t>&>(t.rawData());
+        auto& raw = const_cast<PixelBytes&>(t.rawData());
         if (raw.size() == size_t(w) * size_t(h) * 4) {
             FlipRows(raw.data(), w, h);
             turned.pixels = raw.data(), turned.w = w, turned.h = h;
@@ -356,6 +356,16 @@ Texture::~Texture() {
 
 Shared<Texture> Texture::Create(int width, int height, TextureFormat format, bool mipmaps) {
     return MakeShared<Texture>(width, height, format, mipmaps);
+}
+
+Shared<Texture> Texture::MadeToBeWrittenWhole(int width, int height, bool mipmaps) {
+    if (width < 1 || height < 1 || width > maxSize() || height > maxSize())
+        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " is out of range");
+    auto t = MakeShared<Texture>(NoPixels{}, width, height, mipmaps);
+    t->dropsPixels_ = false;
+    t->pixels_.resize(size_t(width) * size_t(height) * 4);
+    return t;
 }
 
 Shared<Texture> Texture::CreateOnGpu(int width, int height) {
@@ -627,7 +637,7 @@ std::string BaseName(const std::string& path) {
 Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
     int w = 0, h = 0;
     if (PngHeaderSize(bytes, w, h) && (size_t(w) * 4 + 1) * size_t(h) <= kQuickRowBytes) {
-        auto t = Create(w, h, TextureFormat::RGBA32, mipmaps);
+        auto t = MadeToBeWrittenWhole(w, h, mipmaps);
         if (DecodePlainPng(bytes, w, h, t->pixels_.data())) {
             t->dirty_ = true;
             t->dropsPixels_ = true;
@@ -640,7 +650,7 @@ Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
     if (!loaded) return nullptr;
     Shared<Texture> t;
     try {
-        t = Create(loaded->w, loaded->h, TextureFormat::RGBA32, mipmaps);
+        t = MadeToBeWrittenWhole(loaded->w, loaded->h, mipmaps);
         if (ConvertFlipped(*loaded, t->pixels_.data())) {
             t->dirty_ = true;
             t->dropsPixels_ = true;
@@ -773,7 +783,9 @@ void Texture::RestorePixels(bool keep) const {
     if (encoded_.empty()) return;
     std::vector<uint8_t> encoded;
     encoded.swap(encoded_);
-    pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    // The decoding writes every byte, or the copy is cleared below: it is not cleared first.
+    pixels_.clear();
+    pixels_.resize(size_t(width_) * size_t(height_) * 4);
     if (DecodePlainPng(encoded, width_, height_, pixels_.data())) return;
     SDL_Surface* loaded = DecodeSurface(encoded);
     encoded = {};
@@ -791,6 +803,19 @@ void Texture::ReadBack() const {
 
 bool Texture::ReadBackInto(std::vector<uint8_t>& out) const {
     out.assign(size_t(width_) * size_t(height_) * BytesPerPixel(format_), 0);
+    return ReadBackInto(out.data());
+}
+
+bool Texture::ReadBackInto(PixelBytes& out) const {
+    // A read writes every byte; one that fails leaves the copy clear.
+    out.clear();
+    out.resize(size_t(width_) * size_t(height_) * BytesPerPixel(format_));
+    if (ReadBackInto(out.data())) return true;
+    std::fill(out.begin(), out.end(), uint8_t(0));
+    return false;
+}
+
+bool Texture::ReadBackInto(uint8_t* out) const {
     bool read = false;
     if (gl_ && Graphics::hasContext()) {
         // GL ES cannot read a texture directly: through a framebuffer of its own, leaving the
@@ -803,7 +828,7 @@ bool Texture::ReadBackInto(std::vector<uint8_t>& out) const {
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_, 0);
         if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+            glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out);
             read = true;
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
@@ -1017,7 +1042,7 @@ void Texture::WritePixels32(int x, int y, int w, int h, std::span<const Color32>
     ++version_;
 }
 
-const std::vector<uint8_t>& Texture::rawData() const {
+const PixelBytes& Texture::rawData() const {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     RestorePixels(true);
     return pixels_;
@@ -1091,7 +1116,7 @@ void Texture::Upload() {
     ApplySampler();
     // Only 8-bit RGBA reads back exactly through a framebuffer on every GL ES 3 device.
     if (dropsPixels_ && format_ == TextureFormat::RGBA32 && !wrapsTarget_) {
-        std::vector<uint8_t>().swap(pixels_);
+        PixelBytes().swap(pixels_);
         onGpuOnly_ = true;
     }
 }

@@ -1,12 +1,38 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Shared.h"
+
+/// An allocator whose new elements are left unset rather than zeroed, for buffers that are written
+/// whole as soon as they are made (a picture decoded or read back into them).
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+/// A texture's CPU copy of its pixels.
+using PixelBytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
 
 enum class TextureFormat : uint8_t {
     RGBA32,  // 8 bits a channel
@@ -114,7 +140,7 @@ class Texture {
     /// Raw bytes in the texture's format, bottom row first.
     void LoadRawData(std::span<const uint8_t> data);
     /// Throws InvalidOperationException when not readable.
-    const std::vector<uint8_t>& rawData() const;
+    const PixelBytes& rawData() const;
     /// The RGBA pixels for one read, without keeping the copy that rawData keeps: a picture not
     /// decoded yet is decoded into the first bytes of `scratch`, grown when it is smaller (its
     /// file's bytes stay), one on the GPU alone is read back into it. Valid until the texture or
@@ -154,6 +180,8 @@ class Texture {
   private:
     friend class RenderTarget;
     void Upload();
+    /// An RGBA texture as Create makes it, its pixels left unset for a decoding that writes them all.
+    static Shared<Texture> MadeToBeWrittenWhole(int width, int height, bool mipmaps);
     void ApplySampler();
     void Require(int x, int y) const;
     /// Brings the CPU copy back: decoded from the file's bytes, or read back from the GPU;
@@ -162,6 +190,8 @@ class Texture {
     void ReadBack() const;
     /// Reads the GPU's copy into `out` (width x height x bytes per pixel); false when it cannot.
     bool ReadBackInto(std::vector<uint8_t>& out) const;
+    bool ReadBackInto(PixelBytes& out) const;
+    bool ReadBackInto(uint8_t* out) const;
 
     int width_, height_;
     TextureFormat format_;
@@ -180,7 +210,7 @@ class Texture {
     // Lets go of the CPU copy at upload; the copy is empty while only the GPU holds the pixels.
     mutable bool dropsPixels_ = false;
     mutable bool onGpuOnly_ = false;
-    mutable std::vector<uint8_t> pixels_;
+    mutable PixelBytes pixels_;
     // A PNG file not decoded yet.
     mutable std::vector<uint8_t> encoded_;
 };

@@ -91,7 +91,7 @@ TEST_F(TexturePixels, PixelsMadeOrWrittenInMemoryStay) {
     made->LoadRawData(raw);
     made->Apply();
     EXPECT_EQ(made->cpuBytes(), 64u);
-    EXPECT_EQ(made->rawData(), raw);
+    EXPECT_TRUE(std::ranges::equal(made->rawData(), raw));
 }
 
 TEST_F(TexturePixels, APngLoadedOnDemandDecodesAtItsFirstDrawingOrReading) {
@@ -142,7 +142,7 @@ TEST_F(TexturePixels, PixelsReadForOneUseLeaveNoDecodedCopyBehind) {
     DecodedPicture(original);
     const std::string path = (temp / "picture.png").string();
     ASSERT_TRUE(original->SavePNG(path));
-    const std::vector<uint8_t> expected = original->rawData();
+    const std::vector<uint8_t> expected(original->rawData().begin(), original->rawData().end());
 
     auto t = Texture::LoadOnDemand(path);
     ASSERT_TRUE(t);
@@ -303,13 +303,13 @@ TEST(PngReading, EveryBakedPictureReadsAsSdlReadsIt) {
         ASSERT_FALSE(want.empty()) << entry.path();
         auto decoded = Texture::Decode(bytes);
         ASSERT_TRUE(decoded) << entry.path();
-        ASSERT_TRUE(decoded->rawData() == want) << entry.path();
+        ASSERT_TRUE(std::ranges::equal(decoded->rawData(), want)) << entry.path();
         if (pictures++ % 16 == 0) {
             auto lazy = Texture::LoadOnDemand(entry.path().string());
             std::vector<uint8_t> scratch;
             const auto once = lazy->PixelsForOneRead(scratch);
             ASSERT_TRUE(std::equal(once.begin(), once.end(), want.begin(), want.end())) << entry.path();
-            ASSERT_TRUE(lazy->rawData() == want) << entry.path();
+            ASSERT_TRUE(std::ranges::equal(lazy->rawData(), want)) << entry.path();
         }
     }
     EXPECT_GT(pictures, 1000);
