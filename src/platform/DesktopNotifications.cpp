@@ -85,6 +85,14 @@ JsonValue DesktopNotifications::Load() {
     return WithState([](const JsonValue& state) { return JsonValue(state); });
 }
 
+bool DesktopNotifications::AnyDue(int64_t nowMs) {
+    return WithState([nowMs](const JsonValue& state) {
+        for (const JsonValue& n : state["scheduled"].array())
+            if (n.GetLong("fireMs") <= nowMs) return true;
+        return false;
+    });
+}
+
 void DesktopNotifications::Store(const JsonValue& state) {
     Files* files = Files::current();
     if (!files) return;

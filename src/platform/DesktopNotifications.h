@@ -28,6 +28,9 @@ class DesktopNotifications {
     /// The file's contents, always with "channels" (an object) and "scheduled" (an array); an
     /// unreadable or damaged file reads as empty.
     static JsonValue Load();
+    /// Whether a scheduled notification falls due at or before `nowMs` (Unix milliseconds): looked
+    /// up in the state as it is kept, without copying it, as the schedule is looked at every second.
+    static bool AnyDue(int64_t nowMs);
     static void Store(const JsonValue& state);
 
     static NotificationPermissionStatus permissionStatus();

@@ -568,8 +568,10 @@ Shared<JavaObject> MakeAdParams(const JavaArgs& a) {
 int DesktopPlugins::ShowDueNotifications() {
     Files* files = Files::current();
     if (!files || !files->Exists(NOTIFICATIONS_FILE)) return 0;
-    JsonValue schedule = LoadSchedule();
     int64_t now = Clock::current().UtcNow().ToUnixTimeMilliseconds();
+    // Most seconds nothing is due: the schedule is copied only to be changed.
+    if (!DesktopNotifications::AnyDue(now)) return 0;
+    JsonValue schedule = LoadSchedule();
     int shown = 0, folded = 0;
     bool changed = false;
     JsonValue::Array kept;
