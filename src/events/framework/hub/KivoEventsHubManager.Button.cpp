@@ -60,7 +60,7 @@ bool KivoEventsHubManager::ShouldShowPlayfieldButton() {
     if (!shown) return false;
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     const bool existingUser = game && game->isExistingUser;
-    // The clock last: this is asked at every frame.
+    // The two flags before the clock: the table asks this at most of its frames.
     if (!existingUser && !shown->ShouldShowPlayfieldButtonDuringSuppression() &&
         KivoDateTime::Now() < suppressFeaturesDate_)
         return false;
