@@ -1,8 +1,14 @@
 #include "ui/views/KivoMultiLayoutElementBase.h"
 
+#include <charconv>
+
 #include "ads/banners/KivoInternalAds.h"
+#include "engine/base/Xml.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FileIO.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "util/core/KivoUtil.h"
@@ -28,6 +34,47 @@ void FitRect(RectTransform* rect, bool toSafeArea) {
     }
     rect->setAnchoredPosition({0, 0});
     rect->setSizeDelta({0, 0});
+}
+
+std::optional<KivoLayout> PeekLayout(const Template& prefab, const TypeInfo& element) {
+    if (prefab.path().empty() || !element.FindField("_layoutType")) return std::nullopt;
+    const std::optional<std::string> file = Resources::FindFileWithExtension(prefab.path(), ".xml");
+    const std::optional<std::string> text = file ? FileIO::Read(*file) : std::nullopt;
+    XmlDocument doc;
+    if (!text || !doc.Load(*text)) return std::nullopt;
+    const XmlElement root = doc.root();
+    if (root.name() != "Template" || root.hasAttribute("class")) return std::nullopt;
+    for (const XmlElement::Attribute& a : root.attributes())
+        if (a.name.find('.') != std::string_view::npos) return std::nullopt;
+    // The first such component of the root, as the tree would have it: an include ahead of it might bring one.
+    XmlElement found;
+    for (const XmlElement child : root.children()) {
+        if (child.name() == "Include") return std::nullopt;
+        const TypeInfo* type = TypeInfo::Find(child.name());
+        if (type && type->isComponent() && type->IsA(element)) {
+            found = child;
+            break;
+        }
+    }
+    if (!found) return std::nullopt;
+    for (const XmlElement::Attribute& a : found.attributes())
+        if (a.name == "style" || a.name == "class" || a.name.starts_with("_layoutType")) return std::nullopt;
+    const std::vector<XmlElement> given = found.children("_layoutType");
+    KivoLayout layout;
+    if (given.empty()) return layout;
+    if (given.size() > 1 || !given[0].children().empty()) return std::nullopt;
+    for (const XmlElement::Attribute& a : given[0].attributes()) {
+        int32_t* to = a.name == "device"        ? &layout.device
+                      : a.name == "orientation" ? &layout.orientation
+                      : a.name == "aspectRatio" ? &layout.aspectRatio
+                      : a.name == "platform"    ? &layout.platform
+                                                : nullptr;
+        if (!to) return std::nullopt;
+        const char* end = a.value.data() + a.value.size();
+        const auto [at, error] = std::from_chars(a.value.data(), end, *to);
+        if (error != std::errc() || at != end) return std::nullopt;
+    }
+    return layout;
 }
 
 bool SafeAreaSmallerThanScreen() {

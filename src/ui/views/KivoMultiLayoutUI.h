@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ namespace kivo_multilayout_detail {
 void FitRect(RectTransform* rect, bool toSafeArea);
 /// The device's safe area is smaller than the screen.
 bool SafeAreaSmallerThanScreen();
+/// The layout a variant's template gives its element (a component of its root that is an `element`),
+/// read from the template's file without making its tree: a variant for another device is never
+/// made. None when the file does not say it plainly (the element in an include, a style or class on
+/// it, or other markup): the tree is made to ask then.
+std::optional<KivoLayout> PeekLayout(const Template& prefab, const TypeInfo& element);
 }  // namespace kivo_multilayout_detail
 
 /// A controller with one ready-made variant of its contents per kind of device and screen
@@ -49,10 +55,9 @@ class KivoMultiLayoutUI : public Behaviour, public KivoIMultiLayoutUI, public Ki
     void CreateElementsForLayout(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
         if (currentLayout && supportedLayouts) {
             for (size_t i = layoutPrefabs.size(); i-- > 0;) {
-                const TElement* element = TemplateElement(layoutPrefabs[i]);
-                const bool qualifies = element &&
-                                       KivoLayout::IsMatch(supportedLayouts->device, element->layoutType().device) &&
-                                       KivoLayout::IsMatch(currentLayout->platform, element->layoutType().platform);
+                const std::optional<KivoLayout> layout = TemplateLayout(layoutPrefabs[i]);
+                const bool qualifies = layout && KivoLayout::IsMatch(supportedLayouts->device, layout->device) &&
+                                       KivoLayout::IsMatch(currentLayout->platform, layout->platform);
                 if (qualifies)
                     CreateLayoutInstance(layoutPrefabs[i]);
                 else if (layoutPrefabs.size() > 1)
@@ -133,6 +138,16 @@ class KivoMultiLayoutUI : public Behaviour, public KivoIMultiLayoutUI, public Ki
     static const TElement* TemplateElement(const Shared<Template>& prefab) {
         if (!prefab || prefab->empty()) return nullptr;
         return prefab->root().template GetComponent<TElement>();
+    }
+    /// The layout of a variant's element; none when its template has no such element.
+    static std::optional<KivoLayout> TemplateLayout(const Shared<Template>& prefab) {
+        if (!prefab) return std::nullopt;
+        if (!prefab->built())
+            if (std::optional<KivoLayout> peeked = kivo_multilayout_detail::PeekLayout(*prefab, TElement::StaticType()))
+                return peeked;
+        const TElement* element = TemplateElement(prefab);
+        if (!element) return std::nullopt;
+        return element->layoutType();
     }
 
     Ref<TElement> currentlyDisplayedElement_;

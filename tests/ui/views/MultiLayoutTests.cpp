@@ -2,11 +2,16 @@
 // one shows for a screen, and the scroll-view rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/Testing.h"
 
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
@@ -113,6 +118,42 @@ TEST_F(MultiLayoutTest, RotationSwitchesVariantOrFallsBackToTheLast) {
     view->ForEachLayout([&](KivoMultiLayoutElementBase&) { ++visited; });
     view->ForEachLayout(std::function<void(KivoMultiLayoutElementBase&)>{});
     EXPECT_EQ(visited, 2);
+}
+
+TEST_F(MultiLayoutTest, AVariantForAnotherDeviceIsNeverMadeFromItsFile) {
+    TempFolder temp;
+    const std::vector<std::string> roots = Resources::roots();
+    Resources::SetRoots({temp.path().string()});
+    std::filesystem::create_directories(temp / "v");
+    auto write = [&](const char* name, const char* layout) {
+        std::ofstream(temp / "v" / (std::string(name) + ".xml"))
+            << "<Template transform=\"RectTransform\"><KivoMultiLayoutElementBase>" << layout
+            << "</KivoMultiLayoutElementBase><Node name=\"inside\" transform=\"RectTransform\"/></Template>";
+    };
+    write("tablet", "<_layoutType device=\"2\"/>");
+    write("phone", "<_layoutType device=\"1\" orientation=\"-1\"/>");
+    write("any", "");
+    // A style might say it: made to be asked.
+    std::ofstream(temp / "v" / "styled.xml")
+        << "<Template transform=\"RectTransform\"><Style name=\"covering\" _isCovering=\"true\"/>"
+           "<KivoMultiLayoutElementBase style=\"covering\"><_layoutType device=\"2\"/></KivoMultiLayoutElementBase>"
+           "</Template>";
+    ContentLoader::instance().Reload();
+    const Shared<Template> tablet = Template::Load("v/tablet"), phoneOne = Template::Load("v/phone"),
+                           any = Template::Load("v/any"), styled = Template::Load("v/styled");
+    ASSERT_TRUE(tablet && phoneOne && any && styled);
+    view->layoutPrefabs = {tablet, phoneOne, any, styled};
+    view->Init(&phonePortrait, &phone);
+    EXPECT_EQ(Made(), (std::vector<std::string>{"any(Clone)", "phone(Clone)"}));
+    EXPECT_FALSE(tablet->built()) << "the tablet's variant was made on a phone";
+    EXPECT_TRUE(styled->built());
+    EXPECT_TRUE(styled->root().GetComponent<KivoMultiLayoutElementBase>()->isCovering());
+    EXPECT_EQ(kivo_multilayout_detail::PeekLayout(*phoneOne, KivoMultiLayoutElementBase::StaticType()),
+              (KivoLayout{1, -1, -1, -1}));
+    EXPECT_EQ(kivo_multilayout_detail::PeekLayout(*styled, KivoMultiLayoutElementBase::StaticType()), std::nullopt);
+    SceneManager::instance().Reset();
+    Resources::SetRoots(roots);
+    ContentLoader::instance().Reload();
 }
 
 TEST_F(MultiLayoutTest, ScrollViewRowsAreReused) {
