@@ -162,8 +162,9 @@ TavoDynamicEventResultsBannerController* TavoDynamicEventCollectionManager::TryG
                                 definition->GetResultsBannerIfSupported(), parent ? &parent->node() : nullptr)
                           : nullptr;
         if (!banner) return nullptr;
-        banner->Populate(event);
+        // Hidden before it is populated: a content may leave what it shows until it is shown.
         banner->node().SetActive(false);
+        banner->Populate(event);
         return banner;
     }
     return nullptr;
