@@ -47,16 +47,16 @@ class TimedEventBarLooks : public ::testing::Test {
 
     /// The message stands inside the window, its words inside it at reading size, clear of everything else
     /// on the table and of every other button.
-    static void ExpectClear(DriveSession& drive, const std::string& window) {
+    static void ExpectClear(DriveSession& drive, const std::string& window, const std::string& expected = kMessage) {
         int width = 0, height = 0;
         ASSERT_EQ(std::sscanf(window.c_str(), "%dx%d", &width, &height), 2);
         const json ui = drive("ui");
         const json places = drive("table")["places"];
         json words, pill;
         for (const json& item : ui["texts"])
-            if (item["text"] == kMessage) words = item;
+            if (item["text"] == expected) words = item;
         for (const json& item : ui["buttons"])
-            if (item["text"] == kMessage) pill = item;
+            if (item["text"] == expected) pill = item;
         ASSERT_FALSE(words.is_null() || pill.is_null()) << "the message is not out: " << ui["buttons"];
         const Area message = AreaOf(pill["rect"]), text = AreaOf(words["rect"]);
         EXPECT_GE(words["size"].get<double>(), 52) << words;
@@ -86,7 +86,7 @@ class TimedEventBarLooks : public ::testing::Test {
         ASSERT_TRUE(places["features"]["community"].is_array()) << places["features"];
         const json own = places["features"]["community"];
         for (const json& b : ui["buttons"])
-            if (b["text"] != kMessage && b["rect"] != own)
+            if (b["text"] != expected && b["rect"] != own)
                 things.push_back({"the button " + b["node"].get<std::string>(), AreaOf(b["rect"])});
         for (const auto& [name, area] : things)
             EXPECT_FALSE(message.Meets(area))
@@ -130,5 +130,17 @@ TEST_F(TimedEventBarLooks, TheMessageCoversNothingOnTheTableLeftHanded) {
         ASSERT_NO_FATAL_FAILURE(
             MessageOut(drive, {"wait 5", "pages", "show eventsTable leftHanded", "show communityBar", "wait 1"}));
         ExpectClear(drive, window);
+    }
+}
+
+// At a first start the message comes out over the empty table, under the pages: closed soon, the seats come
+// while it is still out, and it keeps off them.
+TEST_F(TimedEventBarLooks, TheMessageOutAtAFirstStartKeepsOffTheSeatsThatComeUnderIt) {
+    for (const char* window : {"960x540", "540x960"}) {
+        SCOPED_TRACE(window);
+        fs::remove_all(dir);
+        DriveSession drive(dir, {"--window", window, "--dormant", "all"});
+        ASSERT_NO_FATAL_FAILURE(MessageOut(drive, {"wait 0.5", "pages", "wait 3.2"}));
+        ExpectClear(drive, window, "A community event is on: pick a side!");
     }
 }

@@ -90,6 +90,13 @@ std::vector<Rect> KeepOffBoxes() {
     return boxes;
 }
 
+bool SameBoxes(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Rect& x, const Rect& y) {
+        return std::fabs(x.x - y.x) < 0.5f && std::fabs(x.y - y.y) < 0.5f && std::fabs(x.width - y.width) < 0.5f &&
+               std::fabs(x.height - y.height) < 0.5f;
+    });
+}
+
 void EndWithoutCallback(Shared<KivoGenericTweener>& tweener) {
     if (!tweener) return;
     Shared<KivoGenericTweener> running = tweener;
@@ -205,8 +212,14 @@ void KivoTimedEventToolbarElements::FitMessageToRoom() {
 void KivoTimedEventToolbarElements::KeepMessageInRoom() {
     if (!animating || !timedEventPlayfieldButtonContainer) return;
     const Vector3 at = timedEventPlayfieldButtonContainer->position();
-    if (fittedAt_ && std::fabs(at.x - fittedAt_->x) < 0.5f && std::fabs(at.y - fittedAt_->y) < 0.5f) return;
-    FitMessageToRoom();
+    if (!fittedAt_ || std::fabs(at.x - fittedAt_->x) >= 0.5f || std::fabs(at.y - fittedAt_->y) >= 0.5f)
+        return FitMessageToRoom();
+    // The button stands still: fitted again only when the table changed under the part of it that shows.
+    if (!messageMaskContainer || messageMaskContainer->sizeDelta().x < 0.5f) return;
+    const std::vector<Rect> now = KeepOffBoxes();
+    if (SameBoxes(now, fittedOff_)) return;
+    const Rect shown = WorldBox(*messageMaskContainer);
+    if (std::any_of(now.begin(), now.end(), [&](const Rect& box) { return box.Overlaps(shown); })) FitMessageToRoom();
 }
 
 void KivoTimedEventToolbarElements::PlaceMessage(float fixedEdge, float middle, float height, bool besideButton) {
@@ -290,7 +303,8 @@ float KivoTimedEventToolbarElements::FitMessage(bool maximizesToRight) {
     // In the button holder's units: the screen, and what the message keeps off.
     const Rect screenBox = LocalBox(*holder, WorldBox(*screen));
     std::vector<Rect> keepOff, widget;
-    for (const Rect& box : KeepOffBoxes()) keepOff.push_back(LocalBox(*holder, box));
+    fittedOff_ = KeepOffBoxes();
+    for (const Rect& box : fittedOff_) keepOff.push_back(LocalBox(*holder, box));
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (std::optional<Rect> box = ui && ui->toastManager() ? ui->toastManager()->ToastFloorBox() : std::nullopt)
         widget.push_back(LocalBox(*holder, *box));

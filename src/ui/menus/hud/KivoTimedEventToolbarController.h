@@ -58,7 +58,9 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
     void CancelMinimizeTweener();
     bool shouldContinueAnimating() const;
     void DoSlideAnimation(bool maximizesToRight);
-    /// While the message is out: fits it again to the room beside the button once the button has moved.
+    /// While the message is out: fits it again to the room beside the button once the button has moved, or
+    /// once something that came or moved on the table since it was fitted stands under it (a first start
+    /// fits it over the empty table, before the seats and the cards are there).
     void KeepMessageInRoom();
 
   protected:
@@ -88,6 +90,7 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
     float messageWidth_ = 0;                // the width the message opens to
     bool slidesRight_ = false;
     std::optional<Vector3> fittedAt_;  // where the button stood when the message was fitted
+    std::vector<Rect> fittedOff_;      // what it kept off then, in world space
 };
 
 /// The bar above the toolbar while a timed event is active; shown and hidden with the HUD.
