@@ -162,9 +162,8 @@ TavoDynamicEventResultsBannerController* TavoDynamicEventCollectionManager::TryG
                                 definition->GetResultsBannerIfSupported(), parent ? &parent->node() : nullptr)
                           : nullptr;
         if (!banner) return nullptr;
-        // Hidden before it is populated: a content may leave what it shows until it is shown.
-        banner->node().SetActive(false);
         banner->Populate(event);
+        banner->node().SetActive(false);
         return banner;
     }
     return nullptr;

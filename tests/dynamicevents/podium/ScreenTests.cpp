@@ -8,7 +8,6 @@
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenContentView.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/Label.h"
 
 using namespace podium_test;
 using View = TavoPodiumCompetitionScreenContentView;
@@ -165,25 +164,6 @@ TEST_F(PodiumBannerTest, AUserWhoOvertookSomeoneIsShownBelowThemFirstAndTheAward
     EXPECT_TRUE(done);
     EXPECT_EQ(Shown(banner, 1), Archive().humanParticipant.get());
     EXPECT_EQ(Archive().humanParticipant->lastBannerViewedRank, 5);
-}
-
-TEST_F(PodiumBannerTest, ABannerPopulatedOutOfSightTakesTheAwardAtOnceAndFillsItsStandsWhenShown) {
-    Archive().humanParticipant->lastBannerViewedRank = 9;
-    event->AwardPointsForMetObjective(1050);
-    auto* banner = MakeBanner(false);
-    view->activePodiums[2]->collectionCount = Ref<Label>(Node::Create("count")->AddComponent<Label>());
-    banner->node().SetActive(false);
-    banner->Populate(event.get());
-    EXPECT_EQ(Archive().humanParticipant->lastCollectionIncrement, 0) << "the award is taken at once";
-    EXPECT_TRUE(banner->hasAHop);
-    EXPECT_EQ(banner->humanStand, banner->podiumWidgets[2].get());
-    for (int stand = 0; stand < 3; ++stand) EXPECT_EQ(Shown(banner, stand), nullptr) << "nothing is filled yet";
-
-    banner->node().SetActive(true);
-    EXPECT_EQ(Shown(banner, 2), Archive().humanParticipant.get()) << "one place lower, to hop past";
-    EXPECT_EQ(Shown(banner, 1), Archive().participants[5].get());
-    ASSERT_TRUE(banner->humanStand->collectionCount);
-    EXPECT_EQ(banner->humanStand->collectionCount->text(), "0") << "the crowns before the award";
 }
 
 TEST_F(PodiumBannerTest, OfflineOnlyTheUserIsShownAndNothingHops) {

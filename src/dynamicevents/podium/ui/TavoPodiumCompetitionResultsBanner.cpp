@@ -82,53 +82,36 @@ void TavoPodiumCompetitionResultsBanner::Populate(TavoIDynamicEventInstance* eve
     TavoDynamicEventResultsBannerContent::Populate(eventInstance);
     if (TavoPodiumCompetitionManager* manager = podiumEventInstance->GetTypedManager())
         audioHooks = manager->GetAudioHooks();
-    standsPending_ = true;
-    pendingSwap_ = pendingCount_ = -1;
+    PopulateStands();
 
     auto& archive = podiumEventInstance->GetTypedProgressArchive();
     TavoPodiumCompetitionParticipantHuman* human = archive.GetHumanParticipant();
     numPointsEarned = human ? human->UseLastCollectionIncrement() : 0;
     finalCollectionAmount = human ? human->GetCollectionAmount() : 0;
     if (human && numPointsEarned != 0) {
-        // The stand the user's neighbours put the user on, offline as online.
-        const std::vector<Shared<TavoPodiumCompetitionParticipant>> neighbours =
-            archive.GetParticipantsAdjacentToHuman();
-        int mine = -1;
-        for (size_t i = 0; i < podiumWidgets.size() && i < neighbours.size() && mine < 0; ++i)
-            if (podiumWidgets[i] && neighbours[i] && neighbours[i]->IsHuman()) mine = static_cast<int>(i);
-        const bool lastStand = mine >= 0 && static_cast<size_t>(mine) + 1 == podiumWidgets.size();
+        TavoPodiumCompetitionStandView* mine = StandShowingUser();
+        const bool lastStand = mine && !podiumWidgets.empty() && podiumWidgets.back().get() == mine;
         if (isOfflineDisplay || human->GetRankStandIndex() >= human->GetLastBannerViewedRankStandIndex() || lastStand ||
-            mine < 0) {
+            !mine) {
             human->UpdateLastBannerViewedValues();
         } else {
             // Shown one place lower first, with the overtaken participant above, to hop past it.
-            if (podiumWidgets[static_cast<size_t>(mine) + 1]) pendingSwap_ = mine;
+            for (size_t i = 0; i + 1 < podiumWidgets.size(); ++i)
+                if (podiumWidgets[i].get() == mine && podiumWidgets[i + 1]) {
+                    mine->SwapParticipant(*podiumWidgets[i + 1]);
+                    break;
+                }
             hasAHop = true;
         }
-        humanStand = mine < 0 ? nullptr : podiumWidgets[static_cast<size_t>(pendingSwap_ >= 0 ? mine + 1 : mine)].get();
-        if (humanStand) pendingCount_ = originalCollectionAmount();
+        humanStand = StandShowingUser();
+        if (humanStand) humanStand->OverrideCollectionAmount(originalCollectionAmount());
     }
     initialized = true;
-    if (node().activeInHierarchy()) FillStandsIfPending();
 }
-
-void TavoPodiumCompetitionResultsBanner::FillStandsIfPending() {
-    if (!standsPending_) return;
-    standsPending_ = false;
-    PopulateStands();
-    if (pendingSwap_ >= 0)
-        podiumWidgets[static_cast<size_t>(pendingSwap_)]->SwapParticipant(
-            *podiumWidgets[static_cast<size_t>(pendingSwap_) + 1]);
-    if (humanStand && pendingCount_ >= 0) humanStand->OverrideCollectionAmount(pendingCount_);
-    pendingSwap_ = pendingCount_ = -1;
-}
-
-void TavoPodiumCompetitionResultsBanner::OnEnabled() { FillStandsIfPending(); }
 
 void TavoPodiumCompetitionResultsBanner::UpdateAvatars() {
     TavoDynamicEventResultsBannerContent::UpdateAvatars();
-    // Stands still to be filled take the avatars as they are then.
-    if (isOfflineDisplay || standsPending_) return;
+    if (isOfflineDisplay) return;
     for (const auto& stand : podiumWidgets)
         if (stand) stand->RefreshAvatar();
 }
@@ -136,7 +119,6 @@ void TavoPodiumCompetitionResultsBanner::UpdateAvatars() {
 // ---- animations
 
 void TavoPodiumCompetitionResultsBanner::DoEventAnimations(std::function<void()> callback) {
-    FillStandsIfPending();
     if (numPointsEarned != 0 && crownItem && humanStand && particleSource) {
         DoCrownAnimation([this, callback] { DoHopAnimation(callback); });
         return;
@@ -221,10 +203,7 @@ void TavoPodiumCompetitionResultsBanner::OnCrownAnimationComplete() {
     activeParticles.clear();
     particlePool.Clear();
     poolReady_ = false;
-    if (humanStand && standsPending_)
-        pendingCount_ = finalCollectionAmount;
-    else if (humanStand)
-        humanStand->OverrideCollectionAmount(finalCollectionAmount);
+    if (humanStand) humanStand->OverrideCollectionAmount(finalCollectionAmount);
     if (auto loop = std::move(loopingAudioRequest)) {
         if (Ref<KivoAudioManager> audio = KivoAudioManager::instance()) audio->StopRequest(loop, false);
         if (audioHooks) TavoPodiumCompetitionAudioHooks::PlayIfSet(audioHooks->footerCrownsCap);
@@ -243,7 +222,6 @@ void TavoPodiumCompetitionResultsBanner::ShutdownCrownAnimation(bool canceledEar
 }
 
 void TavoPodiumCompetitionResultsBanner::DoHopAnimation(std::function<void()> callback) {
-    FillStandsIfPending();
     if (!hasAHop) {
         if (callback) callback();
         return;
@@ -273,11 +251,7 @@ void TavoPodiumCompetitionResultsBanner::DoHopAnimation(std::function<void()> ca
 }
 
 void TavoPodiumCompetitionResultsBanner::SkipAnimations() {
-    // Out of sight, the final state waits for the stands to be shown.
-    if (standsPending_)
-        pendingSwap_ = -1;
-    else
-        PopulateStands();
+    PopulateStands();
     hasAHop = false;
     OnCrownAnimationComplete();
 }

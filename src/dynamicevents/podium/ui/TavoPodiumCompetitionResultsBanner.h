@@ -80,20 +80,8 @@ class TavoPodiumCompetitionResultsBanner : public TavoDynamicEventResultsBannerC
     void OnCrownAnimationComplete();
     void CrownTweenUpdate(float factor);
 
-  protected:
-    void OnEnabled() override;
-
   private:
     void PopulateStands();
-    /// Fills the stands as `Populate` left them to be shown, when they are not yet.
-    void FillStandsIfPending();
     TavoPodiumCompetitionStandView* StandShowingUser() const;
     bool poolReady_ = false;
-    /// A banner populated out of sight fills its stands when first shown: the round results make one
-    /// for every round and never show it.
-    bool standsPending_ = false;
-    /// The stand whose participant trades with the one below before the hop, or -1.
-    int pendingSwap_ = -1;
-    /// The crowns the user's stand is to show instead of the participant's own, or -1.
-    int32_t pendingCount_ = -1;
 };
