@@ -19,6 +19,7 @@
 #include "engine/render/FileIO.h"
 #include "engine/render/GpuProgram.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RowDeflater.h"
 
 namespace {
 struct GlFormat {
@@ -196,7 +197,8 @@ uint32_t Adler32(uint32_t adler, const uint8_t* p, size_t n) {
 // An RGBA PNG of rows top-down. Pictures saved by the game are read back by the game: the fast
 // end of deflate with each row against its left neighbour gives files little larger than the
 // thorough default, at a fraction of its time. Rows of a few flat colours (a packed atlas) come
-// out smaller and sooner as they stand.
+// out smaller and sooner as they stand, deflated by runs and repeats of whole pixels, in a
+// fraction of even zlib's fastest time.
 bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilter, std::vector<uint8_t>& out) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.assign(kSignature, kSignature + sizeof(kSignature));
@@ -206,16 +208,46 @@ bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilte
     header[8] = 8;  // bits a channel
     header[9] = 6;  // RGBA
     PutChunk(out, "IHDR", header, sizeof(header));
+    // Written in IDAT chunks of at most this much, so that no second copy of a large picture is held.
+    constexpr size_t kChunk = 64 * 1024;
+    static constexpr uint8_t kZlibHeader[] = {0x78, 0x01};
+    const size_t rowBytes = size_t(w) * 4;
+    if (!leftFilter) {
+        std::vector<uint8_t> stream(kZlibHeader, kZlibHeader + sizeof(kZlibHeader));
+        // Writes each full chunk, and at the last all that is left.
+        auto emit = [&](bool last) {
+            size_t at = 0;
+            while (stream.size() - at >= kChunk || (last && at < stream.size())) {
+                const size_t size = std::min(kChunk, stream.size() - at);
+                PutChunk(out, "IDAT", stream.data() + at, size);
+                at += size;
+            }
+            stream.erase(stream.begin(), stream.begin() + long(at));
+        };
+        static constexpr uint8_t kNone = 0;  // each row's filter
+        RowDeflater deflater(pixels, w, h, size_t(pitch));
+        uint32_t adler = 1;
+        size_t summed = 0;
+        while (deflater.Deflate()) {
+            // The checksum of the rows just deflated, while they are at hand.
+            for (; summed < deflater.rowsDeflated(); ++summed)
+                adler = Adler32(Adler32(adler, &kNone, 1), pixels + summed * size_t(pitch), rowBytes);
+            auto& bytes = deflater.output();
+            stream.insert(stream.end(), bytes.begin(), bytes.end());
+            bytes.clear();
+            emit(false);
+        }
+        PutBigEndian32(stream, adler);
+        emit(true);
+        PutChunk(out, "IEND", nullptr, 0);
+        return true;
+    }
     // A bare deflate stream inside zlib's header and trailer, its checksum ours: the same bytes as
     // zlib's own wrapping at level 1 (a 32K window, no dictionary), whose checksum is slower.
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     uint32_t adler = 1;
-    // Written in IDAT chunks of at most this much, so that no second copy of a large picture is held.
-    constexpr size_t kChunk = 64 * 1024;
-    const size_t rowBytes = size_t(w) * 4;
     std::vector<uint8_t> row(rowBytes + 1), chunk(kChunk);
-    static constexpr uint8_t kZlibHeader[] = {0x78, 0x01};
     std::memcpy(chunk.data(), kZlibHeader, sizeof(kZlibHeader));
     z.next_out = chunk.data() + sizeof(kZlibHeader);
     z.avail_out = uInt(chunk.size() - sizeof(kZlibHeader));
@@ -248,17 +280,10 @@ bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilte
     bool ok = true;
     for (int y = 0; y < h && ok; ++y) {
         const uint8_t* src = pixels + size_t(y) * size_t(pitch);
-        const bool last = y + 1 == h;
-        if (leftFilter) {
-            row[0] = 1;  // each byte less the one four to its left
-            std::memcpy(row.data() + 1, src, std::min<size_t>(4, rowBytes));
-            for (size_t i = 4; i < rowBytes; ++i) row[1 + i] = uint8_t(src[i] - src[i - 4]);
-            ok = feed(row.data(), row.size(), last);
-        } else {
-            // The filter byte, then the row where it lies.
-            static constexpr uint8_t kNone = 0;
-            ok = feed(&kNone, 1, false) && feed(src, rowBytes, last);
-        }
+        row[0] = 1;  // each byte less the one four to its left
+        std::memcpy(row.data() + 1, src, std::min<size_t>(4, rowBytes));
+        for (size_t i = 4; i < rowBytes; ++i) row[1 + i] = uint8_t(src[i] - src[i - 4]);
+        ok = feed(row.data(), row.size(), y + 1 == h);
     }
     deflateEnd(&z);
     if (!ok) return false;

@@ -2,10 +2,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cardtable/cards/KivoAtlas.h"
 #include "cardtable/cards/KivoBackground.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/cards/KivoCardLoaderLogic.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/cards/KivoResourceDefinition.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
 #include "engine/render/Material.h"
@@ -116,6 +118,33 @@ TEST_F(CardLoaderTest, RenderingAheadSavesTheAtlasAndKeepsNone) {
     ASSERT_TRUE(ahead->cardAtlas.atlasTexture);
     EXPECT_EQ(ahead->cardDefaultMaterial->mainTexture(), ahead->cardAtlas.atlasTexture);
     EXPECT_EQ(ahead->cardAtlas.spriteCount(), built->cardAtlas.spriteCount());
+}
+
+// An atlas of every face and trump face, as one rendered ahead is saved, reads back from its file
+// pixel for pixel (a picture larger than the quick decoding takes, read through SDL).
+TEST_F(CardLoaderTest, AnAtlasOfEveryFaceReadsBackFromItsFilePixelForPixel) {
+    auto logic = MakeLogic();
+    const Vector2 saved = KivoCardLayoutDefinition::matchWidthHeight;
+    KivoCardLayoutDefinition::matchWidthHeight =
+        KivoCardAtlasLoaderLogic::GetTargetCardSizeForOrientation(KivoCardAtlasLoaderLogic::sharedAtlasOrientation);
+    KivoAtlas atlas;
+    const auto rows = atlas.RegenerateRowsFromAssetBundleInPath("every face", {face.get(), back.get(), shadow.get()});
+    KivoCardLayoutDefinition::matchWidthHeight = saved;
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(atlas.spriteCount(), 52 + 24 + 2);
+    EXPECT_GT(size_t(rows->width) * size_t(rows->height) * 4, size_t(4) << 20);
+    ASSERT_TRUE(atlas.SaveToFile((temp / "CardAtlas.png").string(), *rows));
+    const std::string file = ReadAll(temp / "CardAtlas.png");
+    auto read = Texture::Decode(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->width(), rows->width);
+    ASSERT_EQ(read->height(), rows->height);
+    const auto& pixels = read->rawData();  // from the bottom up, where the file runs from the top
+    const size_t rowBytes = size_t(rows->width) * 4;
+    for (int y = 0; y < rows->height; ++y)
+        ASSERT_EQ(0, std::memcmp(pixels.data() + size_t(rows->height - 1 - y) * rowBytes,
+                                 rows->bytes().data() + size_t(y) * rowBytes, rowBytes))
+            << "row " << y;
 }
 
 TEST_F(CardLoaderTest, AFolderThatCannotBeWrittenLeavesTheAtlasInMemory) {

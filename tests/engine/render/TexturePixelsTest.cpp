@@ -207,16 +207,19 @@ std::vector<std::string> IdatChunks(const std::vector<uint8_t>& png) {
 }
 }  // namespace
 
-// A picture is written as zlib's own level-1 stream would have it, with the checksum worked out
-// beside it: the same bytes at every size and in both filters, in IDAT chunks of 64 KiB but the last,
-// whole rows of 255 (the largest sums) and a checksum that straddles two chunks included.
-TEST(PngWriting, TheStreamIsZlibsOwnAtEverySize) {
+// A picture is written as one zlib stream in IDAT chunks of 64 KiB but the last, its checksum
+// worked out beside it: against its left neighbours the same bytes as zlib's own level 1, and as
+// the rows stand a stream of our own that zlib inflates, checksum checked, to the rows. At every
+// size, whole rows of 255 (the largest sums) and a checksum that straddles two chunks included.
+TEST(PngWriting, TheStreamIsOneZlibStreamAtEverySize) {
     struct Case {
         int width, height, clear;  // clear: that many leading pixels are clear; -1, every pixel white
         bool left;
-    } cases[] = {{1, 1, 0, false},     {3, 2, 0, true},     {4000, 5, 3669, false}, {2048, 64, -1, false},
-                 {2048, 64, -1, true}, {700, 300, 0, true}, {700, 300, 0, false}};
+    } cases[] = {{1, 1, 0, false},      {3, 2, 0, true},      {4018, 5, 3745, false}, {4014, 5, 3738, true},
+                 {2048, 64, -1, false}, {2048, 64, -1, true}, {700, 300, 0, true},    {700, 300, 0, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " clear " << c.clear
+                                        << (c.left ? " left" : ""));
         uint32_t seed = 3;
         std::vector<Color32> px(size_t(c.width) * size_t(c.height), Color32(255, 255, 255, 255));
         if (c.clear >= 0) {
@@ -229,11 +232,11 @@ TEST(PngWriting, TheStreamIsZlibsOwnAtEverySize) {
         auto t = Texture::FromPixels(c.width, c.height, px);
         const std::vector<uint8_t> png = t->EncodeToPNG(c.left);
         const auto chunks = IdatChunks(png);
-        ASSERT_FALSE(chunks.empty()) << c.width << "x" << c.height;
+        ASSERT_FALSE(chunks.empty());
         std::string stream;
         for (size_t i = 0; i < chunks.size(); ++i) {
-            EXPECT_EQ(chunks[i].size(), i + 1 < chunks.size() ? 65536u : chunks[i].size()) << c.width;
-            EXPECT_FALSE(chunks[i].empty()) << c.width;
+            EXPECT_EQ(chunks[i].size(), i + 1 < chunks.size() ? 65536u : chunks[i].size());
+            EXPECT_FALSE(chunks[i].empty());
             stream += chunks[i];
         }
         // The rows as the file holds them, top row first, each after its filter byte.
@@ -245,28 +248,36 @@ TEST(PngWriting, TheStreamIsZlibsOwnAtEverySize) {
             for (size_t i = 0; i < rowBytes; ++i)
                 rows.push_back(c.left && i >= 4 ? uint8_t(src[i] - src[i - 4]) : src[i]);
         }
-        z_stream z{};
-        ASSERT_EQ(deflateInit(&z, 1), Z_OK);
-        std::string want(deflateBound(&z, uLong(rows.size())), '\0');
-        z.next_in = rows.data();
-        z.avail_in = uInt(rows.size());
-        z.next_out = reinterpret_cast<Bytef*>(want.data());
-        z.avail_out = uInt(want.size());
-        ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-        want.resize(z.total_out);
-        deflateEnd(&z);
-        EXPECT_TRUE(stream == want) << c.width << "x" << c.height << (c.left ? " left" : "");
-        EXPECT_EQ(Texture::Decode(png)->GetPixels32(), px) << c.width << "x" << c.height;
+        if (c.left) {
+            z_stream z{};
+            ASSERT_EQ(deflateInit(&z, 1), Z_OK);
+            std::string want(deflateBound(&z, uLong(rows.size())), '\0');
+            z.next_in = rows.data();
+            z.avail_in = uInt(rows.size());
+            z.next_out = reinterpret_cast<Bytef*>(want.data());
+            z.avail_out = uInt(want.size());
+            ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+            want.resize(z.total_out);
+            deflateEnd(&z);
+            EXPECT_TRUE(stream == want);
+        } else {
+            z_stream z{};
+            ASSERT_EQ(inflateInit(&z), Z_OK);
+            std::vector<uint8_t> got(rows.size() + 1);
+            z.next_in = reinterpret_cast<Bytef*>(stream.data());
+            z.avail_in = uInt(stream.size());
+            z.next_out = got.data();
+            z.avail_out = uInt(got.size());
+            EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+            EXPECT_EQ(z.avail_in, 0u) << "bytes after the checksum";
+            got.resize(z.total_out);
+            inflateEnd(&z);
+            EXPECT_TRUE(got == rows);
+        }
+        EXPECT_EQ(Texture::Decode(png)->GetPixels32(), px);
+        // The straddling cases straddle: the checksum's last byte alone begins the last chunk.
+        if (c.height == 5) EXPECT_EQ(chunks.back().size(), 1u);
     }
-    // The straddling case straddles: the checksum's last byte alone begins the last chunk.
-    uint32_t seed = 3;
-    std::vector<Color32> px(size_t(4000 * 5));
-    for (auto& p : px) {
-        seed = seed * 1664525u + 1013904223u;
-        p = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3));
-    }
-    std::fill(px.begin(), px.begin() + 3669, Color32(0, 0, 0, 0));
-    EXPECT_EQ(IdatChunks(Texture::FromPixels(4000, 5, px)->EncodeToPNG(false)).back().size(), 1u);
 }
 
 namespace {

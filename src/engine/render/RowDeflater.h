@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// A raw deflate stream of RGBA rows as a PNG holds them, each after a filter byte of 0 (none),
+/// for pictures of flat areas on clear ground such as packed atlases. It matches whole pixels
+/// only: a pixel repeating the one to its left, pixels repeating the row above, and two or more
+/// pixels seen shortly before (one guess each); the rest goes as literals, each block with
+/// Huffman codes of its own. On such pictures it is several times quicker than zlib's fastest
+/// level, and no larger.
+class RowDeflater {
+  public:
+    /// `height` rows of `width` pixels, `pitch` bytes apart, the top row first; they must stay
+    /// in place until the stream is whole.
+    RowDeflater(const uint8_t* pixels, int width, int height, size_t pitch);
+
+    /// Deflates the next rows, a block of them; false, and nothing done, once the stream is
+    /// whole (its last block written, padded to a whole byte).
+    bool Deflate();
+    /// The stream's bytes so far; the caller may take them out between calls.
+    std::vector<uint8_t>& output() { return out_; }
+    /// The rows deflated so far, from the top.
+    size_t rowsDeflated() const { return row_; }
+
+  private:
+    void Literal(uint8_t byte);
+    void Match(size_t length, uint32_t distance);
+    void AddRow();
+    void WriteBlock(bool last);
+
+    const uint8_t* pixels_;
+    size_t width_, height_, pitch_, rowBytes_;
+    size_t row_ = 0;
+    uint32_t upDistance_;  // from a byte to the one above it, its row and filter byte; 0 when too far
+    bool guesses_;         // positions fit the table of earlier pixels
+    bool done_ = false;
+    std::vector<uint32_t> seen_;  // by two pixels' hash: where they were last met, row << 16 | column
+    std::vector<uint32_t> tokens_;
+    uint32_t litLenCounts_[286] = {};
+    uint32_t distCounts_[30] = {};
+    uint64_t extraBits_ = 0;  // of the lengths and distances gathered
+    uint64_t bits_ = 0;       // not yet written, from the low end
+    int bitCount_ = 0;
+    std::vector<uint8_t> out_;
+};
