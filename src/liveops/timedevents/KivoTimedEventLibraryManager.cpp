@@ -54,7 +54,14 @@ void KivoTimedEventLibraryManager::DoFirstUpdate() {
 }
 
 void KivoTimedEventLibraryManager::DoUpdate(KivoTimeVals timeVals) {
-    RunActionOnAllEventManagers([&](KivoITimedEventManagerBase& m) { m.DoUpdate(timeVals); });
+    // Every frame: the list walked is the last frame's storage filled again, not a new one. It is taken
+    // out while walked, so an update reached from inside makes its own.
+    std::vector<KivoITimedEventManagerBase*> managers = std::move(updating_);
+    managers.clear();
+    for (const ManagerCast& cast : Casts())
+        if (cast.owner && cast.manager) managers.push_back(cast.manager);
+    for (KivoITimedEventManagerBase* manager : managers) manager->DoUpdate(timeVals);
+    updating_ = std::move(managers);
 }
 
 void KivoTimedEventLibraryManager::HandleAdParamsReady() {

@@ -61,6 +61,8 @@ class KivoTimedEventLibraryManager : public KivoSingletonManagerBehaviour<KivoTi
     mutable std::vector<ManagerCast> casts_;
     /// `casts_`, brought up to date with `eventManagers`.
     const std::vector<ManagerCast>& Casts() const;
+    /// The storage of the managers each frame's update walks.
+    std::vector<KivoITimedEventManagerBase*> updating_;
 
     void HandleAdParamsReady();
     bool AttemptToDeactivateEvent();
