@@ -138,9 +138,12 @@ void KivoCommunityEventServerManager::DoUpdate(KivoTimeVals timeVals) { DoUpdate
 void KivoCommunityEventServerManager::DoUpdateCycleServerRequest(KivoTimeVals) {
     Shared<KivoCommunityEventData> event = getActiveEvent();
     if (!event) return;
-    AttemptServerRequest(
-        didMakeAtLeastOneUpdateValuesRequest ? RequestType::UpdateValuesEveryCycle : RequestType::UpdateValuesAtStartup,
-        event, 0, nullptr);
+    const RequestType type =
+        didMakeAtLeastOneUpdateValuesRequest ? RequestType::UpdateValuesEveryCycle : RequestType::UpdateValuesAtStartup;
+    // Asked every frame and due once a cycle: the event's own state and wait come before the network
+    // and the event's lookup, which refuse only what these would let through.
+    if (!IsUpdateValuesRequestDue(type, *event)) return;
+    AttemptServerRequest(type, event, 0, nullptr);
 }
 
 void KivoCommunityEventServerManager::PostStatsToCommunity(const Shared<KivoCommunityEventData>& event,
@@ -191,11 +194,16 @@ bool KivoCommunityEventServerManager::CheckIfShouldMakeRequest(RequestType type,
                                                                const Shared<KivoCommunityEventData>& event) const {
     if (!KivoUtil::IsInternetAvailable() || !CheckIfEventStillExistsValid(event)) return false;
     if (type == RequestType::PostStats) return event->currentEventStatus == KivoTimedEventStatus::Playable;
-    if (event->currentEventStatus < KivoTimedEventStatus::Playable || isUpdateValuesRequestActive) return false;
+    return IsUpdateValuesRequestDue(type, *event);
+}
+
+bool KivoCommunityEventServerManager::IsUpdateValuesRequestDue(RequestType type,
+                                                               const KivoCommunityEventData& event) const {
+    if (event.currentEventStatus < KivoTimedEventStatus::Playable || isUpdateValuesRequestActive) return false;
     if (type == RequestType::UpdateValuesAtStartup) return true;
     const double wait = didLastUpdateValuesTimeout ? configuration.requestFailureRetrySeconds
                                                    : configuration.minimumRequestCycleSeconds;
-    return event->serverData.GetSecondsSinceLastRequest() >= wait;
+    return event.serverData.GetSecondsSinceLastRequest() >= wait;
 }
 
 std::string KivoCommunityEventServerManager::FormatDate(const DateTime& date) {

@@ -150,6 +150,8 @@ class KivoCommunityEventServerManager : public Lifetime, public KivoISaveable {
                               Callback callback);
     bool CheckIfShouldMakeRequest(RequestType type, const Shared<KivoCommunityEventData>& event) const;
     bool CheckIfEventStillExistsValid(const Shared<KivoCommunityEventData>& event) const;
+    /// Whether an update of the values of `event` is due by its state and the cycle's wait alone.
+    bool IsUpdateValuesRequestDue(RequestType type, const KivoCommunityEventData& event) const;
     void SendRequestToServer(RequestType type, const Shared<KivoCommunityEventData>& event, const Stats& stats,
                              AnswerHandler handler);
     void ParseResponse(RequestType type, const KivoRESTResponse& response, bool timedOut, const AnswerHandler& handler);
