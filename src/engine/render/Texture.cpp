@@ -493,32 +493,49 @@ uint32_t BigEndian32(const uint8_t* p) {
 constexpr size_t kQuickRowBytes = size_t(4) << 20;
 
 // Undoes one PNG row's filter into `row`, `up` being the row above as undone (null for the first)
-// and `bpp` the bytes of a pixel. False for a filter that PNG does not have.
+// and `bpp` the bytes of a pixel. False for a filter that PNG does not have. The first pixel of a
+// row and the first row, which have nothing to their left or above, are undone apart, so that the
+// loops over the rest carry no tests.
 template <size_t bpp>
-bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* up, uint8_t* row, size_t rowBytes) {
+bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __restrict up, uint8_t* __restrict row,
+              size_t rowBytes) {
+    const size_t first = std::min(bpp, rowBytes);
     switch (filter) {
         case 0:
             std::memcpy(row, in, rowBytes);
             return true;
-        case 1:
-            for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + (i >= bpp ? row[i - bpp] : 0));
-            return true;
         case 2:
-            if (up)
+            if (up) {
                 for (size_t i = 0; i < rowBytes; ++i) row[i] = uint8_t(in[i] + up[i]);
-            else
-                std::memcpy(row, in, rowBytes);
+                return true;
+            }
+            std::memcpy(row, in, rowBytes);
             return true;
         case 3:
-            for (size_t i = 0; i < rowBytes; ++i)
-                row[i] = uint8_t(in[i] + ((unsigned(i >= bpp ? row[i - bpp] : 0) + unsigned(up ? up[i] : 0)) >> 1));
+            if (up) {
+                for (size_t i = 0; i < first; ++i) row[i] = uint8_t(in[i] + (up[i] >> 1));
+                for (size_t i = first; i < rowBytes; ++i)
+                    row[i] = uint8_t(in[i] + ((unsigned(row[i - bpp]) + unsigned(up[i])) >> 1));
+            } else {
+                for (size_t i = 0; i < first; ++i) row[i] = in[i];
+                for (size_t i = first; i < rowBytes; ++i) row[i] = uint8_t(in[i] + (row[i - bpp] >> 1));
+            }
             return true;
         case 4:
-            for (size_t i = 0; i < rowBytes; ++i) {
-                const int a = i >= bpp ? row[i - bpp] : 0, u = up ? up[i] : 0, c = i >= bpp && up ? up[i - bpp] : 0;
-                const int pa = std::abs(u - c), pb = std::abs(a - c), pc = std::abs(a + u - 2 * c);
-                row[i] = uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? u : c));
+            if (up) {
+                // With nothing to the left, the byte above is the nearest of the three.
+                for (size_t i = 0; i < first; ++i) row[i] = uint8_t(in[i] + up[i]);
+                for (size_t i = first; i < rowBytes; ++i) {
+                    const int a = row[i - bpp], u = up[i], c = up[i - bpp];
+                    const int pa = std::abs(u - c), pb = std::abs(a - c), pc = std::abs(a + u - 2 * c);
+                    row[i] = uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? u : c));
+                }
+                return true;
             }
+            [[fallthrough]];  // with nothing above, the byte to the left is the nearest
+        case 1:
+            for (size_t i = 0; i < first; ++i) row[i] = in[i];
+            for (size_t i = first; i < rowBytes; ++i) row[i] = uint8_t(in[i] + row[i - bpp]);
             return true;
         default:
             return false;
@@ -607,11 +624,9 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
         uint8_t* undone = rgb.get() + size_t(y & 1) * rowBytes;
         const uint8_t* up = y > 0 ? rgb.get() + size_t((y - 1) & 1) * rowBytes : nullptr;
         if (!Unfilter<3>(in[0], in + 1, up, undone, rowBytes)) return false;
-        for (int x = 0; x < width; ++x) {
-            row[4 * x] = undone[3 * x];
-            row[4 * x + 1] = undone[3 * x + 1];
-            row[4 * x + 2] = undone[3 * x + 2];
-            row[4 * x + 3] = 0xFF;
+        for (const uint8_t *from = undone, *end = undone + rowBytes; from != end; from += 3, row += 4) {
+            const uint8_t pixel[4] = {from[0], from[1], from[2], 0xFF};
+            std::memcpy(row, pixel, 4);
         }
     }
     return true;
