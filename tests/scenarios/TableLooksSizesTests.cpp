@@ -2,7 +2,7 @@
 // feature laid, the timed-event bar's button standing in the corner beside the hand; a running event's widget
 // stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
 // their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
-// kitty readable in a 3:4 one held upright.
+// kitty readable in a 3:4 one held upright, with every feature laid too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -160,33 +160,42 @@ TEST_F(TableLooksSizes, InAFourByThreeWindowOnItsSideTheDecisionPopupsAreReadAnd
 
 // In a 3:4 window held upright, and on a tablet held upright, there is no room for the bid and going-alone
 // popups below the kitty: they stand above the part of its cards that is read, a quarter of their height,
-// drawn no smaller than their words are read at, clear of every seat, both boxes and the hand.
+// drawn no smaller than their words are read at, clear of every seat, both boxes and the hand. With every feature laid
+// the bar on the toolbar raises the table's middle under the partner's plate: the bid popup stands beside that plate,
+// below the box there.
 TEST_F(TableLooksSizes, UprightInAThreeByFourWindowTheDecisionPopupsLeaveTheKittyReadable) {
-    const std::vector<std::vector<std::string>> windows{{"--window", "600x800"}, {"--window", "768x1024", "--tablet"}};
-    for (const std::vector<std::string>& window : windows)
-        for (const char* screen : {"tableBidding", "tableGoingAlone"}) {
-            SCOPED_TRACE(window[1] + " " + screen);
-            json ui;
-            const json places = PlacesOver(window, screen, &ui);
-            ASSERT_FALSE(places["popup"].is_null()) << places;
-            ASSERT_FALSE(places["kitty"].is_null()) << places;
-            const Area popup = AreaOf(places["popup"]), kitty = AreaOf(places["kitty"]);
-            if (popup.Meets(kitty))
-                EXPECT_GE(kitty.bottom - popup.bottom, (kitty.bottom - kitty.top) / 4)
-                    << "the popup " << Show(popup) << " over the kitty " << Show(kitty);
-            const auto words = WordsIn(ui, popup);
-            ASSERT_GE(words.size(), 3u) << ui["texts"];
-            for (const auto& [area, size] : words) EXPECT_GE(size, kReadingSize) << Show(area);
-            Named clear;
-            for (const json& card : places["hand"])
-                clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
-            for (size_t seat = 0; seat < places["seats"].size(); ++seat)
-                clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
-            for (size_t i = 0; i < places["boxes"].size(); ++i)
-                clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
-            for (const auto& [name, area] : clear)
-                EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
-        }
+    struct Case {
+        std::vector<std::string> options;
+        const char* screen;
+    };
+    std::vector<Case> cases;
+    for (const std::vector<std::string>& window :
+         std::vector<std::vector<std::string>>{{"--window", "600x800"}, {"--window", "768x1024", "--tablet"}})
+        for (const char* screen : {"tableBidding", "tableGoingAlone"}) cases.push_back({window, screen});
+    cases.push_back({{"--window", "600x800", "--dormant", "all"}, "tableBidding"});
+    for (const auto& [window, screen] : cases) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " " + window.back() + " " : std::string(" ")) + screen);
+        json ui;
+        const json places = PlacesOver(window, screen, &ui);
+        ASSERT_FALSE(places["popup"].is_null()) << places;
+        ASSERT_FALSE(places["kitty"].is_null()) << places;
+        const Area popup = AreaOf(places["popup"]), kitty = AreaOf(places["kitty"]);
+        if (popup.Meets(kitty))
+            EXPECT_GE(kitty.bottom - popup.bottom, (kitty.bottom - kitty.top) / 4)
+                << "the popup " << Show(popup) << " over the kitty " << Show(kitty);
+        const auto words = WordsIn(ui, popup);
+        ASSERT_GE(words.size(), 3u) << ui["texts"];
+        for (const auto& [area, size] : words) EXPECT_GE(size, kReadingSize) << Show(area);
+        Named clear;
+        for (const json& card : places["hand"])
+            clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+            clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (const auto& [name, area] : clear)
+            EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+    }
 }
 
 }  // namespace

@@ -318,11 +318,35 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                         if (RectTransform* box = boxes->GetTeamScoreBoxTransform(false);
                             box && box->node().activeInHierarchy())
                             if (auto e = RestingOnScreen(*box)) above.push_back(*e);
-                    for (const std::array<float, 4>& o : above)
-                        if (Across(o, full[0] - gx, full[2] + gx)) ceiling = std::min(ceiling, o[1] - gy);
+                    // The lowest foot of what stands above a panel across `left` to `right`.
+                    auto ceilingOver = [&](float left, float right) {
+                        float c = ceiling;
+                        for (const std::array<float, 4>& o : above)
+                            if (Across(o, left - gx, right + gx)) c = std::min(c, o[1] - gy);
+                        return c;
+                    };
                     const float least = std::max(floor, k[1] + kReadable * height);
-                    const float s = std::min(1.0f, (ceiling - least) / (full[3] - full[1]));
-                    if (s >= readable()) stand(s, ceiling, 0, static_cast<float>(Camera::screenWidth()));
+                    const float over = ceilingOver(full[0], full[2]);
+                    const float s = std::min(1.0f, (over - least) / (full[3] - full[1]));
+                    if (s >= readable()) {
+                        stand(s, over, 0, static_cast<float>(Camera::screenWidth()));
+                    } else if (top) {
+                        // Too low under the partner's plate: at reading size beside it, under the box there, and
+                        // between the side seats.
+                        const float r = readable(), w = (full[2] - full[0]) * r, h = (full[3] - full[1]) * r;
+                        const std::optional<std::array<float, 4>> leftSeat = SeatOnScreen(huds, 1),
+                                                                  rightSeat = SeatOnScreen(huds, 3);
+                        const float leftmost = leftSeat ? (*leftSeat)[2] + gx : 0;
+                        const float rightmost =
+                            rightSeat ? (*rightSeat)[0] - gx : static_cast<float>(Camera::screenWidth());
+                        for (const float left : {(*top)[2] + gx, (*top)[0] - gx - w}) {
+                            if (left < leftmost || left + w > rightmost) continue;
+                            const float c = ceilingOver(left, left + w);
+                            if (c - least < h) continue;
+                            stand(r, c, left, left + w);
+                            break;
+                        }
+                    }
                 }
             }
         }
