@@ -214,12 +214,20 @@ void KivoTimedEventToolbarElements::KeepMessageInRoom() {
     const Vector3 at = timedEventPlayfieldButtonContainer->position();
     if (!fittedAt_ || std::fabs(at.x - fittedAt_->x) >= 0.5f || std::fabs(at.y - fittedAt_->y) >= 0.5f)
         return FitMessageToRoom();
-    // The button stands still: fitted again only when the table changed under the part of it that shows.
+    // The button stands still: fitted again only when something the fit did not see has come to rest under the
+    // part of it that shows. A card on its way across it is let pass, as a toast lets it.
     if (!messageMaskContainer || messageMaskContainer->sizeDelta().x < 0.5f) return;
-    const std::vector<Rect> now = KeepOffBoxes();
+    std::vector<Rect> now = KeepOffBoxes();
+    const std::vector<Rect> before = std::exchange(seenOff_, now);
     if (SameBoxes(now, fittedOff_)) return;
     const Rect shown = WorldBox(*messageMaskContainer);
-    if (std::any_of(now.begin(), now.end(), [&](const Rect& box) { return box.Overlaps(shown); })) FitMessageToRoom();
+    auto among = [](const std::vector<Rect>& boxes, const Rect& box) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& b) { return SameBoxes({b}, {box}); });
+    };
+    if (std::any_of(now.begin(), now.end(), [&](const Rect& box) {
+            return box.Overlaps(shown) && among(before, box) && !among(fittedOff_, box);
+        }))
+        FitMessageToRoom();
 }
 
 void KivoTimedEventToolbarElements::PlaceMessage(float fixedEdge, float middle, float height, bool besideButton) {

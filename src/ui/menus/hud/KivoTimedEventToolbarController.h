@@ -59,8 +59,8 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
     bool shouldContinueAnimating() const;
     void DoSlideAnimation(bool maximizesToRight);
     /// While the message is out: fits it again to the room beside the button once the button has moved, or
-    /// once something that came or moved on the table since it was fitted stands under it (a first start
-    /// fits it over the empty table, before the seats and the cards are there).
+    /// once something that came or moved on the table since it was fitted has come to rest under it (a
+    /// first start fits it over the empty table, before the seats and the cards are there).
     void KeepMessageInRoom();
 
   protected:
@@ -91,6 +91,7 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
     bool slidesRight_ = false;
     std::optional<Vector3> fittedAt_;  // where the button stood when the message was fitted
     std::vector<Rect> fittedOff_;      // what it kept off then, in world space
+    std::vector<Rect> seenOff_;        // and what stood there at the frame before
 };
 
 /// The bar above the toolbar while a timed event is active; shown and hidden with the HUD.
