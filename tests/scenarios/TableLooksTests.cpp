@@ -352,15 +352,16 @@ TEST_F(TableLooks, UprightTheDecisionPopupsLeaveTheKittyReadable) {
 
 // In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
 // on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
-// panel on a tablet), the panel, the seats, the boxes and every button, the toolbar's included.
+// panel on a tablet), the panel, the seats, the boxes and every button, the toolbar's included. With every
+// feature laid the hand lies too low on a phone on its side for the time below it, and it stands below the panel.
 TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
-    for (const std::vector<std::string>& window :
-         std::vector<std::vector<std::string>>{{"--window", "1024x768", "--tablet"}, {"--window", "960x540"}}) {
-        SCOPED_TRACE(window[1]);
+    for (const std::vector<std::string>& window : std::vector<std::vector<std::string>>{
+             {"--window", "1024x768", "--tablet", "--seed", "3", "--dormant", "online"},
+             {"--window", "960x540", "--seed", "3", "--dormant", "online"},
+             {"--window", "960x540", "--seed", "1", "--dormant", "all"}}) {
+        SCOPED_TRACE(window[1] + " " + window.back());
         fs::remove_all(dir);
-        std::vector<std::string> options{"--seed", "3", "--dormant", "online"};
-        options.insert(options.end(), window.begin(), window.end());
-        DriveSession drive(dir, options);
+        DriveSession drive(dir, window);
         for (const char* command : {"wait 5", "pages", "wait 1", "online start"})
             ASSERT_TRUE(drive(command)["ok"].get<bool>()) << command;
         const json shown = drive("show tableDiscard");

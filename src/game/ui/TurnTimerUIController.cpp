@@ -25,6 +25,7 @@
 #include "online/TavoOnlineGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(TurnTimerUIElement) {
@@ -202,9 +203,61 @@ bool PlaceBesideHand(TurnTimerUIElement& layout, Camera& table, RectTransform& p
     return true;
 }
 
+/// Stands the label just below the discard panel, or else just above it, over the panel's middle: inside the
+/// canvas between the toolbar and the top bar, clear of the user's hand as it lies, the seats and the score
+/// boxes. False where neither spot is free.
+bool PlaceByPanel(TurnTimerUIElement& layout, RectTransform& parent, const Camera* uiCamera, const Box& panel,
+                  float toolbarTop) {
+    auto* rect = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
+    if (!rect) return false;
+    constexpr float GAP = 24;
+    float top = parent.rect().yMax();
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->inGameHeader)
+        top -= ui->inGameHeader->GetHeight();
+    std::vector<Box> others;
+    if (const auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen()) {
+        Vector2 low, high;
+        if (parent.ScreenPointToLocalPoint({(*hand)[0], (*hand)[1]}, uiCamera, low) &&
+            parent.ScreenPointToLocalPoint({(*hand)[2], (*hand)[3]}, uiCamera, high)) {
+            Box b;
+            b.Add({low.x, low.y, 0});
+            b.Add({high.x, high.y, 0});
+            others.push_back(b);
+        }
+    }
+    if (auto* huds = CorvanePlayerHUDController::gameInstance())
+        for (int seat = 0; seat < 4; ++seat)
+            if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
+                if (auto* seatRect = hud->node().transformAs<RectTransform>())
+                    if (auto b = LaidOutBox(*seatRect, parent)) others.push_back(*b);
+    if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false})
+            if (RectTransform* team = boxes->GetTeamScoreBoxTransform(ally); team && team->node().activeInHierarchy()) {
+                Box b;
+                for (const Vector3& corner : team->GetWorldCorners()) b.Add(parent.InverseTransformPoint(corner));
+                others.push_back(b);
+            }
+    const Rect r = rect->rect();
+    const Vector3 offset = rect->localPosition();
+    const float middle = (panel.minX + panel.maxX) / 2;
+    for (const float y : {panel.minY - GAP - r.height / 2, panel.maxY + GAP + r.height / 2}) {
+        Box label{middle - r.width / 2, y - r.height / 2, middle + r.width / 2, y + r.height / 2};
+        if (label.minX < parent.rect().xMin() || label.maxX > parent.rect().xMax() || label.minY < toolbarTop + GAP ||
+            label.maxY > top)
+            continue;
+        Box spaced{label.minX - GAP, label.minY - GAP, label.maxX + GAP, label.maxY + GAP};
+        if (std::any_of(others.begin(), others.end(), [&](const Box& o) { return spaced.Meets(o); })) continue;
+        const Vector3 p = layout.transform().localPosition();
+        if (layout.transform().localScale().x != 1) layout.transform().setLocalScale({1, 1, 1});
+        layout.transform().setLocalPosition({middle - (offset.x + r.center().x), y - (offset.y + r.center().y), p.z});
+        return true;
+    }
+    return false;
+}
+
 /// Keeps the label at the user's trick spot clear of what may stand over that spot: the dealer's discard
 /// panel, which covers it on a screen on its side (the label then goes just below the user's hand, or into
-/// beside it where the hand lies too low for that), and
+/// beside it where the hand lies too low for that, or by the panel where that room is taken too), and
 /// a team's score box beside it on an upright phone (the label steps aside along the row).
 void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerIndex) {
     auto* parent = dynamic_cast<RectTransform*>(layout.transform().parent());
@@ -240,6 +293,10 @@ void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerI
             // toolbar: the label then stands beside the hand, towards the right-hand edge.
             const float bars = parent->rect().yMin() + (ui ? ui->GetBottomBarHeight() : 0);
             if (p.y + offset.y + r.yMin() < bars + GAP && PlaceBesideHand(layout, table, *parent, uiCamera, bars))
+                return;
+            // Where that would leave it under the toolbar, it stands by the panel instead.
+            const float toolbar = parent->rect().yMin() + (ui && ui->toolBar ? ui->toolBar->GetHeight() : 0);
+            if (p.y + offset.y + r.yMin() < toolbar + GAP && PlaceByPanel(layout, *parent, uiCamera, *panel, bars))
                 return;
         }
     if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
