@@ -671,8 +671,8 @@ TEST_F(TableLooks, OnASqueezedUprightTableTheTrickSpotsStandClear) {
 // A timed event's bar standing on the toolbar takes height from the table: on a phone either way, in wide,
 // squarer and square windows and on a tablet on its side, the seats, the user's hand, the held hands and the
 // score boxes still stand clear of each other and of the bar's message. On a phone or a tablet on its side the
-// bar is its button alone, in the corner, and the table keeps its height: the message sliding out for a
-// few seconds passes over the user's seat and the foot of the hand there, as a toast does, and clears the rest.
+// bar is its button alone, in the corner, and the table keeps its height; the message sliding out for a few
+// seconds clears the bottom row there too.
 TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) {
     const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},   {"--window", "1280x720"},
                                                         {"--window", "1920x1080"}, {"--window", "1024x768", "--tablet"},
@@ -716,9 +716,8 @@ TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) 
             const auto& [name, area] = things[i];
             const bool bottomRow = name == "seat 0" || name.rfind("the hand's", 0) == 0;
             for (const auto& [what, message] : bar)
-                if (!(cornerButton && bottomRow))
-                    EXPECT_FALSE(area.Meets(message))
-                        << name << " " << Show(area) << " under " << what << " " << Show(message);
+                EXPECT_FALSE(area.Meets(message))
+                    << name << " " << Show(area) << " under " << what << " " << Show(message);
             for (size_t j = i + 1; j < things.size(); ++j) {
                 // The hand's cards overlap each other in their fan; where the table keeps its height, the bottom
                 // row stands as in the plain table.
