@@ -151,7 +151,35 @@ class TreeComparer {
     }
 };
 
-class PodiumScreenReuseTest : public ShippedPodiumScreenTest {};
+class PodiumScreenReuseTest : public ShippedPodiumScreenTest {
+  protected:
+    // A screen built afresh from the template and shown on its history page, as a kept one is.
+    Screen* FreshOnItsHistoryPage() {
+        auto* fresh = ui->InstantiateMultiLayoutUI<Screen>(definition->eventScreenControllerPrefab);
+        if (!fresh) return nullptr;
+        fresh->Init(TavoDynamicEventMainScreenContentView::StaticType(), manager.get(), event.get(), "Test", {}, false);
+        ui->ShowView(fresh, {}, {}, true, true, false);
+        Tick(4);
+        fresh->currentlyDisplayedElement()->ShowPage(TavoPodiumCompetitionHistoryScreenContentView::StaticType(),
+                                                     "Test");
+        Tick(2);
+        return fresh;
+    }
+
+    // Field for field, and who stands where, which the registry does not hold.
+    static void ExpectTheSameTreeAndStands(Screen& again, Screen& fresh) {
+        TreeComparer compare;
+        compare.Compare(again.node(), fresh.node());
+        EXPECT_TRUE(compare.differences.empty()) << ::testing::PrintToString(compare.differences);
+        Standings& reused = Column(again);
+        Standings& built = Column(fresh);
+        ASSERT_EQ(reused.podiumWidgets.size(), built.podiumWidgets.size());
+        for (size_t i = 0; i < reused.podiumWidgets.size(); ++i)
+            EXPECT_EQ(reused.podiumWidgets[i]->participantView->GetData(),
+                      built.podiumWidgets[i]->participantView->GetData())
+                << "stand " << i + 1;
+    }
+};
 
 }  // namespace
 
@@ -180,26 +208,13 @@ TEST_F(PodiumScreenReuseTest, AScreenShownAgainStandsAsOneBuiltAfreshFieldForFie
     Tick(2);
 
     // One built afresh from the template and shown the same way, at the same moment.
-    auto* fresh = ui->InstantiateMultiLayoutUI<Screen>(definition->eventScreenControllerPrefab);
+    Screen* fresh = FreshOnItsHistoryPage();
     ASSERT_TRUE(fresh);
-    fresh->Init(TavoDynamicEventMainScreenContentView::StaticType(), manager.get(), event.get(), "Test", {}, false);
-    ui->ShowView(fresh, {}, {}, true, true, false);
-    Tick(4);
-    fresh->currentlyDisplayedElement()->ShowPage(TavoPodiumCompetitionHistoryScreenContentView::StaticType(), "Test");
-    Tick(2);
+    ExpectTheSameTreeAndStands(*again, *fresh);
 
-    TreeComparer compare;
-    compare.Compare(again->node(), fresh->node());
-    EXPECT_TRUE(compare.differences.empty()) << ::testing::PrintToString(compare.differences);
-
-    // What the registry does not hold: who stands where, the pages, the history page's lines.
+    // What else the registry does not hold: the pages, the history page's lines.
     Standings& reused = Column(*again);
     Standings& built = Column(*fresh);
-    ASSERT_EQ(reused.podiumWidgets.size(), built.podiumWidgets.size());
-    for (size_t i = 0; i < reused.podiumWidgets.size(); ++i)
-        EXPECT_EQ(reused.podiumWidgets[i]->participantView->GetData(),
-                  built.podiumWidgets[i]->participantView->GetData())
-            << "stand " << i + 1;
     EXPECT_EQ(reused.activePodiums.size(), built.activePodiums.size());
     EXPECT_EQ(reused.scrollRect->velocity(), built.scrollRect->velocity());
     Element& e1 = *again->currentlyDisplayedElement();
@@ -227,22 +242,9 @@ TEST_F(PodiumScreenReuseTest, AScreenClosedWhileItsParticipantsHoppedIsShownAgai
     // Its history page too, before the screen built afresh covers it.
     again->currentlyDisplayedElement()->ShowPage(TavoPodiumCompetitionHistoryScreenContentView::StaticType(), "Test");
     Tick(2);
-    auto* fresh = ui->InstantiateMultiLayoutUI<Screen>(definition->eventScreenControllerPrefab);
+    Screen* fresh = FreshOnItsHistoryPage();
     ASSERT_TRUE(fresh);
-    fresh->Init(TavoDynamicEventMainScreenContentView::StaticType(), manager.get(), event.get(), "Test", {}, false);
-    ui->ShowView(fresh, {}, {}, true, true, false);
-    Tick(4);
-    fresh->currentlyDisplayedElement()->ShowPage(TavoPodiumCompetitionHistoryScreenContentView::StaticType(), "Test");
-    Tick(2);
-    TreeComparer compare;
-    compare.Compare(again->node(), fresh->node());
-    EXPECT_TRUE(compare.differences.empty()) << ::testing::PrintToString(compare.differences);
-    Standings& reused = Column(*again);
-    Standings& built = Column(*fresh);
-    for (size_t i = 0; i < reused.podiumWidgets.size(); ++i)
-        EXPECT_EQ(reused.podiumWidgets[i]->participantView->GetData(),
-                  built.podiumWidgets[i]->participantView->GetData())
-            << "stand " << i + 1;
+    ExpectTheSameTreeAndStands(*again, *fresh);
 }
 
 TEST_F(PodiumScreenReuseTest, AScreenThatLeftItsFirstPageOrWasTurnedIsBuiltAnew) {
