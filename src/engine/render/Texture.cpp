@@ -488,9 +488,18 @@ uint32_t BigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// The most bytes of rows the quick decoding below inflates at once; larger pictures go through
-// SDL, which holds a row at a time.
+// The most bytes of RGBA rows the quick decoding below inflates beside the picture; larger ones go
+// through SDL. RGB rows, a quarter smaller than what they widen into, are inflated inside the
+// picture itself and take no room of their own, whatever its size.
 constexpr size_t kQuickRowBytes = size_t(4) << 20;
+
+// Whether the quick decoding takes a PNG of this size and header colour type (as the bytes give it;
+// the rest of the header is checked as it is decoded).
+bool QuickSized(std::span<const uint8_t> b, int width, int height) {
+    if (b.size() < 26 || width < 1 || height < 1) return false;
+    if (b[25] == 2) return true;
+    return b[25] == 6 && (size_t(width) * 4 + 1) * size_t(height) <= kQuickRowBytes;
+}
 
 // Undoes one PNG row's filter into `row`, `up` being the row above as undone (null for the first)
 // and `bpp` the bytes of a pixel. False for a filter that PNG does not have. The first pixel of a
@@ -546,9 +555,9 @@ bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __res
 // backgrounds, ads) without interlacing, decoded straight into `out` as RGBA rows from the bottom
 // up, RGB taking an opaque alpha as SDL's conversion gives it: SDL's decoding inflates with zlib
 // and undoes the filters a byte at a time, and adds a surface and two copies. False, leaving `out`
-// to be written again, for anything else (another format, an RGB picture with a transparent
-// colour, a damaged chunk or stream, another size than width x height), which SDL decodes (or
-// refuses) as it always has.
+// to be written again, for anything else (another format, RGBA rows past the bound above, an RGB
+// picture with a transparent colour, a damaged chunk or stream, another size than width x height),
+// which SDL decodes (or refuses) as it always has.
 bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* out) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
@@ -556,8 +565,8 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
     const uint8_t colourType = b[8 + 8 + 9];
     const size_t channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 0;
     if (channels == 0) return false;
+    if (!QuickSized(b, width, height)) return false;
     const size_t rowBytes = size_t(width) * channels, stride = rowBytes + 1, rows = stride * size_t(height);
-    if (width < 1 || height < 1 || rows > kQuickRowBytes) return false;
     std::vector<uint8_t> joined;
     std::span<const uint8_t> stream;
     int idats = 0;
@@ -603,31 +612,48 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
     static thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
         libdeflate_alloc_decompressor(), &libdeflate_free_decompressor};
     if (!inflater) return false;
-    std::unique_ptr<uint8_t[]> filtered(new uint8_t[rows]);
+    // RGBA rows are inflated beside the picture. RGB rows are inflated into the tail of `out`: row
+    // y, widened, ends no further than where row y + 1 begins, so widening from the top never
+    // overwrites a row still to be read.
+    const size_t outBytes = size_t(width) * 4, whole = outBytes * size_t(height);
+    std::unique_ptr<uint8_t[]> beside(channels == 4 ? new uint8_t[rows] : nullptr);
+    uint8_t* filtered = channels == 4 ? beside.get() : out + (whole - rows);
     size_t inflated = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), filtered.get(), rows, &inflated) !=
+    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), filtered, rows, &inflated) !=
             LIBDEFLATE_SUCCESS ||
         inflated != rows)
         return false;
     // The file's rows run from the top; each is filtered against the one above it. RGBA rows are
-    // undone in place in `out`, where the row above lands just above (a row further on); RGB rows
-    // are undone in two rows of their own and widened into `out`.
-    const size_t outBytes = size_t(width) * 4;
-    std::unique_ptr<uint8_t[]> rgb(channels == 3 ? new uint8_t[rowBytes * 2] : nullptr);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in = filtered.get() + size_t(y) * stride;
-        uint8_t* row = out + size_t(height - 1 - y) * outBytes;
-        if (channels == 4) {
+    // undone in place in `out`, where the row above lands just above (a row further on).
+    if (channels == 4) {
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = filtered + size_t(y) * stride;
+            uint8_t* row = out + size_t(height - 1 - y) * outBytes;
             if (!Unfilter<4>(in[0], in + 1, y > 0 ? row + outBytes : nullptr, row, rowBytes)) return false;
-            continue;
         }
+        return true;
+    }
+    // RGB rows are undone in two rows of their own, widened into `out` from the top, and the rows
+    // turned over once all are read.
+    std::unique_ptr<uint8_t[]> rgb(new uint8_t[rowBytes * 2]);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = filtered + size_t(y) * stride;
         uint8_t* undone = rgb.get() + size_t(y & 1) * rowBytes;
         const uint8_t* up = y > 0 ? rgb.get() + size_t((y - 1) & 1) * rowBytes : nullptr;
         if (!Unfilter<3>(in[0], in + 1, up, undone, rowBytes)) return false;
+        uint8_t* row = out + size_t(y) * outBytes;
         for (const uint8_t *from = undone, *end = undone + rowBytes; from != end; from += 3, row += 4) {
             const uint8_t pixel[4] = {from[0], from[1], from[2], 0xFF};
             std::memcpy(row, pixel, 4);
         }
+    }
+    uint8_t* swap = rgb.get();  // two RGB rows hold one RGBA row
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = out + size_t(y) * outBytes;
+        uint8_t* b = out + size_t(height - 1 - y) * outBytes;
+        std::memcpy(swap, a, outBytes);
+        std::memcpy(a, b, outBytes);
+        std::memcpy(b, swap, outBytes);
     }
     return true;
 }
@@ -676,7 +702,7 @@ std::string BaseName(const std::string& path) {
 
 Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
     int w = 0, h = 0;
-    if (PngHeaderSize(bytes, w, h) && (size_t(w) * 4 + 1) * size_t(h) <= kQuickRowBytes) {
+    if (PngHeaderSize(bytes, w, h) && QuickSized(bytes, w, h)) {
         auto t = MadeToBeWrittenWhole(w, h, mipmaps);
         if (DecodePlainPng(bytes, w, h, t->pixels_.data())) {
             t->dirty_ = true;

@@ -372,10 +372,12 @@ std::vector<uint8_t> RgbPng(int w, int h, uint32_t seed) {
 }  // namespace
 
 // An RGB picture (the puzzles, the backgrounds, the ads) reads as SDL reads it, opaque, whole or on
-// demand; one whose colour key makes a colour transparent too.
+// demand, at any size (a whole screen's ad among them), narrow or wide; one whose colour key makes
+// a colour transparent too.
 TEST(PngReading, RgbPicturesReadAsSdlReadsThem) {
     TempFolder temp;
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {5, 3}, {300, 200}, {1024, 1024}}) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {1, 1}, {5, 3}, {1, 40}, {300, 200}, {1024, 1024}, {1080, 1920}, {1920, 1080}}) {
         const auto png = RgbPng(w, h, uint32_t(w + h));
         ASSERT_GT(png.size(), 33u);
         ASSERT_EQ(png[25], 2) << "an RGB file";
