@@ -56,6 +56,34 @@ TEST_F(SaveFormatTest, SeparatorsAndBackslashesSurviveInKeysAndValues) {
     }
 }
 
+// Long keys and values are searched for what needs escaping many characters at a time: a
+// backslash or separator at any place of such a text, or two of them, is escaped as one alone is.
+TEST_F(SaveFormatTest, EscapingFindsEveryCharacterOfLongTexts) {
+    auto escapedOneByOne = [](std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\\' || c == ';' || c == ':') out += '\\';
+            out += c;
+        }
+        return out;
+    };
+    for (size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+        for (size_t at = 0; at < length; ++at) {
+            for (char special : {'\\', ';', ':'}) {
+                std::string text(length, 'x');
+                text[at] = special;
+                EXPECT_EQ(KivoPlayerPrefs::EscapeNonSeperators(text, ";:"), escapedOneByOne(text)) << length << at;
+                text[length - 1 - at] = ':';
+                EXPECT_EQ(KivoPlayerPrefs::EscapeNonSeperators(text, ";:"), escapedOneByOne(text)) << length << at;
+            }
+        }
+        EXPECT_EQ(KivoPlayerPrefs::EscapeNonSeperators(std::string(length, 'x'), ";:"), std::string(length, 'x'));
+    }
+    // Other separator lists keep their own rule: a ":" is no separator of "|".
+    EXPECT_EQ(KivoPlayerPrefs::EscapeNonSeperators("a:b|c\\d;e-0123456789abcdef", "|"),
+              "a:b\\|c\\\\d;e-0123456789abcdef");
+}
+
 struct DecimalComma : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
     char do_thousands_sep() const override { return '.'; }

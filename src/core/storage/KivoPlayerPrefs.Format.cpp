@@ -1,6 +1,11 @@
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/storage/KivoPlayerPrefs.h"
 
@@ -128,12 +133,42 @@ std::string IntegerText(T v) {
     return std::string(buf, end);
 }
 
+// The first backslash or store separator at or after `from`, else the length. A save escapes
+// every key and text value of the store, so this looks at sixteen characters at a time.
+size_t NextToEscape(std::string_view text, size_t from) {
+    const char* p = text.data();
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i entries = _mm_set1_epi8(KivoPlayerPrefs::PARAMETERS_SEPERATOR);
+    const __m128i fields = _mm_set1_epi8(KivoPlayerPrefs::KEY_VALUE_SEPERATOR);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, entries)),
+                                          _mm_cmpeq_epi8(v, fields));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return i + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\\' || p[i] == KivoPlayerPrefs::PARAMETERS_SEPERATOR ||
+            p[i] == KivoPlayerPrefs::KEY_VALUE_SEPERATOR)
+            return i;
+    return n;
+}
+
 void AppendEscaped(std::string& out, std::string_view text, std::string_view seperators) {
     // Runs without a backslash or separator are copied whole: most keys and values have none.
+    const bool storeSeperators = seperators == KivoPlayerPrefs::SEPERATORS;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t hit = pos;
-        while (hit < text.size() && text[hit] != '\\' && seperators.find(text[hit]) == std::string_view::npos) ++hit;
+        if (storeSeperators)
+            hit = NextToEscape(text, pos);
+        else
+            while (hit < text.size() && text[hit] != '\\' && seperators.find(text[hit]) == std::string_view::npos)
+                ++hit;
         out.append(text, pos, hit - pos);
         if (hit == text.size()) break;
         out += '\\';
