@@ -501,6 +501,54 @@ bool QuickSized(std::span<const uint8_t> b, int width, int height) {
     return b[25] == 6 && (size_t(width) * 4 + 1) * size_t(height) <= kQuickRowBytes;
 }
 
+#if defined(__x86_64__)
+// The filters that chain each pixel to the one on its left, a pixel at a time rather than a byte:
+// the bytes of a pixel go side by side in the lanes of one register. The first pixel is undone.
+template <size_t bpp>
+__m128i PixelLanes(const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, bpp);
+    return _mm_cvtsi32_si128(int(v));
+}
+
+template <size_t bpp>
+void PutPixel(uint8_t* p, __m128i bytes) {
+    const uint32_t v = uint32_t(_mm_cvtsi128_si32(bytes));
+    std::memcpy(p, &v, bpp);
+}
+
+template <size_t bpp>
+void SubWide(const uint8_t* __restrict in, uint8_t* __restrict row, size_t rowBytes) {
+    __m128i left = PixelLanes<bpp>(row);
+    for (size_t i = bpp; i < rowBytes; i += bpp) {
+        left = _mm_add_epi8(left, PixelLanes<bpp>(in + i));
+        PutPixel<bpp>(row + i, left);
+    }
+}
+
+// Paeth's choice in 16-bit lanes, as the bytewise loop makes it: the left byte where it is
+// nearest, else the one above where that is nearer than the one above-left.
+template <size_t bpp>
+void PaethWide(const uint8_t* __restrict in, const uint8_t* __restrict up, uint8_t* __restrict row, size_t rowBytes) {
+    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF);
+    auto widened = [&](const uint8_t* p) { return _mm_unpacklo_epi8(PixelLanes<bpp>(p), zero); };
+    auto magnitude = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    __m128i a = widened(row), c = widened(up);
+    for (size_t i = bpp; i < rowBytes; i += bpp) {
+        const __m128i b = widened(up + i);
+        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        const __m128i pa = magnitude(bc), pb = magnitude(ac), pc = magnitude(_mm_add_epi16(bc, ac));
+        const __m128i notLeft = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i notUp = _mm_cmpgt_epi16(pb, pc);
+        const __m128i upOrCorner = _mm_or_si128(_mm_and_si128(notUp, c), _mm_andnot_si128(notUp, b));
+        const __m128i nearest = _mm_or_si128(_mm_and_si128(notLeft, upOrCorner), _mm_andnot_si128(notLeft, a));
+        a = _mm_and_si128(_mm_add_epi16(widened(in + i), nearest), low);
+        PutPixel<bpp>(row + i, _mm_packus_epi16(a, a));
+        c = b;
+    }
+}
+#endif
+
 // Undoes one PNG row's filter into `row`, `up` being the row above as undone (null for the first)
 // and `bpp` the bytes of a pixel. False for a filter that PNG does not have. The first pixel of a
 // row and the first row, which have nothing to their left or above, are undone apart, so that the
@@ -534,6 +582,12 @@ bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __res
             if (up) {
                 // With nothing to the left, the byte above is the nearest of the three.
                 for (size_t i = 0; i < first; ++i) row[i] = uint8_t(in[i] + up[i]);
+#if defined(__x86_64__)
+                if (rowBytes >= bpp) {
+                    PaethWide<bpp>(in, up, row, rowBytes);
+                    return true;
+                }
+#endif
                 for (size_t i = first; i < rowBytes; ++i) {
                     const int a = row[i - bpp], u = up[i], c = up[i - bpp];
                     const int pa = std::abs(u - c), pb = std::abs(a - c), pc = std::abs(a + u - 2 * c);
@@ -544,6 +598,12 @@ bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __res
             [[fallthrough]];  // with nothing above, the byte to the left is the nearest
         case 1:
             for (size_t i = 0; i < first; ++i) row[i] = in[i];
+#if defined(__x86_64__)
+            if (rowBytes >= bpp) {
+                SubWide<bpp>(in, row, rowBytes);
+                return true;
+            }
+#endif
             for (size_t i = first; i < rowBytes; ++i) row[i] = uint8_t(in[i] + row[i - bpp]);
             return true;
         default:
