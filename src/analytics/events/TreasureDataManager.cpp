@@ -50,6 +50,9 @@ JsonValue ToJson(const AnalyticsValue& value) {
 
 JsonValue EventToJson(const AnalyticsEvent& event) {
     JsonValue::Object members;
+    // Room for the few columns the client appends too: an event of two hundred columns is not
+    // moved again and again as it grows.
+    members.reserve(event.size() + 8);
     for (auto& [key, value] : event) members.emplace_back(key, ToJson(value));
     return JsonValue(std::move(members));
 }
