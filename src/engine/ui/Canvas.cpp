@@ -658,16 +658,23 @@ float Magnification(const UIMesh& mesh, const std::vector<UIVertex>& vertices, u
 }  // namespace
 
 float Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex, uint32_t endIndex,
-                           bool wholeMesh, bool pixels, Shared<Texture>& texture) {
+                           bool wholeMesh, bool pixels, Shared<Texture>& texture, RangeAnswer& answer, bool known) {
     // Text is drawn from the glyph atlas's own texture, which is never found in itself: its many
     // quads are not measured for nothing.
-    if (!texture || texture.get() == GlyphAtlas::instance().texture().get()) return Mathf::Infinity;
-    Rect uv;
-    const float magnification =
-        pixels && texture ? Magnification(mesh, walk.vertices, baseVertex, firstIndex, endIndex, texture->size())
-                          : Mathf::Infinity;
-    float growth = Mathf::Infinity;
-    if (!UITextureAtlas::Find(texture, uv, magnification, &growth)) return Mathf::Infinity;
+    if (!texture || texture.get() == GlyphAtlas::instance().texture().get()) {
+        answer.asked = answer.found = answer.applied = false;
+        return Mathf::Infinity;
+    }
+    if (!known) {
+        answer.magnification =
+            pixels ? Magnification(mesh, walk.vertices, baseVertex, firstIndex, endIndex, texture->size())
+                   : Mathf::Infinity;
+        answer.asked = true;
+        answer.found = UITextureAtlas::Find(texture, answer.uv, answer.magnification, &answer.growth);
+    }
+    answer.applied = false;
+    if (!answer.found) return Mathf::Infinity;
+    const Rect uv = answer.uv;
     // The geometry of this range: all of the graphic's vertices, or those its indices name.
     // Lists kept from one call to the next (nothing below calls back here).
     static std::vector<uint32_t> used;
@@ -694,9 +701,10 @@ float Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, 
         Vector2& t = walk.vertices[baseVertex + v].uv;
         t = {uv.x + t.x * uv.width, uv.y + t.y * uv.height};
     }
+    answer.applied = true;
     walk.shared.push_back(texture.get());
     texture = GlyphAtlas::instance().texture();
-    return growth;
+    return answer.growth;
 }
 
 void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite) {
@@ -705,16 +713,38 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
     const Matrix4x4& m = g.transform().localToWorldMatrix();
     uint32_t baseVertex = static_cast<uint32_t>(walk.vertices.size());
     float alpha = walk.alpha;
-    float x0 = Mathf::Infinity, y0 = Mathf::Infinity, x1 = -Mathf::Infinity, y1 = -Mathf::Infinity;
-    for (auto& v : mesh.vertices) {
-        UIVertex out = v;
-        out.position = m.MultiplyPoint3x4(v.position);
-        if (alpha < 1) out.color.a = static_cast<uint8_t>(std::nearbyint(v.color.a * std::clamp(alpha, 0.0f, 1.0f)));
-        x0 = std::min(x0, out.position.x), x1 = std::max(x1, out.position.x);
-        y0 = std::min(y0, out.position.y), y1 = std::max(y1, out.position.y);
-        walk.vertices.push_back(out);
+    const bool shareable = UITextureAtlas::enabled && UsesDefaultShader(g.material().get());
+    const bool pixels = drawSpace() == DrawSource::Space::Overlay;
+    // The block of the last walk serves while the mesh, its place and its alpha stay.
+    Placed& placed = placed_[&g];
+    placed.walk = walkSerial_;
+    const bool same = placed.meshStamp == g.meshStamp() && placed.alpha == alpha && placed.pixels == pixels &&
+                      placed.shareable == shareable && placed.matrix == m;
+    bool transformed = false;
+    auto place = [&] {
+        float x0 = Mathf::Infinity, y0 = Mathf::Infinity, x1 = -Mathf::Infinity, y1 = -Mathf::Infinity;
+        for (auto& v : mesh.vertices) {
+            UIVertex out = v;
+            out.position = m.MultiplyPoint3x4(v.position);
+            if (alpha < 1)
+                out.color.a = static_cast<uint8_t>(std::nearbyint(v.color.a * std::clamp(alpha, 0.0f, 1.0f)));
+            x0 = std::min(x0, out.position.x), x1 = std::max(x1, out.position.x);
+            y0 = std::min(y0, out.position.y), y1 = std::max(y1, out.position.y);
+            walk.vertices.push_back(out);
+        }
+        transformed = true;
+        return Rect::MinMaxRect(x0, y0, x1, y1);
+    };
+    if (!same) {
+        placed.bounds = place();
+        placed.meshStamp = g.meshStamp();
+        placed.alpha = alpha;
+        placed.pixels = pixels;
+        placed.shareable = shareable;
+        placed.matrix = m;
+        placed.kept = false;
     }
-    Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+    const Rect bounds = placed.bounds;
     if (walk.clipped || op != StencilOp::Keep) {
         auto& slot = SlotsOf(slots_, &g);
         slot.movable = false;
@@ -751,16 +781,59 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
                 addRange(mesh.textureRanges[i].texture ? &mesh.textureRanges[i].texture : &g.mainTexture(), first, end);
         }
     }
-    const bool shareable = UITextureAtlas::enabled && UsesDefaultShader(g.material().get());
+    auto rangeAt = [&](size_t ri) -> const Range& { return ri < 4 ? inlineRanges[ri] : moreRanges[ri - 4]; };
+    auto textureOf = [](const Range& r) -> const Shared<Texture>& { return *r.tex ? *r.tex : Texture::White(); };
+    // The kept block serves when every range is drawn from the texture it was, and the shared
+    // texture answers for each what it answered then (it is asked all the same: that keeps its
+    // pictures in use). `known` ranges have their answer of this walk already.
+    bool hit = same && placed.kept && placed.ranges.size() == rangeCount;
+    size_t known = 0;
+    for (size_t ri = 0; hit && ri < rangeCount; ++ri) {
+        const Texture* t = textureOf(rangeAt(ri)).get();
+        RangeAnswer& was = placed.ranges[ri];
+        if (was.texture != t || was.width != t->width() || was.height != t->height()) {
+            hit = false;
+            break;
+        }
+        if (!shareable) continue;
+        // Not asked: its texture was the glyph atlas's own.
+        if (was.asked != (t != GlyphAtlas::instance().texture().get())) {
+            hit = false;
+            break;
+        }
+        if (!was.asked) continue;
+        RangeAnswer now = was;
+        now.found = UITextureAtlas::Find(textureOf(rangeAt(ri)), now.uv, was.magnification, &now.growth);
+        const bool kept = now.found == was.found && (!now.found || now.uv == was.uv);
+        was = now;
+        known = ri + 1;
+        if (!kept) hit = false;
+    }
+    if (hit) {
+        walk.vertices.insert(walk.vertices.end(), placed.vertices.begin(), placed.vertices.end());
+    } else if (!transformed) {
+        place();
+    }
+    placed.ranges.resize(rangeCount);
     for (size_t ri = 0; ri < rangeCount; ++ri) {
-        const Range& r = ri < 4 ? inlineRanges[ri] : moreRanges[ri - 4];
+        const Range& r = rangeAt(ri);
         Walk::Item item;
-        item.texture = *r.tex ? *r.tex : Texture::White();
+        item.texture = textureOf(r);
         item.source = item.texture.get();
         item.alpha = alpha;
         if (shareable) {
-            const float growth = ShareTexture(mesh, walk, baseVertex, r.first, r.end, rangeCount == 1,
-                                              drawSpace() == DrawSource::Space::Overlay, item.texture);
+            RangeAnswer& answer = placed.ranges[ri];
+            float growth = Mathf::Infinity;
+            if (hit) {
+                if (answer.applied) {
+                    walk.shared.push_back(item.texture.get());
+                    item.texture = GlyphAtlas::instance().texture();
+                    growth = answer.growth;
+                }
+            } else {
+                growth = ShareTexture(mesh, walk, baseVertex, r.first, r.end, rangeCount == 1, pixels, item.texture,
+                                      answer, ri < known);
+            }
             if (growth < Mathf::Infinity) {
                 auto& slot = SlotsOf(slots_, &g);
                 slot.growth = std::min(slot.growth, growth);
@@ -784,6 +857,18 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
         item.barrier = op != StencilOp::Keep;
         item.graphic = &g;
         walk.items.push_back(std::move(item));
+    }
+    if (!hit) {
+        for (size_t ri = 0; ri < rangeCount; ++ri) {
+            RangeAnswer& answer = placed.ranges[ri];
+            const Texture* t = textureOf(rangeAt(ri)).get();
+            answer.texture = t;
+            answer.width = t->width();
+            answer.height = t->height();
+            if (!shareable) answer.asked = answer.found = answer.applied = false;
+        }
+        placed.vertices.assign(walk.vertices.begin() + baseVertex, walk.vertices.end());
+        placed.kept = true;
     }
 }
 
@@ -899,8 +984,10 @@ void Canvas::CollectAndBatch() {
     batchBounds_.clear();
     if (!isActiveAndEnabled()) {
         atlasPictures_.clear();
+        placed_.clear();
         return;
     }
+    ++walkSerial_;
     // The walk's buffers come from the last walk of any canvas (one inside another takes its own)
     // and go back emptied of what they held, so that no picture is kept alive by them.
     static std::vector<std::unique_ptr<Walk>> pool;
@@ -914,6 +1001,8 @@ void Canvas::CollectAndBatch() {
     Walk& walk = *owned;
     walk.Reset();
     Visit(node(), walk, true);
+    // Blocks of graphics this walk no longer drew.
+    std::erase_if(placed_, [this](const auto& kv) { return kv.second.walk != walkSerial_; });
     // Kept through the walk, so that the pictures still to be found count as shown meanwhile.
     std::sort(walk.shared.begin(), walk.shared.end());
     walk.shared.erase(std::unique(walk.shared.begin(), walk.shared.end()), walk.shared.end());

@@ -178,6 +178,30 @@ class Canvas : public Behaviour, public DrawSource {
         float growth = Mathf::Infinity;
         Vector2 builtSize;
     };
+    // What the shared texture answered for one texture range of a graphic, and what came of it.
+    struct RangeAnswer {
+        const Texture* texture = nullptr;  // the range's own texture
+        int width = 0, height = 0;         // its size when asked
+        float magnification = 0;
+        float growth = 0;
+        Rect uv;
+        bool asked = false;    // the shared texture was asked for it
+        bool found = false;    // and holds it at uv
+        bool applied = false;  // the range's UVs were moved there
+    };
+    // A graphic's vertices as a walk last placed them, and what they were placed from: a walk
+    // copies the block of a graphic whose mesh, place and alpha stayed, as long as the shared
+    // texture still holds its pictures where it did.
+    struct Placed {
+        uint64_t meshStamp = 0, walk = 0;
+        Matrix4x4 matrix;
+        float alpha = 1;
+        bool pixels = false, shareable = false;
+        bool kept = false;  // `vertices` and `ranges` hold what the walk made of them
+        Rect bounds;
+        std::vector<RangeAnswer> ranges;
+        std::vector<UIVertex> vertices;
+    };
     bool MoveInPlace();
     bool PatchInPlace();
     bool PatchGraphic(Graphic& graphic, const float* alpha);
@@ -192,8 +216,11 @@ class Canvas : public Behaviour, public DrawSource {
     /// the range's UVs into the picture's place and answers the shared texture.
     /// `pixels`: the vertices are in window pixels, so the picture's magnification is known.
     /// Answers how much the range may grow before it must be found again.
+    /// `answer` is what the shared texture said for this range, when `known`; otherwise it is
+    /// asked and its answer kept there.
     static float ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex,
-                              uint32_t endIndex, bool wholeMesh, bool pixels, Shared<Texture>& texture);
+                              uint32_t endIndex, bool wholeMesh, bool pixels, Shared<Texture>& texture,
+                              RangeAnswer& answer, bool known);
     const Camera* eventCamera() const;
 
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
@@ -216,4 +243,6 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<Rect> batchBounds_;
     Matrix4x4 builtToWorld_;  // the canvas's place when its vertices were last placed
     std::vector<const Texture*> atlasPictures_;
+    std::unordered_map<const Graphic*, Placed> placed_;
+    uint64_t walkSerial_ = 0;
 };

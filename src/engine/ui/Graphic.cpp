@@ -51,9 +51,14 @@ void Graphic::SetLayoutDirty() {
 
 Color32 Graphic::vertexColor() const { return Color32(color_ * tint_); }
 
+namespace {
+uint64_t g_meshStamps = 0;
+}  // namespace
+
 const UIMesh& Graphic::mesh() {
     if (verticesDirty_) {
         verticesDirty_ = false;
+        meshStamp_ = ++g_meshStamps;
         mesh_.Clear();
         PopulateMesh(mesh_);
     }

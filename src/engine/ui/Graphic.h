@@ -55,6 +55,8 @@ class Graphic : public Behaviour {
     /// Rebuilds the geometry if dirty; answers it.
     const UIMesh& mesh();
     bool verticesDirty() const { return verticesDirty_; }
+    /// Changes whenever the mesh is built again; never the same for two builds of any graphics.
+    uint64_t meshStamp() const { return meshStamp_; }
     void setDepth(int d) { depth_ = d; }
     /// Advances a running cross-fade; true while one runs.
     bool StepCrossFade(float deltaTime, float unscaledDeltaTime);
@@ -79,5 +81,6 @@ class Graphic : public Behaviour {
     Shared<Material> material_;
     UIMesh mesh_;
     bool verticesDirty_ = true;
+    uint64_t meshStamp_ = 0;
     int depth_ = -1;
 };

@@ -194,6 +194,80 @@ TEST_F(UiTest, AGroupsFlagsLeaveWhatIsDrawnAlone) {
     EXPECT_EQ(hits.size(), 1u);
 }
 
+// A walk copies the vertices of a graphic that did not change from the walk before; whatever
+// changed around it, the canvas draws what placing every graphic afresh draws.
+TEST_F(UiTest, AWalkDrawsUnchangedGraphicsAsPlacingThemAfreshDoes) {
+    auto red = Picture(Color32(255, 0, 0, 255)), green = Picture(Color32(0, 255, 0, 255));
+    auto* picture = Rt("Picture", nullptr, {40, 30})->node().AddComponent<Image>();
+    picture->setSprite(Sprite::Create(red));
+    auto* label = Rt("Label", nullptr, {300, 60})->node().AddComponent<Label>();
+    label->setFontSize(30);
+    label->setText("Score 12");
+    label->rectTransform()->setAnchoredPosition({0, 100});
+    auto* faded = Rt("Faded", nullptr, {300, 300});
+    auto* group = faded->node().AddComponent<CanvasGroup>();
+    group->setAlpha(0.37f);
+    auto* dim = Rt("Dim", &faded->node(), {50, 50})->node().AddComponent<Image>();
+    dim->setSprite(Sprite::Create(green));
+    dim->rectTransform()->setAnchoredPosition({-200, -200});
+    auto* viewport = Rt("Viewport", nullptr, {200, 100});
+    viewport->setAnchoredPosition({200, 0});
+    viewport->node().AddComponent<RectMask>();
+    auto* row = Rt("Row", &viewport->node(), {180, 40});
+    row->node().AddComponent<Image>()->setSprite(Sprite::Create(red));
+    Frame();
+
+    auto fresh = [&] {
+        for (auto* g : canvasNode->GetComponentsInChildren<Graphic>(true)) g->SetVerticesDirty();
+        canvas->SetDirty();
+        canvas->Rebuild();
+        return Geometry(*canvas);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing drawn changed", [] {}},
+        {"the shared texture placed the pictures elsewhere",
+         [&] {
+             UITextureAtlas::Reset();
+             Rect uv;
+             ASSERT_TRUE(UITextureAtlas::Find(Picture(Color32(9, 9, 9, 255)), uv));
+         }},
+        {"a picture's pixels changed", [&] { red->SetPixel(3, 3, Color32(1, 2, 3, 255)); }},
+        {"a group faded", [&] { group->setAlpha(0.8f); }},
+        {"a node above moved",
+         [&] {
+             faded->setAnchoredPosition({30, 10});
+         }},
+        {"a row moved out of view",
+         [&] {
+             row->setAnchoredPosition({0, 300});
+         }},
+        {"the row back in view",
+         [&] {
+             row->setAnchoredPosition({0, 10});
+         }},
+        {"the canvas scaled", [&] { canvas->setScaleFactor(1.5f); }},
+        {"pictures drawn from their own textures", [&] { UITextureAtlas::enabled = false; }},
+    };
+    struct Restore {
+        ~Restore() { UITextureAtlas::enabled = true; }
+    } restore;
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        // Walked as the change comes, then once more: the shared texture may settle a picture's
+        // place in the frame after a change.
+        for (int i = 0; i < 2; ++i) {
+            canvas->SetDirty();
+            Frame();
+        }
+        const Geometry walked(*canvas);
+        ExpectSameGeometry(walked, fresh());
+    }
+}
+
 // A change of structure walks the canvas that draws what changed (and the canvases around it),
 // not every canvas; a change that names no place still walks them all.
 TEST_F(CanvasRebuild, AChangeOfStructureWalksOnlyTheCanvasesAroundIt) {
