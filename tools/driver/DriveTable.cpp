@@ -29,6 +29,7 @@
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
@@ -191,6 +192,12 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
         widget = ui->playfieldWidgetAnchor->node().transformAs<RectTransform>();
     features["widget"] = onScreen(widget);
     out["features"] = features;
+    // The toolbar's panel, or null while it is not shown.
+    RectTransform* toolbar = nullptr;
+    if (ui && ui->toolBar)
+        if (KivoToolbarElements* shown = ui->toolBar->currentlyDisplayedElement())
+            toolbar = shown->toolbarContainerRect.get();
+    out["toolbar"] = onScreen(toolbar);
     return out;
 }
 
