@@ -352,14 +352,21 @@ TEST_F(TableLooks, UprightTheDecisionPopupsLeaveTheKittyReadable) {
 
 // In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
 // on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
-// panel on a tablet), the panel, the seats, the boxes and every button, the toolbar's included. With every
-// feature laid the hand lies too low on a phone on its side for the time below it, and it stands below the panel.
+// panel on a tablet), the panel, the seats, the boxes, every button and the toolbar. With every feature laid
+// the hand lies too low on a phone on its side for the time below it, and it stands below the panel; in a 4:3
+// window and on a tablet, where the room below the panel is the hand's, it stands above the panel, beside the
+// partner's plate. Upright, where the panel hides the spot and the hand reaches the toolbar, it stands by the
+// panel too.
 TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
     for (const std::vector<std::string>& window : std::vector<std::vector<std::string>>{
              {"--window", "1024x768", "--tablet", "--seed", "3", "--dormant", "online"},
              {"--window", "960x540", "--seed", "3", "--dormant", "online"},
-             {"--window", "960x540", "--seed", "1", "--dormant", "all"}}) {
-        SCOPED_TRACE(window[1] + " " + window.back());
+             {"--window", "960x540", "--seed", "1", "--dormant", "all"},
+             {"--window", "1024x768", "--tablet", "--seed", "1", "--dormant", "all"},
+             {"--window", "800x600", "--seed", "1", "--dormant", "all"},
+             {"--window", "720x540", "--seed", "1", "--dormant", "all"},
+             {"--window", "600x800", "--seed", "3", "--dormant", "online"}}) {
+        SCOPED_TRACE(window[1] + (window[2] == "--tablet" ? " tablet " : " ") + window.back());
         fs::remove_all(dir);
         DriveSession drive(dir, window);
         for (const char* command : {"wait 5", "pages", "wait 1", "online start"})
@@ -377,7 +384,9 @@ TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
         const Area label = AreaOf((*time)["rect"]);
         const json places = drive("table")["places"];
         ASSERT_FALSE(places["popup"].is_null()) << places;
-        std::vector<std::pair<std::string, Area>> clear{{"the panel", AreaOf(places["popup"])}};
+        ASSERT_FALSE(places["toolbar"].is_null()) << places;
+        std::vector<std::pair<std::string, Area>> clear{{"the panel", AreaOf(places["popup"])},
+                                                        {"the toolbar", AreaOf(places["toolbar"])}};
         for (const json& card : places["hand"])
             clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
         for (const json& seat : places["seats"])

@@ -67,7 +67,7 @@ void PlaceOver(TurnTimerUIElement& layout, Camera& table, Vector3 tableWorldPoin
     if (!parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(tableWorldPoint).xy(), uiCamera, local)) return;
     const Vector3 p = layout.transform().localPosition();
     layout.transform().setLocalPosition(Vector3(local.x, local.y, p.z));
-    // Drawn smaller only where it stands beside the hand.
+    // Drawn smaller only where it stands beside the hand or by the panel.
     if (layout.transform().localScale().x != 1) layout.transform().setLocalScale({1, 1, 1});
 }
 /// Moves the label clear of the turned-up card: just below it, or just above it where below it would
@@ -203,14 +203,15 @@ bool PlaceBesideHand(TurnTimerUIElement& layout, Camera& table, RectTransform& p
     return true;
 }
 
-/// Stands the label just below the discard panel, or else just above it, over the panel's middle: inside the
-/// canvas between the toolbar and the top bar, clear of the user's hand as it lies, the seats and the score
-/// boxes. False where neither spot is free.
+/// Stands the label just below the discard panel, or else just above it: inside the canvas between the toolbar and
+/// the top bar, clear of the user's hand as it lies, the seats and the score boxes. On each row it takes the free
+/// stretch nearest the panel's middle that holds it, drawn smaller (no less than 0.6) where the widest free stretch
+/// is narrower than it. False where neither row has room.
 bool PlaceByPanel(TurnTimerUIElement& layout, RectTransform& parent, const Camera* uiCamera, const Box& panel,
                   float toolbarTop) {
     auto* rect = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
     if (!rect) return false;
-    constexpr float GAP = 24;
+    constexpr float GAP = 24, LEAST_SCALE = 0.6f;
     float top = parent.rect().yMax();
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->inGameHeader)
         top -= ui->inGameHeader->GetHeight();
@@ -238,18 +239,47 @@ bool PlaceByPanel(TurnTimerUIElement& layout, RectTransform& parent, const Camer
                 others.push_back(b);
             }
     const Rect r = rect->rect();
+    if (r.width <= 0 || r.height <= 0) return false;
     const Vector3 offset = rect->localPosition();
     const float middle = (panel.minX + panel.maxX) / 2;
-    for (const float y : {panel.minY - GAP - r.height / 2, panel.maxY + GAP + r.height / 2}) {
-        Box label{middle - r.width / 2, y - r.height / 2, middle + r.width / 2, y + r.height / 2};
-        if (label.minX < parent.rect().xMin() || label.maxX > parent.rect().xMax() || label.minY < toolbarTop + GAP ||
-            label.maxY > top)
-            continue;
-        Box spaced{label.minX - GAP, label.minY - GAP, label.maxX + GAP, label.maxY + GAP};
-        if (std::any_of(others.begin(), others.end(), [&](const Box& o) { return spaced.Meets(o); })) continue;
+    const float left = parent.rect().xMin() + GAP, right = parent.rect().xMax() - GAP;
+    for (const bool below : {true, false}) {
+        // The row at full height; a label drawn smaller stands in it against the panel.
+        const float rowLow = below ? panel.minY - GAP - r.height : panel.maxY + GAP;
+        const float rowHigh = rowLow + r.height;
+        if (rowLow < toolbarTop + GAP || rowHigh > top) continue;
+        // The free stretches of the row between what stands across it.
+        std::vector<std::pair<float, float>> taken;
+        for (const Box& o : others)
+            if (o.minY < rowHigh + GAP && rowLow - GAP < o.maxY) taken.push_back({o.minX - GAP, o.maxX + GAP});
+        std::sort(taken.begin(), taken.end());
+        std::vector<std::pair<float, float>> free;
+        float from = left;
+        for (const auto& [a, b] : taken) {
+            if (a > from) free.push_back({from, std::min(a, right)});
+            from = std::max(from, b);
+        }
+        if (from < right) free.push_back({from, right});
+        // Whole where a stretch holds it, the nearest to the panel's middle; else as large as the widest allows.
+        std::optional<std::pair<float, float>> pick;
+        float scale = 0, distance = 0;
+        for (const auto& [a, b] : free) {
+            const float s = std::min(1.0f, (b - a) / r.width);
+            if (s < LEAST_SCALE) continue;
+            const float half = r.width * s / 2, x = std::clamp(middle, a + half, b - half);
+            const float d = std::fabs(x - middle);
+            if (!pick || s > scale + 1e-4f || (s >= scale - 1e-4f && d < distance)) {
+                pick = {x, s};
+                scale = s, distance = d;
+            }
+        }
+        if (!pick) continue;
+        const auto [x, s] = *pick;
+        const float y = below ? panel.minY - GAP - r.height * s / 2 : panel.maxY + GAP + r.height * s / 2;
         const Vector3 p = layout.transform().localPosition();
-        if (layout.transform().localScale().x != 1) layout.transform().setLocalScale({1, 1, 1});
-        layout.transform().setLocalPosition({middle - (offset.x + r.center().x), y - (offset.y + r.center().y), p.z});
+        if (std::fabs(layout.transform().localScale().x - s) > 1e-4f) layout.transform().setLocalScale({s, s, 1});
+        layout.transform().setLocalPosition(
+            {x - (offset.x + r.center().x) * s, y - (offset.y + r.center().y) * s, p.z});
         return true;
     }
     return false;
