@@ -2,7 +2,8 @@
 // feature laid, the timed-event bar's button standing in the corner beside the hand; a running event's widget
 // stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
 // their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
-// kitty readable in a 3:4 one held upright, with every feature laid too.
+// kitty readable in a 3:4 one held upright, with every feature laid too; on a phone's layout on its side the
+// hand stands above the toolbar.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -155,6 +156,27 @@ TEST_F(TableLooksSizes, InAFourByThreeWindowOnItsSideTheDecisionPopupsAreReadAnd
                 for (const auto& [name, area] : clear)
                     EXPECT_FALSE(popup.Meets(area))
                         << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+            }
+}
+
+// On a phone's layout on its side the playfield ends at the toolbar's top: the user's hand of five stands above
+// the toolbar, its cards' feet uncovered, in a 4:3 window and a 16:9 one, during a trick and while the user bids
+// or is offered to go alone, plain and laid.
+TEST_F(TableLooksSizes, OnItsSideTheHandStandsAboveTheToolbar) {
+    for (const char* window : {"800x600", "720x540", "960x540"})
+        for (bool laidAll : {false, true})
+            for (const char* screen : {"tableTrick", "tableBidding", "tableGoingAlone"}) {
+                SCOPED_TRACE(std::string(window) + (laidAll ? " laid " : " ") + screen);
+                std::vector<std::string> options{"--window", window};
+                if (laidAll) options.insert(options.end(), {"--dormant", "all"});
+                const json places = PlacesOver(options, screen);
+                ASSERT_FALSE(places["toolbar"].is_null()) << places;
+                ASSERT_FALSE(places["hand"].empty()) << places;
+                const Area toolbar = AreaOf(places["toolbar"]);
+                for (const json& card : places["hand"])
+                    EXPECT_FALSE(toolbar.Meets(AreaOf(card["rect"])))
+                        << "the hand's " << card["card"].get<std::string>() << " " << Show(AreaOf(card["rect"]))
+                        << " under the toolbar " << Show(toolbar);
             }
 }
 

@@ -304,7 +304,10 @@ void CorvanePlayfieldPositionerBase::PositionTurnTimerLabel() {
     CorvaneGameLogic* gl = CorvanePlayfield::GetGameLogic();
     if (!label || !gl || !gl->round()) return;
     // The label says who is bidding from the table's centre, and counts a trick turn down at the seat's spot.
-    if (gl->model && gl->model->IsBiddingPhase())
+    // The dealer's discard, before trump counts as established, is counted down at the spot its timer chose.
+    if (gl->round()->state == CorvaneModelRoundState::Discard && label->trickStackSeat() >= 0)
+        label->SetTurnTimerTextPositionToPlayerTrickStack(label->trickStackSeat());
+    else if (gl->model && gl->model->IsBiddingPhase())
         label->CenterTurnTimerTextInPlayfield();
     else
         label->SetTurnTimerTextPositionToPlayerTrickStack(gl->GetActivePlayerSeat());
@@ -315,8 +318,11 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     const auto& pp = *playfieldParameters_;
     const float H = cardRect.height;
     values.bottomHandYOffset = H * P(pp.bottomHandYOffset());
-    // Sideways, a bar standing on the toolbar takes the band the hand would otherwise sink into.
-    if (IsSideways() && GetRaisedBarHeight() > 0) values.bottomHandYOffset = std::max(0.0f, values.bottomHandYOffset);
+    // Sideways the playfield's bottom is the top of the toolbar (or of a bar standing on it) on a phone's layout:
+    // a hand sunk below it would have its cards' feet under the toolbar. A tablet's playfield ends higher.
+    auto ui = KivoUIManager::instance();
+    if (IsSideways() && (GetRaisedBarHeight() > 0 || (ui && !ui->isTablet())))
+        values.bottomHandYOffset = std::max(0.0f, values.bottomHandYOffset);
     values.topHandYOffset = H * P(pp.topHandYOffset());
     values.sideHandXOffset = H * P(pp.sideHandXOffset());
     values.bottomHandRegionWidth = cameraRect.width * P(pp.bottomHandRegionWidth());

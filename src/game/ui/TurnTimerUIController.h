@@ -35,6 +35,8 @@ class TurnTimerUIController : public KivoMultiLayoutUI<TurnTimerUIElement> {
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void SetTurnTimerTextPositionToPlayerTrickStack(int playerIndex);
     void CenterTurnTimerTextInPlayfield();
+    /// The seat whose trick spot the label counts down at, or -1 while it is not at one.
+    int trickStackSeat() const { return trickStackSeat_; }
     void SetTurnBiddingText(int playerIndex);
     void SetTurnTimerText(const std::string& secondsRemaining);
     void SetTurnTimerTextVisibility(bool visible);
