@@ -1,6 +1,7 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionEventInstance.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/manager/TavoGameManager.h"
@@ -10,6 +11,7 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionHistoricArchive.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionScoreTracker.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionEndPopups.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenController.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStartController.h"
@@ -116,10 +118,48 @@ void TavoPodiumCompetitionEventInstance::DoUpdate(const KivoTimeVals& timeVals) 
     const int64_t ticks = TavoDynamicEventCollectionConfiguration::CurrentServerTime().ticks();
     if (ticks - lastBotRequestTimestamp < timeBetweenBotRequestCheckedMs) return;
     lastBotRequestTimestamp = ticks;
+    if (AreBotsQuiet(ticks)) return;
     RunBotUpdates();
+    NoteBotsQuietSpell();
+}
+
+bool TavoPodiumCompetitionEventInstance::AreBotsQuiet(int64_t nowTicks) {
+    if (!botsQuiet_ || nowTicks >= botsQuiet_->untilTicks) return false;
+    const TavoPodiumCompetitionProgressArchive& archive = GetTypedProgressArchive();
+    const TavoPodiumCompetitionParticipant* human = archive.humanParticipant.get();
+    return botsQuiet_->fieldGeneration == archive.fieldGeneration && botsQuiet_->human == human &&
+           botsQuiet_->humanRank == (human ? human->rank : 0) &&
+           botsQuiet_->startTicks == archive.scheduledStartDate.ticks() &&
+           botsQuiet_->endTicks == archive.scheduledEndDate.ticks();
+}
+
+// Asked right after the bots were: a bot that just updated, or any not found quiet, leaves the
+// next frame to ask them all again.
+void TavoPodiumCompetitionEventInstance::NoteBotsQuietSpell() {
+    botsQuiet_.reset();
+    if (!TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted()) return;
+    TavoPodiumCompetitionProgressArchive& archive = GetTypedProgressArchive();
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    const TavoPodiumCompetitionParticipant* human = archive.humanParticipant.get();
+    int64_t until = std::numeric_limits<int64_t>::max();
+    for (const auto& participant : archive.participants) {
+        TavoPodiumCompetitionParticipantBot* bot = participant ? participant->AsBot() : nullptr;
+        if (!bot || !bot->scoreTracker) continue;
+        const std::optional<int64_t> quietUntil =
+            bot->scoreTracker->QuietUntilTicks(archive.scheduledStartDate, now, archive.scheduledEndDate, human);
+        if (!quietUntil) return;
+        until = std::min(until, *quietUntil);
+    }
+    botsQuiet_ = BotsQuietSpell{until,
+                                archive.scheduledStartDate.ticks(),
+                                archive.scheduledEndDate.ticks(),
+                                human,
+                                human ? human->rank : 0,
+                                archive.fieldGeneration};
 }
 
 void TavoPodiumCompetitionEventInstance::RunBotUpdates() {
+    botsQuiet_.reset();  // what this asks may change the trackers
     if (!TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted()) return;
     TavoPodiumCompetitionProgressArchive& archive = GetTypedProgressArchive();
     const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();

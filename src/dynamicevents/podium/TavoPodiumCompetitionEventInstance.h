@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,22 @@ class TavoPodiumCompetitionEventInstance
     TavoPodiumCompetitionAudioHooks* GetAudioHooks() const;
 
   private:
+    /// Each bot is asked at every frame and answers "not yet" for hours on end: once every one of them
+    /// has said so, the field knows the earliest moment one may answer otherwise, as long as the field,
+    /// the event's dates and the user's place stay as they were. Trackers change only as they are asked
+    /// (RunBotUpdates drops the spell) or as the field is drawn or read in.
+    struct BotsQuietSpell {
+        int64_t untilTicks = 0;
+        int64_t startTicks = 0;
+        int64_t endTicks = 0;
+        const TavoPodiumCompetitionParticipant* human = nullptr;
+        int32_t humanRank = 0;
+        uint32_t fieldGeneration = 0;
+    };
+    std::optional<BotsQuietSpell> botsQuiet_;
+
+    bool AreBotsQuiet(int64_t nowTicks);
+    void NoteBotsQuietSpell();
     void UnsubscribeObjective();
     Delegate<void(int)> awardListener_;
     TavoObjective* subscribedObjective_ = nullptr;

@@ -115,6 +115,7 @@ TavoPodiumCompetitionProgressArchive::GetScoreRanges() const {
 
 void TavoPodiumCompetitionProgressArchive::GenerateParticipants(DateTime now) {
     TavoPodiumCompetitionEventInstance* instance = GetPodiumInstance();
+    ++fieldGeneration;
     participants.clear();
     lastSortedParticipants.clear();
 
@@ -214,6 +215,7 @@ void TavoPodiumCompetitionProgressArchive::LoadMyData(KivoIStorageReader& reader
     botRangeMaximum = reader.GetInt(kBotRangeMax, 0);
 
     TavoPodiumCompetitionEventInstance* instance = GetPodiumInstance();
+    ++fieldGeneration;
     participants.clear();
     lastSortedParticipants.clear();
     humanParticipant.reset();

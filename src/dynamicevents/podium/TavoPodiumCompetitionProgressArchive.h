@@ -31,6 +31,8 @@ class TavoPodiumCompetitionProgressArchive : public TavoDynamicEventProgressArch
     std::vector<Shared<TavoPodiumCompetitionParticipant>> participants;
     Shared<TavoPodiumCompetitionParticipantHuman> humanParticipant;
     std::vector<Shared<TavoPodiumCompetitionParticipant>> lastSortedParticipants;
+    /// Counts the fields drawn or read in, so that what was worked out from an earlier one is known stale.
+    uint32_t fieldGeneration = 0;
 
     void LoadMyData(KivoIStorageReader& reader) override;
     void SaveMyData(KivoIStorageWriter& writer) override;

@@ -50,6 +50,14 @@ class TavoPodiumCompetitionScoreTracker : public KivoISaveable {
     void LoadMyData(KivoIStorageReader& reader) override;
     void SaveMyData(KivoIStorageWriter& writer) override;
 
+    /// The moment before which IsReadyToRunScoreUpdate answers false and changes nothing, as long as
+    /// nothing else changes; none unless that holds at `now`.
+    std::optional<int64_t> QuietUntilTicks(DateTime start, DateTime now, DateTime end,
+                                           const TavoPodiumCompetitionParticipant* human) const {
+        if (!IsQuiet(start, now, end, human)) return std::nullopt;
+        return quiet_->untilTicks;
+    }
+
     /// The elapsed fraction of [start, end] at `now`, at most 1.
     static float ElapsedFraction(DateTime start, DateTime now, DateTime end);
 

@@ -387,6 +387,72 @@ TEST_F(PodiumFieldTest, BotsCatchUpOnATrustedClockAndNeverLoseCrowns) {
     EXPECT_EQ(bot.collectionAmount, 5000) << "a lower course leaves the crowns where they are";
 }
 
+TEST_F(PodiumFieldTest, FramesThatPassOverQuietBotsMoveTheFieldAsAskingEveryBotAtEveryFrameWould) {
+    auto first = Start();
+    const DateTime start = first->GetTypedProgressArchive().scheduledStartDate;
+    const DateTime end = first->GetTypedProgressArchive().scheduledEndDate;
+    const DateTime from = clock->UtcNow();
+    const DateTime half(start.ticks() + (end.ticks() - start.ticks()) / 2, start.kind());
+    // The same week from the same draws: once frame by frame, once asking every bot every time. The
+    // user's place swings in and out of the top ten, the field is read back in on the way, and the user
+    // falls out of the top ten just before half time, where a far-behind user slows every bot down.
+    auto week = [&](bool frames) {
+        Random::SetShared(99);
+        clock->SetUtcNow(from);
+        auto event = MakeShared<TavoPodiumCompetitionEventInstance>(manager.get(), definition, schedule);
+        event->StartNewEvent(start, end, Now());
+        std::vector<std::pair<int, int>> course;  // each bot's crowns and target after each frame
+        for (int step = 0; Now() < end.AddMinutes(-20); ++step) {
+            clock->SetUtcNow(from + TimeSpan::FromMinutes(2.0 * step));
+            auto& archive = event->GetTypedProgressArchive();
+            if (step % 311 == 0) archive.humanParticipant->rank = step % 622 == 0 ? 12 : 4;
+            if (Now() >= half.AddMinutes(-3) && Now() < half.AddMinutes(-1)) archive.humanParticipant->rank = 12;
+            if (step == 1000) {
+                KivoDictionaryStorage saved;
+                archive.SaveMyData(saved);
+                event->LoadMyData(saved);
+            }
+            if (frames)
+                event->DoUpdate(KivoTimeVals{1.0f / 60, 1.0f / 60});
+            else
+                event->RunBotUpdates();
+            for (int id = 1; id < 15; ++id) {
+                const auto& bot = Bot(event->GetTypedProgressArchive(), id);
+                course.push_back({bot.collectionAmount, bot.scoreTracker->scoreTarget});
+            }
+        }
+        return course;
+    };
+    const auto framed = week(true);
+    ASSERT_GT(framed.size(), 14u * 3000);
+    EXPECT_GT(framed.back().first, 0) << "the bots climbed";
+    EXPECT_EQ(framed, week(false));
+}
+
+TEST_F(PodiumFieldTest, AFieldPassedOverAsQuietIsAskedAgainOnceTheUsersPlaceChanges) {
+    auto event = Start();
+    auto& archive = event->GetTypedProgressArchive();
+    const DateTime start = archive.scheduledStartDate, end = archive.scheduledEndDate;
+    const DateTime half(start.ticks() + (end.ticks() - start.ticks()) / 2, start.kind());
+    const DateTime utcHalf = clock->UtcNow() + (half - Now());
+    clock->SetUtcNow(utcHalf + TimeSpan::FromMinutes(-5));
+    for (int id = 1; id < 15; ++id) {
+        Bot(archive, id).scoreTracker->lastScoreUpdateTimestamp = Now().AddMinutes(-10);
+        Bot(archive, id).scoreTracker->nextScheduledScoreUpdateMinutes = 600;
+    }
+    archive.humanParticipant->rank = 4;
+    const KivoTimeVals frame{1.0f / 60, 1.0f / 60};
+    event->DoUpdate(frame);  // every bot answers "not for hours"
+    clock->SetUtcNow(utcHalf + TimeSpan::FromMinutes(-4));
+    event->DoUpdate(frame);
+    for (int id = 1; id < 15; ++id) EXPECT_FALSE(Bot(archive, id).scoreTracker->didRunThrottling);
+
+    archive.humanParticipant->rank = 12;
+    clock->SetUtcNow(utcHalf + TimeSpan::FromMinutes(2));
+    event->DoUpdate(frame);
+    for (int id = 1; id < 15; ++id) EXPECT_TRUE(Bot(archive, id).scoreTracker->didRunThrottling) << id;
+}
+
 TEST_F(PodiumFieldTest, FarBehindAtHalfTimeEveryBotsRemainingClimbIsHalvedOnce) {
     auto event = Start();
     auto& archive = event->GetTypedProgressArchive();
