@@ -140,12 +140,14 @@ void KivoDictionaryStorage::DropFromCursor() {
     walking_ = false;
     if (cursor_ == dictionary_.end()) return;
     MarkChangedFrom(written_);
-    std::vector<std::string> rest;
+    // The keys are taken where they stand, not copied: a removal reads its key before it frees
+    // the entry, and frees no other.
+    std::vector<const std::string*> rest;
     rest.reserve(dictionary_.size() - written_);
-    for (auto it = cursor_; it != dictionary_.end(); ++it) rest.push_back(it->first);
+    for (auto it = cursor_; it != dictionary_.end(); ++it) rest.push_back(&it->first);
     // Last first, so that the slots are taken again in their order and the holes stay behind
     // every entry.
-    for (size_t i = rest.size(); i-- > 0;) dictionary_.Remove(rest[i]);
+    for (size_t i = rest.size(); i-- > 0;) dictionary_.Remove(*rest[i]);
 }
 
 void KivoDictionaryStorage::Settle() const {
