@@ -5,6 +5,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventDefinitionBase.h"
@@ -22,6 +23,7 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
+#include "util/core/KivoUtil.h"
 
 REFLECT(TavoDynamicEventCollectionManager) {
     r.Field("configuration", &TavoDynamicEventCollectionManager::configuration);
@@ -316,11 +318,17 @@ void TavoDynamicEventCollectionManager::OnFirstServerTime() {
 
 void TavoDynamicEventCollectionManager::DoUpdate(KivoTimeVals timeVals) {
     Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
-    if (time && !TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted() && configuration &&
-        time->HasEnoughTimePassedSinceLastServerTimeRequest(configuration->minutesBetweenServerTimeChecks))
+    // Whether the time is trusted and the network reachable is asked once for every manager: only a
+    // request for the time, which a reply may answer at once, can change it before they are asked.
+    bool trusted = time && time->IsServerTimeAvailableAndTrusted();
+    if (time && !trusted && configuration &&
+        time->HasEnoughTimePassedSinceLastServerTimeRequest(configuration->minutesBetweenServerTimeChecks)) {
         time->FetchLatestTime();
-    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
-    for (const auto& m : eventManagers) m->AttemptToAddAndUpdateAllEventStates(now);
+        trusted = time->IsServerTimeAvailableAndTrusted();
+    }
+    const DateTime now = time ? time->currentTime() : KivoDateTime::Now();
+    const bool access = trusted && KivoUtil::IsInternetAvailable();
+    for (const auto& m : eventManagers) m->AttemptToAddAndUpdateAllEventStates(now, access);
     for (const auto& m : eventManagers) m->DoUpdate(timeVals);
     TavoIDynamicEventInstance* shown = GetEventToDisplayInWidgets();
     // A copy: a tracker may leave the list while it is given its event. Its storage is taken out

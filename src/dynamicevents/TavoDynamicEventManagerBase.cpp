@@ -42,7 +42,10 @@ bool TavoDynamicEventManagerCore::IsUserEligibleToAccessEventContentOfType() {
 // ---- state
 
 void TavoDynamicEventManagerCore::AttemptToAddAndUpdateAllEventStates(DateTime now) {
-    const bool access = TavoDynamicEventCollectionConfiguration::HasAccessToOnlineEvents();
+    AttemptToAddAndUpdateAllEventStates(now, TavoDynamicEventCollectionConfiguration::HasAccessToOnlineEvents());
+}
+
+void TavoDynamicEventManagerCore::AttemptToAddAndUpdateAllEventStates(DateTime now, bool access) {
     if (activeEventCore_ && activeEventCore_->IsEventReadyToBeRemovedFromActiveEvents(now, access))
         FinishEvent(activeEventCore_);
     if (finishedEventCore_ && finishedEventCore_->IsEventReadyToBeRemovedFromFinishedEvents(false, now, access))

@@ -36,6 +36,7 @@ class TavoDynamicEventManagerCore : public TavoIDynamicEventManager {
     // ---- answered here for every type
     bool AreEventsViewable() const final { return !suppressesViewingOfEvent; }
     void AttemptToAddAndUpdateAllEventStates(DateTime now) final;
+    void AttemptToAddAndUpdateAllEventStates(DateTime now, bool access) final;
     void AttemptToActivateNewEvent(DateTime now, bool shouldTransferFinishedEventsInSameSchedule) final;
     void AttemptToClearFinishedEvents(bool isFirstRun, DateTime now, bool isTimeTrustedAndOnline) final;
     void ShowEventScreen(const Shared<TavoDynamicEventDefinitionBase>& eventDefinition,

@@ -32,6 +32,8 @@ class TavoIDynamicEventManager : public KivoISaveable {
     virtual void ToggleEventsViewable() = 0;
     virtual void DoFirstUpdate() = 0;
     virtual void AttemptToAddAndUpdateAllEventStates(DateTime currentTime) = 0;
+    /// The same, with whether online events can be reached already asked for this moment.
+    virtual void AttemptToAddAndUpdateAllEventStates(DateTime currentTime, bool hasAccessToOnlineEvents) = 0;
     virtual void AttemptToActivateNewEvent(DateTime currentTime, bool shouldTransferFinishedEventsInSameSchedule) = 0;
     /// True when this manager took over the hub's flow; it then calls the continuation itself.
     virtual bool AttemptToDoDynamicEventActionsWhileLeaguesHubIsOpen(Action onContinueHubAnimations,

@@ -38,10 +38,11 @@ bool TavoTimedTourneyEventInstance::MayDecideRemoval(DateTime now, bool isTimeTr
 
 bool TavoTimedTourneyEventInstance::IsEventReadyToBeRemovedFromActiveEvents(DateTime now, bool isTimeTrustedAndOnline) {
     if (!MayDecideRemoval(now, isTimeTrustedAndOnline)) return false;
+    // Asked at every frame: an event neither completed nor expired stays without the deal being asked
+    // whether it is the tournament's game in play.
+    if (!GetTypedProgressArchive().IsCompleted() && now < GetExpirationDate()) return false;
     TavoTimedTourneyManager* m = GetTypedManager();
-    if (m && m->IsTournamentGameActive()) return false;
-    if (GetTypedProgressArchive().IsCompleted()) return true;
-    return now >= GetExpirationDate();
+    return !(m && m->IsTournamentGameActive());
 }
 
 bool TavoTimedTourneyEventInstance::IsEventReadyToBeRemovedFromFinishedEvents(bool, DateTime now,
