@@ -438,10 +438,10 @@ float KivoJigsawEventInstance::GetEventProgressPercentage() const {
 }
 
 bool KivoJigsawEventInstance::ShouldShowPlayfieldButtonDuringSuppression() const {
-    if (!KivoJigsawEventsManager::IsFeatureAvailable()) return false;
+    // Asked at every frame while new users' features are held back: the manager looked up once, and
+    // the flag before whether the feature is on and the deal.
     Ref<KivoJigsawEventsManager> manager = KivoJigsawEventsManager::instance();
-    // Asked at every frame while new users' features are held back: the flag first, as it is cheaper.
-    return manager->hasViewedPuzzleMenu && manager->IsPlayingEventDeal();
+    return manager && manager->hasViewedPuzzleMenu && manager->IsFeatureEnabled() && manager->IsPlayingEventDeal();
 }
 
 bool KivoJigsawEventInstance::ShouldShowPlayfieldButtonDuringFTUE() const {
