@@ -639,8 +639,8 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
         // Chunks that draw nothing (ancillary: a lower-case first letter) are skipped unchecked, as
         // libpng reads them for a picture of this kind; the others must be whole.
         const bool critical = !(type[0] & 0x20);
-        if (critical && BigEndian32(data + size) != uint32_t(crc32(crc32(0, nullptr, 0), type, uInt(size) + 4)))
-            return false;
+        // libdeflate's checksum takes many bytes a step where zlib's takes a few; the same value.
+        if (critical && BigEndian32(data + size) != libdeflate_crc32(0, type, size_t(size) + 4)) return false;
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (header || size != 13 || BigEndian32(data) != uint32_t(width) ||
                 BigEndian32(data + 4) != uint32_t(height) || data[8] != 8 || data[9] != colourType || data[10] != 0 ||
