@@ -3,7 +3,7 @@
 // stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
 // their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
 // kitty readable in a 3:4 one held upright, with every feature laid too; on a phone's layout on its side the
-// hand stands above the toolbar.
+// hand stands above the toolbar, and on a 4:3 tablet the user's seat beside it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -178,6 +178,23 @@ TEST_F(TableLooksSizes, OnItsSideTheHandStandsAboveTheToolbar) {
                         << "the hand's " << card["card"].get<std::string>() << " " << Show(AreaOf(card["rect"]))
                         << " under the toolbar " << Show(toolbar);
             }
+}
+
+// On a 4:3 tablet on its side the user's seat stands beside the hand of five, level with it: none of its cards
+// reaches the seat, while the user bids or is offered to go alone.
+TEST_F(TableLooksSizes, OnAFourByThreeTabletTheUsersSeatStandsClearOfTheHand) {
+    for (const char* window : {"1024x768", "1152x864"})
+        for (const char* screen : {"tableBidding", "tableGoingAlone"}) {
+            SCOPED_TRACE(std::string(window) + " " + screen);
+            const json places = PlacesOver({"--window", window, "--tablet"}, screen);
+            ASSERT_FALSE(places["seats"][0].is_null()) << places;
+            ASSERT_FALSE(places["hand"].empty()) << places;
+            const Area seat = AreaOf(places["seats"][0]);
+            for (const json& card : places["hand"])
+                EXPECT_FALSE(seat.Meets(AreaOf(card["rect"])))
+                    << "the user's seat " << Show(seat) << " over the hand's " << card["card"].get<std::string>() << " "
+                    << Show(AreaOf(card["rect"]));
+        }
 }
 
 // In a 3:4 window held upright, and on a tablet held upright, there is no room for the bid and going-alone
