@@ -297,6 +297,22 @@ TEST_F(SaveDamageTest, ACopyWithATrailingNewlineReads) {
     EXPECT_EQ(LoadAfterRestart()["Profile_Progression_Level"], "7");
 }
 
+// A copy wrapped into lines, as the command-line tools write Base64, holds the same save: its
+// digest leaves the blanks out wherever they fall, and the copy is taken as it was written.
+TEST_F(SaveDamageTest, ACopyWrappedIntoLinesIsWhole) {
+    SaveProgress(8);
+    const std::string text = Read(PathA());
+    for (size_t width : {15u, 16u, 17u, 76u}) {
+        std::string wrapped;
+        for (size_t i = 0; i < text.size(); i += width)
+            wrapped += text.substr(i, width) + (width == 16 ? "\r\n" : width == 17 ? " \t" : "\n");
+        Write(PathA(), wrapped);
+        EXPECT_EQ(LoadAfterRestart()["Profile_Progression_Level"], "8") << width;
+        EXPECT_FALSE(fs::exists(fs::path(dataDir()) / "set-aside")) << width;
+        Write(PathA(), text);
+    }
+}
+
 }  // namespace
 
 namespace {

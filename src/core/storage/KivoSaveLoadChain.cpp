@@ -1,8 +1,13 @@
 #include "core/storage/KivoSaveLoadChain.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoPlayerPrefs.h"
@@ -31,12 +36,32 @@ void Notice(const std::string& message) {
 
 // The digest of a copy's Base64 text, line breaks and blanks left out: a copy wrapped into lines
 // (as the command-line tools write it) holds the same save.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first blank at or after `from`, else the length. A save's own text has none, and the
+// digest is taken of all of it at every save, so this looks at sixteen characters at a time.
+size_t NextBlank(std::string_view text, size_t from) {
+    const char* p = text.data();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return i + static_cast<size_t>(std::countr_zero(mask));
+    }
+#endif
+    while (i < text.size() && !IsBlank(p[i])) ++i;
+    return i;
+}
+
 std::string DigestOf(std::string_view text) {
     DigestHasher hasher(DigestAlgorithm::Sha256);
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     for (size_t i = 0; i < text.size();) {
-        size_t end = i;
-        while (end < text.size() && !blank(text[end])) ++end;
+        size_t end = NextBlank(text, i);
         if (end > i) hasher.Update(text.substr(i, end - i));
         i = end + 1;
     }
