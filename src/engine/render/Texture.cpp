@@ -138,7 +138,7 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     if (size) out.insert(out.end(), data, data + size);
-    PutBigEndian32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+    PutBigEndian32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
 }
 
 // zlib's Adler-32 of the bytes, 32 bytes a step with SSSE3 where the processor has it: zlib's own
