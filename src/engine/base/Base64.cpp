@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 // Table-driven, because saves of half a megabyte pass through here on every load and save.
@@ -20,20 +19,6 @@ constexpr std::array<uint8_t, 256> MakeDecodeTable() {
 }
 constexpr std::array<uint8_t, 256> kDecode = MakeDecodeTable();
 
-// The two letters of every 12 bits, so that a group of three bytes takes two lookups, not four.
-struct LetterPairs {
-    char pairs[4096][2];
-};
-constexpr LetterPairs MakeLetterPairs() {
-    LetterPairs t{};
-    for (int v = 0; v < 4096; ++v) {
-        t.pairs[v][0] = kAlphabet[v >> 6];
-        t.pairs[v][1] = kAlphabet[v & 63];
-    }
-    return t;
-}
-constexpr LetterPairs kLetterPairs = MakeLetterPairs();
-
 bool HasSpace(std::string_view text) {
     for (char c : text)
         if (kDecode[static_cast<uint8_t>(c)] == kSpace) return true;
@@ -50,8 +35,10 @@ std::string Encode(std::string_view bytes) {
     size_t i = 0;
     for (; i + 3 <= n; i += 3, o += 4) {
         uint32_t v = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
-        std::memcpy(o, kLetterPairs.pairs[v >> 12], 2);
-        std::memcpy(o + 2, kLetterPairs.pairs[v & 0xFFF], 2);
+        o[0] = kAlphabet[v >> 18];
+        o[1] = kAlphabet[(v >> 12) & 63];
+        o[2] = kAlphabet[(v >> 6) & 63];
+        o[3] = kAlphabet[v & 63];
     }
     if (size_t rest = n - i) {
         uint32_t v = uint32_t(in[i]) << 16 | (rest == 2 ? uint32_t(in[i + 1]) << 8 : 0);
