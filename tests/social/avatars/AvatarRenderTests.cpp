@@ -46,6 +46,15 @@ class SolidHat : public TavoAvatarHat {
 };
 REFLECT(SolidHat) {}
 
+// A hat that shows whatever picture the test gives it.
+class PictureHat : public TavoAvatarHat {
+    CORVANE_OBJECT(PictureHat, TavoAvatarHat)
+  public:
+    Shared<Texture> picture;
+    Shared<Texture> GetAvatarAsset() override { return picture; }
+};
+REFLECT(PictureHat) {}
+
 class Avatars : public TavoAvatarManager, public TavoIAvatarManagerOnline {
   public:
     Shared<TavoOnlineAvatarDefinitions> catalogue;
@@ -116,6 +125,45 @@ TEST_F(AvatarRenderTest, ASeatIsDrawnOnceUntilItsPartsChange) {
     record.hatId = -1;
     EXPECT_EQ(CentreOf(avatars.RenderOnlineAvatarForData(record, 1, false)), Color32(255, 0, 0, 255))
         << "no hat, though one was cached";
+}
+
+// A layer with transparent texels leaves what lies below them as it was, wherever its covered
+// texels sit, and one of another size is stretched over the whole picture.
+TEST_F(AvatarRenderTest, AHatCoversOnlyItsOwnTexels) {
+    const Color32 red(255, 0, 0, 255), blue(0, 0, 255, 255), clear(255, 255, 0, 0);
+    std::vector<Color32> partial(16, clear);
+    partial[1 * 4 + 1] = blue;
+    partial[1 * 4 + 2] = blue;
+    partial[3 * 4 + 2] = blue;
+    struct Case {
+        const char* what;
+        Shared<Texture> picture;
+        std::vector<Color32> expected;
+    };
+    std::vector<Color32> partialExpected(16, red);
+    for (int i : {5, 6, 14}) partialExpected[size_t(i)] = blue;
+    const Case cases[] = {
+        {"a few texels", Texture::FromPixels(4, 4, partial), partialExpected},
+        {"none", Texture::FromPixels(4, 4, std::vector<Color32>(16, clear)), std::vector<Color32>(16, red)},
+        {"another size", Texture::FromPixels(8, 8, std::vector<Color32>(64, blue)), std::vector<Color32>(16, blue)},
+    };
+    int seat = 10;
+    for (const Case& c : cases) {
+        auto hat = Part<PictureHat>(50 + seat);
+        hat->picture = c.picture;
+        avatars.catalogue->hats = {hat};
+        avatars.catalogue->ClearAndRefreshCachedSortedHats();
+        record.hatId = 50 + seat;
+        record.setHatDefinition(nullptr);
+        auto sprite = avatars.RenderOnlineAvatarForData(record, seat++, false);
+        ASSERT_TRUE(sprite) << c.what;
+        ASSERT_EQ(sprite->texture()->width(), 4) << c.what;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(sprite->texture()->GetPixel32(x, y), c.expected[size_t(y * 4 + x)])
+                    << c.what << " at " << x << "," << y;
+        EXPECT_EQ(c.picture->filterMode(), FilterMode::Bilinear) << c.what << ": the picture keeps its filter";
+    }
 }
 
 TEST_F(AvatarRenderTest, AMissingBaseGivesNothingOrATransparentStandIn) {
