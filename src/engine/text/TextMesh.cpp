@@ -166,7 +166,11 @@ void TextMesh::Draw(DrawContext& context) {
     if (!(scale > 0.01f) || !std::isfinite(scale)) scale = 1;
     layout();
     bool rescale = builtScale_ <= 0 || scale > builtScale_ * 1.15f || scale < builtScale_ * 0.85f;
-    if (meshStale_ || rescale || builtGeneration_ != GlyphAtlas::instance().generation()) Rebuild(scale);
+    if (meshStale_ || rescale || builtGeneration_ != GlyphAtlas::instance().generation()) {
+        Rebuild(scale);
+        // Cleared midway by a glyph that found no room: the quads before it are stale.
+        if (builtGeneration_ != GlyphAtlas::instance().generation()) Rebuild(scale);
+    }
     if (indices_.empty()) return;
     world_.resize(vertices_.size());
     for (size_t i = 0; i < vertices_.size(); ++i) {

@@ -609,7 +609,10 @@ void Canvas::FitToScreen() {
 void Canvas::Rebuild() {
     if (!dirty_) return;
     dirty_ = false;
-    bool moved = !fullDirty_ && PatchInPlace() && MoveInPlace();
+    // A glyph atlas cleared by a patched text moves the glyphs of every text kept as it was.
+    const uint64_t glyphGeneration = GlyphAtlas::instance().generation();
+    bool moved =
+        !fullDirty_ && PatchInPlace() && MoveInPlace() && GlyphAtlas::instance().generation() == glyphGeneration;
     fullDirty_ = false;
     moved_.clear();
     changed_.clear();

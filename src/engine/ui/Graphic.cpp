@@ -56,7 +56,7 @@ uint64_t g_meshStamps = 0;
 }  // namespace
 
 const UIMesh& Graphic::mesh() {
-    if (verticesDirty_) {
+    if (verticesDirty_ || MeshOutdated()) {
         verticesDirty_ = false;
         meshStamp_ = ++g_meshStamps;
         mesh_.Clear();

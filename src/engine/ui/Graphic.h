@@ -54,7 +54,7 @@ class Graphic : public Behaviour {
     // The canvas's side.
     /// Rebuilds the geometry if dirty; answers it.
     const UIMesh& mesh();
-    bool verticesDirty() const { return verticesDirty_; }
+    bool verticesDirty() const { return verticesDirty_ || MeshOutdated(); }
     /// Changes whenever the mesh is built again; never the same for two builds of any graphics.
     uint64_t meshStamp() const { return meshStamp_; }
     void setDepth(int d) { depth_ = d; }
@@ -64,6 +64,9 @@ class Graphic : public Behaviour {
   protected:
     /// Fills `mesh` for the current rectangle, colour and tint (in local space).
     virtual void PopulateMesh(UIMesh& mesh);
+    /// Whether the built mesh no longer matches what it samples (text whose glyphs moved in a
+    /// cleared atlas), though nothing marked it dirty: it is built again before it is used.
+    virtual bool MeshOutdated() const { return false; }
     /// The colour the vertices get: colour times tint.
     Color32 vertexColor() const;
 

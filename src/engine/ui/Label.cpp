@@ -292,7 +292,24 @@ void Label::CalculateLayoutInputVertical() {
     preferred_.y = wrappedHeight_;
 }
 
+bool Label::MeshOutdated() const { return atlasGeneration_ != GlyphAtlas::instance().generation(); }
+
 void Label::PopulateMesh(UIMesh& mesh) {
+    GlyphAtlas& atlas = GlyphAtlas::instance();
+    atlasGeneration_ = atlas.generation();
+    FillMesh(mesh);
+    // A glyph that found no room cleared the atlas midway: the quads before it point at places
+    // that other glyphs now hold. Once more on the fresh atlas, which holds this text.
+    if (MeshOutdated()) {
+        atlasGeneration_ = atlas.generation();
+        mesh.Clear();
+        FillMesh(mesh);
+        // A text larger than the whole atlas would clear it at every build: it keeps this one.
+        atlasGeneration_ = atlas.generation();
+    }
+}
+
+void Label::FillMesh(UIMesh& mesh) {
     auto* rt = rectTransform();
     if (!rt) return;
     EnsureLayout();
@@ -301,7 +318,6 @@ void Label::PopulateMesh(UIMesh& mesh) {
     if (!(scale > 0)) scale = 1;
     builtPixelScale_ = scale;
     GlyphAtlas& atlas = GlyphAtlas::instance();
-    atlasGeneration_ = atlas.generation();
     Rect r = rt->rect();
     Vector2 origin{r.xMin(), r.yMax()};
     Color base = color() * tint();

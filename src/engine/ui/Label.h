@@ -101,12 +101,14 @@ class Label : public Graphic, public LayoutSource {
 
   protected:
     void PopulateMesh(UIMesh& mesh) override;
+    bool MeshOutdated() const override;
     void OnRectResized() override;
 
   private:
     void Changed(bool layoutToo = true);
     TextSettings EffectiveSettings() const;
     void EnsureLayout();
+    void FillMesh(UIMesh& mesh);
 
     std::string text_;
     TextSettings settings_;

@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "UiTestKit.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -333,6 +336,75 @@ TEST(UITextureAtlasTest, APictureThatChangesEveryFrameKeepsItsOwnTexture) {
         EXPECT_TRUE(UITextureAtlas::Find(seldom, uv)) << frame;
     }
     UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
+}  // namespace
+
+namespace {
+// Texts drawn while a glyph of another finds no room in the atlas, which is cleared (and grows)
+// in the midst of the canvas's walk: each text, built before, during or after, still samples its
+// own glyphs, and whatever the canvas draws from the new page finds them there.
+TEST_F(UiTest, TextsStandingWhenTheGlyphAtlasIsClearedMidwaySampleTheirGlyphsNewPlaces) {
+    GlyphAtlas::Reset();
+    auto label = [&](const char* name, const char* text, float size) {
+        auto* l = Rt(name, nullptr, {700, 400})->node().AddComponent<Label>();
+        l->setText(text);
+        l->setFontSize(size);
+        return l;
+    };
+    Label* before = label("Before", "More", 30);
+    Label* grower = label("Grower", "", 300);
+    Label* after = label("After", "Help", 30);
+    Frame();
+    GlyphAtlas& atlas = GlyphAtlas::instance();
+    const uint64_t generation = atlas.generation();
+    const float scale = canvas->pixelScale();
+    const FontFace& face = *before->layout().glyphs().at(0).face;
+    // The grower's first glyph stands in the atlas; small glyphs fill it to within a few rows,
+    // so that its second one finds no room.
+    atlas.Get(face, face.GlyphIndex(U'M'), Mathf::RoundToInt(300 * scale));
+    const int margin = 100;
+    for (int size = 30; size < 70 && atlas.glyphRows() < atlas.height() - margin; ++size)
+        for (char32_t c = U'A'; c <= U'Z' && atlas.glyphRows() < atlas.height() - margin; ++c)
+            atlas.Get(face, face.GlyphIndex(c), size);
+    ASSERT_EQ(atlas.generation(), generation);
+    ASSERT_GE(atlas.glyphRows(), atlas.height() - margin);
+    grower->setText("MWXYZ");
+    Canvas::UpdateAll(0, 0);
+    ASSERT_NE(atlas.generation(), generation) << "the atlas was cleared while the canvas was walked";
+
+    // The corners each text's quads must have: its glyphs' places in the atlas as it is now.
+    std::vector<Vector2> corners;
+    for (Label* l : {before, grower, after}) {
+        SCOPED_TRACE(l->text());
+        std::vector<AtlasGlyph> places;
+        for (const LaidGlyph& g : l->layout().glyphs()) {
+            const AtlasGlyph& ag =
+                atlas.Get(*g.face, g.glyph, std::max(1, Mathf::RoundToInt(g.size * scale)), 0, g.synthBold);
+            if (!ag.empty) places.push_back(ag);
+        }
+        ASSERT_EQ(places.size(), l->text().size());
+        const UIMesh& mesh = l->mesh();
+        ASSERT_EQ(mesh.vertices.size(), places.size() * 4);
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(mesh.vertices[i * 4].uv, places[i].uvMin) << "glyph " << i;
+            EXPECT_EQ(mesh.vertices[i * 4 + 2].uv, places[i].uvMax) << "glyph " << i;
+            for (float x : {places[i].uvMin.x, places[i].uvMax.x})
+                for (float y : {places[i].uvMin.y, places[i].uvMax.y}) corners.push_back({x, y});
+        }
+    }
+    size_t drawnFromNewPage = 0;
+    for (const UIBatch& b : canvas->batches()) {
+        if (b.texture.get() != atlas.texture().get()) continue;  // the old page, drawn as it was
+        for (uint32_t k = 0; k < b.indexCount; ++k) {
+            const Vector2 uv = canvas->vertices()[b.firstVertex + canvas->indices()[b.firstIndex + k]].uv;
+            EXPECT_NE(std::find(corners.begin(), corners.end(), uv), corners.end())
+                << "a quad drawn from the new page samples no glyph's place: " << uv.x << ", " << uv.y;
+            ++drawnFromNewPage;
+        }
+    }
+    EXPECT_GT(drawnFromNewPage, 0u);
+    SceneManager::instance().Reset();
     GlyphAtlas::Reset();
 }
 }  // namespace
