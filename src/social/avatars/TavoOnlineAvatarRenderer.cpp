@@ -34,7 +34,9 @@ const Coverage* CoverageOf(const Shared<Texture>& texture) {
     std::erase_if(known, [&](const Coverage& c) { return c.texture.lock().get() == texture.get(); });
     if (!texture->isReadable() || texture->format() != TextureFormat::RGBA32) return nullptr;
     const int w = texture->width(), h = texture->height();
-    // Read without keeping a copy, so that the picture still lets go of its pixels once uploaded.
+    // Uploaded first and read without keeping a copy: the picture is decoded once, by its upload,
+    // and still lets go of its pixels after it.
+    texture->Bind();
     static std::vector<uint8_t> scratch;
     const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
     if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
