@@ -176,7 +176,8 @@ RowDeflater::RowDeflater(const uint8_t* pixels, int width, int height, size_t pi
     tokens_.reserve(kBlockTokens + rowBytes_ + width_ / 64 + 2);
 }
 
-void RowDeflater::Literal(uint8_t byte) {
+// Inlined: a picture of fine detail is mostly literals, and a call for each byte cost more than the byte.
+[[gnu::always_inline]] inline void RowDeflater::Literal(uint8_t byte) {
     tokens_.push_back(byte);
     ++litLenCounts_[byte];
 }
