@@ -123,6 +123,8 @@ uint32_t Load32(const uint8_t* p) {
 
 // How many of the first n pixels at a and b are the same.
 inline size_t SamePixels(const uint8_t* a, const uint8_t* b, size_t n) {
+    // Most looks fail at the first pixel: that is told before the wide compare is set up.
+    if (n == 0 || Load32(a) != Load32(b)) return 0;
     size_t i = 0;
 #if defined(__SSE2__)
     auto same4 = [&](size_t at) {
