@@ -755,8 +755,18 @@ class Builder {
 
     // ---- fields
 
+    /// The line of a field's text: given, or that of its element, looked up only when a problem or a
+    /// deferred reference needs it (finding it costs a search over the file's line starts).
+    struct FieldLine {
+        FieldLine(int l) : line(l) {}
+        FieldLine(XmlElement e) : element(e) {}
+        operator int() const { return line >= 0 ? line : element.line(); }
+        int line = -1;
+        XmlElement element;
+    };
+
     void SetField(Object& obj, void* owner, const FieldInfo& f, std::string_view text, Node* node,
-                  const std::string& file, int line) {
+                  const std::string& file, FieldLine line) {
         if (!owner) return;
         const ValueType& t = *f.type;
         bool deferred = t.kind == FieldKind::ObjectRef || t.kind == FieldKind::Event ||
@@ -779,7 +789,7 @@ class Builder {
         setFields_.insert({&obj, &f});
     }
 
-    void CheckTextKey(std::string_view key, const std::string& file, int line) {
+    void CheckTextKey(std::string_view key, const std::string& file, FieldLine line) {
         key = Trim(key);
         if (key.empty() || !*textCheck_) return;
         if (!(*textCheck_)(key)) Problem(file, line, "missing text \"" + std::string(key) + "\"");
@@ -816,7 +826,7 @@ class Builder {
                         Problem(file, e.line(), "unknown field \"" + std::string(a.name) + "\" of " + st.name());
                         continue;
                     }
-                    SetField(obj, value, *f, a.value, node, file, e.line());
+                    SetField(obj, value, *f, a.value, node, file, e);
                 }
                 for (XmlElement c : e.children()) {
                     const FieldInfo* f = st.FindField(c.name());
@@ -902,7 +912,7 @@ class Builder {
                 Problem(file, e.line(), "unknown field \"" + std::string(a.name) + "\" of " + type.name());
                 continue;
             }
-            SetField(obj, f->owner->Cast(&obj), *f, a.value, nullptr, file, e.line());
+            SetField(obj, f->owner->Cast(&obj), *f, a.value, nullptr, file, e);
         }
         for (XmlElement c : e.children()) {
             const FieldInfo* f = type.FindField(c.name());
