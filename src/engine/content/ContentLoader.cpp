@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
@@ -1433,7 +1434,14 @@ class Builder {
     std::multimap<std::string, DeclaredNode> declared_;
     std::vector<PendingRef> pending_;
     std::vector<Validation> validations_;
-    std::set<std::pair<const Object*, const FieldInfo*>> setFields_;
+    struct FieldOfHash {
+        size_t operator()(const std::pair<const Object*, const FieldInfo*>& k) const {
+            auto a = reinterpret_cast<uintptr_t>(k.first), b = reinterpret_cast<uintptr_t>(k.second);
+            return std::hash<uintptr_t>()(a ^ (b * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    // Only ever asked whether a field was set: a hash set, since a file sets thousands.
+    std::unordered_set<std::pair<const Object*, const FieldInfo*>, FieldOfHash> setFields_;
     std::vector<std::string> including_;
     int includeDepth_ = 0;
     ValueTextContext ctx_;
