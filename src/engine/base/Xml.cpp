@@ -70,7 +70,9 @@ std::string_view XmlElement::attributeOr(std::string_view name, std::string_view
 std::vector<XmlElement::Attribute> XmlElement::attributes() const {
     std::vector<Attribute> out;
     if (!node_) return out;
-    for (auto a : Node(node_).attributes()) out.push_back({a.name(), a.value()});
+    auto all = Node(node_).attributes();
+    out.reserve(static_cast<size_t>(std::distance(all.begin(), all.end())));  // one allocation, not a regrowth
+    for (auto a : all) out.push_back({a.name(), a.value()});
     return out;
 }
 
