@@ -734,14 +734,18 @@ std::optional<std::array<float, 2>> CorvanePlayfieldPositionerBase::TableUserHan
 }
 
 // The hand's top, tilted cards and all, drops below the popup's foot; the toolbar may cover the lower part
-// of the cards meanwhile, their corners still in view to read and tap.
+// of the cards meanwhile, their corners still in view to read and tap. On a tablet on its side the hand
+// stands just under the popup instead, risen if need be: under the short discard popup the dealer's fan of
+// six, whose outer cards tilt lowest, keeps its feet above the toolbar.
 void CorvanePlayfieldPositionerBase::LowerHandBelowPopup(const Rect& P0, CorvanePlayfieldLayoutValues& v) {
     if (!popupRoom || cameraRect.height <= 0 || Camera::screenHeight() <= 0) return;
     const float perPixel = cameraRect.height / static_cast<float>(Camera::screenHeight());
     const float gap = SEAT_SCORE_BOX_GAP * cameraRect.height;
     const float handTop = UserHandTop(P0, v.bottomHandYOffset);
     const float foot = cameraRect.y + (*popupRoom)[1] * perPixel - gap;
-    if (handTop > foot) v.bottomHandYOffset -= handTop - foot;
+    auto ui = KivoUIManager::instance();
+    const bool underPopup = IsSideways() && ui && ui->isTablet();
+    if (handTop > foot || underPopup) v.bottomHandYOffset -= handTop - foot;
 }
 
 void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup() {
