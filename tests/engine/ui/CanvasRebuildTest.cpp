@@ -114,20 +114,38 @@ Shared<Texture> Picture(Color32 c) {
     return tex;
 }
 
+// The scene both in-place tests start from: a picture, a label, and a faded group holding a dim image.
+struct PatchScene {
+    Image* picture;
+    Label* label;
+    RectTransform* faded;
+    CanvasGroup* group;
+    Image* dim;
+};
+
+class PatchSceneTest : public UiTest {
+  protected:
+    PatchScene MakePatchScene(const Shared<Texture>& picture) {
+        PatchScene s{};
+        s.picture = Rt("Picture", nullptr, {40, 30})->node().AddComponent<Image>();
+        s.picture->setSprite(Sprite::Create(picture));
+        s.label = Rt("Label", nullptr, {300, 60})->node().AddComponent<Label>();
+        s.label->setFontSize(30);
+        s.label->setText("Score 12");
+        s.label->rectTransform()->setAnchoredPosition({0, 100});
+        s.faded = Rt("Faded", nullptr, {300, 300});
+        s.group = s.faded->node().AddComponent<CanvasGroup>();
+        s.group->setAlpha(0.37f);
+        s.dim = Rt("Dim", &s.faded->node(), {50, 50})->node().AddComponent<Image>();
+        return s;
+    }
+};
+
 // A graphic whose colour, text or picture changes is written again in place when the walk would
 // batch it the same way; otherwise the canvas is walked. Either way it draws what a walk draws.
-TEST_F(UiTest, AGraphicChangedInPlaceDrawsWhatAWalkDraws) {
+TEST_F(PatchSceneTest, AGraphicChangedInPlaceDrawsWhatAWalkDraws) {
     auto red = Picture(Color32(255, 0, 0, 255)), blue = Picture(Color32(0, 0, 255, 255));
-    auto* picture = Rt("Picture", nullptr, {40, 30})->node().AddComponent<Image>();
-    picture->setSprite(Sprite::Create(red));
-    auto* label = Rt("Label", nullptr, {300, 60})->node().AddComponent<Label>();
-    label->setFontSize(30);
-    label->setText("Score 12");
-    label->rectTransform()->setAnchoredPosition({0, 100});
-    auto* faded = Rt("Faded", nullptr, {300, 300});
-    auto* group = faded->node().AddComponent<CanvasGroup>();
-    group->setAlpha(0.37f);
-    auto* dim = Rt("Dim", &faded->node(), {50, 50})->node().AddComponent<Image>();
+    auto [picture, label, faded, group, dim] = MakePatchScene(red);
     dim->rectTransform()->setAnchoredPosition({-200, -200});
     auto* inner = Rt("Inner", &faded->node(), {30, 30});
     auto* own = inner->node().AddComponent<CanvasGroup>();
@@ -196,18 +214,9 @@ TEST_F(UiTest, AGroupsFlagsLeaveWhatIsDrawnAlone) {
 
 // A walk copies the vertices of a graphic that did not change from the walk before; whatever
 // changed around it, the canvas draws what placing every graphic afresh draws.
-TEST_F(UiTest, AWalkDrawsUnchangedGraphicsAsPlacingThemAfreshDoes) {
+TEST_F(PatchSceneTest, AWalkDrawsUnchangedGraphicsAsPlacingThemAfreshDoes) {
     auto red = Picture(Color32(255, 0, 0, 255)), green = Picture(Color32(0, 255, 0, 255));
-    auto* picture = Rt("Picture", nullptr, {40, 30})->node().AddComponent<Image>();
-    picture->setSprite(Sprite::Create(red));
-    auto* label = Rt("Label", nullptr, {300, 60})->node().AddComponent<Label>();
-    label->setFontSize(30);
-    label->setText("Score 12");
-    label->rectTransform()->setAnchoredPosition({0, 100});
-    auto* faded = Rt("Faded", nullptr, {300, 300});
-    auto* group = faded->node().AddComponent<CanvasGroup>();
-    group->setAlpha(0.37f);
-    auto* dim = Rt("Dim", &faded->node(), {50, 50})->node().AddComponent<Image>();
+    auto [picture, label, faded, group, dim] = MakePatchScene(red);
     dim->setSprite(Sprite::Create(green));
     dim->rectTransform()->setAnchoredPosition({-200, -200});
     auto* viewport = Rt("Viewport", nullptr, {200, 100});
