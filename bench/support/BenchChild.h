@@ -133,13 +133,18 @@ class Child {
         return 0;
     }
 
-    /// Ends it at once and answers what it used in all.
+    /// Ends it at once and answers what it used in all. Its peak is its own, read before it ends:
+    /// the kernel's figure after it is reaped starts from what this process had resident when it
+    /// forked, and a benchmark that has held a table of its own is larger than the child.
     Usage Kill() {
         if (pid_ <= 0) return {};
+        const double own = PeakMBSoFar();
         ::kill(pid_, SIGKILL);
-        return Reap();
+        Usage usage = Reap();
+        if (own > 0) usage.peakMB = own;
+        return usage;
     }
-    /// Waits for it to end by itself.
+    /// Waits for it to end by itself; its peak then counts this process's size at the fork.
     Usage Wait() {
         CloseInput();
         return Reap();
