@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,47 @@ class TavoMultiTrackerWidgetUIAnchor;
 class TavoObjective;
 class Transform;
 
+/// The registered event managers in registration order. Each change to the list gives it a stamp
+/// never given before, so that an answer worked out from the list holds while the stamp does.
+class TavoDynamicEventManagerList {
+  public:
+    using Entry = Shared<TavoIDynamicEventManager>;
+
+    TavoDynamicEventManagerList() : stamp_(NextStamp()) {}
+    TavoDynamicEventManagerList(const TavoDynamicEventManagerList&) = delete;
+    TavoDynamicEventManagerList& operator=(std::vector<Entry> entries) {
+        entries_ = std::move(entries);
+        stamp_ = NextStamp();
+        return *this;
+    }
+
+    void push_back(Entry entry) {
+        entries_.push_back(std::move(entry));
+        stamp_ = NextStamp();
+    }
+    void clear() {
+        entries_.clear();
+        stamp_ = NextStamp();
+    }
+
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const Entry& operator[](size_t i) const { return entries_[i]; }
+    const std::vector<Entry>& entries() const { return entries_; }
+    uint64_t stamp() const { return stamp_; }
+
+  private:
+    static uint64_t NextStamp() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+
+    std::vector<Entry> entries_;
+    uint64_t stamp_;
+};
+
 /// The registered event managers and everything the rest of the game asks of them: hooks passed
 /// down, game events passed to the running events' objectives, the playfield widget, badges.
 class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<TavoDynamicEventCollectionManager>,
@@ -39,7 +81,7 @@ class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<T
 
     Shared<TavoDynamicEventCollectionConfiguration> configuration;
     std::unique_ptr<TavoDynamicEventWidgetTrackerDynamic> eventWidgetTracker;
-    std::vector<Shared<TavoIDynamicEventManager>> eventManagers;
+    TavoDynamicEventManagerList eventManagers;
     std::vector<TavoIDynamicEventWidgetTracker*> activeWidgetTrackers;
 
     TavoDynamicEventCollectionManager();
@@ -51,11 +93,21 @@ class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<T
     void AddEventManager(Shared<TavoIDynamicEventManager> manager);
     template <class T>
     T* GetEventManager() const {
+        // Asked of every frame by the features that defer to another event type; the casts are
+        // walked again only once the list has changed.
+        static uint64_t foundFor = 0;
+        static T* found = nullptr;
+        if (foundFor == eventManagers.stamp()) return found;
+        found = nullptr;
         for (const Shared<TavoIDynamicEventManager>& m : eventManagers)
-            if (T* typed = dynamic_cast<T*>(m.get())) return typed;
-        return nullptr;
+            if (T* typed = dynamic_cast<T*>(m.get())) {
+                found = typed;
+                break;
+            }
+        foundFor = eventManagers.stamp();
+        return found;
     }
-    const std::vector<Shared<TavoIDynamicEventManager>>& GetAllEventManagers() const { return eventManagers; }
+    const std::vector<Shared<TavoIDynamicEventManager>>& GetAllEventManagers() const { return eventManagers.entries(); }
     std::vector<TavoIDynamicEventInstance*> GetAllActiveEvents() const;
     std::vector<TavoIDynamicEventInstance*> GetAllFinishedEvents() const;
 

@@ -72,6 +72,28 @@ TEST_F(ManagerTest, TheRegisteredManagerIsFoundByItsTypeAndLinksItsDefinitions) 
     EXPECT_FALSE(manager->IsUserEligibleToActivateANewEventOfType());
 }
 
+TEST_F(ManagerTest, TheManagerFoundByItsTypeFollowsEveryChangeOfTheList) {
+    ASSERT_EQ(TestDynamicManager::instance(), manager.get());
+    auto replacement = MakeManager();
+    collection->eventManagers = {replacement};
+    EXPECT_EQ(TestDynamicManager::instance(), replacement.get());
+    collection->eventManagers.clear();
+    EXPECT_EQ(TestDynamicManager::instance(), nullptr);
+    collection->AddEventManager(manager);
+    EXPECT_EQ(TestDynamicManager::instance(), manager.get());
+
+    // A collection made after this one is gone, wherever it lands, starts with nothing registered.
+    ::Destroy(&collection->node());
+    Node* node = Node::Create("Events");
+    node->SetActive(false);
+    collection = node->AddComponent<TavoDynamicEventCollectionManager>();
+    collection->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
+    node->SetActive(true);
+    EXPECT_EQ(TestDynamicManager::instance(), nullptr);
+    collection->AddEventManager(replacement);
+    EXPECT_EQ(TestDynamicManager::instance(), replacement.get());
+}
+
 TEST_F(ManagerTest, AnOccurrenceStartsInItsWindowWithTheScheduledDatesAndFinishesOnATrustedClock) {
     Tick();  // Tuesday 05:00 local: inside Monday to Thursday
     auto active = manager->activeEvent();
