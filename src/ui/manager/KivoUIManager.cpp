@@ -345,8 +345,11 @@ void KivoUIManager::OnBottomBarHeightChanged() {
 // starts at the table) would stand over the hand: the table is laid out again, as after a resize, once
 // nothing on it is dealt, held or celebrated.
 void KivoUIManager::FollowBottomBarHeight() {
-    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
-    if (!timedEventToolbar && !weeklyEventsPlayfieldButton && !(hub && hub->eventsPlayfieldButton())) return;
+    // The hub is looked up only when neither bar of our own is there to follow.
+    if (!timedEventToolbar && !weeklyEventsPlayfieldButton) {
+        Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+        if (!hub || !hub->eventsPlayfieldButton()) return;
+    }
     KivoGameLogic* logic = gameLogic();
     KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
     KivoPlayfieldPositioner* positioner = playfield ? playfield->positioner() : nullptr;
