@@ -530,6 +530,28 @@ TEST_F(AnalyticsTest, ATrackedEventIsLoggedAsItsMapsTextWouldReadBack) {
     EXPECT_NE(text.find("\"event\":\"Odd\""), std::string::npos);
 }
 
+TEST_F(AnalyticsTest, AMapOfManyColumnsKeepsEachKeyInItsPlaceWithItsLastValue) {
+    DesktopAnalyticsPlugins::Install();
+    auto text = [](const std::string& v) { return JavaValue(JavaBridge::New("java.lang.String", {v})); };
+    auto map = JavaBridge::New("java.util.HashMap");
+    // Far more keys than one event has, and more texts than there are cached boxes, twice over:
+    // the second round replaces every value and adds none.
+    constexpr int kKeys = 3000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kKeys; ++i)
+            map->Call("put",
+                      {text("column" + std::to_string(i)), text(std::to_string(round) + "/" + std::to_string(i))});
+    ASSERT_EQ(map->Call("size").AsInt(), kKeys);
+    const JsonValue entries = JsonValue::Parse(map->Call("toJson").AsString());
+    ASSERT_EQ(entries.object().size(), size_t(kKeys));
+    for (int i = 0; i < kKeys; ++i) {
+        EXPECT_EQ(entries.object()[i].first, "column" + std::to_string(i));
+        EXPECT_EQ(entries.object()[i].second.AsString(), "1/" + std::to_string(i));
+    }
+    // A text that is no text stays refused where it is read.
+    EXPECT_THROW(map->Call("put", {JavaBridge::New("java.lang.String", {int32_t{7}}), text("x")}), JavaException);
+}
+
 TEST_F(AnalyticsTest, TheSessionCounterGrowsOncePerEventDataSession) {
     Start();
     int start = manager->sessionHasChangedCounter;

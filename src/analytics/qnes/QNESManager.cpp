@@ -134,8 +134,9 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     std::vector<std::pair<const char*, Shared<JavaClass>>> classes;
     JavaArgs one(1);
     auto box = [&](const char* className, JavaValue v) {
+        // The names are the same few literals: their addresses tell them apart before their text.
         auto it = std::find_if(classes.begin(), classes.end(),
-                               [&](auto& c) { return std::string_view(c.first) == className; });
+                               [&](auto& c) { return c.first == className || std::string_view(c.first) == className; });
         if (it == classes.end()) it = classes.emplace(classes.end(), className, JavaBridge::FindClass(className));
         one[0] = std::move(v);
         return it->second->New(one);

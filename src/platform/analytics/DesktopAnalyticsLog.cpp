@@ -6,7 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/base/DateTime.h"
 #include "engine/base/Guid.h"
@@ -85,6 +85,7 @@ bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view
 
 bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view eventName, JsonValue&& body) {
     JsonValue::Object line;
+    line.reserve(3 + (body.isObject() ? body.object().size() : 0));
     line.emplace_back("time", DateTime::UtcNow().ToIsoString());
     line.emplace_back("service", std::string(service));
     line.emplace_back("event", std::string(eventName));
@@ -175,6 +176,8 @@ int DesktopEventDataClient::UploadEvents() {
         auto item = std::move(impl_->queue.front());
         impl_->queue.pop_front();
         JsonValue::Object envelope, parameters;
+        envelope.reserve(std::size(ENVELOPE_KEYS));
+        parameters.reserve(item.record.object().size() + 1);
         std::string name;
         for (auto& [key, value] : item.record.object()) {
             if (key == "td_session_event") name = value.AsString();
@@ -211,14 +214,43 @@ Shared<JavaClass> ClassOrNew(std::string_view name) {
 }
 
 // A boxed Java value: the class name says its type, the field "value" holds it.
+Shared<JavaObject> MakeBox(const char* name, JavaValue value) {
+    auto o = MakeShared<JavaObject>(name);
+    o->SetField("value", std::move(value));
+    return o;
+}
+
+constexpr const char* TEXT_BOX = "java.lang.String";
+constexpr size_t kTextBoxSlots = 2048;
+
 void DefineBox(const char* name) {
     if (JavaBridge::HasClass(name)) return;
     auto c = MakeShared<JavaClass>(name);
-    c->DefineConstructor([name](const JavaArgs& a) {
-        auto o = MakeShared<JavaObject>(name);
-        o->SetField("value", a.empty() ? JavaValue() : a[0]);
-        return o;
-    });
+    if (std::string_view(name) != TEXT_BOX) {
+        c->DefineConstructor([name](const JavaArgs& a) { return MakeBox(name, a.empty() ? JavaValue() : a[0]); });
+    } else {
+        // A text box is never changed once made, and an event's keys and most of its texts are
+        // the same from one event to the next: a box comes back from a small cache by its text
+        // instead of being built and dropped again for every column.
+        auto slots = std::make_shared<std::vector<std::pair<std::string, Shared<JavaObject>>>>();
+        c->DefineConstructor([slots](const JavaArgs& a) {
+            if (a.empty() || a[0].isNull()) return MakeBox(TEXT_BOX, JavaValue());
+            std::string text;
+            try {
+                text = a[0].AsString();
+            } catch (const JavaException&) {
+                // Not a text: kept as it came, for the reader to refuse.
+                return MakeBox(TEXT_BOX, a[0]);
+            }
+            if (slots->empty()) slots->resize(kTextBoxSlots);
+            auto& [held, box] = (*slots)[std::hash<std::string>{}(text) & (kTextBoxSlots - 1)];
+            if (!box || held != text) {
+                box = MakeBox(TEXT_BOX, JavaValue(text));
+                held = std::move(text);
+            }
+            return box;
+        });
+    }
     JavaBridge::RegisterClass(c);
 }
 
@@ -233,11 +265,50 @@ JsonValue Unbox(const Shared<JavaObject>& box) {
     return JsonValue(v.AsDouble());
 }
 
-// A map's entries in insertion order, and where each key stands, so that an event of a hundred
-// columns is not searched a hundred times over.
-struct MapEntries {
+// A map's entries in insertion order, with an open-addressed index of where each key stands:
+// an event of two hundred columns is neither searched once a column nor given a node and a
+// copy of its key for each.
+class MapEntries {
+  public:
     JsonValue::Object members;
-    std::unordered_map<std::string, size_t> positions;
+
+    void Put(std::string key, JsonValue value) {
+        if ((members.size() + 1) * 2 > slots_.size()) Grow();
+        const size_t hash = std::hash<std::string_view>{}(key);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const uint32_t slot = slots_[i];
+            if (slot == 0) {
+                slots_[i] = static_cast<uint32_t>(members.size() + 1);
+                hashes_.push_back(hash);
+                members.emplace_back(std::move(key), std::move(value));
+                return;
+            }
+            if (hashes_[slot - 1] == hash && members[slot - 1].first == key) {
+                members[slot - 1].second = std::move(value);
+                return;
+            }
+        }
+    }
+
+  private:
+    // Slots hold a member's place plus one (zero is free); never more than half are taken.
+    std::vector<uint32_t> slots_;
+    std::vector<size_t> hashes_;
+
+    void Grow() {
+        // Room for an ordinary event at once: most maps are filled without growing.
+        const size_t size = slots_.empty() ? 512 : slots_.size() * 2;
+        slots_ = std::vector<uint32_t>(size);
+        members.reserve(size / 2);
+        hashes_.reserve(size / 2);
+        const size_t mask = size - 1;
+        for (size_t n = 0; n < hashes_.size(); ++n) {
+            size_t i = hashes_[n] & mask;
+            while (slots_[i] != 0) i = (i + 1) & mask;
+            slots_[i] = static_cast<uint32_t>(n + 1);
+        }
+    }
 };
 
 // The entries of the map whose "shareEntries" ran last: the tracking controller takes an event
@@ -260,12 +331,7 @@ void DefineHashMap() {
             const Shared<JavaObject> keyBox = a[0].AsObject();
             std::string key = keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
                                                                                   : Unbox(keyBox).AsString();
-            JsonValue value = Unbox(a[1].AsObject());
-            auto [at, added] = entries->positions.try_emplace(key, entries->members.size());
-            if (added)
-                entries->members.emplace_back(std::move(key), std::move(value));
-            else
-                entries->members[at->second].second = std::move(value);
+            entries->Put(std::move(key), Unbox(a[1].AsObject()));
             return JavaValue();
         });
         o->Define("size",
@@ -314,6 +380,8 @@ Shared<JavaObject> MakeTrackingController() {
     controller->Define("uploadEvents", [queue](const JavaArgs&) {
         for (auto& [table, parameters] : *queue) {
             JsonValue::Object envelope, rest;
+            envelope.reserve(std::size(ENVELOPE_KEYS));
+            rest.reserve(parameters.object().size());
             std::string name;
             // The queue is emptied below: its events are taken apart, not copied.
             for (auto& [key, value] : parameters.object()) {
