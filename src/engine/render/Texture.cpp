@@ -820,11 +820,22 @@ Shared<Texture> Texture::LoadOnDemand(const std::string& path, bool mipmaps) {
         Log::Error("Cannot load image file " + path + ": not a whole PNG");
         return nullptr;
     }
-    auto t = MakeShared<Texture>(NoPixels{}, w, h, mipmaps);
+    auto t = KeptEncoded(bytes, w, h, mipmaps);
+    t->name = BaseName(path);
+    return t;
+}
+
+Shared<Texture> Texture::DecodeOnDemand(std::span<const uint8_t> bytes, bool mipmaps) {
+    int w = 0, h = 0;
+    if (!IsPng(bytes) || !WholePngSize(bytes, w, h)) return Decode(bytes, mipmaps);
+    return KeptEncoded(bytes, w, h, mipmaps);
+}
+
+Shared<Texture> Texture::KeptEncoded(std::span<const uint8_t> bytes, int width, int height, bool mipmaps) {
+    auto t = MakeShared<Texture>(NoPixels{}, width, height, mipmaps);
     t->encoded_.assign(bytes.begin(), bytes.end());
     t->fileKey_ = FileKeyOf(bytes);
     t->fileVersion_ = t->version_;
-    t->name = BaseName(path);
     return t;
 }
 
@@ -1190,6 +1201,16 @@ void Texture::LoadRawData(std::span<const uint8_t> data) {
 void Texture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     (void)updateMipmaps;  // mip levels are always regenerated from level 0 on upload
+    if (makeNoLongerReadable && !encoded_.empty()) {
+        // Nothing can change or read it from now on: its file's bytes are all it needs until a
+        // draw decodes and uploads them, and a picture never drawn is never decoded.
+        dropsPixels_ = true;
+        readable_ = false;
+        dirty_ = true;
+        ++version_;
+        Graphics::SetDirty();
+        return;
+    }
     RestorePixels(true);
     // No caller can read a non-readable texture's pixels again: the GPU's copy is enough.
     if (makeNoLongerReadable) dropsPixels_ = true;

@@ -74,6 +74,9 @@ class Texture {
     /// that pictures loaded but never shown cost their file's bytes alone. Null (logged) when the
     /// file cannot be read or is not a whole PNG; other images are decoded at once.
     static Shared<Texture> LoadOnDemand(const std::string& path, bool mipmaps = false);
+    /// Decode, except that a whole PNG is kept as its bytes until first drawn or read, as
+    /// LoadOnDemand keeps it; anything else is decoded at once (null, logged, when it cannot be).
+    static Shared<Texture> DecodeOnDemand(std::span<const uint8_t> bytes, bool mipmaps = false);
     /// A shared 1x1 texture of that colour ("white", "black", "clear" defaults of shaders).
     static const Shared<Texture>& White();
     static const Shared<Texture>& Black();
@@ -147,7 +150,8 @@ class Texture {
     /// `scratch` changes. Throws as rawData does, and InvalidOperationException for other formats.
     std::span<const uint8_t> PixelsForOneRead(std::vector<uint8_t>& scratch) const;
 
-    /// Uploads the CPU copy; with `makeNoLongerReadable` it can no longer be read or changed.
+    /// Uploads the CPU copy; with `makeNoLongerReadable` it can no longer be read or changed, and a
+    /// picture not decoded yet is decoded and uploaded only when first drawn.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     /// Changes size (and format), discarding the pixels.
     void Reinitialize(int width, int height, TextureFormat format, bool mipmaps);
@@ -182,6 +186,8 @@ class Texture {
     void Upload();
     /// An RGBA texture as Create makes it, its pixels left unset for a decoding that writes them all.
     static Shared<Texture> MadeToBeWrittenWhole(int width, int height, bool mipmaps);
+    /// A texture of a whole PNG's bytes, decoded when first used.
+    static Shared<Texture> KeptEncoded(std::span<const uint8_t> bytes, int width, int height, bool mipmaps);
     void ApplySampler();
     void Require(int x, int y) const;
     /// Brings the CPU copy back: decoded from the file's bytes, or read back from the GPU;

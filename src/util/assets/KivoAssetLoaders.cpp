@@ -184,7 +184,9 @@ std::string KivoAssetBundleAssetLoader::GenerateAssetLookupPath(std::string_view
 
 Shared<Texture> KivoAssetBundleAssetLoader::ByteToTexture(std::span<const uint8_t> bytes,
                                                           std::string_view textureName) {
-    Shared<Texture> texture = Texture::Decode(bytes, false);
+    // Made non-readable below: a picture that is never drawn is never decoded.
+    Shared<Texture> texture = Texture::DecodeOnDemand(bytes, false);
+    if (!texture) return nullptr;
     texture->name = std::string(textureName);
     texture->Apply(false, true);
     return texture;

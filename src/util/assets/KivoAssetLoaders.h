@@ -60,7 +60,7 @@ class KivoAssetBundleAssetLoader {
     static std::string GetAssetBundlePathForCurrentPlatform(std::string_view relativePath);
     static std::string ValidateFileEndingForAssetBundlePath(std::string_view path);
     static std::string GenerateAssetLookupPath(std::string_view bundlePath, std::string_view assetName);
-    /// A texture decoded from image bytes, named; throws on bytes that are no image.
+    /// A texture decoded from image bytes, named; null (logged) for bytes that are no image.
     static Shared<Texture> ByteToTexture(std::span<const uint8_t> bytes, std::string_view textureName);
     static void DebugOutputLoadedAssets();
 

@@ -136,6 +136,41 @@ TEST_F(TexturePixels, LoadingOnDemandRefusesWhatIsNoWholePngAndDecodesOtherImage
     EXPECT_EQ(photo->cpuBytes(), 3u * 2u * 4u);
 }
 
+TEST_F(TexturePixels, BytesDecodedOnDemandAndMadeNonReadableDecodeOnlyWhenDrawn) {
+    Shared<Texture> original;
+    auto eager = DecodedPicture(original);
+    const auto png = original->EncodeToPNG();
+    eager->Apply(false, true);
+
+    auto lazy = Texture::DecodeOnDemand(png);
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ(lazy->size(), Vector2(3, 2));
+    lazy->Apply(false, true);
+    EXPECT_FALSE(lazy->isReadable());
+    EXPECT_EQ(lazy->cpuBytes(), png.size()) << "not decoded, nor uploaded, before it is drawn";
+    EXPECT_EQ(Drawn(lazy), Drawn(eager));
+    EXPECT_EQ(lazy->cpuBytes(), 0u);
+
+    // Other images, and a PNG without its closing chunk, are decoded at once, as Decode takes them.
+    TempFolder temp;
+    const std::string jpeg = (temp / "photo.jpg").string();
+    ASSERT_TRUE(original->SaveJPG(jpeg));
+    const auto jpegBytes = FileIO::Read(jpeg);
+    ASSERT_TRUE(jpegBytes);
+    auto photo = Texture::DecodeOnDemand({reinterpret_cast<const uint8_t*>(jpegBytes->data()), jpegBytes->size()});
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->cpuBytes(), 3u * 2u * 4u);
+    auto cut = png;
+    cut.resize(cut.size() - 5);
+    auto open = Texture::DecodeOnDemand(cut);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->cpuBytes(), 3u * 2u * 4u);
+    EXPECT_EQ(open->GetPixels32(), original->GetPixels32());
+    const std::vector<uint8_t> noImage(64, uint8_t(7));
+    ExpectErrors errors({"Cannot decode image"});
+    EXPECT_FALSE(Texture::DecodeOnDemand(noImage));
+}
+
 TEST_F(TexturePixels, PixelsReadForOneUseLeaveNoDecodedCopyBehind) {
     TempFolder temp;
     Shared<Texture> original;
