@@ -676,7 +676,15 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
     // y, widened, ends no further than where row y + 1 begins, so widening from the top never
     // overwrites a row still to be read.
     const size_t outBytes = size_t(width) * 4, whole = outBytes * size_t(height);
-    std::unique_ptr<uint8_t[]> beside(channels == 4 ? new uint8_t[rows] : nullptr);
+    // The room beside is kept from one picture to the next, up to the bound above: freed, a
+    // buffer this large goes back to the system and every picture would touch fresh pages again.
+    static thread_local std::unique_ptr<uint8_t[]> beside;
+    static thread_local size_t besideBytes = 0;
+    if (channels == 4 && besideBytes < rows) {
+        beside.reset();
+        beside.reset(new uint8_t[rows]);
+        besideBytes = rows;
+    }
     uint8_t* filtered = channels == 4 ? beside.get() : out + (whole - rows);
     size_t inflated = 0;
     if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), filtered, rows, &inflated) !=
