@@ -535,12 +535,15 @@ TEST_F(AnalyticsTest, AMapOfManyColumnsKeepsEachKeyInItsPlaceWithItsLastValue) {
     auto text = [](const std::string& v) { return JavaValue(JavaBridge::New("java.lang.String", {v})); };
     auto map = JavaBridge::New("java.util.HashMap");
     // Far more keys than one event has, and more texts than there are cached boxes, twice over:
-    // the second round replaces every value and adds none.
+    // the second round replaces every value and adds none. Its boxes are all made before any is
+    // put, so that many are put after later texts took their places in the cache.
     constexpr int kKeys = 3000;
-    for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < kKeys; ++i)
-            map->Call("put",
-                      {text("column" + std::to_string(i)), text(std::to_string(round) + "/" + std::to_string(i))});
+    for (int i = 0; i < kKeys; ++i)
+        map->Call("put", {text("column" + std::to_string(i)), text("0/" + std::to_string(i))});
+    std::vector<std::pair<JavaValue, JavaValue>> boxes;
+    for (int i = 0; i < kKeys; ++i)
+        boxes.emplace_back(text("column" + std::to_string(i)), text("1/" + std::to_string(i)));
+    for (auto& [key, value] : boxes) map->Call("put", {key, value});
     ASSERT_EQ(map->Call("size").AsInt(), kKeys);
     const JsonValue entries = JsonValue::Parse(map->Call("toJson").AsString());
     ASSERT_EQ(entries.object().size(), size_t(kKeys));

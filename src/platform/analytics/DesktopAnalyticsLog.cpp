@@ -51,7 +51,8 @@ bool IsEnvelopeKey(std::string_view key) {
 }  // namespace
 
 bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
-    std::string text = line.Dump() + "\n";
+    std::string text = line.Dump();
+    text += '\n';
     if (Capturing()) {
         Captured() += text;
         return true;
@@ -221,7 +222,70 @@ Shared<JavaObject> MakeBox(const char* name, JavaValue value) {
 }
 
 constexpr const char* TEXT_BOX = "java.lang.String";
-constexpr size_t kTextBoxSlots = 2048;
+
+// A text box is never changed once made, and an event's keys and most of its texts are the same
+// from one event to the next: a box comes back from this small cache by its text instead of
+// being built and dropped again for every column, and a map reads a cached box's text here
+// rather than copying it out of the box's fields twice.
+class TextBoxes {
+  public:
+    Shared<JavaObject> Box(std::string text) {
+        if (slots_.empty()) {
+            slots_.resize(kSlots);
+            byBox_.resize(kSlots);
+        }
+        const size_t at = std::hash<std::string>{}(text) & (kSlots - 1);
+        Slot& slot = slots_[at];
+        if (!slot.box || slot.text != text) {
+            // The box that leaves the slot may live on in a map: it is read from its fields again.
+            if (slot.box) {
+                Index& old = byBox_[IndexOf(slot.box.get())];
+                if (old.box == slot.box.get()) old.box = nullptr;
+            }
+            slot.box = MakeBox(TEXT_BOX, JavaValue(text));
+            slot.text = std::move(text);
+            byBox_[IndexOf(slot.box.get())] = {slot.box.get(), static_cast<uint32_t>(at)};
+        }
+        return slot.box;
+    }
+
+    /// The text of a box this cache holds; null for any other object.
+    const std::string* TextOf(const JavaObject* box) const {
+        if (byBox_.empty()) return nullptr;
+        const Index& index = byBox_[IndexOf(box)];
+        return index.box == box ? &slots_[index.slot].text : nullptr;
+    }
+
+    void Clear() {
+        slots_.clear();
+        byBox_.clear();
+    }
+
+  private:
+    static constexpr size_t kSlots = 2048;
+    struct Slot {
+        std::string text;
+        Shared<JavaObject> box;
+    };
+    struct Index {
+        const JavaObject* box = nullptr;
+        uint32_t slot = 0;
+    };
+    std::vector<Slot> slots_;
+    // Where each cached box stands, by its address; a box whose place another took is not found.
+    std::vector<Index> byBox_;
+
+    static size_t IndexOf(const JavaObject* box) {
+        const auto bits = reinterpret_cast<uintptr_t>(box);
+        return (bits >> 4 ^ bits >> 15) & (kSlots - 1);
+    }
+};
+
+TextBoxes& CachedTextBoxes() {
+    static TextBoxes boxes;
+    return boxes;
+}
+const StaticReset::Registration resetTextBoxes([] { CachedTextBoxes().Clear(); });
 
 void DefineBox(const char* name) {
     if (JavaBridge::HasClass(name)) return;
@@ -229,11 +293,7 @@ void DefineBox(const char* name) {
     if (std::string_view(name) != TEXT_BOX) {
         c->DefineConstructor([name](const JavaArgs& a) { return MakeBox(name, a.empty() ? JavaValue() : a[0]); });
     } else {
-        // A text box is never changed once made, and an event's keys and most of its texts are
-        // the same from one event to the next: a box comes back from a small cache by its text
-        // instead of being built and dropped again for every column.
-        auto slots = std::make_shared<std::vector<std::pair<std::string, Shared<JavaObject>>>>();
-        c->DefineConstructor([slots](const JavaArgs& a) {
+        c->DefineConstructor([](const JavaArgs& a) {
             if (a.empty() || a[0].isNull()) return MakeBox(TEXT_BOX, JavaValue());
             std::string text;
             try {
@@ -242,13 +302,7 @@ void DefineBox(const char* name) {
                 // Not a text: kept as it came, for the reader to refuse.
                 return MakeBox(TEXT_BOX, a[0]);
             }
-            if (slots->empty()) slots->resize(kTextBoxSlots);
-            auto& [held, box] = (*slots)[std::hash<std::string>{}(text) & (kTextBoxSlots - 1)];
-            if (!box || held != text) {
-                box = MakeBox(TEXT_BOX, JavaValue(text));
-                held = std::move(text);
-            }
-            return box;
+            return CachedTextBoxes().Box(std::move(text));
         });
     }
     JavaBridge::RegisterClass(c);
@@ -256,6 +310,7 @@ void DefineBox(const char* name) {
 
 JsonValue Unbox(const Shared<JavaObject>& box) {
     if (!box) return JsonValue();
+    if (const std::string* text = CachedTextBoxes().TextOf(box.get())) return JsonValue(*text);
     JavaValue v = box->Get("value");
     const std::string& type = box->className();
     if (type == "java.lang.String") return JsonValue(v.AsString());
@@ -329,8 +384,10 @@ void DefineHashMap() {
             if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: put takes two arguments");
             // A text key is read straight from its box, without a JSON value between.
             const Shared<JavaObject> keyBox = a[0].AsObject();
-            std::string key = keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
-                                                                                  : Unbox(keyBox).AsString();
+            const std::string* cached = keyBox ? CachedTextBoxes().TextOf(keyBox.get()) : nullptr;
+            std::string key = cached                                                ? *cached
+                              : keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
+                                                                                    : Unbox(keyBox).AsString();
             entries->Put(std::move(key), Unbox(a[1].AsObject()));
             return JavaValue();
         });
@@ -347,18 +404,6 @@ void DefineHashMap() {
     JavaBridge::RegisterClass(c);
 }
 
-// A map's entries as one object: taken as they stand from a map made here, or read from the
-// text of one that another plug-in made.
-JsonValue EntriesOf(const Shared<JavaObject>& map) {
-    if (map->Has(SHARE_ENTRIES_METHOD)) {
-        map->Call(SHARE_ENTRIES_METHOD);
-        std::shared_ptr<const MapEntries> entries = std::move(SharedEntries());
-        SharedEntries() = nullptr;
-        if (entries) return JsonValue(entries->members);
-    }
-    return JsonValue::Parse(map->Call("toJson").AsString());
-}
-
 // The tracking service's sender: it posts to the endpoint when one is configured.
 std::unique_ptr<DesktopTrackingUploader>& Uploader() {
     static std::unique_ptr<DesktopTrackingUploader> uploader;
@@ -367,32 +412,57 @@ std::unique_ptr<DesktopTrackingUploader>& Uploader() {
 }
 const StaticReset::Registration resetUploader([] { Uploader().reset(); });
 
+// One tracked event as the log writes it: its envelope apart from the rest of its columns.
+struct TrackedEvent {
+    std::string table, name;
+    JsonValue::Object envelope, rest;
+
+    void Take(std::string key, JsonValue value) {
+        if (key == "qnes_session_event") name = value.AsString();
+        (IsEnvelopeKey(key) ? envelope : rest).emplace_back(std::move(key), std::move(value));
+    }
+};
+
+// A map's entries, taken as they stand from a map made here (split as they are copied, so that
+// they are not moved once more at the upload), or read from the text of one that another
+// plug-in made.
+TrackedEvent Track(std::string table, const Shared<JavaObject>& map) {
+    TrackedEvent event{std::move(table)};
+    if (map->Has(SHARE_ENTRIES_METHOD)) {
+        map->Call(SHARE_ENTRIES_METHOD);
+        std::shared_ptr<const MapEntries> entries = std::move(SharedEntries());
+        SharedEntries() = nullptr;
+        if (entries) {
+            if (Uploader()->active()) Uploader()->Add(JsonValue(entries->members));
+            event.envelope.reserve(std::size(ENVELOPE_KEYS));
+            event.rest.reserve(entries->members.size());
+            for (const auto& [key, value] : entries->members) event.Take(key, value);
+            return event;
+        }
+    }
+    JsonValue parameters = JsonValue::Parse(map->Call("toJson").AsString());
+    if (Uploader()->active()) Uploader()->Add(parameters);
+    for (auto& [key, value] : parameters.object()) event.Take(std::move(key), std::move(value));
+    return event;
+}
+
 Shared<JavaObject> MakeTrackingController() {
     auto controller = MakeShared<JavaObject>(DesktopAnalyticsPlugins::QNES_CLASS);
-    auto queue = MakeShared<std::vector<std::pair<std::string, JsonValue>>>();
+    auto queue = MakeShared<std::vector<TrackedEvent>>();
     controller->Define("addEvent", [queue](const JavaArgs& a) {
         if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: addEvent takes two arguments");
-        std::string table = a[0].AsString();
-        queue->emplace_back(std::move(table), EntriesOf(a[1].AsObject()));
-        if (Uploader()->active()) Uploader()->Add(queue->back().second);
+        queue->push_back(Track(a[0].AsString(), a[1].AsObject()));
         return JavaValue();
     });
     controller->Define("uploadEvents", [queue](const JavaArgs&) {
-        for (auto& [table, parameters] : *queue) {
-            JsonValue::Object envelope, rest;
-            envelope.reserve(std::size(ENVELOPE_KEYS));
-            rest.reserve(parameters.object().size());
-            std::string name;
-            // The queue is emptied below: its events are taken apart, not copied.
-            for (auto& [key, value] : parameters.object()) {
-                if (key == "qnes_session_event") name = value.AsString();
-                (IsEnvelopeKey(key) ? envelope : rest).emplace_back(std::move(key), std::move(value));
-            }
+        // The queue is emptied below: its events are taken apart, not copied.
+        for (auto& event : *queue) {
             JsonValue::Object body;
-            body.emplace_back("table", table);
-            body.emplace_back("envelope", JsonValue(std::move(envelope)));
-            body.emplace_back("parameters", JsonValue(std::move(rest)));
-            DesktopAnalyticsLog::AppendEvent("qnes", name, JsonValue(std::move(body)));
+            body.reserve(3);
+            body.emplace_back("table", std::move(event.table));
+            body.emplace_back("envelope", JsonValue(std::move(event.envelope)));
+            body.emplace_back("parameters", JsonValue(std::move(event.rest)));
+            DesktopAnalyticsLog::AppendEvent("qnes", event.name, JsonValue(std::move(body)));
         }
         queue->clear();
         Uploader()->Upload();
