@@ -161,11 +161,12 @@ TEST_F(TableLooksSizes, InAFourByThreeWindowOnItsSideTheDecisionPopupsAreReadAnd
 
 // On a phone's layout on its side the playfield ends at the toolbar's top: the user's hand of five stands above
 // the toolbar, its cards' feet uncovered, in a 4:3 window and a 16:9 one, during a trick and while the user bids
-// or is offered to go alone, plain and laid.
+// or is offered to go alone, plain and laid; so does the dealer's closed-up fan of six, whose outer cards turn
+// lowest, under the discard popup.
 TEST_F(TableLooksSizes, OnItsSideTheHandStandsAboveTheToolbar) {
     for (const char* window : {"800x600", "720x540", "960x540"})
         for (bool laidAll : {false, true})
-            for (const char* screen : {"tableTrick", "tableBidding", "tableGoingAlone"}) {
+            for (const char* screen : {"tableTrick", "tableBidding", "tableGoingAlone", "tableDiscard"}) {
                 SCOPED_TRACE(std::string(window) + (laidAll ? " laid " : " ") + screen);
                 std::vector<std::string> options{"--window", window};
                 if (laidAll) options.insert(options.end(), {"--dormant", "all"});

@@ -166,6 +166,15 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
     CalculateCardSize(P0);
     layoutValues = CorvanePlayfieldLayoutValues{};
     LayoutForOrientation(P0, layoutValues);
+    // The hand's line stands on the toolbar's top, but its outer cards turn their feet below the line: the hand
+    // rises by that much, once the region that sets their turn is known. A hand lowered beneath a popup keeps the
+    // place the popup's room gave it, which leaves it that much where the popup has a spot of its own.
+    if (KeepsHandFeetAboveTableBottom()) {
+        const float dip = HandFeetBelowLine();
+        if (layoutValues.bottomHandYOffset >= handYOffsetWithoutPopup)
+            layoutValues.bottomHandYOffset = std::max(layoutValues.bottomHandYOffset, dip);
+        handYOffsetWithoutPopup = std::max(handYOffsetWithoutPopup, dip);
+    }
 
     const float H = cardRect.height;
     const auto& v = layoutValues;
@@ -679,6 +688,30 @@ void CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(const std::optional<s
     if (auto& hand = playfield->handStacks()[0]) logic->AnimateHandScrunching(hand.get(), true);
 }
 
+bool CorvanePlayfieldPositionerBase::KeepsHandFeetAboveTableBottom() const {
+    auto ui = KivoUIManager::instance();
+    return IsSideways() && ui && !ui->isTablet() && playfieldParameters_ && corvanePlayfield &&
+           corvanePlayfield->handStacks()[0];
+}
+
+// The fan's cards stand on an arc through the region's ends, each turned along it: an outer card, raised less
+// and turned most, reaches lowest. The same arc and turn the hand lays its cards on, from their count and spread.
+float CorvanePlayfieldPositionerBase::HandFeetBelowLine() const {
+    if (!playfieldParameters_ || !corvanePlayfield || !corvanePlayfield->handStacks()[0]) return 0;
+    const auto& pp = *playfieldParameters_;
+    const float w = cardRect.width, H = cardRect.height, R = layoutValues.bottomHandRegionWidth;
+    const int n = corvanePlayfield->handStacks()[0]->count();
+    if (n <= 0 || R <= w) return 0;
+    const float c = H * std::max(P(pp.bottomHandCurveControlHeight()), 0.0f);
+    const float W = P(pp.maxHumanHandCardSpread()) * w * static_cast<float>(n - 1) + w;
+    // Where the cards fit the region the outer ones stand in from its ends; closed up, at them.
+    const float t = W < R ? (R - W) / 2 / (R - w) : 0.0f;
+    const float turn = std::atan2(2 * c * (1 - 2 * t), R - w);
+    const float dip = (H * std::cos(turn) + w * std::sin(turn)) / 2 - H / 2 - 2 * c * t * (1 - t);
+    // A pixel more for the hand's line and the cards' corners, each snapped to the pixel grid.
+    return dip > 0 ? std::ceil(dip) + 1 : 0.0f;
+}
+
 float CorvanePlayfieldPositionerBase::UserHandTop(const Rect& P0, float yOffset) const {
     return P0.y + cardRect.height * (1 + HAND_TILT_ROOM + CorvaneHintManager::HINT_RAISED_RATIO) + yOffset;
 }
@@ -728,7 +761,11 @@ std::optional<std::array<float, 2>> CorvanePlayfieldPositionerBase::TableUserHan
     if (!p || p->cameraRect.height <= 0 || p->cardRect.height <= 0) return std::nullopt;
     const Rect P0 = p->GetPlayfieldRect();
     const float sy = static_cast<float>(Camera::screenHeight()) / p->cameraRect.height;
-    const float lowest = std::min(p->handYOffsetWithoutPopup, -HAND_LEAST_SHOWN * p->cardRect.height);
+    float lowest = std::min(p->handYOffsetWithoutPopup, -HAND_LEAST_SHOWN * p->cardRect.height);
+    // A phone's table on its side ends at the toolbar's top: the hand sinks no further than keeps its outer cards'
+    // tilted feet above it.
+    if (p->KeepsHandFeetAboveTableBottom())
+        lowest = std::min(p->handYOffsetWithoutPopup, std::max(lowest, p->HandFeetBelowLine()));
     return std::array<float, 2>{(p->UserHandTop(P0, p->handYOffsetWithoutPopup) - p->cameraRect.y) * sy,
                                 (p->UserHandTop(P0, lowest) - p->cameraRect.y) * sy};
 }

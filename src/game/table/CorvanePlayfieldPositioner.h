@@ -122,6 +122,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
     /// The top of the user's hand in world units for a hand line `yOffset` above the table's bottom.
     float UserHandTop(const Rect& playfieldRect, float yOffset) const;
+    /// A phone's table on its side, whose bottom is the toolbar's top: the hand's cards keep their feet above it.
+    bool KeepsHandFeetAboveTableBottom() const;
+    /// How far below the hand's line its outer cards' feet reach, turned along the fan, in world units.
+    float HandFeetBelowLine() const;
     /// Steps the partnership's box down off a side trick spot's foot, no lower than the hand.
     void KeepAllyBoxClearOfSideTrickSpots();
     /// Lays the user's hand lower, clear of the popup the table makes room for.
