@@ -228,8 +228,8 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
 
 // The user's decision popups cover neither the hand nor a seat's plate nor a score box, plain and with every
 // switched-off feature laid (whose bar on the toolbar lifts the user's seat on a phone); on a tablet held
-// sideways the table makes room for the popup at a size whose buttons are a touch target, and the dealer's
-// hand stands above the toolbar under the discard popup.
+// sideways the table makes room for the popup at a size whose buttons are a touch target, and the hand stands
+// above the toolbar under each popup.
 TEST_F(TableLooks, TheDecisionPopupsLeaveTheHandThePlatesAndTheBoxesClear) {
     constexpr float kTouchTarget = 200;  // canvas units
     struct Case {
@@ -268,14 +268,12 @@ TEST_F(TableLooks, TheDecisionPopupsLeaveTheHandThePlatesAndTheBoxesClear) {
             for (const auto& [name, area] : clear)
                 EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
             if (c.unitsPerPixel == 0) continue;
-            // The discard popup is short enough for the dealer's six cards to stand whole above the toolbar.
-            if (std::string(screen) == "tableDiscard") {
-                const Area toolbar = AreaOf(places["toolbar"]);
-                for (const json& card : places["hand"])
-                    EXPECT_LE(AreaOf(card["rect"]).bottom, toolbar.top)
-                        << "the hand's " << card["card"] << " " << card["rect"] << " under the toolbar "
-                        << Show(toolbar);
-            }
+            // Each popup is short enough for the hand under it, the dealer's six cards too, to stand whole
+            // above the toolbar.
+            const Area toolbar = AreaOf(places["toolbar"]);
+            for (const json& card : places["hand"])
+                EXPECT_LE(AreaOf(card["rect"]).bottom, toolbar.top)
+                    << "the hand's " << card["card"] << " " << card["rect"] << " under the toolbar " << Show(toolbar);
             const json ui = drive("ui");
             int answers = 0;
             for (const json& b : ui["buttons"]) {
