@@ -70,14 +70,24 @@ Shared<KivoQuickVictoryAnimationSequence> KivoUIManager::CreateQuickVictorySeque
                                                          animationCollectionName, animationCollectionDelay);
 }
 
+void KivoUIManager::BuildDailyChallengeVictoryAnimation() {
+    if (dailyChallengeVictoryAnimation || !buildsDailyChallengeVictoryAnimation) return;
+    // Taken out first: the builder may fail, and it is not tried again.
+    auto build = std::move(buildsDailyChallengeVictoryAnimation);
+    buildsDailyChallengeVictoryAnimation = nullptr;
+    build();
+}
+
 Shared<KivoCrownVictoryAnimationSequence> KivoUIManager::CreateCrownVictorySequence(
     const Shared<KivoDealBase>& completedDeal) {
+    if (completedDeal) BuildDailyChallengeVictoryAnimation();
     if (!completedDeal || !dailyChallengeVictoryAnimation) return nullptr;
     return MakeShared<KivoCrownVictoryAnimationSequence>(completedDeal, dailyChallengeVictoryAnimation);
 }
 
 Shared<KivoTrophyVictoryAnimationSequence> KivoUIManager::CreateTrophyVictorySequence(
     const Shared<KivoDealBase>& completedDeal) {
+    if (completedDeal) BuildDailyChallengeVictoryAnimation();
     if (!completedDeal || !dailyChallengeVictoryAnimation) return nullptr;
     return MakeShared<KivoTrophyVictoryAnimationSequence>(completedDeal, dailyChallengeVictoryAnimation);
 }

@@ -160,6 +160,9 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     /// Whether the play menu may show that today's win brings a puzzle piece.
     bool shouldShowPuzzlePieceBadgeOnPlayMenu = false;
     Ref<KivoDailyChallengeVictoryAnimation> dailyChallengeVictoryAnimation;
+    /// Builds the daily-challenge banner when a scene leaves it to be built on first use; run once,
+    /// by BuildDailyChallengeVictoryAnimation.
+    std::function<void()> buildsDailyChallengeVictoryAnimation;
     Ref<KivoVictoryExperienceAnimation> experienceVictoryAnimation;
     Shared<Template> resultsUIPrefab;
     Shared<Template> messageBoxUIPrefab;
@@ -535,6 +538,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void UpdateGoalsButtonBadgeIfNeeded();
 
     // ---- victory, progression, level up, goals
+    /// Builds the daily-challenge banner if it is still to be built; the crown and trophy steps do.
+    void BuildDailyChallengeVictoryAnimation();
     Shared<KivoCrownVictoryAnimationSequence> CreateCrownVictorySequence(const Shared<KivoDealBase>& completedDeal);
     Shared<KivoTrophyVictoryAnimationSequence> CreateTrophyVictorySequence(const Shared<KivoDealBase>& completedDeal);
     void HideProgressionUI(Action onHidden = {});

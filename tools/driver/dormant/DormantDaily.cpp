@@ -28,6 +28,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/logic/CorvaneDeal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/widgets/banks/KivoHotSwappers.h"
@@ -128,16 +129,32 @@ void SetUp(Node& node) {
 
 // The UI manager's daily-challenge banner, which a game holding the feature would build into its scene, goes
 // beside the other end-of-game banners once the UI manager knows its layouts.
-void LayVictoryView() {
+void BuildVictoryView(const Ref<Node>& slot) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui || ui->dailyChallengeVictoryAnimation || !ui->GetUIRootCanvas().canvas) return;
     Node* made = Instantiate(Template::Load("daily/challenges/victory/DailyChallengeVictory"),
                              &ui->GetUIRootCanvas().canvas->node());
+    // It draws where it would have had it been built at the start, over what came before it.
+    if (made && slot && slot->parent() == made->parent()) {
+        made->SetSiblingIndex(slot->siblingIndex());
+        DestroyImmediate(slot);
+    }
     auto* view = made ? made->GetComponent<KivoDailyChallengeVictoryAnimation>() : nullptr;
     if (!view) return;
     view->Init(&KivoUIManagerBase::currentLayout(), &ui->supportedLayouts());
     made->SetActive(false);
     ui->dailyChallengeVictoryAnimation = Ref<KivoDailyChallengeVictoryAnimation>(view);
+}
+
+// Most games never win a daily challenge: the banner is built when a won one first asks for it, and until
+// then an empty node keeps its place among the canvas's children.
+void LayVictoryView() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || ui->dailyChallengeVictoryAnimation || !ui->GetUIRootCanvas().canvas) return;
+    Node* slot =
+        Node::Create("DailyChallengeVictorySlot", &ui->GetUIRootCanvas().canvas->node(), &RectTransform::StaticType());
+    slot->SetActive(false);
+    ui->buildsDailyChallengeVictoryAnimation = [slot = Ref<Node>(slot)] { BuildVictoryView(slot); };
 }
 
 // `daily` reports the archives' totals, the cached dates and a day's status (today, or the date given);

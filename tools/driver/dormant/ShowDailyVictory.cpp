@@ -45,6 +45,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "wait 5\npages\nwait 
                                 Ref<KivoUIManager> ui = KivoUIManager::instance();
                                 if (!daily || !time || !ui)
                                     return c.Fail("there is no daily-challenges, server-time or UI manager");
+                                ui->BuildDailyChallengeVictoryAnimation();
                                 if (!ui->dailyChallengeVictoryAnimation)
                                     return c.Fail("there is no daily-challenge banner");
                                 KivoDailyChallengesArchives& archives = daily->archives();
