@@ -357,6 +357,30 @@ TEST_F(TableLooks, UprightTheDecisionPopupsLeaveTheKittyReadable) {
             }
 }
 
+// Sideways the user's seat stands beside the hand's left end: the dealer's six cards close up to end short of
+// it, on a phone and a tablet, plain and with every feature laid.
+TEST_F(TableLooks, TheDealersSixCardsStandClearOfTheUsersSeat) {
+    for (const std::vector<std::string>& window :
+         std::vector<std::vector<std::string>>{{"--window", "960x540"},
+                                               {"--window", "720x540"},
+                                               {"--window", "800x600", "--dormant", "all"},
+                                               {"--window", "1024x768", "--tablet"},
+                                               {"--window", "1024x768", "--tablet", "--dormant", "all"}}) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " " + window.back() : ""));
+        fs::remove_all(dir);
+        DriveSession drive(dir, window);
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableDiscard"));
+        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+        const json places = drive("table")["places"];
+        ASSERT_EQ(places["hand"].size(), 6u) << places["hand"];
+        ASSERT_FALSE(places["seats"][0].is_null()) << places;
+        const Area seat = AreaOf(places["seats"][0]);
+        for (const json& card : places["hand"])
+            EXPECT_FALSE(AreaOf(card["rect"]).Meets(seat))
+                << "the hand's " << card["card"] << " " << card["rect"] << " over the user's seat " << Show(seat);
+    }
+}
+
 // In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
 // on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
 // panel on a tablet), the panel, the seats, the boxes, every button and the toolbar. With every feature laid

@@ -86,7 +86,9 @@ bool CorvanePlayfieldPositionerBase::EventsButtonStandsBesideTheBar() {
     return button && (hub->ShouldShowPlayfieldButton() || button->IsButtonVisibleForCurrentLayout());
 }
 
-bool CorvanePlayfieldPositionerBase::WantsLayoutAgain() { return cornerLaidOut_ && EventsButtonStandsBesideTheBar(); }
+bool CorvanePlayfieldPositionerBase::WantsLayoutAgain() {
+    return (cornerLaidOut_ && EventsButtonStandsBesideTheBar()) || HandOutgrewSeatRoom();
+}
 
 float CorvanePlayfieldPositionerBase::CalculateCardWidth(const Rect& forCameraRect) {
     if (!playfieldParameters_) return 0;
@@ -361,6 +363,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     KeepSideSeatsClearOfTopSeat();
     KeepUserSeatClearOfLeftSeat(P0, values);
     KeepSideHandsAboveUserSeatAndBox(P0, values);
+    KeepHandClearOfUserSeat(P0, values);
     KeepRightSeatClearOfPopup();
 
     PositionBidPips();
@@ -883,6 +886,60 @@ void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0,
     if (step <= 0) return;
     hudAnchors[0].y -= step / parentHeight;
     huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
+// Sideways the user's seat stands beside the hand's left end, clear of a hand of five; a wider hand (the
+// dealer's six) would reach it. The hand's region then narrows, closing up the cards, so that its outer card,
+// tilted, ends a gap short of the seat.
+void CorvanePlayfieldPositionerBase::KeepHandClearOfUserSeat(const Rect& P0, CorvanePlayfieldLayoutValues& v) {
+    handRoomBesideSeat_.reset();
+    KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
+    handCountLaidOut_ = hand ? hand->count() : 0;
+    if (!IsSideways() || !playfieldParameters_ || !hand || cameraRect.width <= 0 || cameraRect.height <= 0) return;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* user = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
+    auto* seat = user ? user->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
+    if (!seat || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent), s = WorldExtent(*seat);
+    const float parentWidth = area[2] - area[0], parentHeight = area[3] - area[1];
+    if (parentWidth <= 0 || parentHeight <= 0) return;
+    const float seatRight = cameraRect.x + (s[2] - area[0]) / parentWidth * cameraRect.width;
+    const float seatLow = cameraRect.y + (s[1] - area[1]) / parentHeight * cameraRect.height;
+    const float seatHigh = cameraRect.y + (s[3] - area[1]) / parentHeight * cameraRect.height;
+    const float bottom = P0.y + v.bottomHandYOffset, top = UserHandTop(P0, v.bottomHandYOffset);
+    const float middle = P0.x + P0.width / 2;
+    if (!(seatLow < top && bottom < seatHigh) || seatRight >= middle) return;
+    const float w = cardRect.width, H = cardRect.height, gap = SEAT_SCORE_BOX_GAP * cameraRect.height;
+    const float curve = H * std::max(P(playfieldParameters_->bottomHandCurveControlHeight()), 0.0f);
+    // The outer card of a closed-up fan stands at the region's end, tilted the most; the tilt grows as the region
+    // narrows, so the width is found again a few times.
+    float room = v.bottomHandRegionWidth;
+    for (int i = 0; i < 3; ++i) {
+        const float tilt = std::atan2(2 * curve, std::max(room - w, 1e-3f));
+        room = 2 * (middle - seatRight - gap - (w * std::cos(tilt) + H * std::sin(tilt)) / 2 + w / 2);
+    }
+    handRoomBesideSeat_ = room;
+    const float n = static_cast<float>(std::max(handCountLaidOut_, 1) - 1);
+    if (std::min(v.bottomHandRegionWidth, HandSpread(P(playfieldParameters_->maxHumanHandCardSpread()), n)) <= room)
+        return;
+    v.bottomHandRegionWidth =
+        std::max(room, HandSpread(std::max(P(playfieldParameters_->minHumanHandCardSpread()), 0.0f), n));
+}
+
+float CorvanePlayfieldPositionerBase::HandSpread(float spread, float steps) const {
+    return spread * cardRect.width * steps + cardRect.width;
+}
+
+// The dealer's card taken up, or discarded, widens or narrows the hand past the room beside the user's seat.
+bool CorvanePlayfieldPositionerBase::HandOutgrewSeatRoom() const {
+    KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
+    if (!handRoomBesideSeat_ || !hand || !playfieldParameters_ || hand->count() == handCountLaidOut_) return false;
+    const float spread = P(playfieldParameters_->maxHumanHandCardSpread());
+    auto beyond = [&](int count) {
+        return HandSpread(spread, static_cast<float>(std::max(count, 1) - 1)) > *handRoomBesideSeat_;
+    };
+    return beyond(hand->count()) || beyond(handCountLaidOut_);
 }
 
 // Upright, a bar on the toolbar brings the user's seat and the partnership's box up by its height while the

@@ -120,6 +120,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Steps the user's seat display down, no lower than the table's bottom (upright, than its hand's top),
     /// off a left seat or, upright, a left hand it would meet.
     void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
+    /// Sideways, narrows the hand's region, closing up its cards, where they would reach the user's seat.
+    void KeepHandClearOfUserSeat(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     /// The top of the user's hand in world units for a hand line `yOffset` above the table's bottom.
     float UserHandTop(const Rect& playfieldRect, float yOffset) const;
     /// A phone's table on its side, whose bottom is the toolbar's top: the hand's cards keep their feet above it.
@@ -150,6 +152,13 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// A tablet's table laid out with the timed-event bar's button in the corner, which it leaves for the
     /// events button; an events button that shows later has the table laid out again.
     bool cornerLaidOut_ = false;
+    /// The hand's region that keeps it clear of the user's seat beside it, and the hand's count it was laid out
+    /// for; a hand that grows past that room, or shrinks back, has the table laid out again.
+    std::optional<float> handRoomBesideSeat_;
+    int handCountLaidOut_ = 0;
+    bool HandOutgrewSeatRoom() const;
+    /// A fan's width for `steps` steps of `spread` card widths.
+    float HandSpread(float spread, float steps) const;
     /// Whether the events button would take the tablet's corner from the bar's button.
     static bool EventsButtonStandsBesideTheBar();
 };
