@@ -383,9 +383,9 @@ TEST_F(TableLooks, TheDealersSixCardsStandClearOfTheUsersSeat) {
 
 // In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
 // on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
-// panel on a tablet), the panel, the seats, the boxes, every button and the toolbar. With every feature laid
-// the hand lies too low on a phone on its side for the time below it, and it stands below the panel; in a 4:3
-// window and on a tablet, where the room below the panel is the hand's, it stands above the panel, beside the
+// panel on a tablet), the panel, the seats and their held cards, the boxes, every button and the toolbar. With every
+// feature laid the hand lies too low on a phone on its side for the time below it, and it stands below the panel; in a
+// 4:3 window and on a tablet, where the room below the panel is the hand's, it stands above the panel, beside the
 // partner's plate. Upright, where the panel hides the spot and the hand reaches the toolbar, it stands by the
 // panel too.
 TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
@@ -422,6 +422,8 @@ TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
             clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
         for (const json& seat : places["seats"])
             if (!seat.is_null()) clear.push_back({"a seat", AreaOf(seat)});
+        for (const json& held : places["held"])
+            if (!held.is_null()) clear.push_back({"a seat's held cards", AreaOf(held)});
         for (const json& box : places["boxes"])
             if (!box.is_null()) clear.push_back({"a score box", AreaOf(box)});
         for (const json& b : ui["buttons"])

@@ -134,6 +134,26 @@ std::optional<Box> LaidOutBox(const RectTransform& rect, const Transform& into) 
     return box;
 }
 
+/// Adds a seat's held cards, each as wide as a card is long, as they lie across.
+void AddHeldCards(std::vector<Box>& others, int seat, Camera& table, RectTransform& parent, const Camera* uiCamera) {
+    auto playfield = CorvanePlayfield::instance();
+    CorvanePlayfieldPositionerBase* positioner = playfield ? playfield->CorvanePositioner() : nullptr;
+    KivoCardStack* held = positioner ? playfield->handStacks()[static_cast<size_t>(seat)].get() : nullptr;
+    if (!held) return;
+    const float half = positioner->cardHeight() / 2;
+    for (const Ref<KivoCard>& card : held->cards) {
+        if (!card || !card->node().activeInHierarchy()) continue;
+        Box b;
+        for (const Vector3& corner : {card->transform().position() - Vector3(half, half, 0),
+                                      card->transform().position() + Vector3(half, half, 0)}) {
+            Vector2 local;
+            if (parent.ScreenPointToLocalPoint(table.WorldToScreenPoint(corner).xy(), uiCamera, local))
+                b.Add({local.x, local.y, 0});
+        }
+        others.push_back(b);
+    }
+}
+
 /// Stands the label in the room right of the user's hand: above the toolbar, below the right-hand seat and its
 /// held cards, clear of the score boxes and the panel; drawn smaller, no less than 0.6, where the room is
 /// narrower than it. False where there is no such room.
@@ -151,21 +171,7 @@ bool PlaceBesideHand(TurnTimerUIElement& layout, Camera& table, RectTransform& p
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->inGameHeader)
         room.maxY -= ui->inGameHeader->GetHeight();
     std::vector<Box> others;
-    // The right-hand seat's held cards, each as wide as a card is long, as they lie across.
-    if (KivoCardStack* held = playfield->handStacks()[3].get()) {
-        const float half = positioner->cardHeight() / 2;
-        for (const Ref<KivoCard>& card : held->cards) {
-            if (!card || !card->node().activeInHierarchy()) continue;
-            Box b;
-            for (const Vector3& corner : {card->transform().position() - Vector3(half, half, 0),
-                                          card->transform().position() + Vector3(half, half, 0)}) {
-                Vector2 local;
-                if (parent.ScreenPointToLocalPoint(table.WorldToScreenPoint(corner).xy(), uiCamera, local))
-                    b.Add({local.x, local.y, 0});
-            }
-            others.push_back(b);
-        }
-    }
+    AddHeldCards(others, 3, table, parent, uiCamera);
     if (auto* huds = CorvanePlayerHUDController::gameInstance())
         if (CorvanePlayerHUD* seat = huds->GetActiveHUDByIndex(3))
             if (auto* seatRect = seat->node().transformAs<RectTransform>())
@@ -204,11 +210,11 @@ bool PlaceBesideHand(TurnTimerUIElement& layout, Camera& table, RectTransform& p
 }
 
 /// Stands the label just below the discard panel, or else just above it: inside the canvas between the toolbar and
-/// the top bar, clear of the user's hand as it lies, the seats and the score boxes. On each row it takes the free
-/// stretch nearest the panel's middle that holds it, drawn smaller (no less than 0.6) where the widest free stretch
-/// is narrower than it. False where neither row has room.
-bool PlaceByPanel(TurnTimerUIElement& layout, RectTransform& parent, const Camera* uiCamera, const Box& panel,
-                  float toolbarTop) {
+/// the top bar, clear of the user's hand as it lies, the seats, their held cards and the score boxes. On each row it
+/// takes the free stretch nearest the panel's middle that holds it, drawn smaller (no less than 0.6) where the widest
+/// free stretch is narrower than it. False where neither row has room.
+bool PlaceByPanel(TurnTimerUIElement& layout, Camera& table, RectTransform& parent, const Camera* uiCamera,
+                  const Box& panel, float toolbarTop) {
     auto* rect = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
     if (!rect) return false;
     constexpr float GAP = 24, LEAST_SCALE = 0.6f;
@@ -226,6 +232,7 @@ bool PlaceByPanel(TurnTimerUIElement& layout, RectTransform& parent, const Camer
             others.push_back(b);
         }
     }
+    for (int seat = 1; seat < 4; ++seat) AddHeldCards(others, seat, table, parent, uiCamera);
     if (auto* huds = CorvanePlayerHUDController::gameInstance())
         for (int seat = 0; seat < 4; ++seat)
             if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
@@ -326,7 +333,8 @@ void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerI
                 return;
             // Where that would leave it under the toolbar, it stands by the panel instead.
             const float toolbar = parent->rect().yMin() + (ui && ui->toolBar ? ui->toolBar->GetHeight() : 0);
-            if (p.y + offset.y + r.yMin() < toolbar + GAP && PlaceByPanel(layout, *parent, uiCamera, *panel, bars))
+            if (p.y + offset.y + r.yMin() < toolbar + GAP &&
+                PlaceByPanel(layout, table, *parent, uiCamera, *panel, bars))
                 return;
         }
     if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
