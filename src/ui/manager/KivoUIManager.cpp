@@ -293,19 +293,24 @@ void KivoUIManager::UnsubscribeFromScreenSizeChanged(const OnScreenSizeChangedCa
 // ---- heights
 
 float KivoUIManager::GetBottomBarHeight() {
-    float h = toolBar ? toolBar->GetHeight() : 0.0f;
-    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
-        library && timedEventToolbar && library->ShouldShowToolbar())
-        h += timedEventToolbar->GetHeight() + timedEventToolbar->GetToolbarOffset();
+    // Asked every frame at the table: each bar and manager is checked for life once, then used bare.
+    KivoToolbarController* bar = toolBar.get();
+    float h = bar ? bar->GetHeight() : 0.0f;
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
+        if (KivoTimedEventToolbarController* timed = timedEventToolbar.get(); timed && library->ShouldShowToolbar())
+            h += timed->GetHeight() + timed->GetToolbarOffset();
     // The hub looked up once: whether its feature is available is the same question of it.
-    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    Ref<KivoEventsHubManager> hubRef = KivoEventsHubManager::instance();
+    KivoEventsHubManager* hub = hubRef.get();
     KivoEventsPlayfieldButtonController* button =
         hub && hub->IsFeatureEnabled() ? hub->eventsPlayfieldButton() : nullptr;
-    if (button && hub->ShouldShowPlayfieldButton())
+    if (button && hub->ShouldShowPlayfieldButton()) {
         h += button->GetHeightAboveToolbar();
-    else if (weeklyEventsPlayfieldButton && KivoWeeklyEventsManager::IsFeatureAvailable() &&
-             KivoWeeklyEventsManager::instance()->ShouldShowPlayfieldButton())
-        h += weeklyEventsPlayfieldButton->GetHeightAboveToolbar();
+    } else if (KivoWeeklyEventsPlayfieldButtonController* weekly = weeklyEventsPlayfieldButton.get();
+               weekly && KivoWeeklyEventsManager::IsFeatureAvailable() &&
+               KivoWeeklyEventsManager::instance()->ShouldShowPlayfieldButton()) {
+        h += weekly->GetHeightAboveToolbar();
+    }
     return h;
 }
 
