@@ -239,7 +239,7 @@ bool BrainCommand(const std::vector<std::string>& args, nlohmann::ordered_json& 
 int gamesWonSeen = -1;
 
 int GamesWon() {
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     KivoStatistics* statistics = logic ? logic->statisticsBase() : nullptr;
     return statistics ? statistics->GetNumGamesEverWon() : -1;

@@ -252,7 +252,8 @@ CORVANE_DORMANT(community, {
                                .update =
                                    [](KivoTimeVals t) {
                                        if (DrivenByGameManager()) return;
-                                       if (auto library = Library()) library->DoUpdate(t);
+                                       if (KivoTimedEventLibraryManager* library = Library().get())
+                                           library->DoUpdate(t);
                                    },
                                .commands = {{"community", &CommunityCommand}},
                                .present = [] { return static_cast<bool>(Library()); },

@@ -234,7 +234,7 @@ void Tick(KivoTimeVals timeVals) {
     Ref<KivoRoyalGardenEventsManager> garden = Garden();
     if (!garden) return;
     garden->DoUpdate(timeVals);
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     const bool showing = ResultsShowing();
     if (!gamePlayed && !showing && logic && logic->IsGameInProgress() && !logic->IsEventDealWon()) gamePlayed = true;

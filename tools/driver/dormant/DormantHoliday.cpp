@@ -113,7 +113,7 @@ CORVANE_DORMANT(holiday, {
                                  },
                              .update =
                                  [](KivoTimeVals t) {
-                                     if (Ref<KivoHolidayEventsManager> holiday = Holiday()) holiday->DoUpdate(t);
+                                     if (KivoHolidayEventsManager* holiday = Holiday().get()) holiday->DoUpdate(t);
                                  },
                              .commands = {{"holiday", &HolidayCommand}},
                              .present = [] { return static_cast<bool>(Holiday()); },

@@ -118,7 +118,7 @@ CORVANE_DORMANT(jigsaw, {
                                 },
                             .update =
                                 [](KivoTimeVals t) {
-                                    if (Ref<KivoJigsawEventsManager> jigsaw = Jigsaw()) jigsaw->DoUpdate(t);
+                                    if (KivoJigsawEventsManager* jigsaw = Jigsaw().get()) jigsaw->DoUpdate(t);
                                 },
                             .commands = {{"jigsaw", &JigsawCommand}},
                             .present = [] { return static_cast<bool>(Jigsaw()); },

@@ -60,7 +60,7 @@ const KivoDealBase*& CountedDeal() {
 }
 
 void ForwardWonGames(KivoTimeVals) {
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
     // Every ended game has a won result: the user's side must be ahead. A game still in play is the

@@ -121,7 +121,7 @@ CORVANE_DORMANT(souvenir, {
                                   },
                               .update =
                                   [](KivoTimeVals t) {
-                                      if (Ref<KivoTravelSouvenirEventsManager> souvenir = Souvenir())
+                                      if (KivoTravelSouvenirEventsManager* souvenir = Souvenir().get())
                                           souvenir->DoUpdate(t);
                                   },
                               .commands = {{"souvenir", &SouvenirCommand}},

@@ -129,8 +129,9 @@ CORVANE_DORMANT(travel, {
                                 },
                             .update =
                                 [](KivoTimeVals t) {
-                                    if (Ref<KivoMusicManager> music = KivoMusicManager::instance()) music->DoUpdate(t);
-                                    if (Ref<KivoTravelEventsManager> travel = Travel()) travel->DoUpdate(t);
+                                    if (KivoMusicManager* music = KivoMusicManager::instance().get())
+                                        music->DoUpdate(t);
+                                    if (KivoTravelEventsManager* travel = Travel().get()) travel->DoUpdate(t);
                                 },
                             .commands = {{"travel", &TravelCommand}},
                             .present = [] { return static_cast<bool>(Travel()); },

@@ -67,7 +67,7 @@ CORVANE_DORMANT(weekly, {
                                 },
                             .update =
                                 [](KivoTimeVals t) {
-                                    if (auto weekly = Weekly()) weekly->DoUpdate(t);
+                                    if (KivoWeeklyEventsManager* weekly = Weekly().get()) weekly->DoUpdate(t);
                                 },
                             .commands = {{"weekly", &WeeklyCommand}},
                             .present = [] { return static_cast<bool>(Weekly()); },

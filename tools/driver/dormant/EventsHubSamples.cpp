@@ -205,9 +205,9 @@ CORVANE_DORMANT(events, {
                                 },
                             .update =
                                 [](KivoTimeVals timeVals) {
-                                    if (Ref<SampleEventsManager> samples = SampleEventsManager::instance())
+                                    if (SampleEventsManager* samples = SampleEventsManager::instance().get())
                                         samples->DoUpdate(timeVals);
-                                    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
+                                    if (KivoEventsHubManager* hub = KivoEventsHubManager::instance().get())
                                         hub->DoUpdate(timeVals);
                                 },
                             .present = [] { return static_cast<bool>(KivoEventsHubManager::instance()); },
