@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Software GL draws on the driver's own thread unless told otherwise: its frames are small, so
+    // handing their tiles to a pool of drawing threads costs more in wake-ups than it shares, and
+    // drivers often run many at once. The pixels are the same.
+    ::setenv("LP_NUM_THREADS", "0", 0);
     o.contentDir = LaunchOptions::FindFolder(o.contentDir, argv[0], "content", "scenes");
     o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art");
     // The settings are read and checked first, as the game's own start does: one that stops the
