@@ -2,8 +2,9 @@
 // feature laid, the timed-event bar's button standing in the corner beside the hand; a running event's widget
 // stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
 // their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
-// kitty readable in a 3:4 one held upright, with every feature laid too; on a phone's layout on its side the
-// hand stands above the toolbar, and on a 4:3 tablet the user's seat beside it.
+// kitty readable in a 3:4 one held upright, with every feature laid too, covering no seat or box there and in a
+// square one; on a phone's layout on its side the hand stands above the toolbar, and on a 4:3 tablet the user's
+// seat beside it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -233,6 +234,39 @@ TEST_F(TableLooksSizes, UprightInAThreeByFourWindowTheDecisionPopupsLeaveTheKitt
             clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
         for (size_t i = 0; i < places["boxes"].size(); ++i)
             clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (const auto& [name, area] : clear)
+            EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+    }
+}
+
+// Held upright in a 3:4 window the partner's plate leaves little room above the user's seat and the Us box, less
+// still with every feature laid, and in a square one the seats stand close beside it: the discard popup, and the
+// going-alone offer with every feature laid, stand clear of every seat, both boxes and the hand, drawn no smaller
+// than their words are read at.
+TEST_F(TableLooksSizes, UprightInTheSquarerWindowsTheDecisionPopupsCoverNoSeatOrBox) {
+    struct Case {
+        const char* window;
+        bool laidAll;
+        const char* screen;
+    };
+    for (const auto& [window, laidAll, screen] :
+         {Case{"600x800", false, "tableDiscard"}, Case{"600x800", true, "tableDiscard"},
+          Case{"600x800", true, "tableGoingAlone"}, Case{"720x720", false, "tableDiscard"},
+          Case{"720x720", true, "tableDiscard"}}) {
+        SCOPED_TRACE(std::string(window) + (laidAll ? " laid " : " ") + screen);
+        std::vector<std::string> options{"--window", window};
+        if (laidAll) options.insert(options.end(), {"--dormant", "all"});
+        json ui;
+        const json places = PlacesOver(options, screen, &ui);
+        ASSERT_FALSE(places["popup"].is_null()) << places;
+        const Area popup = AreaOf(places["popup"]);
+        const auto words = WordsIn(ui, popup);
+        ASSERT_GE(words.size(), 3u) << ui["texts"];
+        for (const auto& [area, size] : words) EXPECT_GE(size, kReadingSize) << Show(area);
+        Named clear = SeatsAndHands(places);
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null())
+                clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
         for (const auto& [name, area] : clear)
             EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
     }

@@ -350,6 +350,67 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                 }
             }
         }
+        // Upright, a panel that still stands over a seat, a box or the hand where that left it (a 3:4 window, whose
+        // partner's plate leaves too little room above them) takes the largest size, no smaller than its words
+        // allow, at which a spot nearest its own holds it clear of them all.
+        if (!landscape) {
+            std::vector<std::array<float, 4>> keep;
+            for (int s = 0; s < 4; ++s)
+                if (auto e = SeatOnScreen(huds, s)) keep.push_back(*e);
+            if (boxes)
+                for (bool ally : {true, false})
+                    if (RectTransform* box = boxes->GetTeamScoreBoxTransform(ally);
+                        box && box->node().activeInHierarchy())
+                        if (auto e = RestingOnScreen(*box)) keep.push_back(*e);
+            // Nor lower than the hand, across the screen, with the toolbar and the features' buttons below it.
+            float floor = 0;
+            if (auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen())
+                keep.push_back(*hand), floor = (*hand)[3] + gy;
+            std::array<float, 4> q = scaled(scale);
+            const Vector2 now{shift.x, ownSpot ? shift.y : lift / perUnit.y};
+            q[0] += now.x * perUnit.x, q[2] += now.x * perUnit.x, q[1] += now.y * perUnit.y, q[3] += now.y * perUnit.y;
+            const bool covers = std::any_of(keep.begin(), keep.end(), [&](const std::array<float, 4>& o) {
+                return q[0] < o[2] && o[0] < q[2] && q[1] < o[3] && o[1] < q[3];
+            });
+            const float screenW = static_cast<float>(Camera::screenWidth());
+            float ceiling = static_cast<float>(Camera::screenHeight());
+            if (bar) ceiling = std::min(ceiling, *bar - gy);
+            if (covers && words() && full[2] > full[0] && full[3] > full[1]) {
+                auto clear = [&](float l, float b, float r, float t) {
+                    if (l < 0 || r > screenW || b < floor || t > ceiling + 0.5f) return false;
+                    for (const std::array<float, 4>& o : keep)
+                        if (l < o[2] + gx && o[0] - gx < r && b < o[3] + gy && o[1] - gy < t) return false;
+                    return true;
+                };
+                // Tops under the screen's and each plate's foot; sides against the middle, its own place and
+                // each plate's edges.
+                std::vector<float> tops{ceiling};
+                for (const std::array<float, 4>& o : keep) tops.push_back(o[1] - gy);
+                const float wasMiddle = (q[0] + q[2]) / 2, wasTop = q[3];
+                std::vector<float> sizes;
+                for (float s = 1; s > readable(); s -= 0.01f) sizes.push_back(s);
+                sizes.push_back(readable());
+                for (const float s : sizes) {
+                    const float w = (full[2] - full[0]) * s, h = (full[3] - full[1]) * s;
+                    std::vector<float> lefts{wasMiddle - w / 2, middle.x - w / 2};
+                    for (const std::array<float, 4>& o : keep) lefts.insert(lefts.end(), {o[2] + gx, o[0] - gx - w});
+                    std::optional<std::array<float, 2>> best;
+                    float bestFar = 0;
+                    for (float t : tops)
+                        for (float l : lefts)
+                            if (clear(l, t - h, l + w, t)) {
+                                const float far = std::fabs(l + w / 2 - wasMiddle) + std::fabs(t - wasTop);
+                                if (!best || far < bestFar) best = std::array<float, 2>{l, t}, bestFar = far;
+                            }
+                    if (!best) continue;
+                    scale = s;
+                    p = scaled(s);
+                    shift = {((*best)[0] - p[0]) / perUnit.x, ((*best)[1] - p[3]) / perUnit.y};
+                    ownSpot = true;
+                    break;
+                }
+            }
+        }
         if (!ownSpot) shift.y = lift / perUnit.y;
         p = scaled(scale);
         p[0] += shift.x * perUnit.x, p[2] += shift.x * perUnit.x, p[1] += shift.y * perUnit.y,
