@@ -551,6 +551,14 @@ TEST_F(AnalyticsTest, AMapOfManyColumnsKeepsEachKeyInItsPlaceWithItsLastValue) {
         EXPECT_EQ(entries.object()[i].first, "column" + std::to_string(i));
         EXPECT_EQ(entries.object()[i].second.AsString(), "1/" + std::to_string(i));
     }
+    // Counts that all fall on one cached box's place each keep their own value.
+    auto counts = JavaBridge::New("java.util.HashMap");
+    boxes.clear();
+    for (int i = 0; i < 600; ++i)
+        boxes.emplace_back(text("n" + std::to_string(i)), JavaBridge::New("java.lang.Integer", {int32_t{i * 256}}));
+    for (auto& [key, value] : boxes) counts->Call("put", {key, value});
+    const JsonValue read = JsonValue::Parse(counts->Call("toJson").AsString());
+    for (int i = 0; i < 600; ++i) EXPECT_EQ(read["n" + std::to_string(i)].AsInt(), i * 256);
     // A text that is no text stays refused where it is read.
     EXPECT_THROW(map->Call("put", {JavaBridge::New("java.lang.String", {int32_t{7}}), text("x")}), JavaException);
 }

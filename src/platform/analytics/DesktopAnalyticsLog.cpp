@@ -290,7 +290,29 @@ const StaticReset::Registration resetTextBoxes([] { CachedTextBoxes().Clear(); }
 void DefineBox(const char* name) {
     if (JavaBridge::HasClass(name)) return;
     auto c = MakeShared<JavaClass>(name);
-    if (std::string_view(name) != TEXT_BOX) {
+    const std::string_view type = name;
+    if (type == "java.lang.Integer" || type == "java.lang.Boolean") {
+        // Counts and switches repeat as texts do: their boxes come back from a small cache too.
+        constexpr size_t kSlots = 256;
+        auto slots = std::make_shared<std::vector<std::pair<int32_t, Shared<JavaObject>>>>();
+        const bool flag = type == "java.lang.Boolean";
+        c->DefineConstructor([name, slots, flag](const JavaArgs& a) {
+            if (a.empty()) return MakeBox(name, JavaValue());
+            int32_t value = 0;
+            try {
+                value = flag ? int32_t{a[0].AsBool()} : a[0].AsInt();
+            } catch (const JavaException&) {
+                return MakeBox(name, a[0]);
+            }
+            if (slots->empty()) slots->resize(kSlots);
+            auto& [held, box] = (*slots)[static_cast<uint32_t>(value) & (kSlots - 1)];
+            if (!box || held != value) {
+                box = MakeBox(name, a[0]);
+                held = value;
+            }
+            return box;
+        });
+    } else if (type != TEXT_BOX) {
         c->DefineConstructor([name](const JavaArgs& a) { return MakeBox(name, a.empty() ? JavaValue() : a[0]); });
     } else {
         c->DefineConstructor([](const JavaArgs& a) {
