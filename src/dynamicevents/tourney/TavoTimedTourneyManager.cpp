@@ -45,7 +45,7 @@
 
 namespace {
 KivoGameLogic* Logic() {
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
     return game ? game->gameLogicBase() : nullptr;
 }
 }  // namespace

@@ -141,7 +141,7 @@ void KivoUIManager::LoadFirebaseRemoteConfigData() {
 }
 
 KivoGameLogic* KivoUIManager::gameLogic() const {
-    auto gm = KivoGameManagerBase::instance();
+    KivoGameManagerBase* gm = KivoGameManagerBase::instance().get();
     return gm ? gm->gameLogicBase() : nullptr;
 }
 
