@@ -563,6 +563,57 @@ TEST_F(AnalyticsTest, AMapOfManyColumnsKeepsEachKeyInItsPlaceWithItsLastValue) {
     EXPECT_THROW(map->Call("put", {JavaBridge::New("java.lang.String", {int32_t{7}}), text("x")}), JavaException);
 }
 
+TEST_F(AnalyticsTest, TheTrackingRecordOfAnEventAlsoSentForEventDataHasItsOwnColumns) {
+    DesktopAnalyticsPlugins::Install();
+    auto& client = DesktopEventDataClient::shared();
+    client.EnableAutoAppendAppInformation();
+    auto record = [](const std::string& sync, double value) {
+        JsonValue::Object r;
+        r.emplace_back("td_session_event", "Played");
+        r.emplace_back("qnes_session_event", "Played");
+        r.emplace_back("td_qnes_sync_id", sync);
+        r.emplace_back("score", value);
+        r.emplace_back("note", "a \"quoted\" word");
+        return JsonValue(std::move(r));
+    };
+    client.AddEvent("db", "events", record("same", 0.5));
+    client.AddEvent("db", "events", record("changed", 0.0));
+    client.UploadEvents();
+
+    auto text = [](const std::string& v) { return JavaValue(JavaBridge::New("java.lang.String", {v})); };
+    auto tracked = [&](const std::string& sync, double value) {
+        auto map = JavaBridge::New("java.util.HashMap");
+        map->Call("put", {text("td_session_event"), text("Played")});
+        map->Call("put", {text("qnes_session_event"), text("Played")});
+        map->Call("put", {text("td_qnes_sync_id"), text(sync)});
+        map->Call("put", {text("score"), JavaBridge::New("java.lang.Double", {value})});
+        map->Call("put", {text("note"), text("a \"quoted\" word")});
+        return map;
+    };
+    auto controller =
+        JavaBridge::FindClass(DesktopAnalyticsPlugins::QNES_CLASS)
+            ->CallStatic("initQNES", {JavaValue(), std::string("db"), std::string("table"), std::string("corvane")})
+            .AsObject();
+    controller->Call("addEvent", {std::string("events"), tracked("same", 0.5)});
+    // The same event by its id, but a zero of the other sign: its own value is written.
+    controller->Call("addEvent", {std::string("events"), tracked("changed", -0.0)});
+    controller->Call("uploadEvents");
+
+    auto td = LinesOf("treasuredata");
+    auto qnes = LinesOf("qnes");
+    ASSERT_EQ(td.size(), 2u);
+    ASSERT_EQ(qnes.size(), 2u);
+    EXPECT_EQ(td[0]["parameters"]["td_app_ver"].AsString(), "desktop");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(qnes[i]["envelope"].Dump(), td[i]["envelope"].Dump());
+        EXPECT_EQ(Keys(qnes[i]["parameters"]), (std::vector<std::string>{"score", "note"}));
+        EXPECT_EQ(qnes[i]["parameters"]["note"].AsString(), "a \"quoted\" word");
+    }
+    EXPECT_EQ(qnes[0]["parameters"].Dump(), R"({"score":0.5,"note":"a \"quoted\" word"})");
+    EXPECT_EQ(qnes[1]["parameters"].Dump(), R"({"score":-0.0,"note":"a \"quoted\" word"})");
+    EXPECT_EQ(td[1]["parameters"]["score"].Dump(), "0.0");
+}
+
 TEST_F(AnalyticsTest, TheSessionCounterGrowsOncePerEventDataSession) {
     Start();
     int start = manager->sessionHasChangedCounter;

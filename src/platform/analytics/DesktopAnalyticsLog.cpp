@@ -3,9 +3,11 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/DateTime.h"
@@ -50,8 +52,14 @@ bool IsEnvelopeKey(std::string_view key) {
 }
 }  // namespace
 
-bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
-    std::string text = line.Dump();
+namespace {
+bool AppendText(std::string_view file, std::string text);
+}
+
+bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) { return AppendText(file, line.Dump()); }
+
+namespace {
+bool AppendText(std::string_view file, std::string text) {
     text += '\n';
     if (Capturing()) {
         Captured() += text;
@@ -60,7 +68,7 @@ bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
     Files* files = Files::current();
     if (!files) return false;
     const int64_t size = files->Size(file);
-    const bool rotate = size + static_cast<int64_t>(text.size()) > MAX_FILE_BYTES;
+    const bool rotate = size + static_cast<int64_t>(text.size()) > DesktopAnalyticsLog::MAX_FILE_BYTES;
     // The logs never take the space the saves need: below a reserve they stop growing.
     if (!LeavesReserve(files->root(), text.size())) return false;
     if (rotate) {
@@ -79,6 +87,87 @@ bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
     }
     return files->Append(file, text);
 }
+
+// The members of an object as its text has them, without the braces.
+std::string_view Inner(const std::string& objectText) {
+    return std::string_view(objectText).substr(1, objectText.size() - 2);
+}
+
+// One events-file record from texts already written: {"time", "service", "event", the head
+// members, then "envelope" and "parameters"}, as the same record would be written whole.
+bool AppendRecord(std::string_view service, std::string_view eventName, JsonValue::Object head,
+                  std::string_view envelope, std::string_view parameters) {
+    JsonValue::Object start;
+    start.reserve(3 + head.size());
+    start.emplace_back("time", DateTime::UtcNow().ToIsoString());
+    start.emplace_back("service", std::string(service));
+    start.emplace_back("event", std::string(eventName));
+    for (auto& member : head) start.push_back(std::move(member));
+    std::string text = JsonValue(std::move(start)).Dump();
+    text.pop_back();
+    text.reserve(text.size() + envelope.size() + parameters.size() + 32);
+    text += ",\"envelope\":";
+    text += envelope;
+    text += ",\"parameters\":";
+    text += parameters;
+    text += '}';
+    return AppendText(DesktopAnalyticsLog::EVENTS_FILE, std::move(text));
+}
+
+// Exactly the same value, down to the sign of a zero and the kind of a number: where two are,
+// their texts are the same.
+bool Same(const JsonValue& a, const JsonValue& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case JsonValue::Type::Null:
+            return true;
+        case JsonValue::Type::Bool:
+            return a.AsBool() == b.AsBool();
+        case JsonValue::Type::Int:
+            return a.AsLong() == b.AsLong();
+        case JsonValue::Type::UInt:
+            return a.AsULong() == b.AsULong();
+        case JsonValue::Type::Double:
+            return std::bit_cast<uint64_t>(a.AsDouble()) == std::bit_cast<uint64_t>(b.AsDouble());
+        case JsonValue::Type::String:
+            return a.StringView() == b.StringView();
+        case JsonValue::Type::Array: {
+            const auto &x = a.array(), &y = b.array();
+            if (x.size() != y.size()) return false;
+            for (size_t i = 0; i < x.size(); ++i)
+                if (!Same(x[i], y[i])) return false;
+            return true;
+        }
+        case JsonValue::Type::Object:
+            break;
+    }
+    const auto &x = a.object(), &y = b.object();
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i].first != y[i].first || !Same(x[i].second, y[i].second)) return false;
+    return true;
+}
+
+// Each event goes to both services with the same envelope and, before the event-data client's
+// own columns, the same columns: the tracking service's record takes the texts the event-data
+// upload wrote just before, when its event is found there unchanged, instead of writing them again.
+struct WrittenEvent {
+    JsonValue envelope, columns;
+    std::string envelopeText, columnsText;
+};
+std::unordered_map<std::string, WrittenEvent>& WrittenEvents() {
+    static std::unordered_map<std::string, WrittenEvent> written;
+    return written;
+}
+const StaticReset::Registration resetWritten([] { WrittenEvents().clear(); });
+constexpr const char* SYNC_KEY = "td_qnes_sync_id";
+
+std::string SyncIdOf(const JsonValue::Object& envelope) {
+    for (auto& [key, value] : envelope)
+        if (key == SYNC_KEY && value.isString()) return std::string(value.StringView());
+    return {};
+}
+}  // namespace
 
 bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view eventName, const JsonValue& body) {
     return AppendEvent(service, eventName, JsonValue(body));
@@ -108,6 +197,8 @@ struct DesktopEventDataClient::Impl {
     struct Queued {
         std::string database, table;
         JsonValue record;
+        // The members the event came with; the client's own follow them.
+        size_t own = 0;
         std::function<void()> onSuccess;
         std::function<void(const std::string&, const std::string&)> onError;
     };
@@ -162,44 +253,73 @@ void DesktopEventDataClient::EndSession(std::string_view) { sessionId_.clear(); 
 void DesktopEventDataClient::AddEvent(std::string_view database, std::string_view table, JsonValue record,
                                       std::function<void()> onSuccess,
                                       std::function<void(const std::string&, const std::string&)> onError) {
+    const size_t own = record.isObject() ? record.object().size() : 0;
     if (appendRecordUUID_) record.object().emplace_back("record_uuid", Guid::NewGuid().ToString());
     if (appendUniqId_) record.object().emplace_back("td_uuid", GetUUID());
     if (appendAppInfo_) record.object().emplace_back("td_app_ver", "desktop");
     if (appendModel_) record.object().emplace_back("td_model", "desktop");
     if (appendLocale_) record.object().emplace_back("td_locale", "en");
     impl_->queue.push_back(
-        {std::string(database), std::string(table), std::move(record), std::move(onSuccess), std::move(onError)});
+        {std::string(database), std::string(table), std::move(record), own, std::move(onSuccess), std::move(onError)});
 }
 
 int DesktopEventDataClient::UploadEvents() {
-    int written = 0;
+    // Only this upload's events wait for the tracking service's: the ones before are done.
+    auto& written = WrittenEvents();
+    written.clear();
+    int count = 0;
     while (!impl_->queue.empty()) {
         auto item = std::move(impl_->queue.front());
         impl_->queue.pop_front();
-        JsonValue::Object envelope, parameters;
+        JsonValue::Object envelope, columns, added;
         envelope.reserve(std::size(ENVELOPE_KEYS));
-        parameters.reserve(item.record.object().size() + 1);
+        columns.reserve(std::min(item.own, item.record.object().size()));
         std::string name;
+        size_t at = 0;
         for (auto& [key, value] : item.record.object()) {
             if (key == "td_session_event") name = value.AsString();
-            (IsEnvelopeKey(key) ? envelope : parameters).emplace_back(std::move(key), std::move(value));
+            (IsEnvelopeKey(key) ? envelope
+             : at < item.own    ? columns
+                                : added)
+                .emplace_back(std::move(key), std::move(value));
+            ++at;
         }
-        if (!uploadTimeColumn_.empty()) parameters.emplace_back(uploadTimeColumn_, DateTime::UtcNow().ToIsoString());
-        JsonValue::Object body;
-        body.emplace_back("database", item.database);
-        body.emplace_back("table", item.table);
-        body.emplace_back("envelope", JsonValue(std::move(envelope)));
-        body.emplace_back("parameters", JsonValue(std::move(parameters)));
-        bool ok = DesktopAnalyticsLog::AppendEvent("treasuredata", name, JsonValue(std::move(body)));
+        if (!uploadTimeColumn_.empty()) added.emplace_back(uploadTimeColumn_, DateTime::UtcNow().ToIsoString());
+        WrittenEvent event{JsonValue(std::move(envelope)), JsonValue(std::move(columns))};
+        event.envelopeText = event.envelope.Dump();
+        event.columnsText = event.columns.Dump();
+        // The parameters are the event's columns, then the client's own.
+        std::string parameters;
+        if (added.empty()) {
+            parameters = event.columnsText;
+        } else {
+            const std::string addedText = JsonValue(std::move(added)).Dump();
+            if (event.columns.object().empty()) {
+                parameters = addedText;
+            } else {
+                parameters.reserve(event.columnsText.size() + addedText.size());
+                parameters += event.columnsText;
+                parameters.back() = ',';
+                parameters += Inner(addedText);
+                parameters += '}';
+            }
+        }
+        JsonValue::Object head;
+        head.reserve(2);
+        head.emplace_back("database", item.database);
+        head.emplace_back("table", item.table);
+        bool ok = AppendRecord("treasuredata", name, std::move(head), event.envelopeText, parameters);
+        std::string syncId = SyncIdOf(event.envelope.object());
+        if (!syncId.empty()) written.insert_or_assign(std::move(syncId), std::move(event));
         // Without a data folder there is nowhere to write: that is no failure of the event.
         if (ok || !Files::current()) {
             if (item.onSuccess) item.onSuccess();
         } else if (item.onError) {
             item.onError("write_failed", "The event could not be written to the analytics log");
         }
-        ++written;
+        ++count;
     }
-    return written;
+    return count;
 }
 
 size_t DesktopEventDataClient::queuedCount() const { return impl_->queue.size(); }
@@ -478,13 +598,19 @@ Shared<JavaObject> MakeTrackingController() {
     });
     controller->Define("uploadEvents", [queue](const JavaArgs&) {
         // The queue is emptied below: its events are taken apart, not copied.
+        auto& written = WrittenEvents();
         for (auto& event : *queue) {
-            JsonValue::Object body;
-            body.reserve(3);
-            body.emplace_back("table", std::move(event.table));
-            body.emplace_back("envelope", JsonValue(std::move(event.envelope)));
-            body.emplace_back("parameters", JsonValue(std::move(event.rest)));
-            DesktopAnalyticsLog::AppendEvent("qnes", event.name, JsonValue(std::move(body)));
+            JsonValue::Object head;
+            head.emplace_back("table", std::move(event.table));
+            JsonValue envelope(std::move(event.envelope)), rest(std::move(event.rest));
+            auto found = written.find(SyncIdOf(envelope.object()));
+            if (found != written.end() && Same(found->second.envelope, envelope) && Same(found->second.columns, rest)) {
+                AppendRecord("qnes", event.name, std::move(head), found->second.envelopeText,
+                             found->second.columnsText);
+            } else {
+                AppendRecord("qnes", event.name, std::move(head), envelope.Dump(), rest.Dump());
+            }
+            if (found != written.end()) written.erase(found);
         }
         queue->clear();
         Uploader()->Upload();
