@@ -50,15 +50,7 @@ bool IsEnvelopeKey(std::string_view key) {
         if (k == key) return true;
     return false;
 }
-}  // namespace
 
-namespace {
-bool AppendText(std::string_view file, std::string text);
-}
-
-bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) { return AppendText(file, line.Dump()); }
-
-namespace {
 bool AppendText(std::string_view file, std::string text) {
     text += '\n';
     if (Capturing()) {
@@ -168,6 +160,8 @@ std::string SyncIdOf(const JsonValue::Object& envelope) {
     return {};
 }
 }  // namespace
+
+bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) { return AppendText(file, line.Dump()); }
 
 bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view eventName, const JsonValue& body) {
     return AppendEvent(service, eventName, JsonValue(body));
