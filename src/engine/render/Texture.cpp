@@ -1250,7 +1250,38 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
     Graphics::SetDirty();
 }
 
-void Texture::Upload() {
+void Texture::Upload() { Upload(pixels_.empty() ? nullptr : pixels_.data()); }
+
+void Texture::UploadDecoded() {
+    // Let go of at this upload anyway: a picture that fits is decoded into room kept from one to the
+    // next instead of a copy of its own, so that pictures drawn in turn touch no fresh pages.
+    constexpr size_t kKeptRoomBytes = size_t(4) << 20;
+    static thread_local PixelBytes room;
+    const size_t bytes = size_t(width_) * size_t(height_) * 4;
+    if (bytes > kKeptRoomBytes) {
+        RestorePixels(false);
+        Upload();
+        return;
+    }
+    if (room.size() < bytes) {
+        PixelBytes().swap(room);
+        room.resize(bytes);
+    }
+    std::vector<uint8_t> encoded;
+    encoded.swap(encoded_);
+    uint8_t* out = room.data();
+    if (!DecodePlainPng(encoded, width_, height_, out)) {
+        SDL_Surface* loaded = DecodeSurface(encoded);
+        if (!loaded || loaded->w != width_ || loaded->h != height_ || !ConvertFlipped(*loaded, out)) {
+            std::fill(out, out + bytes, uint8_t(0));
+            Log::Error("Cannot decode the image of texture '" + name + "': it stays clear");
+        }
+        if (loaded) SDL_FreeSurface(loaded);
+    }
+    Upload(out);
+}
+
+void Texture::Upload(const uint8_t* data) {
     if (!gl_) {
         glGenTextures(1, &gl_);
         samplerDirty_ = true;
@@ -1258,8 +1289,7 @@ void Texture::Upload() {
     glBindTexture(GL_TEXTURE_2D, gl_);
     auto f = GlFormatOf(format_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), width_, height_, 0, f.format, f.type,
-                 pixels_.empty() ? nullptr : pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), width_, height_, 0, f.format, f.type, data);
     if (format_ == TextureFormat::Alpha8) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -1295,6 +1325,10 @@ void Texture::ApplySampler() {
 unsigned Texture::Bind() {
     if (!Graphics::hasContext()) return 0;
     if (!gl_ || (dirty_ && !wrapsTarget_)) {
+        if (!encoded_.empty() && dropsPixels_ && format_ == TextureFormat::RGBA32 && !wrapsTarget_) {
+            UploadDecoded();
+            return gl_;
+        }
         if (!encoded_.empty()) RestorePixels(false);
         if (pixels_.empty() || onGpuOnly_) return 0;
         Upload();

@@ -184,6 +184,9 @@ class Texture {
   private:
     friend class RenderTarget;
     void Upload();
+    void Upload(const uint8_t* data);
+    /// Decodes a picture not decoded yet and uploads it, keeping no CPU copy.
+    void UploadDecoded();
     /// An RGBA texture as Create makes it, its pixels left unset for a decoding that writes them all.
     static Shared<Texture> MadeToBeWrittenWhole(int width, int height, bool mipmaps);
     /// A texture of a whole PNG's bytes, decoded when first used.

@@ -171,6 +171,25 @@ TEST_F(TexturePixels, BytesDecodedOnDemandAndMadeNonReadableDecodeOnlyWhenDrawn)
     EXPECT_FALSE(Texture::DecodeOnDemand(noImage));
 }
 
+TEST_F(TexturePixels, PicturesDecodedAtTheirDrawingInTurnEachUploadTheirOwnPixels) {
+    // A larger picture first, so that the smaller ones are decoded into room that held it.
+    uint32_t seed = 7;
+    std::vector<std::vector<Color32>> originals;
+    std::vector<Shared<Texture>> lazy;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{40, 30}, {7, 5}, {40, 30}}) {
+        std::vector<Color32> px(size_t(w) * size_t(h));
+        for (auto& p : px) {
+            seed = seed * 1664525u + 1013904223u;
+            p = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), 255);
+        }
+        lazy.push_back(Texture::DecodeOnDemand(Texture::FromPixels(w, h, px)->EncodeToPNG()));
+        originals.push_back(std::move(px));
+        ASSERT_NE(lazy.back()->Bind(), 0u);
+        EXPECT_EQ(lazy.back()->cpuBytes(), 0u);
+    }
+    for (size_t i = 0; i < lazy.size(); ++i) EXPECT_EQ(lazy[i]->GetPixels32(), originals[i]) << i;
+}
+
 TEST_F(TexturePixels, PixelsReadForOneUseLeaveNoDecodedCopyBehind) {
     TempFolder temp;
     Shared<Texture> original;
