@@ -433,6 +433,62 @@ TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
     }
 }
 
+// In an online game another seat's turn time stands by that seat's trick spot, which lies beside its plate
+// and, upright, its held cards: the time moves towards the table's middle, off every plate, held card, box,
+// the hand and the toolbar, in 4:3 windows, on a tablet either way up and on an upright phone.
+TEST_F(TableLooks, TheTurnTimeAtAnotherSeatsSpotStandsClearOfItsPlateOnline) {
+    for (const std::vector<std::string>& window :
+         std::vector<std::vector<std::string>>{{"--window", "1024x768", "--tablet"},
+                                               {"--window", "800x600"},
+                                               {"--window", "720x540"},
+                                               {"--window", "600x800"},
+                                               {"--window", "768x1024", "--tablet"}}) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+        fs::remove_all(dir);
+        std::vector<std::string> options = window;
+        options.insert(options.end(), {"--seed", "1", "--dormant", "online"});
+        DriveSession drive(dir, options);
+        for (const char* command : {"wait 5", "pages", "wait 1", "online start", "wait 30"})
+            ASSERT_TRUE(drive(command)["ok"].get<bool>()) << command;
+        std::vector<bool> checked(4, false);
+        for (int step = 0; step < 40 && !(checked[1] && checked[2] && checked[3]); ++step) {
+            ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+            const json table = drive("table");
+            if (table["phase"] != "TrickTaking") continue;
+            const int turn = table["turn"].get<int>();
+            if (turn < 1 || turn > 3 || checked[static_cast<size_t>(turn)]) continue;
+            const json ui = drive("ui");
+            const json* time = nullptr;
+            for (const json& t : ui["texts"]) {
+                const std::string text = t["text"].get<std::string>();
+                if (text.size() == 4 && text[1] == ':' && std::isdigit(text[0]) && std::isdigit(text[3])) time = &t;
+            }
+            if (!time) continue;
+            checked[static_cast<size_t>(turn)] = true;
+            SCOPED_TRACE("seat " + std::to_string(turn) + "'s turn");
+            const Area label = AreaOf((*time)["rect"]);
+            const json& places = table["places"];
+            std::vector<std::pair<std::string, Area>> clear;
+            if (!places["toolbar"].is_null()) clear.push_back({"the toolbar", AreaOf(places["toolbar"])});
+            for (const json& card : places["hand"])
+                clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+            for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+                if (!places["seats"][seat].is_null())
+                    clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+            for (size_t seat = 0; seat < places["held"].size(); ++seat)
+                if (!places["held"][seat].is_null())
+                    clear.push_back(
+                        {"seat " + std::to_string(seat + 1) + "'s held cards", AreaOf(places["held"][seat])});
+            for (const json& box : places["boxes"])
+                if (!box.is_null()) clear.push_back({"a score box", AreaOf(box)});
+            for (const auto& [name, area] : clear)
+                EXPECT_FALSE(label.Meets(area))
+                    << "the turn time " << Show(label) << " over " << name << " " << Show(area);
+        }
+        EXPECT_TRUE(checked[1] && checked[2] && checked[3]) << "not every other seat's turn came with its time";
+    }
+}
+
 // The other seats' bids stand in bubbles by their seats; while the user bids, none is hidden under the panel,
 // and on a tablet squeezed by a bar on the toolbar none rises into a score box. None meets a seat (its own
 // too), a box or another bubble either.

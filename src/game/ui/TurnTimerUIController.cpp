@@ -209,6 +209,36 @@ bool PlaceBesideHand(TurnTimerUIElement& layout, Camera& table, RectTransform& p
     return true;
 }
 
+/// The user's hand as it lies, every seat's plate, the other seats' held cards and the score boxes, in `parent`'s
+/// space.
+std::vector<Box> TableThings(Camera& table, RectTransform& parent, const Camera* uiCamera) {
+    std::vector<Box> things;
+    if (const auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen()) {
+        Vector2 low, high;
+        if (parent.ScreenPointToLocalPoint({(*hand)[0], (*hand)[1]}, uiCamera, low) &&
+            parent.ScreenPointToLocalPoint({(*hand)[2], (*hand)[3]}, uiCamera, high)) {
+            Box b;
+            b.Add({low.x, low.y, 0});
+            b.Add({high.x, high.y, 0});
+            things.push_back(b);
+        }
+    }
+    for (int seat = 1; seat < 4; ++seat) AddHeldCards(things, seat, table, parent, uiCamera);
+    if (auto* huds = CorvanePlayerHUDController::gameInstance())
+        for (int seat = 0; seat < 4; ++seat)
+            if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
+                if (auto* seatRect = hud->node().transformAs<RectTransform>())
+                    if (auto b = LaidOutBox(*seatRect, parent)) things.push_back(*b);
+    if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false})
+            if (RectTransform* team = boxes->GetTeamScoreBoxTransform(ally); team && team->node().activeInHierarchy()) {
+                Box b;
+                for (const Vector3& corner : team->GetWorldCorners()) b.Add(parent.InverseTransformPoint(corner));
+                things.push_back(b);
+            }
+    return things;
+}
+
 /// Stands the label just below the discard panel, or else just above it: inside the canvas between the toolbar and
 /// the top bar, clear of the user's hand as it lies, the seats, their held cards and the score boxes. On each row it
 /// takes the free stretch nearest the panel's middle that holds it, drawn smaller (no less than 0.6) where the widest
@@ -221,30 +251,7 @@ bool PlaceByPanel(TurnTimerUIElement& layout, Camera& table, RectTransform& pare
     float top = parent.rect().yMax();
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->inGameHeader)
         top -= ui->inGameHeader->GetHeight();
-    std::vector<Box> others;
-    if (const auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen()) {
-        Vector2 low, high;
-        if (parent.ScreenPointToLocalPoint({(*hand)[0], (*hand)[1]}, uiCamera, low) &&
-            parent.ScreenPointToLocalPoint({(*hand)[2], (*hand)[3]}, uiCamera, high)) {
-            Box b;
-            b.Add({low.x, low.y, 0});
-            b.Add({high.x, high.y, 0});
-            others.push_back(b);
-        }
-    }
-    for (int seat = 1; seat < 4; ++seat) AddHeldCards(others, seat, table, parent, uiCamera);
-    if (auto* huds = CorvanePlayerHUDController::gameInstance())
-        for (int seat = 0; seat < 4; ++seat)
-            if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
-                if (auto* seatRect = hud->node().transformAs<RectTransform>())
-                    if (auto b = LaidOutBox(*seatRect, parent)) others.push_back(*b);
-    if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
-        for (bool ally : {true, false})
-            if (RectTransform* team = boxes->GetTeamScoreBoxTransform(ally); team && team->node().activeInHierarchy()) {
-                Box b;
-                for (const Vector3& corner : team->GetWorldCorners()) b.Add(parent.InverseTransformPoint(corner));
-                others.push_back(b);
-            }
+    const std::vector<Box> others = TableThings(table, parent, uiCamera);
     const Rect r = rect->rect();
     if (r.width <= 0 || r.height <= 0) return false;
     const Vector3 offset = rect->localPosition();
@@ -295,7 +302,8 @@ bool PlaceByPanel(TurnTimerUIElement& layout, Camera& table, RectTransform& pare
 /// Keeps the label at the user's trick spot clear of what may stand over that spot: the dealer's discard
 /// panel, which covers it on a screen on its side (the label then goes just below the user's hand, or into
 /// beside it where the hand lies too low for that, or by the panel where that room is taken too), and
-/// a team's score box beside it on an upright phone (the label steps aside along the row).
+/// a team's score box beside it on an upright phone (the label steps aside along the row). At another seat's
+/// spot it keeps clear of the seats, their held cards, the hand, the boxes and the toolbar.
 void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerIndex) {
     auto* parent = dynamic_cast<RectTransform*>(layout.transform().parent());
     auto* rect = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
@@ -337,7 +345,32 @@ void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerI
                 PlaceByPanel(layout, table, *parent, uiCamera, *panel, bars))
                 return;
         }
-    if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
+    if (playerIndex > 0) {
+        // Another seat's spot lies by its plate and its held cards: the label moves off them, and off the hand,
+        // the boxes and the toolbar, towards the table's middle (across from a side seat, down from the partner).
+        std::vector<Box> others = TableThings(table, *parent, uiCamera);
+        if (ui && ui->toolBar) {
+            Box bar;
+            bar.Add({parent->rect().xMin(), parent->rect().yMin(), 0});
+            bar.Add({parent->rect().xMax(), parent->rect().yMin() + ui->toolBar->GetHeight(), 0});
+            others.push_back(bar);
+        }
+        for (int i = 0; i < 8; ++i) {
+            const Box label = labelAt(p);
+            float move = 0;
+            for (const Box& o : others) {
+                if (!label.Meets(o)) continue;
+                move = std::max(move, playerIndex == 1   ? o.maxX + GAP - label.minX
+                                      : playerIndex == 3 ? label.maxX - (o.minX - GAP)
+                                                         : label.maxY - (o.minY - GAP));
+            }
+            if (move <= 0) break;
+            if (playerIndex == 2)
+                p.y -= move;
+            else
+                p.x += playerIndex == 1 ? move : -move;
+        }
+    } else if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
         for (bool ally : {true, false}) {
             RectTransform* team = boxes->GetTeamScoreBoxTransform(ally);
             if (!team || !team->node().activeInHierarchy()) continue;
