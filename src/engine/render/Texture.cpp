@@ -1145,7 +1145,9 @@ std::vector<Color32> Texture::ReadPixels32(int x, int y, int w, int h) const {
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
         glDeleteFramebuffers(1, &fbo);
-        return complete ? out : std::vector<Color32>{};
+        // Returned by name, so that the block read is handed over rather than copied.
+        if (!complete) return {};
+        return out;
     }
     if (!encoded_.empty() || pixels_.size() != size_t(width_) * size_t(height_) * 4) return {};
     for (int row = 0; row < h; ++row)

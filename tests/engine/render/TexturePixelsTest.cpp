@@ -75,6 +75,17 @@ TEST_F(TexturePixels, ChangingAPictureHeldByTheGpuKeepsItsOtherPixels) {
     EXPECT_EQ(drawn[4], expected[4]);
 }
 
+TEST_F(TexturePixels, ABlockOfAPictureHeldOnlyByTheGpuReadsBackItsOwnPixels) {
+    auto t = Texture::CreateOnGpu(3, 2);
+    const Color32 px[] = {{1, 2, 3, 4},     {5, 6, 7, 8},     {9, 10, 11, 12},
+                          {13, 14, 15, 16}, {17, 18, 19, 20}, {21, 22, 23, 24}};
+    t->WritePixels32(0, 0, 3, 2, px);
+    ASSERT_EQ(t->cpuBytes(), 0u);
+    EXPECT_EQ(t->ReadPixels32(1, 0, 2, 2), (std::vector<Color32>{px[1], px[2], px[4], px[5]}));
+    EXPECT_EQ(t->ReadPixels32(0, 1, 3, 1), (std::vector<Color32>{px[3], px[4], px[5]}));
+    EXPECT_TRUE(t->ReadPixels32(2, 0, 2, 1).empty()) << "a block past the edge";
+}
+
 TEST_F(TexturePixels, PixelsMadeOrWrittenInMemoryStay) {
     // Made textures are usually written again (glyphs, curves): they keep their copy.
     auto made = Texture::Create(4, 4);
