@@ -184,14 +184,14 @@ bool KivoAtlas::SaveEncoded(const std::string& fileName, const std::function<std
         Log::Error(Format("Unable to remove the old atlas table {0}: {1}", dat, ec.message()));
         return false;
     }
-    std::string bytes;
+    std::vector<uint8_t> encoded;
     try {
-        auto encoded = encode();
-        bytes.assign(encoded.begin(), encoded.end());
+        encoded = encode();
     } catch (const std::exception& e) {
         Log::Error(Format("Unable to encode the atlas picture: {0}", e.what()));
         return false;
     }
+    const std::string_view bytes(reinterpret_cast<const char*>(encoded.data()), encoded.size());
     if (!Files::WriteAtomic(png, bytes) || !Files::WriteAtomic(dat, EncodeTable())) {
         std::filesystem::remove(dat, ec);
         return false;
