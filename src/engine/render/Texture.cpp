@@ -201,6 +201,10 @@ uint32_t Adler32(uint32_t adler, const uint8_t* p, size_t n) {
 // fraction of even zlib's fastest time.
 bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilter, std::vector<uint8_t>& out) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // Room for the rows as they stand: what is reserved and never written touches no page, and
+    // the file is not copied again each time it outgrows its room.
+    out.clear();
+    out.reserve(size_t(h) * (size_t(w) * 4 + 1) + size_t(h) * (size_t(w) * 4 + 1) / 4096 + 4096);
     out.assign(kSignature, kSignature + sizeof(kSignature));
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i)
