@@ -1,12 +1,6 @@
 // The pictures a puzzle's assets render on request: a sprite's part of its texture as a texture
 // of its own, the event icon, and one piece cut out of the picture as the board draws it.
 #include "events/jigsaw/KivoJigsawPuzzleAssets.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <vector>
-
 #include "engine/base/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
@@ -68,43 +62,8 @@ Shared<Texture> KivoJigsawPuzzleAssets::RenderEventIcon(const Shared<Texture>& p
     if (!eventIconMaterial) eventIconMaterial = LoadLazyMaterial(&KivoLazyLoadingDefinitions::jigsawEventIconMaterial);
     if (!eventIconMaterial || !picture) return {};
     Shared<Material> material = Material::Copy(*eventIconMaterial);
-    Shared<Texture> fill = picture;
-    Rect fillUV = uvRect;
-    // The icon shows a window of the picture: only that window, and the texels a smooth filter
-    // reads beside it, is put on the GPU, and the whole picture is not kept there for it.
-    const int w = picture->width(), h = picture->height();
-    const bool window = uvRect.xMin() >= 0 && uvRect.yMin() >= 0 && uvRect.xMax() <= 1 && uvRect.yMax() <= 1;
-    const int x0 = window ? std::max(0, int(std::floor(uvRect.xMin() * float(w))) - 2) : 0;
-    const int y0 = window ? std::max(0, int(std::floor(uvRect.yMin() * float(h))) - 2) : 0;
-    const int x1 = window ? std::min(w, int(std::ceil(uvRect.xMax() * float(w))) + 2) : w;
-    const int y1 = window ? std::min(h, int(std::ceil(uvRect.yMax() * float(h))) + 2) : h;
-    const bool inside = x0 > 0 && y0 > 0 && x1 < w && y1 < h;
-    if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) < w * h && !picture->hasMipmaps() && picture->isReadable() &&
-        picture->format() == TextureFormat::RGBA32 && (inside || picture->wrapMode() == WrapMode::Clamp)) {
-        std::vector<uint8_t> scratch;
-        const std::span<const uint8_t> bytes = picture->PixelsForOneRead(scratch);
-        if (bytes.size() >= size_t(w) * size_t(h) * 4) {
-            const int cw = x1 - x0, ch = y1 - y0;
-            // Bytes decoded into our own room have the window's rows gathered at its front, each
-            // one no later than where it was read from; the picture's own copy is left as it is.
-            std::vector<uint8_t> apart;
-            const bool ours = !scratch.empty() && bytes.data() == scratch.data();
-            if (!ours) apart.resize(size_t(cw) * size_t(ch) * 4);
-            uint8_t* rows = ours ? scratch.data() : apart.data();
-            for (int y = 0; y < ch; ++y)
-                std::memmove(rows + size_t(y) * size_t(cw) * 4,
-                             bytes.data() + (size_t(y0 + y) * size_t(w) + size_t(x0)) * 4, size_t(cw) * 4);
-            const std::span<const Color32> texels(reinterpret_cast<const Color32*>(rows), size_t(cw) * size_t(ch));
-            fill = Texture::FromPixels(cw, ch, texels);
-            fill->setFilterMode(picture->filterMode());
-            fill->setWrapMode(picture->wrapMode());
-            fill->Apply(false, true);
-            fillUV = Rect((uvRect.x * float(w) - float(x0)) / float(cw), (uvRect.y * float(h) - float(y0)) / float(ch),
-                          uvRect.width * float(w) / float(cw), uvRect.height * float(h) / float(ch));
-        }
-    }
-    material->SetTexture(shaderMaskFillProperty, fill);
-    material->SetVector(shaderMaskUVProperty, AsVector(fillUV));
+    material->SetTexture(shaderMaskFillProperty, picture);
+    material->SetVector(shaderMaskUVProperty, AsVector(uvRect));
     return RenderSquare(*material, EVENT_ICON_RESOLUTION);
 }
 
