@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DriveShow.h"
+#include "DriveTable.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/GridLayout.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 namespace {
@@ -47,6 +49,14 @@ CORVANE_DRIVE_SHOW_VARIANTS(
 
         // The first start's help would stand behind the panel.
         ui->DismissAllViewsImmediately();
+        // The table behind the panel is at rest, with no card on its way (the dealer's pick-up or discard,
+        // which leaves the table by the window's corner): the round waits on the user.
+        for (int i = 0; i < 120; ++i) {
+            nlohmann::ordered_json table;
+            std::string error;
+            if (!DriveTable::Read(table, error) || table["turn"] == 0) break;
+            c.frames(10);
+        }
 
         KivoDailyChallengesArchives& archives = daily->archives();
         const DateTime today = time->currentTime().date();
@@ -59,15 +69,6 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         auto* meter = preview->GetComponentInChildren<KivoTrophyMeterView>();
         if (!calendar || !meter) return c.Fail("the preview has no calendar or meter");
 
-        // The panel keeps its shape and shrinks to fit a short or narrow window, clear of the top bar
-        // and the toolbar.
-        auto* panel = preview->Find("panel") ? preview->Find("panel")->GetComponent<RectTransform>() : nullptr;
-        const Vector2 canvas = ui->GetCanvasSize();
-        if (panel) {
-            const float scale =
-                std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.64f / panel->size().y});
-            panel->setLocalScale(Vector3(scale, scale, 1));
-        }
         if (Node* month = preview->Find("panel/month"))
             if (auto* label = month->GetComponent<Label>())
                 label->setText(today.ToString("MMMM yyyy", Culture::Invariant()));
@@ -76,6 +77,31 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         calendar->SelectDay(today);
         meter->Init(archives);
         meter->SetStateImmediate(today, 0);
+
+        // The panel is as tall as the month's weeks: the grid has room for six, and a month of four or
+        // five would leave an empty band over the meter.
+        auto* panel = preview->Find("panel") ? preview->Find("panel")->GetComponent<RectTransform>() : nullptr;
+        auto* grid = dynamic_cast<GridLayout*>(calendar->calendarGrid.get());
+        auto* gridRect = grid ? grid->node().GetComponent<RectTransform>() : nullptr;
+        auto* calendarRect = calendar->node().GetComponent<RectTransform>();
+        if (panel && grid && gridRect && calendarRect) {
+            const int cells = int(calendar->activeSpacers.size() + calendar->activeCalendarDays.size());
+            const int weeks = std::max(1, (cells + 6) / 7);
+            const float needed = weeks * grid->cellSize().y + (weeks - 1) * grid->spacing().y;
+            const float spare = std::max(0.0f, gridRect->size().y - needed);
+            calendarRect->setSizeDelta(calendarRect->sizeDelta() - Vector2(0, spare));
+            panel->setSizeDelta(panel->sizeDelta() - Vector2(0, spare));
+            c.out["weeks"] = weeks;
+        }
+
+        // The panel keeps its shape and shrinks to fit a short or narrow window, clear of the top bar
+        // and the toolbar.
+        const Vector2 canvas = ui->GetCanvasSize();
+        if (panel) {
+            const float scale =
+                std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.64f / panel->size().y});
+            panel->setLocalScale(Vector3(scale, scale, 1));
+        }
         c.out["day"] = today.ToString("yyyy-MM-dd");
         c.out["crowns"] = archives.GetNumEarnedCrownsForMonth(today, false);
         return true;
