@@ -8,6 +8,18 @@
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/views/KivoViewInterfaces.h"
 
+bool PlayUntil(DriveShowContext& c, const std::function<bool()>& reached, int seconds, const char* what) {
+    constexpr int kFramesPerSecond = 60;
+    // A user's pace, as `play` keeps it.
+    constexpr int kTapEvery = 12;
+    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
+        if (reached()) return true;
+        if (frame % kTapEvery == kTapEvery - 1) c.playStep();
+        c.frames(1);
+    }
+    return reached() || c.Fail(std::string("the game did not reach ") + what);
+}
+
 bool ClearOverGameResults(DriveShowContext& c) {
     constexpr int kFramesPerSecond = 60;
     // The prompts after a game wait for the results' own entrance, a couple of seconds.

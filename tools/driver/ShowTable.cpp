@@ -24,23 +24,11 @@ namespace {
 // A first start opens how to play; the game deals once it is closed.
 constexpr const char* kClosePages = "wait 5\npages";
 constexpr int kFramesPerSecond = 60;
-// A user's pace, as `play` keeps it.
-constexpr int kTapEvery = 12;
 
 CorvaneUIManager* Ui(DriveShowContext& c) {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
     if (!ui) c.Fail("the app has no game UI manager");
     return ui;
-}
-
-/// Plays on until `reached` holds, looking before every tap so that the moment is not answered.
-bool PlayUntil(DriveShowContext& c, const std::function<bool()>& reached, int seconds, const char* what) {
-    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
-        if (reached()) return true;
-        if (frame % kTapEvery == kTapEvery - 1) c.playStep();
-        c.frames(1);
-    }
-    return reached() || c.Fail(std::string("the game did not reach ") + what);
 }
 
 nlohmann::ordered_json Table() {

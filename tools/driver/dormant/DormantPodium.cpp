@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
+#include "ShowResults.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoIGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -25,6 +26,7 @@
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneGameResultsController.h"
+#include "game/rules/model/CorvaneModelGame.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/objective/TavoObjective.h"
@@ -260,36 +262,49 @@ CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kScript, [](DriveShowContext
 // The first deal seats the opponents whose faces the results show.
 constexpr const char* kResultsScript = "wait 1\nnetwork on\nwait 4\npages\nwait 6";
 
-// The banner on the game results of a league game, after an award that lifts the user one place, once
-// its crowns have flown and the user has hopped; "offline" is the display without a network, "relaxed"
-// the one after a game that does not count for the leagues. Sideways on a phone the results have no
-// room for it and show none.
+// The banner on the results of a game that the user's side has just won, played to its end by real
+// taps: the won game's crown lifts the user one place, and the banner is pictured once its crowns have
+// flown and the user has hopped. "offline" is the display when the network has gone by the game's end,
+// "relaxed" the one after a game that does not count for the leagues. Sideways on a phone the results
+// have no room for it and show none.
 CORVANE_DRIVE_SHOW_VARIANTS(
     podiumBanner, "dynamic", kSettledGates, kResultsScript, ({"offline", "relaxed"}), [](DriveShowContext& c) {
         Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
         if (!active) return false;
         CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
-        if (!ui) return c.Fail("the app has no game UI manager");
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        auto* logic = game ? game->GetGameLogic<CorvaneGameLogic>() : nullptr;
+        if (!ui || !logic) return c.Fail("the app has no game UI manager or game logic");
         ClearViews();
         Podium()->MarkStartPopupShown(active.get(), false);
+        // A relaxed game in place of the league game on the table, which is put aside, as the toolbar's
+        // new game deals one.
+        if (c.variant == "relaxed") logic->DealNewGame();
         auto& archive = active->GetTypedProgressArchive();
+        // To the last round's results of a game the user's side has won: the game's crown is awarded
+        // as that round is scored.
+        auto won = [ui, logic] {
+            return ui->IsRoundResultsShowing() && logic->model && logic->model->HasGameBeenWonBySpecificTeam(0);
+        };
+        if (!PlayUntil(c, won, 6000, "a won game's last round")) return false;
+        if (!archive.humanParticipant || archive.humanParticipant->lastCollectionIncrement <= 0)
+            return c.Fail("the won game awarded no crown");
         const auto& sorted = archive.GetSortedParticipants(true);
         const int rank = archive.humanParticipant->rank;
         if (rank > 1) {
-            // Just past the participant above.
-            const int target = sorted[static_cast<size_t>(rank - 2)]->GetCollectionAmount() + 1;
+            // Before the game the user stood one crown behind the participant above, who is now tied
+            // and led by the user; the last banner showed the user below them.
+            archive.collectionAmount = sorted[static_cast<size_t>(rank - 2)]->GetCollectionAmount();
             archive.humanParticipant->lastBannerViewedRank = rank;
-            active->AwardPointsForMetObjective(std::max(1, target - archive.collectionAmount));
+            archive.GetSortedParticipants(true);
         }
         if (c.variant == "offline") Application::setInternetReachabilityOverride(NetworkReachability::NotReachable);
-        // The game on the table counts for the leagues, as a league game would have, or not.
-        if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
-            if (auto* logic = game->GetGameLogic<CorvaneGameLogic>(); logic && logic->currDeal())
-                logic->currDeal()->isLeaguesDeal = c.variant != "relaxed";
-        if (!ui->ShowResultsMenu(false, false) || !ui->gameResultsController)
-            return c.Fail("the game results did not open");
-        c.frames(30);
-        TavoDynamicEventResultsBannerController* banner = ui->gameResultsController->specialEventBanner.get();
+        if (!PlayUntil(
+                c, [ui] { return ui->IsGameResultsShowing(); }, 120, "the game's results") ||
+            !ClearOverGameResults(c))
+            return false;
+        TavoDynamicEventResultsBannerController* banner =
+            ui->gameResultsController ? ui->gameResultsController->specialEventBanner.get() : nullptr;
         c.out["banner"] = banner != nullptr;
         c.out["shown"] = banner && banner->node().activeInHierarchy();
         if (banner) c.out["template"] = banner->node().name();
@@ -301,6 +316,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(
             c.out["hop"] = content->hasAHop;
             c.out["offline"] = content->isOfflineDisplay;
         }
+        c.out["rank"] = archive.humanParticipant->rank;
         return true;
     });
 
