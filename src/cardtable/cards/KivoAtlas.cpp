@@ -127,15 +127,15 @@ void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bo
     if (onComplete) onComplete(true);
 }
 
-std::optional<KivoPackedRows> KivoAtlas::RegenerateRowsFromAssetBundleInPath(
+std::optional<KivoPackedPng> KivoAtlas::RegeneratePngFromAssetBundleInPath(
     const std::string& validationCode, const std::vector<KivoResourceDefinition*>& resourcesToLoad,
     const std::function<bool(const std::string&)>& packs) {
     std::vector<Shared<Texture>> pictures = LoadPictures(resourcesToLoad, packs);
     KivoTexturePackerResults results;
-    // No texture of the atlas's size, cleared and then turned over for its file.
-    std::optional<KivoPackedRows> rows =
-        KivoTexturePacker::PackTexturesIntoRows(pictures, 4, 4, 1, Texture::maxSize(), results);
-    if (rows) {
+    // No texture nor rows of the atlas's size, cleared and then turned over for its file.
+    std::optional<KivoPackedPng> png =
+        KivoTexturePacker::PackTexturesIntoPng(pictures, 4, 4, 1, Texture::maxSize(), results);
+    if (png) {
         atlasTexture = nullptr;
         SetSprites(pictures, results);
     } else {
@@ -144,7 +144,7 @@ std::optional<KivoPackedRows> KivoAtlas::RegenerateRowsFromAssetBundleInPath(
     pictures.clear();
     Resources::UnloadUnusedAssets();
     validation_ = validationCode;
-    return rows;
+    return png;
 }
 
 bool KivoAtlas::ContainsSprite(std::string_view name) const { return sprites_.Contains(std::string(name)); }
@@ -211,9 +211,8 @@ bool KivoAtlas::SaveToFile(const std::string& fileName, bool forDrawing) {
     return true;
 }
 
-bool KivoAtlas::SaveToFile(const std::string& fileName, const KivoPackedRows& rows) {
-    return SaveEncoded(fileName,
-                       [&rows] { return Texture::EncodeRowsToPNG(rows.bytes(), rows.width, rows.height, false); });
+bool KivoAtlas::SaveToFile(const std::string& fileName, KivoPackedPng png) {
+    return SaveEncoded(fileName, [&png] { return std::move(png.bytes); });
 }
 
 bool KivoAtlas::LoadVersion1(std::string_view& reader, const std::string& validationCode) {

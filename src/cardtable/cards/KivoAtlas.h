@@ -46,10 +46,10 @@ class KivoAtlas {
     /// Packs the pictures into a new texture; sprite i is named after picture i.
     void RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages);
     /// RegenerateAltasFromAssetBundleInPath for an atlas that is only saved: its pixels are packed
-    /// into rows, as the picture file holds them, and no texture is made. The same sprites and the
-    /// same pixels; when the packer could not copy them into rows, the atlas is made as a texture
-    /// instead and no rows come back.
-    std::optional<KivoPackedRows> RegenerateRowsFromAssetBundleInPath(
+    /// straight into its picture file, and no texture is made. The same sprites and the same
+    /// file; when the packer could not copy the pictures, the atlas is made as a texture instead
+    /// and no file comes back.
+    std::optional<KivoPackedPng> RegeneratePngFromAssetBundleInPath(
         const std::string& validationCode, const std::vector<KivoResourceDefinition*>& resourcesToLoad,
         const std::function<bool(const std::string&)>& packs = {});
 
@@ -67,8 +67,8 @@ class KivoAtlas {
     /// False when a write failed; then no table is left for this atlas. Unless told that the
     /// picture is only saved, it then goes up for drawing and gives its memory copy back.
     bool SaveToFile(const std::string& fileName, bool forDrawing = true);
-    /// SaveToFile(fileName, false) of an atlas whose pixels are these rows.
-    bool SaveToFile(const std::string& fileName, const KivoPackedRows& rows);
+    /// SaveToFile(fileName, false) of an atlas whose picture file this is.
+    bool SaveToFile(const std::string& fileName, KivoPackedPng png);
     bool LoadFromFile(const std::string& fileName, const std::string& validationCode, bool justCheckIfExists = false);
     bool DoesFileExist(const std::string& fileName, const std::string& validationCode) {
         return LoadFromFile(fileName, validationCode, true);

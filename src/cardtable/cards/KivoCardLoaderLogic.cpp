@@ -352,22 +352,22 @@ void KivoCardAtlasLoaderLogic::GenerateAtlasForOrientationAndSave(int orientatio
     const std::vector<KivoResourceDefinition*> resources{face, back, shadow, customImage};
     auto packs = [&](const std::string& name) { return !unshown.contains(name); };
     // An atlas rendered ahead is only saved: its rows go straight into its file.
-    std::optional<KivoPackedRows> rows;
+    std::optional<KivoPackedPng> png;
     if (rendersAhead_)
-        rows = cardAtlas.RegenerateRowsFromAssetBundleInPath(validation, resources, packs);
+        png = cardAtlas.RegeneratePngFromAssetBundleInPath(validation, resources, packs);
     else
         cardAtlas.RegenerateAltasFromAssetBundleInPath(nullptr, validation, resources, packs);
     auto save = [&] {
         // A full or read-only folder must not stop the game: the atlas works from memory.
         const auto path = GetAtlasFileNameForOrientation(orientation);
-        if (!(rows ? cardAtlas.SaveToFile(path, *rows) : cardAtlas.SaveToFile(path, !rendersAhead_)))
+        if (!(png ? cardAtlas.SaveToFile(path, std::move(*png)) : cardAtlas.SaveToFile(path, !rendersAhead_)))
             KivoLogger::LogErrorFormat("Unable to save the card atlas to {0}; it is used from memory", path);
     };
     if (!KivoCardLoader::optInInvalidAtlasDetection) {
         save();
         return;
     }
-    if (rows ? AreAtlasRowsValid(*rows) : IsAtlasValid()) {
+    if (png ? IsAtlasPngValid(*png) : IsAtlasValid()) {
         if (KivoCardLoader::generatingCardAtlasNumberOfAttemptedRetries > 0)
             KivoLogger::LogErrorFormatAsException("Fixed Invalid Card Atlas: retries {0}.",
                                                   KivoCardLoader::generatingCardAtlasNumberOfAttemptedRetries);
@@ -434,12 +434,12 @@ bool KivoCardAtlasLoaderLogic::IsAtlasValid() {
     });
 }
 
-bool KivoCardAtlasLoaderLogic::AreAtlasRowsValid(const KivoPackedRows& rows) {
-    return AtlasLooksValid(rows.width, rows.height, true, [&](auto look) {
-        const auto bytes = rows.bytes();
-        for (size_t i = 3; i < bytes.size(); i += 4)
-            if (look(bytes[i])) return true;
-        return false;
+bool KivoCardAtlasLoaderLogic::IsAtlasPngValid(const KivoPackedPng& png) {
+    return AtlasLooksValid(png.width, png.height, true, [&](auto look) {
+        bool both = false;
+        if (png.anyClear) both = look(uint8_t(0));
+        if (png.anyOpaque) both = look(uint8_t(255));
+        return both;
     });
 }
 

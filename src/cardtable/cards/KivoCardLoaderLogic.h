@@ -127,8 +127,8 @@ class KivoCardAtlasLoaderLogic : public KivoCardLoaderLogic {
                                             KivoCardShadowDefinition* shadow,
                                             KivoCustomCardImageDefinition* customImage);
     bool IsAtlasValid();
-    /// IsAtlasValid of an atlas that is only saved, from its rows.
-    static bool AreAtlasRowsValid(const KivoPackedRows& rows);
+    /// IsAtlasValid of an atlas that is only saved, from its file's alphas.
+    static bool IsAtlasPngValid(const KivoPackedPng& png);
     bool LoadAtlasFromFile(int orientation, KivoCardFaceDefinition* face, KivoCardBackDefinition* back,
                            KivoCardShadowDefinition* shadow);
     bool DoestAtlasFileExist(int orientation, KivoCardFaceDefinition* face, KivoCardBackDefinition* back,

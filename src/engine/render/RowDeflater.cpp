@@ -178,6 +178,14 @@ RowDeflater::RowDeflater(const uint8_t* pixels, int width, int height, size_t pi
     tokens_.reserve(kBlockTokens + rowBytes_ + width_ / 64 + 2);
 }
 
+RowDeflater::RowDeflater(int width, int height) : RowDeflater(nullptr, width, height, size_t(std::max(width, 0)) * 4) {
+    // A match reaches at most the window back in the stream, where a row takes its bytes and its
+    // filter byte: the rows from that far back to this one, and the one above, are all it reads.
+    ringRows_ = std::max<size_t>(2, (kWindow - 4 + rowBytes_) / (rowBytes_ + 1) + 1);
+    ring_.resize(ringRows_ * rowBytes_);
+    pixels_ = ring_.data();
+}
+
 // Inlined: a picture of fine detail is mostly literals, and a call for each byte cost more than the byte.
 [[gnu::always_inline]] inline void RowDeflater::Literal(uint8_t byte) {
     tokens_.push_back(byte);
@@ -199,8 +207,8 @@ void RowDeflater::Match(size_t length, uint32_t distance) {
 
 void RowDeflater::AddRow() {
     const size_t y = row_++;
-    const uint8_t* row = pixels_ + y * pitch_;
-    const uint8_t* above = y > 0 && upDistance_ ? row - pitch_ : nullptr;
+    const uint8_t* row = Row(y);
+    const uint8_t* above = y > 0 && upDistance_ ? Row(y - 1) : nullptr;
     const size_t start = y * (rowBytes_ + 1) + 1;  // where the row lies in the stream
     Literal(0);                                    // its filter: none
     for (size_t x = 0; x < width_;) {
@@ -233,8 +241,7 @@ void RowDeflater::AddRow() {
                 const size_t lastY = last >> 16, lastX = last & 0xFFFF;
                 const size_t distance = start + 4 * x - (lastY * (rowBytes_ + 1) + 1 + 4 * lastX);
                 if (distance <= kWindow) {
-                    const size_t n =
-                        SamePixels(at, pixels_ + lastY * pitch_ + 4 * lastX, std::min(left, width_ - lastX));
+                    const size_t n = SamePixels(at, Row(lastY) + 4 * lastX, std::min(left, width_ - lastX));
                     if (n >= 2) {
                         Match(4 * n, uint32_t(distance));
                         x += n;
@@ -249,11 +256,19 @@ void RowDeflater::AddRow() {
 }
 
 bool RowDeflater::Deflate() {
-    if (done_) return false;
+    if (done_ || (ringRows_ && row_ < height_)) return false;
     while (row_ < height_ && tokens_.size() < kBlockTokens) AddRow();
     WriteBlock(row_ == height_);
     done_ = row_ == height_;
     return true;
+}
+
+// The blocks end where Deflate() ends them: after the row that gathers enough, or at the last.
+void RowDeflater::Push() {
+    if (done_ || row_ >= height_) return;
+    AddRow();
+    if (row_ == height_ || tokens_.size() >= kBlockTokens) WriteBlock(row_ == height_);
+    done_ = row_ == height_;
 }
 
 void RowDeflater::WriteBlock(bool last) {

@@ -14,10 +14,20 @@ class RowDeflater {
     /// `height` rows of `width` pixels, `pitch` bytes apart, the top row first; they must stay
     /// in place until the stream is whole.
     RowDeflater(const uint8_t* pixels, int width, int height, size_t pitch);
+    /// `height` rows of `width` pixels handed over one at a time, the top row first, into room of
+    /// its own that keeps only the rows the window reaches back to: no picture of their size is
+    /// held. The stream is the same as of the rows in place.
+    RowDeflater(int width, int height);
 
-    /// Deflates the next rows, a block of them; false, and nothing done, once the stream is
-    /// whole (its last block written, padded to a whole byte).
+    /// Deflates the next rows in place, a block of them; false, and nothing done, once the stream
+    /// is whole (its last block written, padded to a whole byte). Of rows handed over, it only
+    /// ends a stream of no rows.
     bool Deflate();
+    /// Room for the next row handed over, its width * 4 bytes to be written before Push().
+    uint8_t* NextRow() { return ringRows_ ? ring_.data() + (row_ % ringRows_) * pitch_ : nullptr; }
+    /// Deflates the row written into NextRow(), writing a block when enough has gathered and the
+    /// last with the last row.
+    void Push();
     /// The stream's bytes so far; the caller may take them out between calls.
     std::vector<uint8_t>& output() { return out_; }
     /// The rows deflated so far, from the top.
@@ -28,6 +38,7 @@ class RowDeflater {
     void Match(size_t length, uint32_t distance);
     void AddRow();
     void WriteBlock(bool last);
+    const uint8_t* Row(size_t y) const { return pixels_ + (ringRows_ ? y % ringRows_ : y) * pitch_; }
 
     const uint8_t* pixels_;
     size_t width_, height_, pitch_, rowBytes_;
@@ -43,4 +54,6 @@ class RowDeflater {
     uint64_t bits_ = 0;       // not yet written, from the low end
     int bitCount_ = 0;
     std::vector<uint8_t> out_;
+    std::vector<uint8_t> ring_;  // of rows handed over
+    size_t ringRows_ = 0;        // 0 for rows in place
 };

@@ -19,7 +19,7 @@
 #include "engine/render/FileIO.h"
 #include "engine/render/GpuProgram.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/RowDeflater.h"
+#include "engine/render/PngRowWriter.h"
 
 namespace {
 struct GlFormat {
@@ -194,15 +194,11 @@ uint32_t Adler32(uint32_t adler, const uint8_t* p, size_t n) {
     return adler;
 }
 
-// An RGBA PNG of rows top-down. Pictures saved by the game are read back by the game: the fast
-// end of deflate with each row against its left neighbour gives files little larger than the
-// thorough default, at a fraction of its time. Rows of a few flat colours (a packed atlas) come
-// out smaller and sooner as they stand, deflated by runs and repeats of whole pixels, in a
-// fraction of even zlib's fastest time.
-bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilter, std::vector<uint8_t>& out) {
+// The signature and header of an RGBA PNG, into room for its rows as they stand: what is
+// reserved and never written touches no page, and the file is not copied again each time it
+// outgrows its room.
+void StartPng(std::vector<uint8_t>& out, int w, int h) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    // Room for the rows as they stand: what is reserved and never written touches no page, and
-    // the file is not copied again each time it outgrows its room.
     out.clear();
     out.reserve(size_t(h) * (size_t(w) * 4 + 1) + size_t(h) * (size_t(w) * 4 + 1) / 4096 + 4096);
     out.assign(kSignature, kSignature + sizeof(kSignature));
@@ -212,40 +208,26 @@ bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilte
     header[8] = 8;  // bits a channel
     header[9] = 6;  // RGBA
     PutChunk(out, "IHDR", header, sizeof(header));
-    // Written in IDAT chunks of at most this much, so that no second copy of a large picture is held.
-    constexpr size_t kChunk = 64 * 1024;
-    static constexpr uint8_t kZlibHeader[] = {0x78, 0x01};
-    const size_t rowBytes = size_t(w) * 4;
+}
+
+// Written in IDAT chunks of at most this much, so that no second copy of a large picture is held.
+constexpr size_t kPngChunk = 64 * 1024;
+constexpr uint8_t kZlibHeader[] = {0x78, 0x01};
+constexpr uint8_t kNoFilter = 0;  // each row's filter, as the rows stand
+
+// An RGBA PNG of rows top-down. Pictures saved by the game are read back by the game: the fast
+// end of deflate with each row against its left neighbour gives files little larger than the
+// thorough default, at a fraction of its time. Rows of a few flat colours (a packed atlas) come
+// out smaller and sooner as they stand, deflated by runs and repeats of whole pixels, in a
+// fraction of even zlib's fastest time.
+bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilter, std::vector<uint8_t>& out) {
     if (!leftFilter) {
-        std::vector<uint8_t> stream(kZlibHeader, kZlibHeader + sizeof(kZlibHeader));
-        // Writes each full chunk, and at the last all that is left.
-        auto emit = [&](bool last) {
-            size_t at = 0;
-            while (stream.size() - at >= kChunk || (last && at < stream.size())) {
-                const size_t size = std::min(kChunk, stream.size() - at);
-                PutChunk(out, "IDAT", stream.data() + at, size);
-                at += size;
-            }
-            stream.erase(stream.begin(), stream.begin() + long(at));
-        };
-        static constexpr uint8_t kNone = 0;  // each row's filter
-        RowDeflater deflater(pixels, w, h, size_t(pitch));
-        uint32_t adler = 1;
-        size_t summed = 0;
-        while (deflater.Deflate()) {
-            // The checksum of the rows just deflated, while they are at hand.
-            for (; summed < deflater.rowsDeflated(); ++summed)
-                adler = Adler32(Adler32(adler, &kNone, 1), pixels + summed * size_t(pitch), rowBytes);
-            auto& bytes = deflater.output();
-            stream.insert(stream.end(), bytes.begin(), bytes.end());
-            bytes.clear();
-            emit(false);
-        }
-        PutBigEndian32(stream, adler);
-        emit(true);
-        PutChunk(out, "IEND", nullptr, 0);
+        out = PngRowWriter::Write(pixels, w, h, size_t(pitch));
         return true;
     }
+    StartPng(out, w, h);
+    constexpr size_t kChunk = kPngChunk;
+    const size_t rowBytes = size_t(w) * 4;
     // A bare deflate stream inside zlib's header and trailer, its checksum ours: the same bytes as
     // zlib's own wrapping at level 1 (a 32K window, no dictionary), whose checksum is slower.
     z_stream z{};
@@ -294,6 +276,74 @@ bool WriteRgbaPng(const uint8_t* pixels, int w, int h, int pitch, bool leftFilte
     PutChunk(out, "IEND", nullptr, 0);
     return true;
 }
+
+}  // namespace
+
+PngRowWriter::PngRowWriter(const uint8_t* pixels, int width, int height, size_t pitch)
+    : deflater_(pixels, width, height, pitch),
+      pixels_(pixels),
+      pitch_(pitch),
+      rowBytes_(size_t(width) * 4),
+      height_(size_t(height)),
+      stream_(kZlibHeader, kZlibHeader + sizeof(kZlibHeader)) {
+    StartPng(out_, width, height);
+}
+
+PngRowWriter::PngRowWriter(int width, int height)
+    : deflater_(width, height),
+      pixels_(nullptr),
+      pitch_(size_t(std::max(width, 0)) * 4),
+      rowBytes_(pitch_),
+      height_(size_t(std::max(height, 0))),
+      stream_(kZlibHeader, kZlibHeader + sizeof(kZlibHeader)) {
+    if (width < 1 || height < 1)
+        throw ArgumentException("A PNG needs rows of pixels, not " + std::to_string(width) + "x" +
+                                std::to_string(height));
+    StartPng(out_, width, height);
+}
+
+std::vector<uint8_t> PngRowWriter::Write(const uint8_t* pixels, int width, int height, size_t pitch) {
+    return PngRowWriter(pixels, width, height, pitch).Finish();
+}
+
+void PngRowWriter::Push() {
+    if (pixels_ || deflater_.rowsDeflated() >= height_) throw InvalidOperationException("No more rows are wanted");
+    // The checksum of the row while it is at hand.
+    adler_ = Adler32(Adler32(adler_, &kNoFilter, 1), deflater_.NextRow(), rowBytes_);
+    deflater_.Push();
+    if (!deflater_.output().empty()) Take(false);
+}
+
+std::vector<uint8_t> PngRowWriter::Finish() {
+    while (deflater_.Deflate()) {
+        if (pixels_)
+            for (; summed_ < deflater_.rowsDeflated(); ++summed_)
+                adler_ = Adler32(Adler32(adler_, &kNoFilter, 1), pixels_ + summed_ * pitch_, rowBytes_);
+        Take(false);
+    }
+    if (deflater_.rowsDeflated() < height_) throw InvalidOperationException("A PNG's rows are not all in");
+    Take(true);
+    PutChunk(out_, "IEND", nullptr, 0);
+    return std::move(out_);
+}
+
+// Moves what is deflated into the stream and writes each full chunk of it; at the last, the
+// checksum and all that is left.
+void PngRowWriter::Take(bool last) {
+    auto& bytes = deflater_.output();
+    stream_.insert(stream_.end(), bytes.begin(), bytes.end());
+    bytes.clear();
+    if (last) PutBigEndian32(stream_, adler_);
+    size_t at = 0;
+    while (stream_.size() - at >= kPngChunk || (last && at < stream_.size())) {
+        const size_t size = std::min(kPngChunk, stream_.size() - at);
+        PutChunk(out_, "IDAT", stream_.data() + at, size);
+        at += size;
+    }
+    stream_.erase(stream_.begin(), stream_.begin() + long(at));
+}
+
+namespace {
 
 std::vector<uint8_t> Encode(const Texture& t, bool png, int quality, bool leftFilter = true) {
     if (!t.isReadable()) throw InvalidOperationException("Texture '" + t.name + "' is not readable");

@@ -120,31 +120,31 @@ TEST_F(CardLoaderTest, RenderingAheadSavesTheAtlasAndKeepsNone) {
     EXPECT_EQ(ahead->cardAtlas.spriteCount(), built->cardAtlas.spriteCount());
 }
 
-// An atlas of every face and trump face, as one rendered ahead is saved, reads back from its file
-// pixel for pixel (a picture larger than the quick decoding takes, read through SDL).
+// An atlas of every face and trump face, as one rendered ahead is saved, is the file of the same
+// atlas made as a texture, and reads back from it pixel for pixel (a picture larger than the
+// quick decoding takes, read through SDL).
 TEST_F(CardLoaderTest, AnAtlasOfEveryFaceReadsBackFromItsFilePixelForPixel) {
     auto logic = MakeLogic();
     const Vector2 saved = KivoCardLayoutDefinition::matchWidthHeight;
     KivoCardLayoutDefinition::matchWidthHeight =
         KivoCardAtlasLoaderLogic::GetTargetCardSizeForOrientation(KivoCardAtlasLoaderLogic::sharedAtlasOrientation);
-    KivoAtlas atlas;
-    const auto rows = atlas.RegenerateRowsFromAssetBundleInPath("every face", {face.get(), back.get(), shadow.get()});
+    KivoAtlas atlas, made;
+    auto png = atlas.RegeneratePngFromAssetBundleInPath("every face", {face.get(), back.get(), shadow.get()});
+    made.RegenerateAltasFromAssetBundleInPath(nullptr, "every face", {face.get(), back.get(), shadow.get()});
     KivoCardLayoutDefinition::matchWidthHeight = saved;
-    ASSERT_TRUE(rows);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(made.atlasTexture);
     EXPECT_EQ(atlas.spriteCount(), 52 + 24 + 2);
-    EXPECT_GT(size_t(rows->width) * size_t(rows->height) * 4, size_t(4) << 20);
-    ASSERT_TRUE(atlas.SaveToFile((temp / "CardAtlas.png").string(), *rows));
+    EXPECT_GT(size_t(png->width) * size_t(png->height) * 4, size_t(4) << 20);
+    EXPECT_TRUE(png->anyClear && png->anyOpaque);
+    EXPECT_TRUE(png->bytes == made.atlasTexture->EncodeToPNG(false)) << "not the file of the atlas made";
+    ASSERT_TRUE(atlas.SaveToFile((temp / "CardAtlas.png").string(), std::move(*png)));
     const std::string file = ReadAll(temp / "CardAtlas.png");
     auto read = Texture::Decode(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->width(), rows->width);
-    ASSERT_EQ(read->height(), rows->height);
-    const auto& pixels = read->rawData();  // from the bottom up, where the file runs from the top
-    const size_t rowBytes = size_t(rows->width) * 4;
-    for (int y = 0; y < rows->height; ++y)
-        ASSERT_EQ(0, std::memcmp(pixels.data() + size_t(rows->height - 1 - y) * rowBytes,
-                                 rows->bytes().data() + size_t(y) * rowBytes, rowBytes))
-            << "row " << y;
+    ASSERT_EQ(read->width(), made.atlasTexture->width());
+    ASSERT_EQ(read->height(), made.atlasTexture->height());
+    EXPECT_TRUE(read->rawData() == made.atlasTexture->rawData());
 }
 
 TEST_F(CardLoaderTest, AFolderThatCannotBeWrittenLeavesTheAtlasInMemory) {
@@ -222,23 +222,28 @@ TEST_F(CardLoaderTest, ValidityAndRetries) {
     mixed[100] = Color32(9, 9, 9, 255);
     logic->cardAtlas.atlasTexture = Texture::FromPixels(64, 64, mixed);
     EXPECT_TRUE(logic->IsAtlasValid());
-    // The rows of an atlas that is only saved, alike.
-    auto rowsOf = [](int side, const std::vector<Color32>& px) {
-        KivoPackedRows rows(side, side);
-        std::memcpy(rows.rgba.get(), px.data(), px.size() * 4);
-        return rows;
+    // The file of an atlas that is only saved, alike, by the alphas it holds.
+    auto pngOf = [](int side, bool clear, bool opaque) {
+        KivoPackedPng png;
+        png.width = png.height = side;
+        png.anyClear = clear;
+        png.anyOpaque = opaque;
+        return png;
     };
     {
         ExpectErrors e({"too small", "Card Atlas Invalid: texture is too small!"});
-        EXPECT_FALSE(
-            KivoCardAtlasLoaderLogic::AreAtlasRowsValid(rowsOf(8, std::vector<Color32>(64, Color32(0, 0, 0, 255)))));
+        EXPECT_FALSE(KivoCardAtlasLoaderLogic::IsAtlasPngValid(pngOf(8, true, true)));
+    }
+    for (const bool clear : {false, true}) {
+        ExpectErrors e({std::string("hasFullyTransparentPixel:") + (clear ? "T" : "F") + ", hasFullyOpaquePixel:F",
+                        "content checks failed"});
+        EXPECT_FALSE(KivoCardAtlasLoaderLogic::IsAtlasPngValid(pngOf(64, clear, false)));
     }
     {
         ExpectErrors e({"hasFullyTransparentPixel:F, hasFullyOpaquePixel:T", "content checks failed"});
-        EXPECT_FALSE(
-            KivoCardAtlasLoaderLogic::AreAtlasRowsValid(rowsOf(64, std::vector<Color32>(4096, Color32(0, 0, 0, 255)))));
+        EXPECT_FALSE(KivoCardAtlasLoaderLogic::IsAtlasPngValid(pngOf(64, false, true)));
     }
-    EXPECT_TRUE(KivoCardAtlasLoaderLogic::AreAtlasRowsValid(rowsOf(64, mixed)));
+    EXPECT_TRUE(KivoCardAtlasLoaderLogic::IsAtlasPngValid(pngOf(64, true, true)));
 
     KivoCardLoader::optInInvalidAtlasDetection = true;
     KivoCardLoader::needsRetryOfGeneratingCardAtlas = true;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/Exception.h"
+#include "engine/render/PngRowWriter.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -147,4 +149,32 @@ TEST(RowDeflater, ALargeAtlasReadsBackThroughTheOtherDecoder) {
         ASSERT_EQ(0, std::memcmp(raw.data() + size_t(p.height - 1 - y) * rowBytes, p.bytes.data() + size_t(y) * p.pitch,
                                  rowBytes))
             << "row " << y;
+}
+
+// Rows handed over one at a time make the file of the same rows in place, however many rows back
+// the window reaches: among them rows that repeat, a little shifted, the one that lies as far back
+// as a match can (82 rows of 100 pixels, at the window's end only when shifted left).
+TEST(RowDeflater, RowsHandedOverMakeTheFileOfTheRowsInPlace) {
+    Picture shifted = Make(100, 300, Kind::Noise);
+    for (int y = 82; y < shifted.height; ++y) std::memcpy(shifted.Pixel(0, y), shifted.Pixel(40, y - 82), 60 * 4);
+    std::vector<Picture> pictures{shifted};
+    const struct {
+        int width, height;
+        Kind kind;
+    } cases[] = {{1, 5, Kind::Noise},       {2, 9000, Kind::Tiles},   {40, 2000, Kind::Tiles},  {640, 480, Kind::Noise},
+                 {2048, 1024, Kind::Cards}, {8191, 4, Kind::Stripes}, {8193, 4, Kind::Stripes}, {9000, 3, Kind::Tiles}};
+    for (const auto& c : cases) pictures.push_back(Make(c.width, c.height, c.kind));
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(testing::Message() << p.width << "x" << p.height);
+        const size_t rowBytes = size_t(p.width) * 4;
+        PngRowWriter writer(p.width, p.height);
+        for (int y = 0; y < p.height; ++y) {
+            if (y + 1 == p.height) EXPECT_THROW(writer.Finish(), InvalidOperationException) << "a row is missing";
+            std::memcpy(writer.NextRow(), p.bytes.data() + size_t(y) * p.pitch, rowBytes);
+            writer.Push();
+        }
+        EXPECT_THROW(writer.Push(), InvalidOperationException) << "a row too many";
+        EXPECT_TRUE(writer.Finish() == Texture::EncodeRowsToPNG(p.bytes, p.width, p.height, false));
+    }
+    EXPECT_THROW(PngRowWriter(0, 4), ArgumentException);
 }

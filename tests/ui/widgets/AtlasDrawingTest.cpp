@@ -105,49 +105,56 @@ TEST_F(AtlasDrawingTest, CopiedPicturesMatchDrawnOnesByteForByte) {
     EXPECT_EQ(lazy->cpuBytes(), encodedBytes) << "the picture kept the copy it was decoded into";
 }
 
-// An atlas that is only saved is packed into rows as its file holds them: the copied atlas's rows
-// turned over, the same rectangles, and the same file once encoded; what would be drawn gives none.
-TEST_F(AtlasDrawingTest, RowsForAFileHoldTheCopiedAtlasTurnedOver) {
+// An atlas that is only saved is packed row by row into the file that the copied atlas encodes
+// to, with the same rectangles and the alphas it holds; what would be drawn gives none.
+TEST_F(AtlasDrawingTest, AFileForAnAtlasIsTheCopiedAtlasEncoded) {
     uint32_t seed = 11;
-    auto noise = [&](int w, int h) {
+    auto noise = [&](int w, int h, bool opaque = false) {
         std::vector<Color32> px(static_cast<size_t>(w * h));
         for (auto& c : px) {
             seed = seed * 1664525u + 1013904223u;
             c = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3));
-            if (seed % 5 == 0) c.a = 0;
+            if (seed % 5 == 0) c.a = opaque ? 255 : 0;
         }
         return Texture::FromPixels(w, h, px);
     };
-    const std::vector<Shared<Texture>> pictures{noise(13, 7), noise(5, 19), noise(9, 9), noise(30, 2)};
+    // Pictures that begin and end on rows in between the others', and some decoded only for the
+    // packing, so that a picture's room is taken again by one further down.
+    auto encoded = [&](int w, int h) { return Texture::DecodeOnDemand(noise(w, h, true)->EncodeToPNG()); };
+    const std::vector<Shared<Texture>> pictures{noise(13, 7),    noise(5, 19),      encoded(9, 9),
+                                                noise(30, 2),    encoded(17, 3),    encoded(4, 40),
+                                                encoded(22, 11), noise(1, 1, true), encoded(8, 8)};
     auto atlas = Texture::Create(1, 1);
     const KivoTexturePackerResults a = KivoTexturePacker::PackTextures(*atlas, pictures, false);
     KivoTexturePackerResults b;
-    const auto rows = KivoTexturePacker::PackTexturesIntoRows(pictures, 4, 4, 1, Texture::maxSize(), b);
-    ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->width, a.width);
-    ASSERT_EQ(rows->height, a.height);
+    const auto png = KivoTexturePacker::PackTexturesIntoPng(pictures, 4, 4, 1, Texture::maxSize(), b);
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, a.width);
+    ASSERT_EQ(png->height, a.height);
     ASSERT_EQ(b.width, a.width);
     EXPECT_EQ(b.packedRects, a.packedRects);
+    EXPECT_TRUE(png->bytes == atlas->EncodeToPNG(false)) << "the file differs from the copied atlas's";
     const auto& raw = atlas->rawData();
-    const size_t pitch = size_t(a.width) * 4;
-    for (int y = 0; y < a.height; ++y)
-        ASSERT_EQ(0, std::memcmp(rows->bytes().data() + size_t(a.height - 1 - y) * pitch,
-                                 raw.data() + size_t(y) * pitch, pitch))
-            << "row " << y;
-    EXPECT_EQ(Texture::EncodeRowsToPNG(rows->bytes(), rows->width, rows->height, false), atlas->EncodeToPNG(false));
+    bool clear = false, opaque = false;
+    for (size_t i = 3; i < raw.size(); i += 4) clear = clear || raw[i] == 0, opaque = opaque || raw[i] == 255;
+    EXPECT_EQ(png->anyClear, clear);
+    EXPECT_EQ(png->anyOpaque, opaque);
+    EXPECT_TRUE(opaque);
 
     auto onGpu = noise(4, 4);
     onGpu->Apply(false, true);
     KivoTexturePackerResults none;
-    EXPECT_FALSE(KivoTexturePacker::PackTexturesIntoRows({pictures[0], onGpu}, 4, 4, 1, Texture::maxSize(), none));
+    EXPECT_FALSE(KivoTexturePacker::PackTexturesIntoPng({pictures[0], onGpu}, 4, 4, 1, Texture::maxSize(), none));
     EXPECT_TRUE(none.packedRects.empty());
-    // A failed pack: clear rows of the size the atlas's own texture is left at, and no rectangles.
+    // A failed pack: the file of clear pixels of the size the atlas's own texture is left at.
     ExpectErrors e{"cannot pack"};
-    const auto failed = KivoTexturePacker::PackTexturesIntoRows({noise(40, 40)}, 4, 4, 1, 32, none);
+    const auto failed = KivoTexturePacker::PackTexturesIntoPng({noise(40, 40)}, 4, 4, 1, 32, none);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->width, 2);
     EXPECT_EQ(failed->height, 2);
-    EXPECT_EQ(std::vector<uint8_t>(failed->bytes().begin(), failed->bytes().end()), std::vector<uint8_t>(16, 0));
+    EXPECT_TRUE(failed->bytes == Texture::EncodeRowsToPNG(std::vector<uint8_t>(16, 0), 2, 2, false));
+    EXPECT_TRUE(failed->anyClear);
+    EXPECT_FALSE(failed->anyOpaque);
     EXPECT_TRUE(none.packedRects.empty());
 }
 

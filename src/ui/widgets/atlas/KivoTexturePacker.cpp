@@ -17,6 +17,7 @@
 #include "engine/base/Task.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/PngRowWriter.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
@@ -247,11 +248,6 @@ KivoTexturePackerResults KivoTexturePacker::PackRectangles(const std::vector<flo
                           false);
 }
 
-KivoPackedRows::KivoPackedRows(int32_t w, int32_t h)
-    : width(w), height(h), rgba(static_cast<uint8_t*>(std::calloc(size_t(w) * size_t(h), 4)), &std::free) {
-    if (!rgba) throw std::bad_alloc();
-}
-
 namespace {
 // The bin for the textures, or empty results (logged) when they cannot be packed within maxSize.
 KivoTexturePackerResults PackSizesOf(const std::vector<Shared<Texture>>& textures, int startWidth, int startHeight,
@@ -293,27 +289,83 @@ void CopyPictures(const std::vector<Shared<Texture>>& textures, const KivoTextur
 }
 }  // namespace
 
-std::optional<KivoPackedRows> KivoTexturePacker::PackTexturesIntoRows(const std::vector<Shared<Texture>>& textures,
-                                                                      int startWidth, int startHeight, int padding,
-                                                                      int maxSize, KivoTexturePackerResults& results) {
+std::optional<KivoPackedPng> KivoTexturePacker::PackTexturesIntoPng(const std::vector<Shared<Texture>>& textures,
+                                                                    int startWidth, int startHeight, int padding,
+                                                                    int maxSize, KivoTexturePackerResults& results) {
     results = {};
     if (!CopiesPictures(textures)) return std::nullopt;
     results = PackSizesOf(textures, startWidth, startHeight, padding, maxSize);
-    if (results.width <= 0 || results.height <= 0) return KivoPackedRows(2, 2);
-    KivoPackedRows rows(results.width, results.height);
-    const size_t pitch = size_t(rows.width) * 4;
-    CopyPictures(textures, results, [&](int x, int y, const Texture& t, std::span<const uint8_t> px) {
-        const size_t row = size_t(t.width()) * 4;
-        if (x < 0 || y < 0 || x + t.width() > rows.width || y + t.height() > rows.height ||
-            px.size() < row * size_t(t.height()))
-            throw ArgumentException("Pixel block outside the texture");
-        // The atlas's row y counts from the bottom; the file's rows from the top.
-        for (int j = 0; j < t.height(); ++j)
-            std::memcpy(rows.rgba.get() + size_t(rows.height - 1 - (y + j)) * pitch + size_t(x) * 4,
-                        px.data() + size_t(j) * row, row);
-    });
-    results.NormalizePackedRects();
-    return rows;
+    const bool packed = results.width > 0 && results.height > 0;
+    KivoPackedPng png;
+    png.width = packed ? results.width : 2;
+    png.height = packed ? results.height : 2;
+    const int height = png.height;
+    // Each picture's rows in the file, from the top: the atlas's row y counts from the bottom.
+    struct Place {
+        size_t index;
+        int x, top, bottom;
+    };
+    std::vector<Place> places;
+    if (packed)
+        for (size_t i = 0; i < textures.size(); ++i) {
+            const KivoRect& r = results.packedRects[i];
+            const Texture& t = *textures[i];
+            const int x = I(r.x), y = I(r.y);
+            if (x < 0 || y < 0 || x + t.width() > png.width || y + t.height() > height)
+                throw ArgumentException("Pixel block outside the texture");
+            if (t.width() > 0 && t.height() > 0) places.push_back({i, x, height - y - t.height(), height - 1 - y});
+        }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.top < b.top; });
+
+    // The pictures that the row crosses, each decoded, when it is not already, into room that a
+    // picture above gave back: about one row of pictures is held at a time.
+    struct Open {
+        const Place* place;
+        std::span<const uint8_t> px;
+        size_t room;
+    };
+    std::vector<Open> open;
+    std::vector<std::vector<uint8_t>> rooms;
+    std::vector<size_t> freeRooms;
+    PngRowWriter writer(png.width, height);
+    const size_t pitch = size_t(png.width) * 4;
+    size_t next = 0;
+    for (int row = 0; row < height; ++row) {
+        for (; next < places.size() && places[next].top == row; ++next) {
+            if (freeRooms.empty()) {
+                freeRooms.push_back(rooms.size());
+                rooms.emplace_back();
+            }
+            const size_t room = freeRooms.back();
+            freeRooms.pop_back();
+            const Texture& t = *textures[places[next].index];
+            const std::span<const uint8_t> px = t.PixelsForOneRead(rooms[room]);
+            if (px.size() < size_t(t.width()) * 4 * size_t(t.height()))
+                throw ArgumentException("Pixel block outside the texture");
+            open.push_back({&places[next], px, room});
+        }
+        uint8_t* out = writer.NextRow();
+        std::memset(out, 0, pitch);
+        for (const Open& o : open) {
+            const Texture& t = *textures[o.place->index];
+            const size_t bytes = size_t(t.width()) * 4;
+            // The picture's rows run from its bottom up.
+            std::memcpy(out + size_t(o.place->x) * 4, o.px.data() + size_t(o.place->bottom - row) * bytes, bytes);
+        }
+        for (size_t i = 3; i < pitch && !(png.anyClear && png.anyOpaque); i += 4) {
+            png.anyClear = png.anyClear || out[i] == 0;
+            png.anyOpaque = png.anyOpaque || out[i] == 255;
+        }
+        writer.Push();
+        std::erase_if(open, [&](const Open& o) {
+            if (o.place->bottom != row) return false;
+            freeRooms.push_back(o.room);
+            return true;
+        });
+    }
+    png.bytes = writer.Finish();
+    if (packed) results.NormalizePackedRects();
+    return png;
 }
 
 KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,

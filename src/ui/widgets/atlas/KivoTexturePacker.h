@@ -36,17 +36,14 @@ struct KivoTexturePackerResults {
     void NormalizePackedRects();
 };
 
-/// A packed atlas's pixels as an image file holds them, RGBA rows from the top down, for an atlas
-/// that is only saved. Made cleared by the system, so that the room between pictures is never
-/// written.
-struct KivoPackedRows {
+/// A packed atlas written straight into its PNG file, for an atlas that is only saved: its rows,
+/// from the top, are laid and deflated one at a time, so that no picture of its size is held.
+struct KivoPackedPng {
     int32_t width = 0;
     int32_t height = 0;
-    std::unique_ptr<uint8_t, decltype(&std::free)> rgba{nullptr, &std::free};
-
-    /// Cleared rows of that size; throws std::bad_alloc when there is no room.
-    KivoPackedRows(int32_t w, int32_t h);
-    std::span<const uint8_t> bytes() const { return {rgba.get(), size_t(width) * size_t(height) * 4}; }
+    std::vector<uint8_t> bytes;  // the file
+    bool anyClear = false;       // some pixel's alpha is 0
+    bool anyOpaque = false;      // some pixel's alpha is 255
 };
 
 /// MaxRects bin packing (maximal free rectangles, no rotation) into bins that double from a
@@ -96,14 +93,14 @@ class KivoTexturePacker {
                                                  bool makeNoLongerReadable);
     static KivoTexturePackerResults PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
                                                  bool makeNoLongerReadable);
-    /// PackTextures for an atlas that is only saved: the same rectangles and the same pixels as an
-    /// RGBA atlas packed by copying, laid into rows rather than a texture. Nothing, and nothing
-    /// packed, when PackTextures would draw them instead (no GL context, a picture that is not
-    /// readable RGBA). A failed pack gives clear rows of 2 x 2 and no rectangles, as the atlas's
-    /// own texture is left then.
-    static std::optional<KivoPackedRows> PackTexturesIntoRows(const std::vector<Shared<Texture>>& textures,
-                                                              int startWidth, int startHeight, int padding, int maxSize,
-                                                              KivoTexturePackerResults& results);
+    /// PackTextures for an atlas that is only saved: the same rectangles, and the file that an
+    /// RGBA atlas packed by copying gives with EncodeToPNG(false). Nothing, and nothing packed,
+    /// when PackTextures would draw them instead (no GL context, a picture that is not readable
+    /// RGBA). A failed pack gives the file of clear 2 x 2 and no rectangles, as the atlas's own
+    /// texture is left then.
+    static std::optional<KivoPackedPng> PackTexturesIntoPng(const std::vector<Shared<Texture>>& textures,
+                                                            int startWidth, int startHeight, int padding, int maxSize,
+                                                            KivoTexturePackerResults& results);
     /// Renders a known pixel into a target and reads it back, once a frame, up to `numTries`
     /// times, then reports; nothing happens without a callback.
     static void PerformTexturePackerFunctionalityCheck(int numTries, OnFunctionalityChecked onComplete);
