@@ -210,6 +210,37 @@ void CorvanePlayerHUD::SetPlayerAvatar(const Shared<Sprite>& sprite) {
 }
 void CorvanePlayerHUD::SetPlayerAvatarName(const std::string& name) {
     if (avatarName) avatarName->setText(name);
+    PlaceAvatarForName(!name.empty());
+}
+
+// A seat without a name (every seat of a relaxed game) shows its avatar in the middle of the plate
+// instead of over an empty line; what stands over the avatar moves with it.
+void CorvanePlayerHUD::PlaceAvatarForName(bool named) {
+    if (!avatarContainer) return;
+    if (!namedRestsRecorded_) {
+        namedRestsRecorded_ = true;
+        RectTransform* over[] = {
+            avatarContainer.get(),
+            specialEventAvatarRewardContainer ? RectOf(*specialEventAvatarRewardContainer) : nullptr,
+            emoteMenuButton ? RectOf(*emoteMenuButton) : nullptr};
+        for (RectTransform* rect : over)
+            if (rect) namedRests_.push_back({Ref<RectTransform>(rect), rect->anchoredPosition().y});
+    }
+    float shift = 0;
+    if (!named) {
+        const RectTransform& box = *avatarContainer;
+        const Rect plate = box.parentRect();
+        const float height = box.size().y;
+        const float anchorY = plate.y + box.anchorMin().y * plate.height;
+        const float restCentre = anchorY + namedRests_.front().y + (0.5f - box.pivot().y) * height;
+        shift = plate.y + plate.height / 2 - restCentre;
+    }
+    for (const NamedRest& rest : namedRests_) {
+        if (!rest.rect) continue;
+        Vector2 at = rest.rect->anchoredPosition();
+        at.y = rest.y + shift;
+        rest.rect->setAnchoredPosition(at);
+    }
 }
 void CorvanePlayerHUD::SetAvatarRankingValue(const std::string& value) {
     if (avatarRanking) avatarRanking->setText(value);

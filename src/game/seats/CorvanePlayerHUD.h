@@ -123,7 +123,15 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
 
   private:
     static Animator* FirstActiveAnimator(Node* container);
+    void PlaceAvatarForName(bool named);
     Vector2 avatarContainerSize_{};
+    // Where the avatar, and the trophy and emote button over it, rest in a plate with a name line.
+    struct NamedRest {
+        Ref<RectTransform> rect;
+        float y = 0;
+    };
+    std::vector<NamedRest> namedRests_;
+    bool namedRestsRecorded_ = false;
 };
 
 /// One layout's four seat displays, made from the per-seat templates.

@@ -30,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -151,6 +152,40 @@ TEST_F(SeatsTest, AnAvatarTrophyShowsBesideEverySeatAndScoreBoxOnlyWhileARewardI
         e->SetDisplayedReward(nullptr);
         EXPECT_FALSE(e->node().activeSelf());
         EXPECT_FALSE(e->crownImage->enabled());
+    }
+}
+
+// A relaxed game names no seat: the avatar, its trophy and the user's emote button stand in the
+// middle of the plate, and go back over the name line when a league game names the seat again.
+TEST_F(SeatsTest, ASeatWithoutANameCentresItsAvatarInThePlate) {
+    auto middleY = [](Component& c) {
+        auto corners = c.node().transformAs<RectTransform>()->GetWorldCorners();
+        return (corners[0].y + corners[1].y) / 2;
+    };
+    for (const char* path :
+         {"game/seats/SeatBottom", "game/seats/SeatLeft", "game/seats/SeatTop", "game/seats/SeatRight"}) {
+        SCOPED_TRACE(path);
+        Node* made = Instantiate(Template::Load(path), root);
+        auto* seat = made ? made->GetComponent<CorvanePlayerHUD>() : nullptr;
+        ASSERT_TRUE(seat && seat->avatarContainer && seat->specialEventAvatarRewardContainer);
+        const float plate = middleY(*seat);
+        const float named = middleY(*seat->avatarContainer);
+        const float reward = middleY(*seat->specialEventAvatarRewardContainer);
+        const float button = seat->emoteMenuButton ? middleY(*seat->emoteMenuButton) : 0;
+        ASSERT_GT(named, plate + 20) << "the authored avatar stands over the name line";
+
+        for (int pass = 0; pass < 2; ++pass) {
+            seat->SetPlayerAvatarName("");
+            EXPECT_NEAR(middleY(*seat->avatarContainer), plate, 0.5f);
+            const float shift = middleY(*seat->avatarContainer) - named;
+            EXPECT_NEAR(middleY(*seat->specialEventAvatarRewardContainer), reward + shift, 0.5f);
+            if (seat->emoteMenuButton) EXPECT_NEAR(middleY(*seat->emoteMenuButton), button + shift, 0.5f);
+
+            seat->SetPlayerAvatarName("Ada");
+            EXPECT_NEAR(middleY(*seat->avatarContainer), named, 0.5f);
+            EXPECT_NEAR(middleY(*seat->specialEventAvatarRewardContainer), reward, 0.5f);
+            if (seat->emoteMenuButton) EXPECT_NEAR(middleY(*seat->emoteMenuButton), button, 0.5f);
+        }
     }
 }
 
