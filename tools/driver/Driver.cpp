@@ -639,6 +639,14 @@ bool InToast(const Node* node) {
     return false;
 }
 
+// The weekly event's prompt (a new week, one ending soon) that comes up over the table at launch.
+bool InWeeklyPrompt(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().name() == "KivoWeeklyEventsPromptElements") return true;
+    return false;
+}
+
 // A sponsor's or house ad filling an interstitial slot: the deal waits for it to close.
 bool InAd(const Node* node) {
     for (const Node* n = node; n; n = n->parent())
@@ -720,6 +728,11 @@ bool Driver::PlayOneStep() {
     }
     // Play with the partner rather than alone.
     if (tapNode("noThanks")) return true;
+    // The weekly event's prompt, up over a trick restored at the user's turn, is put off by its close, as a
+    // user who plays on would: the card under it waits, and its Play now would leave the trick.
+    if (move.card)
+        for (const ScreenItem* b : offered)
+            if (b->node == "close" && InWeeklyPrompt(b->target) && !covered(*b)) return tapItem(*b);
     if (move.card) {
         // A card is tapped once; a discard then waits for its confirmation (a trump's warning first).
         const std::string code = DriveTable::CardCode(*move.card);
