@@ -181,17 +181,19 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         c.frames(40);
         if (!WaitForSettledTable(c, *ui)) return false;
         // Prompts that other features lay over the table: the user turns each down with the back key.
-        // Once one is turned down, the table is watched a second more for the next. A laid race asks at
-        // the user's turn, so with one the table is watched until that turn has come.
+        // Once one is turned down, the table is watched a second more for the next. The table is pictured
+        // at the user's first card: before it an upcard may still be flying to the dealer's hand and the
+        // trump's mark to the cloth's middle, and a laid race asks at that turn.
         auto turnedDown = nlohmann::ordered_json::array();
-        bool awaitTurn = TavoPodiumCompetitionManager::instance() != nullptr;
+        bool awaitTurn = true;
         for (int clear = 0, frame = 0; frame < 20 * 60; ++frame) {
             KivoIPresentableUIView* top = ui->GetTopDisplayedView();
             clear = top ? 0 : clear + 1;
             if (awaitTurn) {
                 nlohmann::ordered_json table;
                 std::string error;
-                if (DriveTable::Read(table, error) && table["turn"] == 0) awaitTurn = false, clear = 0;
+                if (DriveTable::Read(table, error) && table["phase"] == "TrickTaking" && table["turn"] == 0)
+                    awaitTurn = false, clear = 0;
             }
             const bool watched =
                 turnedDown.empty() && !TavoPodiumCompetitionManager::instance() ? clear >= 1 : clear >= 60;
