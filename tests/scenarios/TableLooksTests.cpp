@@ -17,7 +17,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DriveSession.h"
@@ -433,10 +436,12 @@ TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
     }
 }
 
-// In an online game another seat's turn time stands by that seat's trick spot, which lies beside its plate
-// and, upright, its held cards: the time moves towards the table's middle, off every plate, held card, box,
-// the hand and the toolbar, in 4:3 windows, on a tablet either way up and on an upright phone.
-TEST_F(TableLooks, TheTurnTimeAtAnotherSeatsSpotStandsClearOfItsPlateOnline) {
+// In an online game a seat's turn time stands by that seat's trick spot, which lies beside its plate and,
+// upright, its held cards, and among the cards already played to the trick: the time moves off every played
+// card, plate, held card, box, the hand and the toolbar, in 4:3 windows, on a tablet either way up and on an
+// upright phone. Each seat's turn is looked at until it has come with a card on the table, each once the last
+// card played has landed.
+TEST_F(TableLooks, TheTurnTimeAtASeatsSpotStandsClearOfThePlatesAndThePlayedCardsOnline) {
     for (const std::vector<std::string>& window :
          std::vector<std::vector<std::string>>{{"--window", "1024x768", "--tablet"},
                                                {"--window", "800x600"},
@@ -450,28 +455,45 @@ TEST_F(TableLooks, TheTurnTimeAtAnotherSeatsSpotStandsClearOfItsPlateOnline) {
         DriveSession drive(dir, options);
         for (const char* command : {"wait 5", "pages", "wait 1", "online start", "wait 30"})
             ASSERT_TRUE(drive(command)["ok"].get<bool>()) << command;
-        std::vector<bool> checked(4, false);
-        for (int step = 0; step < 40 && !(checked[1] && checked[2] && checked[3]); ++step) {
-            ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
-            const json table = drive("table");
-            if (table["phase"] != "TrickTaking") continue;
-            const int turn = table["turn"].get<int>();
-            if (turn < 1 || turn > 3 || checked[static_cast<size_t>(turn)]) continue;
-            const json ui = drive("ui");
-            const json* time = nullptr;
+        // The turn and the cards in the trick, with the time's text, or nothing while no time shows.
+        auto look = [&]() -> std::optional<std::tuple<int, size_t, json, json>> {
+            json table = drive("table");
+            if (table["phase"] != "TrickTaking") return std::nullopt;
+            json ui = drive("ui");
             for (const json& t : ui["texts"]) {
                 const std::string text = t["text"].get<std::string>();
-                if (text.size() == 4 && text[1] == ':' && std::isdigit(text[0]) && std::isdigit(text[3])) time = &t;
+                if (text.size() != 4 || text[1] != ':' || !std::isdigit(text[0]) || !std::isdigit(text[3])) continue;
+                size_t played = 0;
+                for (const json& spot : table["places"]["tricks"]) played += spot["cards"].size();
+                return std::tuple{table["turn"].get<int>(), played, std::move(table), t};
             }
-            if (!time) continue;
-            checked[static_cast<size_t>(turn)] = true;
-            SCOPED_TRACE("seat " + std::to_string(turn) + "'s turn");
-            const Area label = AreaOf((*time)["rect"]);
+            return std::nullopt;
+        };
+        std::set<std::pair<int, size_t>> seen;
+        std::vector<bool> withCards(4, false);
+        auto done = [&] { return std::all_of(withCards.begin(), withCards.end(), [](bool b) { return b; }); };
+        for (int step = 0; step < 120 && !done(); ++step) {
+            ASSERT_TRUE(drive("wait 0.5")["ok"].get<bool>());
+            const auto first = look();
+            if (!first || seen.count({std::get<0>(*first), std::get<1>(*first)})) continue;
+            ASSERT_TRUE(drive("wait 0.5")["ok"].get<bool>());
+            const auto now = look();
+            if (!now || std::get<0>(*now) != std::get<0>(*first) || std::get<1>(*now) != std::get<1>(*first)) continue;
+            const auto& [turn, played, table, time] = *now;
+            if (turn < 0 || turn > 3) continue;
+            seen.insert({turn, played});
+            if (played > 0) withCards[static_cast<size_t>(turn)] = true;
+            SCOPED_TRACE("seat " + std::to_string(turn) + "'s turn, " + std::to_string(played) + " cards played");
+            const Area label = AreaOf(time["rect"]);
             const json& places = table["places"];
             std::vector<std::pair<std::string, Area>> clear;
             if (!places["toolbar"].is_null()) clear.push_back({"the toolbar", AreaOf(places["toolbar"])});
             for (const json& card : places["hand"])
                 clear.push_back({"the hand's " + card["card"].get<std::string>(), AreaOf(card["rect"])});
+            for (size_t seat = 0; seat < places["tricks"].size(); ++seat)
+                for (const json& card : places["tricks"][seat]["cards"])
+                    clear.push_back({"seat " + std::to_string(seat) + "'s played " + card["card"].get<std::string>(),
+                                     AreaOf(card["rect"])});
             for (size_t seat = 0; seat < places["seats"].size(); ++seat)
                 if (!places["seats"][seat].is_null())
                     clear.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
@@ -485,7 +507,7 @@ TEST_F(TableLooks, TheTurnTimeAtAnotherSeatsSpotStandsClearOfItsPlateOnline) {
                 EXPECT_FALSE(label.Meets(area))
                     << "the turn time " << Show(label) << " over " << name << " " << Show(area);
         }
-        EXPECT_TRUE(checked[1] && checked[2] && checked[3]) << "not every other seat's turn came with its time";
+        EXPECT_TRUE(done()) << "not every seat's turn came with its time and a card on the table";
     }
 }
 

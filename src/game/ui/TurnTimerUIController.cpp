@@ -209,9 +209,9 @@ bool PlaceBesideHand(TurnTimerUIElement& layout, Camera& table, RectTransform& p
     return true;
 }
 
-/// The user's hand as it lies, every seat's plate, the other seats' held cards and the score boxes, in `parent`'s
-/// space.
-std::vector<Box> TableThings(Camera& table, RectTransform& parent, const Camera* uiCamera) {
+/// The user's hand as it lies, every seat's plate, the other seats' held cards (unless left out) and the score
+/// boxes, in `parent`'s space.
+std::vector<Box> TableThings(Camera& table, RectTransform& parent, const Camera* uiCamera, bool withHeld = true) {
     std::vector<Box> things;
     if (const auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen()) {
         Vector2 low, high;
@@ -223,7 +223,7 @@ std::vector<Box> TableThings(Camera& table, RectTransform& parent, const Camera*
             things.push_back(b);
         }
     }
-    for (int seat = 1; seat < 4; ++seat) AddHeldCards(things, seat, table, parent, uiCamera);
+    for (int seat = 1; seat < 4 && withHeld; ++seat) AddHeldCards(things, seat, table, parent, uiCamera);
     if (auto* huds = CorvanePlayerHUDController::gameInstance())
         for (int seat = 0; seat < 4; ++seat)
             if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
@@ -237,6 +237,68 @@ std::vector<Box> TableThings(Camera& table, RectTransform& parent, const Camera*
                 things.push_back(b);
             }
     return things;
+}
+
+/// A trick spot as large as a card, in `parent`'s space.
+std::optional<Box> SpotBox(int seat, Camera& table, RectTransform& parent, const Camera* uiCamera) {
+    auto playfield = CorvanePlayfield::instance();
+    CorvanePlayfieldPositionerBase* positioner = playfield ? playfield->CorvanePositioner() : nullptr;
+    KivoCardStack* spot = positioner ? TrickStack(seat) : nullptr;
+    if (!spot) return std::nullopt;
+    const Vector3 half(positioner->cardWidth() / 2, positioner->cardHeight() / 2, 0);
+    Box b;
+    for (const Vector3& corner : {spot->transform().position() - half, spot->transform().position() + half}) {
+        Vector2 local;
+        if (!parent.ScreenPointToLocalPoint(table.WorldToScreenPoint(corner).xy(), uiCamera, local))
+            return std::nullopt;
+        b.Add({local.x, local.y, 0});
+    }
+    return b;
+}
+
+/// The other seats' trick spots that hold a card. The spot rather than the card: a card on its way there
+/// does not drag the label along with it.
+void AddPlayedSpots(std::vector<Box>& things, int seat, Camera& table, RectTransform& parent, const Camera* uiCamera) {
+    for (int other = 0; other < 4; ++other) {
+        KivoCardStack* stack = other == seat ? nullptr : TrickStack(other);
+        if (!stack || std::none_of(stack->cards.begin(), stack->cards.end(),
+                                   [](const Ref<KivoCard>& card) { return card && card->node().activeInHierarchy(); }))
+            continue;
+        if (auto b = SpotBox(other, table, parent, uiCamera)) things.push_back(*b);
+    }
+}
+
+/// The position nearest `from`, no further than `reach` along either axis, at which the label's box (`label`,
+/// relative to its position) lies inside `room` and meets none of `others`. The nearest such position has each
+/// coordinate either at `from`'s or against an edge, so only those are tried.
+std::optional<Vector2> NearestClearPosition(Vector2 from, const Box& label, const std::vector<Box>& others,
+                                            const Box& room, float reach) {
+    std::vector<float> xs{from.x}, ys{from.y};
+    for (const Box& o : others) {
+        xs.insert(xs.end(), {o.minX - label.maxX, o.maxX - label.minX});
+        ys.insert(ys.end(), {o.minY - label.maxY, o.maxY - label.minY});
+    }
+    xs.insert(xs.end(), {room.minX - label.minX, room.maxX - label.maxX});
+    ys.insert(ys.end(), {room.minY - label.minY, room.maxY - label.maxY});
+    auto usable = [reach](std::vector<float>& v, float at, float low, float high) {
+        std::erase_if(v, [&](float c) { return c < low - 0.01f || c > high + 0.01f || std::fabs(c - at) > reach; });
+    };
+    usable(xs, from.x, room.minX - label.minX, room.maxX - label.maxX);
+    usable(ys, from.y, room.minY - label.minY, room.maxY - label.maxY);
+    std::optional<Vector2> best;
+    float bestDistance = 0;
+    for (const float x : xs)
+        for (const float y : ys) {
+            const float distance = (x - from.x) * (x - from.x) + (y - from.y) * (y - from.y);
+            if (best && distance >= bestDistance) continue;
+            // A hair inside the box, so that a label put against an edge does not count as meeting it.
+            const Box at{x + label.minX + 0.01f, y + label.minY + 0.01f, x + label.maxX - 0.01f,
+                         y + label.maxY - 0.01f};
+            if (std::any_of(others.begin(), others.end(), [&](const Box& o) { return at.Meets(o); })) continue;
+            best = Vector2(x, y);
+            bestDistance = distance;
+        }
+    return best;
 }
 
 /// Stands the label just below the discard panel, or else just above it: inside the canvas between the toolbar and
@@ -297,6 +359,57 @@ bool PlaceByPanel(TurnTimerUIElement& layout, Camera& table, RectTransform& pare
         return true;
     }
     return false;
+}
+
+/// The cards already played to the trick lie round the seat's spot and, where the label is wider than the gap
+/// between them, under it: where it meets one of them, or is still left over a plate, held cards, a box, the hand
+/// or the toolbar, it takes the nearest place clear of all of them, no further from where it stands than a card
+/// is long; drawn smaller, no less than 0.6, where only that fits so near. Where nothing fits, it stands closer to
+/// them, and last over the seats' held cards, whose backs matter least, rather than over a played card.
+void StandClearOfTheTrick(Camera& table, RectTransform& parent, const Camera* uiCamera, int seat, Vector3 offset,
+                          const Rect& r, Vector3& p, float& scale) {
+    constexpr float GAP = 24, NEAR_GAP = 10;
+    const std::optional<Box> own = SpotBox(seat, table, parent, uiCamera);
+    if (!own) return;
+    const float reach = own->maxY - own->minY;
+    std::vector<Box> played, things = TableThings(table, parent, uiCamera, false), held;
+    AddPlayedSpots(played, seat, table, parent, uiCamera);
+    for (int other = 1; other < 4; ++other) AddHeldCards(held, other, table, parent, uiCamera);
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    const Rect canvas = parent.rect();
+    if (ui && ui->toolBar)
+        things.push_back({canvas.xMin(), canvas.yMin(), canvas.xMax(), canvas.yMin() + ui->toolBar->GetHeight()});
+    Box room{canvas.xMin() + GAP, canvas.yMin(), canvas.xMax() - GAP, canvas.yMax()};
+    if (ui && ui->inGameHeader) room.maxY -= ui->inGameHeader->GetHeight();
+    auto labelBox = [&](float s) {
+        return Box{(offset.x + r.xMin()) * s, (offset.y + r.yMin()) * s, (offset.x + r.xMax()) * s,
+                   (offset.y + r.yMax()) * s};
+    };
+    // Near what is not a card it only moves once it stands over it.
+    const Box whole = labelBox(1);
+    const Box at{p.x + whole.minX, p.y + whole.minY, p.x + whole.maxX, p.y + whole.maxY};
+    auto meets = [&](const std::vector<Box>& boxes, float gap) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Box& o) {
+            return at.Meets({o.minX - gap, o.minY - gap, o.maxX + gap, o.maxY + gap});
+        });
+    };
+    if (!meets(played, NEAR_GAP) && !meets(things, 0) && !meets(held, 0)) return;
+    std::vector<Box> others;
+    auto grown = [&](const std::vector<Box>& boxes, float gap) {
+        for (const Box& o : boxes) others.push_back({o.minX - gap, o.minY - gap, o.maxX + gap, o.maxY + gap});
+    };
+    for (const auto& [gap, withHeld] : {std::pair{GAP, true}, std::pair{NEAR_GAP, true}, std::pair{NEAR_GAP, false}}) {
+        others.clear();
+        grown(played, NEAR_GAP);
+        grown(things, gap);
+        if (withHeld) grown(held, gap);
+        for (const float s : {1.0f, 0.9f, 0.8f, 0.7f, 0.6f})
+            if (auto clear = NearestClearPosition(p.xy(), labelBox(s), others, room, reach)) {
+                p.x = clear->x, p.y = clear->y;
+                scale = s;
+                return;
+            }
+    }
 }
 
 /// Keeps the label at the user's trick spot clear of what may stand over that spot: the dealer's discard
@@ -381,6 +494,10 @@ void KeepClearAtTrickSpot(TurnTimerUIElement& layout, Camera& table, int playerI
             p.x += (label.minX + label.maxX) / 2 < (b.minX + b.maxX) / 2 ? b.minX - GAP - label.maxX
                                                                          : b.maxX + GAP - label.minX;
         }
+    float scale = 1;
+    StandClearOfTheTrick(table, *parent, uiCamera, playerIndex, offset, r, p, scale);
+    if (std::fabs(layout.transform().localScale().x - scale) > 1e-4f)
+        layout.transform().setLocalScale({scale, scale, 1});
     const Vector3 now = layout.transform().localPosition();
     if (std::fabs(now.x - p.x) > 0.5f || std::fabs(now.y - p.y) > 0.5f) layout.transform().setLocalPosition(p);
 }
