@@ -283,6 +283,42 @@ TEST_F(CrossPromoPlacementsTest, TheToolbarTrayShowsThePromotionsAndReportsItsOp
     EXPECT_EQ(closeAll, 1);
 }
 
+// A finger that lands between two pictures, or on a name, drags the strip as one on a picture does.
+TEST_F(CrossPromoPlacementsTest, ADragFromTheGapBetweenTwoPromotionsScrollsTheTray) {
+    auto* tray = Make<KivoCrossPromoTrayScrolling>("connected/crosspromo/ToolbarTray");
+    ASSERT_NE(tray, nullptr);
+    tray->Init(Delegate<void()>::Unowned([] {}));
+    manager->OnTrayWillOpen(false);
+    tray->ToggleCrossPromoTray(0.25f);
+    Steps(2.0f);
+    ASSERT_TRUE(tray->opened && tray->scrollingContent);
+    auto middle = [](Component& c) {
+        auto corners = c.node().transformAs<RectTransform>()->GetWorldCorners();
+        return Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    };
+    auto edges = [](Component& c) { return c.node().transformAs<RectTransform>()->GetWorldCorners(); };
+    const Vector2 gap((edges(*tray->crossPromoButtons[0])[2].x + edges(*tray->crossPromoButtons[1])[0].x) / 2,
+                      middle(*tray->crossPromoButtons[0]).y);
+    const Vector2 name = middle(*tray->crossPromoButtons[1]->button->label);
+    const Vector2 start = tray->scrollingContent->anchoredPosition();
+    for (Vector2 from : {gap, name}) {
+        SCOPED_TRACE(from.x);
+        tray->scrollingContent->setAnchoredPosition(start);
+        const float before = start.x;
+        Input::FeedMouseMove(from);
+        Input::FeedMouseButton(0, true, from);
+        Step();
+        for (int i = 1; i <= 8; ++i) {
+            Input::FeedMouseMove(from - Vector2(10.0f * i, 0));
+            Step();
+        }
+        EXPECT_LT(tray->scrollingContent->anchoredPosition().x, before - 40) << "the strip follows the finger";
+        Input::FeedMouseButton(0, false, from - Vector2(80, 0));
+        Step();
+        Steps(1.0f);
+    }
+}
+
 TEST_F(CrossPromoPlacementsTest, TheResultsTrayShowsTheResultsPromotionsAndReportsEachPositionOncePerOpening) {
     auto* host = MakeHost();
     ASSERT_NE(host, nullptr);
