@@ -24,11 +24,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 
 namespace {
 
@@ -109,6 +112,39 @@ TEST_F(StreakScreensTest, AMilestoneThatEarnsAFreezeOpensTheGiftAndFliesTheFreez
     EXPECT_EQ(done, 0);
     Tick(2.5f);
     EXPECT_FALSE(manager->pendingFreezeAward) << "the freeze reached the tracker";
+    EXPECT_EQ(Today().currentState(), StreakDayState::RewardCompleted);
+    EXPECT_EQ(done, 1);
+}
+
+// The first freeze ever ends on the box that explains it. The box stands alone: the panel gives way while
+// it is up, so that none of its words show around the box, and is back once the box is closed, before
+// today's tick over the opened gift ends the step.
+TEST_F(StreakScreensTest, TheFirstFreezesBoxStandsAloneAndThePanelIsBackForTodaysTick) {
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    ui->DoFirstUpdate();
+    WinRunEndingToday(7);
+    ASSERT_FALSE(manager->seenFreezePrompt);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Shown()->presentationTarget);
+    auto* panel = Shown()->presentationTarget->node().GetComponent<CanvasGroup>();
+    ASSERT_NE(panel, nullptr);
+    float shownFor = 0;
+    for (; !ui->rewardPromptMessageBox && shownFor < 10; shownFor += 0.1f) Tick(0.1f);
+    ASSERT_TRUE(ui->rewardPromptMessageBox) << "no box after " << shownFor << " s";
+    Tick(0.3f);
+    EXPECT_FLOAT_EQ(panel->alpha(), 0.0f);
+    EXPECT_TRUE(manager->seenFreezePrompt);
+    Tick(3.0f);
+    EXPECT_EQ(done, 0) << "the step waits on the box";
+    EXPECT_EQ(Today().currentState(), StreakDayState::Reward);
+
+    KivoMessageBoxElements* box = ui->rewardPromptMessageBox->currentlyDisplayedElement();
+    ASSERT_NE(box, nullptr);
+    box->OnButton1Clicked();
+    Tick(0.3f);
+    EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
+    Tick(2.0f);
     EXPECT_EQ(Today().currentState(), StreakDayState::RewardCompleted);
     EXPECT_EQ(done, 1);
 }

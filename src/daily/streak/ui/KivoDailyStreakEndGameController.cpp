@@ -261,35 +261,39 @@ void KivoDailyStreakEndGameElements::StartOpenGiftAnimation(Action finalAction) 
         if (finalAction) finalAction();
         return;
     }
-    cellTweener_->SetOnTweenCompleted({this, [this, cellRef, finalAction] {
-                                           cellTweener_ = nullptr;
-                                           if (!cellRef || !freezeAward) {
-                                               if (finalAction) finalAction();
-                                               return;
-                                           }
-                                           earnedReward = freezeAward;
-                                           AwardPrompt prompt;
-                                           if (dailyStreakManager && dailyStreakManager->pendingFreezeAward &&
-                                               !dailyStreakManager->seenFreezePrompt)
-                                               prompt = [](Action continuation) {
-                                                   Ref<KivoUIManager> ui = KivoUIManager::instance();
-                                                   if (!ui) {
-                                                       if (continuation) continuation();
-                                                       return;
-                                                   }
-                                                   ui->ShowDailyStreakFreezePopup([continuation] {
-                                                       if (continuation) continuation();
-                                                   });
-                                               };
-                                           Node& reward = *freezeAward;
-                                           Ref<KivoUIManager> ui = KivoUIManager::instance();
-                                           const Vector3 at = cellRef->node().transform().position();
-                                           if (Transform* overlay = ui ? ui->GetOverlayCanvasRoot() : nullptr)
-                                               reward.transform().SetParent(overlay, true);
-                                           reward.transform().setPosition(at);
-                                           reward.SetActive(true);
-                                           StartAwardToProgressionBarAnimations(*cellRef, reward, finalAction, prompt);
-                                       }});
+    cellTweener_->SetOnTweenCompleted(
+        {this, [this, cellRef, finalAction] {
+             cellTweener_ = nullptr;
+             if (!cellRef || !freezeAward) {
+                 if (finalAction) finalAction();
+                 return;
+             }
+             earnedReward = freezeAward;
+             AwardPrompt prompt;
+             if (dailyStreakManager && dailyStreakManager->pendingFreezeAward && !dailyStreakManager->seenFreezePrompt)
+                 prompt = [this](Action continuation) {
+                     Ref<KivoUIManager> ui = KivoUIManager::instance();
+                     if (!ui) {
+                         if (continuation) continuation();
+                         return;
+                     }
+                     // The box explains the freeze on its own: the panel gives way to it, so that none
+                     // of its words show around the box, and is back for today's tick.
+                     FadePanel(0, {});
+                     Action back{this, [this, continuation] { FadePanel(1, continuation); }};
+                     ui->ShowDailyStreakFreezePopup([back] {
+                         if (back) back();
+                     });
+                 };
+             Node& reward = *freezeAward;
+             Ref<KivoUIManager> ui = KivoUIManager::instance();
+             const Vector3 at = cellRef->node().transform().position();
+             if (Transform* overlay = ui ? ui->GetOverlayCanvasRoot() : nullptr)
+                 reward.transform().SetParent(overlay, true);
+             reward.transform().setPosition(at);
+             reward.SetActive(true);
+             StartAwardToProgressionBarAnimations(*cellRef, reward, finalAction, prompt);
+         }});
     cellTweener_->Start();
 }
 
@@ -342,6 +346,23 @@ void KivoDailyStreakEndGameElements::OnFreezeArrived(Action finalAction, AwardPr
         dismissDelayTimer.reset();
         OnAwardAnimationsFinished(finalAction);
     });
+}
+
+void KivoDailyStreakEndGameElements::FadePanel(float alpha, Action done) {
+    if (Shared<KivoTweenerBase> tween = std::move(panelFade_)) tween->Remove(true, false);
+    CanvasGroup* group = presentationTarget ? presentationTarget->node().GetComponent<CanvasGroup>() : nullptr;
+    if (!group) {
+        if (done) done();
+        return;
+    }
+    auto fade = KivoCanvasGroupAlphaTweener::GetPooledTween(group->alpha(), alpha, Ref<CanvasGroup>(group),
+                                                            PANEL_FADE_DURATION, 0);
+    fade->SetOnTweenCompleted({this, [this, done] {
+                                   panelFade_ = nullptr;
+                                   if (done) done();
+                               }});
+    panelFade_ = fade;
+    fade->Start();
 }
 
 void KivoDailyStreakEndGameElements::OnAwardAnimationsFinished(Action finalAction) {
@@ -419,6 +440,7 @@ void KivoDailyStreakEndGameElements::CancelTweeners(bool screenSizeChanged) {
     if (Ref<Node> reward = std::move(earnedReward)) Destroy(reward.get());
     if (Shared<KivoTweenerBase> tween = std::move(medalTweener)) tween->Remove(true, true);
     if (Shared<KivoTweenerBase> tween = std::move(postDunkDelayTweener)) tween->Remove(true, true);
+    if (Shared<KivoTweenerBase> tween = std::move(panelFade_)) tween->Remove(true, false);
     RefreshProgressionTracker();
     if (!screenSizeChanged) HideProgressionBarWhenAllowed();
 }
@@ -445,6 +467,7 @@ void KivoDailyStreakEndGameElements::OnDestroyed() {
     if (awardSequenceController && awardSequenceController->isPlaying()) awardSequenceController->CancelSequence();
     if (Shared<KivoTweenerBase> tween = std::move(medalTweener)) tween->Remove(true, false);
     if (Shared<KivoTweenerBase> tween = std::move(postDunkDelayTweener)) tween->Remove(true, false);
+    if (Shared<KivoTweenerBase> tween = std::move(panelFade_)) tween->Remove(true, false);
     // A freeze in flight sits under the overlay, outside this layout: it goes with it.
     if (Ref<Node> reward = std::move(earnedReward)) Destroy(reward.get());
 }
