@@ -13,8 +13,10 @@ class PngRowWriter {
     /// held: write each into NextRow(), then Push() it. Throws ArgumentException below 1 x 1.
     PngRowWriter(int width, int height);
 
-    /// Room for the next row's width * 4 bytes.
+    /// Room for the next row's width * 4 bytes. It holds the row pushed rowsKept() rows before,
+    /// or zeros before there was one.
     uint8_t* NextRow() { return deflater_.NextRow(); }
+    size_t rowsKept() const { return deflater_.rowsKept(); }
     void Push();
     /// The file, once every row is in; throws InvalidOperationException before.
     std::vector<uint8_t> Finish();

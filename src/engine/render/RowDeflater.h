@@ -23,8 +23,10 @@ class RowDeflater {
     /// is whole (its last block written, padded to a whole byte). Of rows handed over, it only
     /// ends a stream of no rows.
     bool Deflate();
-    /// Room for the next row handed over, its width * 4 bytes to be written before Push().
+    /// Room for the next row handed over, its width * 4 bytes to be written before Push(). It
+    /// holds the row handed over rowsKept() rows before, or zeros before there was one.
     uint8_t* NextRow() { return ringRows_ ? ring_.data() + (row_ % ringRows_) * pitch_ : nullptr; }
+    size_t rowsKept() const { return ringRows_; }
     /// Deflates the row written into NextRow(), writing a block when enough has gathered and the
     /// last with the last row.
     void Push();

@@ -118,12 +118,13 @@ TEST_F(AtlasDrawingTest, AFileForAnAtlasIsTheCopiedAtlasEncoded) {
         }
         return Texture::FromPixels(w, h, px);
     };
-    // Pictures that begin and end on rows in between the others', and some decoded only for the
-    // packing, so that a picture's room is taken again by one further down.
+    // Pictures that begin and end on rows in between the others', some decoded only for the
+    // packing, so that a picture's room is taken again by one further down, and one wide enough
+    // for the file's rows to be written into the rooms of rows further up again.
     auto encoded = [&](int w, int h) { return Texture::DecodeOnDemand(noise(w, h, true)->EncodeToPNG()); };
-    const std::vector<Shared<Texture>> pictures{noise(13, 7),    noise(5, 19),      encoded(9, 9),
-                                                noise(30, 2),    encoded(17, 3),    encoded(4, 40),
-                                                encoded(22, 11), noise(1, 1, true), encoded(8, 8)};
+    const std::vector<Shared<Texture>> pictures{noise(13, 7),   noise(5, 19),   encoded(9, 9),   noise(30, 2),
+                                                encoded(17, 3), encoded(4, 40), encoded(22, 11), noise(1, 1, true),
+                                                encoded(8, 8),  noise(1100, 3)};
     auto atlas = Texture::Create(1, 1);
     const KivoTexturePackerResults a = KivoTexturePacker::PackTextures(*atlas, pictures, false);
     KivoTexturePackerResults b;
@@ -131,6 +132,7 @@ TEST_F(AtlasDrawingTest, AFileForAnAtlasIsTheCopiedAtlasEncoded) {
     ASSERT_TRUE(png);
     ASSERT_EQ(png->width, a.width);
     ASSERT_EQ(png->height, a.height);
+    ASSERT_GT(png->height, 20);
     ASSERT_EQ(b.width, a.width);
     EXPECT_EQ(b.packedRects, a.packedRects);
     EXPECT_TRUE(png->bytes == atlas->EncodeToPNG(false)) << "the file differs from the copied atlas's";

@@ -328,6 +328,7 @@ std::optional<KivoPackedPng> KivoTexturePacker::PackTexturesIntoPng(const std::v
     std::vector<std::vector<uint8_t>> rooms;
     std::vector<size_t> freeRooms;
     PngRowWriter writer(png.width, height);
+    std::vector<size_t> writtenTo(writer.rowsKept(), 0);  // the end of what pictures wrote in each row's room
     const size_t pitch = size_t(png.width) * 4;
     size_t next = 0;
     for (int row = 0; row < height; ++row) {
@@ -342,20 +343,32 @@ std::optional<KivoPackedPng> KivoTexturePacker::PackTexturesIntoPng(const std::v
             const std::span<const uint8_t> px = t.PixelsForOneRead(rooms[room]);
             if (px.size() < size_t(t.width()) * 4 * size_t(t.height()))
                 throw ArgumentException("Pixel block outside the texture");
-            open.push_back({&places[next], px, room});
+            const Open o{&places[next], px, room};
+            open.insert(std::upper_bound(open.begin(), open.end(), o,
+                                         [](const Open& a, const Open& b) { return a.place->x < b.place->x; }),
+                        o);
         }
+        // The room holds the row written there rowsKept() rows before: only what pictures wrote
+        // into it then is cleared, not the clear ground beyond.
         uint8_t* out = writer.NextRow();
-        std::memset(out, 0, pitch);
+        size_t& written = writtenTo[size_t(row) % writtenTo.size()];
+        size_t at = 0;
         for (const Open& o : open) {
             const Texture& t = *textures[o.place->index];
-            const size_t bytes = size_t(t.width()) * 4;
+            const size_t x = size_t(o.place->x) * 4, bytes = size_t(t.width()) * 4;
+            std::memset(out + at, 0, x - at);
+            png.anyClear = png.anyClear || x > at;  // the ground between pictures
             // The picture's rows run from its bottom up.
-            std::memcpy(out + size_t(o.place->x) * 4, o.px.data() + size_t(o.place->bottom - row) * bytes, bytes);
+            std::memcpy(out + x, o.px.data() + size_t(o.place->bottom - row) * bytes, bytes);
+            for (size_t i = x + 3; i < x + bytes && !(png.anyClear && png.anyOpaque); i += 4) {
+                png.anyClear = png.anyClear || out[i] == 0;
+                png.anyOpaque = png.anyOpaque || out[i] == 255;
+            }
+            at = x + bytes;
         }
-        for (size_t i = 3; i < pitch && !(png.anyClear && png.anyOpaque); i += 4) {
-            png.anyClear = png.anyClear || out[i] == 0;
-            png.anyOpaque = png.anyOpaque || out[i] == 255;
-        }
+        if (written > at) std::memset(out + at, 0, written - at);
+        written = at;
+        png.anyClear = png.anyClear || at < pitch;
         writer.Push();
         std::erase_if(open, [&](const Open& o) {
             if (o.place->bottom != row) return false;
