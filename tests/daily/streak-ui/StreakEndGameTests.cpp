@@ -116,37 +116,46 @@ TEST_F(StreakScreensTest, AMilestoneThatEarnsAFreezeOpensTheGiftAndFliesTheFreez
     EXPECT_EQ(done, 1);
 }
 
-// The first freeze ever ends on the box that explains it. The box stands alone: the panel gives way while
-// it is up, so that none of its words show around the box, and is back once the box is closed, before
-// today's tick over the opened gift ends the step.
-TEST_F(StreakScreensTest, TheFirstFreezesBoxStandsAloneAndThePanelIsBackForTodaysTick) {
-    auto* ui = root->AddComponent<TestUIManager>();
-    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
-    ui->DoFirstUpdate();
-    WinRunEndingToday(7);
-    ASSERT_FALSE(manager->seenFreezePrompt);
-    ASSERT_NE(Open(), nullptr);
-    ASSERT_TRUE(Shown()->presentationTarget);
-    auto* panel = Shown()->presentationTarget->node().GetComponent<CanvasGroup>();
-    ASSERT_NE(panel, nullptr);
-    float shownFor = 0;
-    for (; !ui->rewardPromptMessageBox && shownFor < 10; shownFor += 0.1f) Tick(0.1f);
-    ASSERT_TRUE(ui->rewardPromptMessageBox) << "no box after " << shownFor << " s";
-    Tick(0.3f);
-    EXPECT_FLOAT_EQ(panel->alpha(), 0.0f);
-    EXPECT_TRUE(manager->seenFreezePrompt);
-    Tick(3.0f);
-    EXPECT_EQ(done, 0) << "the step waits on the box";
-    EXPECT_EQ(Today().currentState(), StreakDayState::Reward);
+// The first freeze ever ends on the box that explains it. The box stands alone over the table: the screen
+// gives way while it is up, so that no words of its panel show around the box, also after a turn of the
+// window, and is back once the box is closed, before today's tick over the opened gift ends the step.
+TEST_F(StreakScreensTest, TheFirstFreezesBoxStandsAloneAndTheScreenIsBackForTodaysTick) {
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned while the box is up" : "");
+        if (turned) {
+            TearDown();
+            SetUp();
+            done = 0;
+        }
+        auto* ui = root->AddComponent<TestUIManager>();
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+        ui->DoFirstUpdate();
+        WinRunEndingToday(7);
+        ASSERT_FALSE(manager->seenFreezePrompt);
+        ASSERT_NE(Open(), nullptr);
+        auto* shade = screen->GetComponent<CanvasGroup>();
+        ASSERT_NE(shade, nullptr);
+        float waited = 0;
+        for (; !ui->rewardPromptMessageBox && waited < 10; waited += 0.1f) Tick(0.1f);
+        ASSERT_TRUE(ui->rewardPromptMessageBox) << "no box after " << waited << " s";
+        Tick(0.3f);
+        EXPECT_FLOAT_EQ(shade->alpha(), 0.0f);
+        EXPECT_TRUE(manager->seenFreezePrompt);
+        if (turned) screen->HandleScreenSizeChanged(KivoLayout(1, 2, -1, -1));
+        Tick(3.0f);
+        EXPECT_FLOAT_EQ(shade->alpha(), 0.0f);
+        EXPECT_EQ(done, 0) << "the step waits on the box";
 
-    KivoMessageBoxElements* box = ui->rewardPromptMessageBox->currentlyDisplayedElement();
-    ASSERT_NE(box, nullptr);
-    box->OnButton1Clicked();
-    Tick(0.3f);
-    EXPECT_FLOAT_EQ(panel->alpha(), 1.0f);
-    Tick(2.0f);
-    EXPECT_EQ(Today().currentState(), StreakDayState::RewardCompleted);
-    EXPECT_EQ(done, 1);
+        KivoMessageBoxElements* box = ui->rewardPromptMessageBox->currentlyDisplayedElement();
+        ASSERT_NE(box, nullptr);
+        if (!turned) EXPECT_EQ(Today().currentState(), StreakDayState::Reward);
+        box->OnButton1Clicked();
+        Tick(0.3f);
+        EXPECT_FLOAT_EQ(shade->alpha(), 1.0f);
+        Tick(2.0f);
+        if (!turned) EXPECT_EQ(Today().currentState(), StreakDayState::RewardCompleted);
+        EXPECT_EQ(done, 1);
+    }
 }
 
 TEST_F(StreakScreensTest, EndingEarlyLeavesNothingRunningAndTheStepStillEndsOnce) {

@@ -277,10 +277,10 @@ void KivoDailyStreakEndGameElements::StartOpenGiftAnimation(Action finalAction) 
                          if (continuation) continuation();
                          return;
                      }
-                     // The box explains the freeze on its own: the panel gives way to it, so that none
-                     // of its words show around the box, and is back for today's tick.
-                     FadePanel(0, {});
-                     Action back{this, [this, continuation] { FadePanel(1, continuation); }};
+                     // The box explains the freeze on its own: the screen gives way to it, so that no
+                     // words of its panel show around the box, and is back for today's tick.
+                     FadeScreen(0, {});
+                     Action back{this, [this, continuation] { FadeScreen(1, continuation); }};
                      ui->ShowDailyStreakFreezePopup([back] {
                          if (back) back();
                      });
@@ -348,20 +348,22 @@ void KivoDailyStreakEndGameElements::OnFreezeArrived(Action finalAction, AwardPr
     });
 }
 
-void KivoDailyStreakEndGameElements::FadePanel(float alpha, Action done) {
-    if (Shared<KivoTweenerBase> tween = std::move(panelFade_)) tween->Remove(true, false);
-    CanvasGroup* group = presentationTarget ? presentationTarget->node().GetComponent<CanvasGroup>() : nullptr;
+void KivoDailyStreakEndGameElements::FadeScreen(float alpha, Action done) {
+    if (Shared<KivoTweenerBase> tween = std::move(screenFade_)) tween->Remove(true, false);
+    // The whole screen, its dimmer and every layout: a turn of the window while the box is up keeps it away.
+    auto* screen = GetComponentInParent<KivoDailyStreakEndGameController>(true);
+    CanvasGroup* group = screen ? screen->GetComponent<CanvasGroup>() : nullptr;
     if (!group) {
         if (done) done();
         return;
     }
     auto fade = KivoCanvasGroupAlphaTweener::GetPooledTween(group->alpha(), alpha, Ref<CanvasGroup>(group),
-                                                            PANEL_FADE_DURATION, 0);
+                                                            SCREEN_FADE_DURATION, 0);
     fade->SetOnTweenCompleted({this, [this, done] {
-                                   panelFade_ = nullptr;
+                                   screenFade_ = nullptr;
                                    if (done) done();
                                }});
-    panelFade_ = fade;
+    screenFade_ = fade;
     fade->Start();
 }
 
@@ -440,7 +442,7 @@ void KivoDailyStreakEndGameElements::CancelTweeners(bool screenSizeChanged) {
     if (Ref<Node> reward = std::move(earnedReward)) Destroy(reward.get());
     if (Shared<KivoTweenerBase> tween = std::move(medalTweener)) tween->Remove(true, true);
     if (Shared<KivoTweenerBase> tween = std::move(postDunkDelayTweener)) tween->Remove(true, true);
-    if (Shared<KivoTweenerBase> tween = std::move(panelFade_)) tween->Remove(true, false);
+    if (Shared<KivoTweenerBase> tween = std::move(screenFade_)) tween->Remove(true, false);
     RefreshProgressionTracker();
     if (!screenSizeChanged) HideProgressionBarWhenAllowed();
 }
@@ -467,7 +469,7 @@ void KivoDailyStreakEndGameElements::OnDestroyed() {
     if (awardSequenceController && awardSequenceController->isPlaying()) awardSequenceController->CancelSequence();
     if (Shared<KivoTweenerBase> tween = std::move(medalTweener)) tween->Remove(true, false);
     if (Shared<KivoTweenerBase> tween = std::move(postDunkDelayTweener)) tween->Remove(true, false);
-    if (Shared<KivoTweenerBase> tween = std::move(panelFade_)) tween->Remove(true, false);
+    if (Shared<KivoTweenerBase> tween = std::move(screenFade_)) tween->Remove(true, false);
     // A freeze in flight sits under the overlay, outside this layout: it goes with it.
     if (Ref<Node> reward = std::move(earnedReward)) Destroy(reward.get());
 }

@@ -114,11 +114,11 @@ class KivoDailyStreakEndGameElements : public KivoMultiLayoutElementBase {
     void HideProgressionBarWhenAllowed();
     static void RefreshProgressionTracker();
     KivoDailyStreakCalendarDay* TodayCell() const;
-    /// Fades the layout's panel (its presentation target) to `alpha`, then runs `done`.
-    void FadePanel(float alpha, Action done);
-    static constexpr float PANEL_FADE_DURATION = 0.25f;
+    /// Fades the screen this layout belongs to (its canvas group) to `alpha`, then runs `done`.
+    void FadeScreen(float alpha, Action done);
+    static constexpr float SCREEN_FADE_DURATION = 0.25f;
     Shared<KivoTweenerBase> cellTweener_;
-    Shared<KivoTweenerBase> panelFade_;
+    Shared<KivoTweenerBase> screenFade_;
     Shared<KivoTimerBase> confettiTimer_;
 };
 
