@@ -3,8 +3,7 @@
 // stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
 // their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
 // kitty readable in a 3:4 one held upright, with every feature laid too, covering no seat or box there and in a
-// square one; on a phone's layout on its side the hand stands above the toolbar, and on a 4:3 tablet the user's
-// seat beside it.
+// square one; on its side the hand stands above the toolbar, and on a 4:3 tablet the user's seat beside it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -160,16 +159,25 @@ TEST_F(TableLooksSizes, InAFourByThreeWindowOnItsSideTheDecisionPopupsAreReadAnd
             }
 }
 
-// On a phone's layout on its side the playfield ends at the toolbar's top: the user's hand of five stands above
-// the toolbar, its cards' feet uncovered, in a 4:3 window and a 16:9 one, during a trick and while the user bids
-// or is offered to go alone, plain and laid; so does the dealer's closed-up fan of six, whose outer cards turn
-// lowest, under the discard popup.
+// On its side the playfield ends at the toolbar's top: the user's hand of five stands above the toolbar, its cards'
+// feet uncovered, on a phone's layout in a 4:3 window and a 16:9 one during a trick and while the user bids or is
+// offered to go alone, plain and laid; so does the dealer's closed-up fan of six, whose outer cards turn lowest,
+// under the discard popup. A 4:3 tablet's hand may sink below the table's foot, its fan of five still above the
+// toolbar on the user's first turn and during a trick.
 TEST_F(TableLooksSizes, OnItsSideTheHandStandsAboveTheToolbar) {
-    for (const char* window : {"800x600", "720x540", "960x540"})
+    const std::vector<const char*> phoneScreens{"tableTrick", "tableBidding", "tableGoingAlone", "tableDiscard"};
+    const std::vector<const char*> tabletScreens{"tableBubbles", "tableTrick"};
+    const std::vector<std::pair<std::vector<std::string>, std::vector<const char*>>> cases{
+        {{"--window", "800x600"}, phoneScreens},
+        {{"--window", "720x540"}, phoneScreens},
+        {{"--window", "960x540"}, phoneScreens},
+        {{"--window", "1024x768", "--tablet"}, tabletScreens},
+        {{"--window", "1152x864", "--tablet"}, tabletScreens}};
+    for (const auto& [window, screens] : cases)
         for (bool laidAll : {false, true})
-            for (const char* screen : {"tableTrick", "tableBidding", "tableGoingAlone", "tableDiscard"}) {
-                SCOPED_TRACE(std::string(window) + (laidAll ? " laid " : " ") + screen);
-                std::vector<std::string> options{"--window", window};
+            for (const char* screen : screens) {
+                SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (laidAll ? " laid " : " ") + screen);
+                std::vector<std::string> options = window;
                 if (laidAll) options.insert(options.end(), {"--dormant", "all"});
                 const json places = PlacesOver(options, screen);
                 ASSERT_FALSE(places["toolbar"].is_null()) << places;

@@ -19,6 +19,7 @@
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/rules/model/CorvaneModelConsts.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvanePlayerBubble.h"
@@ -177,6 +178,7 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
             layoutValues.bottomHandYOffset = std::max(layoutValues.bottomHandYOffset, dip);
         handYOffsetWithoutPopup = std::max(handYOffsetWithoutPopup, dip);
     }
+    KeepTabletHandAboveToolbar(P0);
 
     const float H = cardRect.height;
     const auto& v = layoutValues;
@@ -227,11 +229,11 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
             stack->background().transform().setLocalPosition({0, 0, COLLECTED_BACKGROUND_Z});
         }
 
-    const float tx = v.trickCenterX, ty = v.trickCenterY;
+    const float tx = v.trickCenterX, ty = v.trickCenterY, up = upperTrickSpotsRise_;
     const std::array<Vector2, 4> trick = {
-        Vector2{tx, ty - v.trickOffsetY - H / 2},
+        Vector2{tx, ty - v.trickOffsetY - H / 2 + up},
         Vector2{tx - v.trickOffsetX - H / 2, ty},
-        Vector2{tx, ty + v.trickOffsetY + H / 2},
+        Vector2{tx, ty + v.trickOffsetY + H / 2 + up},
         Vector2{tx + v.trickOffsetX + H / 2, ty},
     };
     for (int s = 0; s < 4; ++s)
@@ -697,22 +699,64 @@ bool CorvanePlayfieldPositionerBase::KeepsHandFeetAboveTableBottom() const {
            corvanePlayfield->handStacks()[0];
 }
 
+float CorvanePlayfieldPositionerBase::HandFeetBelowLine() const {
+    if (!corvanePlayfield || !corvanePlayfield->handStacks()[0]) return 0;
+    const float dip = FeetBelowLine(corvanePlayfield->handStacks()[0]->count());
+    // A pixel more for the hand's line and the cards' corners, each snapped to the pixel grid.
+    return dip > 0 ? std::ceil(dip) + 1 : 0.0f;
+}
+
 // The fan's cards stand on an arc through the region's ends, each turned along it: an outer card, raised less
 // and turned most, reaches lowest. The same arc and turn the hand lays its cards on, from their count and spread.
-float CorvanePlayfieldPositionerBase::HandFeetBelowLine() const {
-    if (!playfieldParameters_ || !corvanePlayfield || !corvanePlayfield->handStacks()[0]) return 0;
+float CorvanePlayfieldPositionerBase::FeetBelowLine(int cards) const {
+    if (!playfieldParameters_ || cards <= 0) return 0;
     const auto& pp = *playfieldParameters_;
-    const float w = cardRect.width, H = cardRect.height, R = layoutValues.bottomHandRegionWidth;
-    const int n = corvanePlayfield->handStacks()[0]->count();
-    if (n <= 0 || R <= w) return 0;
+    const float w = cardRect.width, H = cardRect.height;
+    // The region such a fan would have: one too wide for the room beside the user's seat closes up into it, as the
+    // hand's own region does for the cards it holds.
+    float R = layoutValues.bottomHandRegionWidth;
+    const float steps = static_cast<float>(cards - 1);
+    if (handRoomBesideSeat_ && std::min(R, HandSpread(P(pp.maxHumanHandCardSpread()), steps)) > *handRoomBesideSeat_)
+        R = std::max(*handRoomBesideSeat_, HandSpread(std::max(P(pp.minHumanHandCardSpread()), 0.0f), steps));
+    if (R <= w) return 0;
     const float c = H * std::max(P(pp.bottomHandCurveControlHeight()), 0.0f);
-    const float W = P(pp.maxHumanHandCardSpread()) * w * static_cast<float>(n - 1) + w;
+    const float W = P(pp.maxHumanHandCardSpread()) * w * static_cast<float>(cards - 1) + w;
     // Where the cards fit the region the outer ones stand in from its ends; closed up, at them.
     const float t = W < R ? (R - W) / 2 / (R - w) : 0.0f;
     const float turn = std::atan2(2 * c * (1 - 2 * t), R - w);
-    const float dip = (H * std::cos(turn) + w * std::sin(turn)) / 2 - H / 2 - 2 * c * t * (1 - t);
+    return (H * std::cos(turn) + w * std::sin(turn)) / 2 - H / 2 - 2 * c * t * (1 - t);
+}
+
+// A tablet's table on its side ends at the toolbar's top, and its hand's line may sink below that: a fan of five
+// would then reach under the toolbar. The line rises as far as a dealt hand's outer cards need, laid out for five
+// even before the deal fills it, so that it keeps its place through the round. A hand under a decision popup keeps
+// the place the popup gave it; the rest of the table is laid out for the hand as it stands without one, so that
+// nothing moves as a popup comes and goes. The user's trick spot, and the partner's above it, which it meets,
+// rise until it ends above the hand's cards, playable ones raised; the side spots keep their places under the
+// partner's plate, the kitty its own in the middle, and the partner's cards step up off the top spot.
+void CorvanePlayfieldPositionerBase::KeepTabletHandAboveToolbar(const Rect& P0) {
+    upperTrickSpotsRise_ = 0;
+    auto ui = KivoUIManager::instance();
+    KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
+    if (!IsSideways() || !ui || !ui->isTablet() || !hand) return;
+    CorvanePlayfieldLayoutValues& v = layoutValues;
     // A pixel more for the hand's line and the cards' corners, each snapped to the pixel grid.
-    return dip > 0 ? std::ceil(dip) + 1 : 0.0f;
+    auto lineFor = [&](int cards) { return std::ceil(FeetBelowLine(cards)) + 1; };
+    const float dealt = lineFor(CorvaneModelConsts::NUM_CARDS_START_IN_HAND);
+    // The dealer's six reach lower still; the trick keeps the place it has for five.
+    const float line =
+        hand->count() > CorvaneModelConsts::NUM_CARDS_START_IN_HAND ? std::max(dealt, lineFor(hand->count())) : dealt;
+    const float trickHand = std::max(handYOffsetWithoutPopup, dealt);
+    if (!popupRoom) v.bottomHandYOffset = std::max(v.bottomHandYOffset, line);
+    handYOffsetWithoutPopup = std::max(handYOffsetWithoutPopup, line);
+    const float H = cardRect.height;
+    const float rise = UserHandTop(P0, trickHand) - (v.trickCenterY - v.trickOffsetY - H);
+    if (rise <= 0) return;
+    // The partner's cards step up by what the spot takes of the room above it, keeping a gap.
+    const float room = (P0.y + P0.height - H - v.topHandYOffset) - (v.trickCenterY + v.trickOffsetY + H);
+    const float spare = std::max(0.0f, room - SEAT_SCORE_BOX_GAP * cameraRect.height);
+    upperTrickSpotsRise_ = rise;
+    v.topHandYOffset -= std::clamp(rise - spare, 0.0f, rise);
 }
 
 float CorvanePlayfieldPositionerBase::UserHandTop(const Rect& P0, float yOffset) const {

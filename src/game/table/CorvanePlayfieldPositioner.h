@@ -128,6 +128,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     bool KeepsHandFeetAboveTableBottom() const;
     /// How far below the hand's line its outer cards' feet reach, turned along the fan, in world units.
     float HandFeetBelowLine() const;
+    /// The same, unrounded, for a fan of `cards`: below zero where the arc lifts the outer cards' feet above it.
+    float FeetBelowLine(int cards) const;
+    /// On a tablet on its side, raises the hand's line off the toolbar and the trick above the hand.
+    void KeepTabletHandAboveToolbar(const Rect& playfieldRect);
     /// Steps the partnership's box down off a side trick spot's foot, no lower than the hand.
     void KeepAllyBoxClearOfSideTrickSpots();
     /// Lays the user's hand lower, clear of the popup the table makes room for.
@@ -157,6 +161,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     std::optional<float> handRoomBesideSeat_;
     int handCountLaidOut_ = 0;
     bool HandOutgrewSeatRoom() const;
+    /// How far the user's and the partner's trick spots stand above their places about the trick's centre, on a
+    /// tablet on its side, to clear the hand risen off the toolbar.
+    float upperTrickSpotsRise_ = 0;
     /// A fan's width for `steps` steps of `spread` card widths.
     float HandSpread(float spread, float steps) const;
     /// Whether the events button would take the tablet's corner from the bar's button.
