@@ -1,6 +1,12 @@
 // The pictures a puzzle's assets render on request: a sprite's part of its texture as a texture
 // of its own, the event icon, and one piece cut out of the picture as the board draws it.
 #include "events/jigsaw/KivoJigsawPuzzleAssets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "engine/base/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
@@ -21,6 +27,21 @@ Shared<Material> LoadLazyMaterial(KivoStringBackedAsset KivoLazyLoadingDefinitio
 }
 
 Vector4 AsVector(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// The first texel and the power-of-two count of them, along one side of `size` texels, that hold
+// every texel a smooth sampling at the centres of `pixels` pixels reads of the window from `start`
+// over `extent` (0..1 of the side); a count of `size` when no smaller one holds them.
+std::pair<int, int> TexelsRead(float start, float extent, int size, int pixels) {
+    const double first = double(size) * (double(start) + double(extent) * 0.5 / pixels) - 0.5;
+    const double last = double(size) * (double(start) + double(extent) * (pixels - 0.5) / pixels) - 0.5;
+    // A little beyond, for the rounding of the sampler's own sums.
+    const int lo = int(std::floor(std::min(first, last) - 1e-3)),
+              hi = int(std::floor(std::max(first, last) + 1e-3)) + 1;
+    if (lo < 0 || hi >= size) return {0, size};
+    const int count = Mathf::NextPowerOfTwo(hi - lo + 1);
+    if (count >= size) return {0, size};
+    return {std::min(lo, size - count), count};
+}
 
 /// Draws `material` into a fresh square target cleared to black and reads it back.
 Shared<Texture> RenderSquare(Material& material, int size) {
@@ -62,8 +83,39 @@ Shared<Texture> KivoJigsawPuzzleAssets::RenderEventIcon(const Shared<Texture>& p
     if (!eventIconMaterial) eventIconMaterial = LoadLazyMaterial(&KivoLazyLoadingDefinitions::jigsawEventIconMaterial);
     if (!eventIconMaterial || !picture) return {};
     Shared<Material> material = Material::Copy(*eventIconMaterial);
-    material->SetTexture(shaderMaskFillProperty, picture);
-    material->SetVector(shaderMaskUVProperty, AsVector(uvRect));
+    Shared<Texture> fill = picture;
+    Rect fillUV = uvRect;
+    // The icon shows a window of the picture: only the texels it reads go up, as a picture of a
+    // power-of-two size, as the whole one is, which the software rasteriser samples alike.
+    const int w = picture->width(), h = picture->height();
+    const auto [x0, cw] = TexelsRead(uvRect.x, uvRect.width, w, EVENT_ICON_RESOLUTION);
+    const auto [y0, ch] = TexelsRead(uvRect.y, uvRect.height, h, EVENT_ICON_RESOLUTION);
+    if (Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h) && (cw < w || ch < h) && !picture->hasMipmaps() &&
+        picture->isReadable() && picture->format() == TextureFormat::RGBA32) {
+        std::vector<uint8_t> scratch;
+        const std::span<const uint8_t> bytes = picture->PixelsForOneRead(scratch);
+        if (bytes.size() >= size_t(w) * size_t(h) * 4) {
+            // Bytes decoded into our own room have the window's rows gathered at its front, each
+            // one no later than where it was read from; the picture's own copy is left as it is.
+            std::vector<uint8_t> apart;
+            const bool ours = !scratch.empty() && bytes.data() == scratch.data();
+            if (!ours) apart.resize(size_t(cw) * size_t(ch) * 4);
+            uint8_t* rows = ours ? scratch.data() : apart.data();
+            for (int y = 0; y < ch; ++y)
+                std::memmove(rows + size_t(y) * size_t(cw) * 4,
+                             bytes.data() + (size_t(y0 + y) * size_t(w) + size_t(x0)) * 4, size_t(cw) * 4);
+            // Made on the GPU and written there, without a copy of its own.
+            fill = Texture::CreateOnGpu(cw, ch);
+            fill->setFilterMode(picture->filterMode());
+            fill->setWrapMode(picture->wrapMode());
+            fill->WritePixels32(0, 0, cw, ch,
+                                std::span(reinterpret_cast<const Color32*>(rows), size_t(cw) * size_t(ch)));
+            fillUV = Rect((uvRect.x * float(w) - float(x0)) / float(cw), (uvRect.y * float(h) - float(y0)) / float(ch),
+                          uvRect.width * float(w) / float(cw), uvRect.height * float(h) / float(ch));
+        }
+    }
+    material->SetTexture(shaderMaskFillProperty, fill);
+    material->SetVector(shaderMaskUVProperty, AsVector(fillUV));
     return RenderSquare(*material, EVENT_ICON_RESOLUTION);
 }
 
