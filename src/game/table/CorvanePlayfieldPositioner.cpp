@@ -366,7 +366,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     KeepUserSeatClearOfLeftSeat(P0, values);
     KeepSideHandsAboveUserSeatAndBox(P0, values);
     KeepHandClearOfUserSeat(P0, values);
-    KeepRightSeatClearOfPopup();
+    KeepRightSeatClearOfPopup(P0, values);
 
     PositionBidPips();
 
@@ -479,6 +479,18 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
             const Vector3 b = tableCamera->WorldToScreenPoint(at + Vector3{cardWidth() / 2, cardHeight() / 2, 0});
             plates.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         }
+    // The user's hand and the toolbar, which a seat stepped down beside the hand, under a popup, brings near its
+    // bubble.
+    if (auto kivo = KivoUIManager::instance(); kivo && kivo->toolBar)
+        if (KivoToolbarElements* bar = kivo->toolBar->currentlyDisplayedElement();
+            bar && bar->toolbarContainerRect && bar->node().activeInHierarchy())
+            if (auto e = RestingOnScreen(*bar->toolbarContainerRect)) plates.push_back(*e);
+    if (tableCamera && corvanePlayfield && corvanePlayfield->handStacks()[0] && cardRect.height > 0) {
+        const std::array<float, 4> h = UserHandExtent(GetPlayfieldRect());
+        const Vector3 a = tableCamera->WorldToScreenPoint({h[0], h[1], 0});
+        const Vector3 b = tableCamera->WorldToScreenPoint({h[2], h[3], 0});
+        plates.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
     std::vector<Extent> bubbles;
     if (CorvanePlayerBubble* user = shown->Seat(0); user && user->node().activeInHierarchy())
         if (auto* rect = user->node().transformAs<RectTransform>())
@@ -832,7 +844,9 @@ void CorvanePlayfieldPositionerBase::LowerHandBelowPopup(const Rect& P0, Corvane
     if (handTop > foot || underPopup) v.bottomHandYOffset -= handTop - foot;
 }
 
-void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup() {
+// Stepped out towards the window's edge, the right seat would stand on its own held cards; below the popup it
+// stands beside the user's hand, which lies just under the popup, where it fits there above the table's bottom.
+void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup(const Rect& P0, const CorvanePlayfieldLayoutValues& v) {
     if (!popupRoom) return;
     auto* huds = CorvanePlayerHUDController::gameInstance();
     CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(3) : nullptr;
@@ -840,13 +854,43 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup() {
     auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
     if (!seat || !parent) return;
     const std::array<float, 4> area = WorldExtent(*parent), s = WorldExtent(*seat), &p = *popupRoom;
-    const float parentWidth = area[2] - area[0], gap = SEAT_SCORE_BOX_GAP * (area[3] - area[1]);
-    if (parentWidth <= 0 || !(s[1] < p[3] && p[1] < s[3] && s[0] < p[2] + gap && p[0] < s[2])) return;
+    const float parentWidth = area[2] - area[0], parentHeight = area[3] - area[1];
+    const float gap = SEAT_SCORE_BOX_GAP * parentHeight;
+    if (parentWidth <= 0 || parentHeight <= 0 || !(s[1] < p[3] && p[1] < s[3] && s[0] < p[2] + gap && p[0] < s[2]))
+        return;
+    const float drop = s[3] - (p[1] - gap);
+    if (playfieldParameters_ && cameraRect.width > 0 && cameraRect.height > 0) {
+        auto toSeats = [&](Vector2 world) {
+            const Vector2 n = NormalizeToCameraRect(world);
+            return Vector2{area[0] + n.x * parentWidth, area[1] + n.y * parentHeight};
+        };
+        const float handRight = toSeats({UserHandExtent(P0)[2], 0}).x;
+        if (s[1] - drop >= toSeats({0, P0.y}).y && s[0] >= handRight + gap) {
+            hudAnchors[3].y -= drop / parentHeight;
+            huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+            return;
+        }
+    }
     // Out towards the window's edge, no further than it.
     const float step = std::min(p[2] + gap - s[0], area[2] - s[2]);
     if (step <= 0) return;
     hudAnchors[3].x += step / parentWidth;
     huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
+std::array<float, 4> CorvanePlayfieldPositionerBase::UserHandExtent(const Rect& P0) const {
+    const CorvanePlayfieldLayoutValues& v = layoutValues;
+    KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
+    const float n = static_cast<float>(std::max(hand ? hand->count() : 1, 1) - 1);
+    const float w = cardRect.width, H = cardRect.height;
+    const float spread = playfieldParameters_ ? P(playfieldParameters_->maxHumanHandCardSpread()) : 0.0f;
+    const float curve =
+        playfieldParameters_ ? H * std::max(P(playfieldParameters_->bottomHandCurveControlHeight()), 0.0f) : 0.0f;
+    const float fan = std::min(v.bottomHandRegionWidth, HandSpread(spread, n));
+    const float turn = std::atan2(2 * curve, std::max(fan - w, 1e-3f));
+    const float half = (fan - w) / 2 + (w * std::cos(turn) + H * std::sin(turn)) / 2;
+    const float middle = P0.x + P0.width / 2;
+    return {middle - half, P0.y + v.bottomHandYOffset, middle + half, UserHandTop(P0, v.bottomHandYOffset)};
 }
 
 float CorvanePlayfieldPositionerBase::GetRaisedBarHeight() {

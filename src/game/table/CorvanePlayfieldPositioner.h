@@ -136,8 +136,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepAllyBoxClearOfSideTrickSpots();
     /// Lays the user's hand lower, clear of the popup the table makes room for.
     void LowerHandBelowPopup(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
-    /// Steps the right seat's display out towards the window's edge, off the popup's side.
-    void KeepRightSeatClearOfPopup();
+    /// Steps the right seat's display off the popup: down below it, beside the user's hand, where it fits above
+    /// the table's bottom, else out towards the window's edge.
+    void KeepRightSeatClearOfPopup(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
     /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
     float GetRaisedBarHeight();
     /// The part of the bottom bar, in canvas units, that stands in a corner beside the table instead of
@@ -168,6 +169,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     float HandSpread(float spread, float steps) const;
     /// Whether the events button would take the tablet's corner from the bar's button.
     static bool EventsButtonStandsBesideTheBar();
+    /// Where the user's fanned hand stands as laid out, in world units (left, bottom, right, top): its cards as
+    /// they spread in its region, the outer ones turned along the arc.
+    std::array<float, 4> UserHandExtent(const Rect& playfieldRect) const;
 };
 
 class CorvanePlayfieldPortraitPositioner : public CorvanePlayfieldPositionerBase {
