@@ -384,6 +384,42 @@ TEST_F(TableLooks, TheDealersSixCardsStandClearOfTheUsersSeat) {
     }
 }
 
+// Upright with every feature laid, a bar on the toolbar brings the user's seat and the partnership's box down
+// near the hand; at the dealer's discard every card but the trumps stands raised (the first game's lesson
+// raises only one, a dealt round online all of them), and the six cards stay clear of the seat and the box.
+TEST_F(TableLooks, TheDealersRaisedCardsStandClearOfTheUsersSeatAndBoxUpright) {
+    struct Case {
+        std::vector<std::string> window;
+        bool online;
+    };
+    for (const Case& c : std::vector<Case>{{{"--window", "768x1024", "--tablet"}, true},
+                                           {{"--window", "768x1024", "--tablet"}, false},
+                                           {{"--window", "540x960"}, true},
+                                           {{"--window", "600x800"}, true}}) {
+        SCOPED_TRACE(c.window[1] + (c.online ? " online" : ""));
+        fs::remove_all(dir);
+        std::vector<std::string> options = c.window;
+        options.insert(options.end(), {"--seed", "1", "--dormant", "all"});
+        DriveSession drive(dir, options);
+        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+        if (c.online) ASSERT_TRUE(drive("online start")["ok"].get<bool>());
+        const json shown = drive("show tableDiscard");
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+        const json places = drive("table")["places"];
+        ASSERT_EQ(places["hand"].size(), 6u) << places["hand"];
+        std::vector<std::pair<std::string, Area>> clear;
+        if (!places["seats"][0].is_null()) clear.push_back({"the user's seat", AreaOf(places["seats"][0])});
+        if (!places["boxes"][0].is_null()) clear.push_back({"the Us box", AreaOf(places["boxes"][0])});
+        ASSERT_EQ(clear.size(), 2u) << places;
+        for (const json& card : places["hand"])
+            for (const auto& [name, area] : clear)
+                EXPECT_FALSE(AreaOf(card["rect"]).Meets(area))
+                    << "the hand's " << card["card"] << " " << card["rect"] << " over " << name << " " << Show(area);
+    }
+}
+
 // In an online game the user's turn time stands by the user's trick spot; the discard panel covers that spot
 // on a screen on its side, and the time then stands where it is seen: clear of the hand (lowered beneath the
 // panel on a tablet), the panel, the seats and their held cards, the boxes, every button and the toolbar. With every

@@ -88,7 +88,7 @@ bool CorvanePlayfieldPositionerBase::EventsButtonStandsBesideTheBar() {
 }
 
 bool CorvanePlayfieldPositionerBase::WantsLayoutAgain() {
-    return (cornerLaidOut_ && EventsButtonStandsBesideTheBar()) || HandOutgrewSeatRoom();
+    return (cornerLaidOut_ && EventsButtonStandsBesideTheBar()) || HandOutgrewSeatRoom() || DealersSixCameOrWent();
 }
 
 float CorvanePlayfieldPositionerBase::CalculateCardWidth(const Rect& forCameraRect) {
@@ -277,10 +277,9 @@ void CorvanePlayfieldPositionerBase::KeepAllyBoxClearOfSideTrickSpots() {
         if (left < b[2] && b[0] < right && foot < b[3] + gap && b[1] < foot) step = std::max(step, b[3] + gap - foot);
     }
     if (step <= 0) return;
-    // No lower than the hand's line, the fan's tilted cards included.
+    // No lower than the hand's top, the fan's tilted cards included.
     const Rect P0 = GetPlayfieldRect();
-    const float handTop =
-        (P0.y + cardHeight() * (1 + HAND_TILT_ROOM) + layoutValues.bottomHandYOffset - cameraRect.y) * sy;
+    const float handTop = (HandTopUnderSeats(P0, layoutValues.bottomHandYOffset) - cameraRect.y) * sy;
     step = std::min(step, b[1] - (handTop + gap));
     if (step <= 0) return;
     allyScoreBoxAnchor.y -= step / static_cast<float>(Camera::screenHeight());
@@ -964,14 +963,23 @@ void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0,
         const float middle = P0.x + P0.width / 2;
         const Vector2 handLow = toSeats({middle - v.bottomHandRegionWidth / 2, 0});
         const Vector2 handHigh =
-            toSeats({middle + v.bottomHandRegionWidth / 2, P0.y + H * (1 + HAND_TILT_ROOM) + v.bottomHandYOffset});
+            toSeats({middle + v.bottomHandRegionWidth / 2, HandTopUnderSeats(P0, v.bottomHandYOffset)});
         if (s[0] < handHigh.x && handLow.x < s[2]) floor = std::max(floor, handHigh.y + gap);
     }
     float step = 0;
     for (const std::array<float, 4>& o : obstacles)
         if (s[0] < o[2] && o[0] < s[2] && s[3] > o[1] - gap && s[1] < o[3]) step = std::max(step, s[3] - (o[1] - gap));
     step = std::min(step, s[1] - floor);
-    if (step <= 0) return;
+    // Upright, a seat the bar left below that floor (the dealer's raised cards reach up to it) rises onto it, as far
+    // as the left seat's plate above it leaves room.
+    if (step < 0 && !IsSideways()) {
+        const std::array<float, 4>& plate = obstacles.front();
+        const float room = s[0] < plate[2] && plate[0] < s[2] ? plate[1] - gap - s[3] : -step;
+        step = -std::clamp(room, 0.0f, -step);
+    } else if (step < 0) {
+        return;
+    }
+    if (step == 0) return;
     hudAnchors[0].y -= step / parentHeight;
     huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
 }
@@ -1028,6 +1036,24 @@ bool CorvanePlayfieldPositionerBase::HandOutgrewSeatRoom() const {
         return HandSpread(spread, static_cast<float>(std::max(count, 1) - 1)) > *handRoomBesideSeat_;
     };
     return beyond(hand->count()) || beyond(handCountLaidOut_);
+}
+
+// The dealer's six hold raised every card that may go to the discard, all but the trumps: upright, while the hand
+// holds six, the user's seat and the partnership's box above it keep clear of those raised cards too. A dealt hand
+// leaves the box room to step down off a side trick spot, which is empty while the dealer discards.
+float CorvanePlayfieldPositionerBase::HandTopUnderSeats(const Rect& P0, float yOffset) const {
+    KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
+    if (hand && hand->count() > CorvaneModelConsts::NUM_CARDS_START_IN_HAND) return UserHandTop(P0, yOffset);
+    return P0.y + cardRect.height * (1 + HAND_TILT_ROOM) + yOffset;
+}
+
+// Upright with a bar, the seat and the box stand higher above the dealer's six: the table is laid out again as the
+// upcard fills the hand and as the discard leaves it.
+bool CorvanePlayfieldPositionerBase::DealersSixCameOrWent() {
+    KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
+    if (!hand || IsSideways() || GetRaisedBarHeight() <= 0) return false;
+    constexpr int dealt = CorvaneModelConsts::NUM_CARDS_START_IN_HAND;
+    return (hand->count() > dealt) != (handCountLaidOut_ > dealt);
 }
 
 // Upright, a bar on the toolbar brings the user's seat and the partnership's box up by its height while the

@@ -162,6 +162,10 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     std::optional<float> handRoomBesideSeat_;
     int handCountLaidOut_ = 0;
     bool HandOutgrewSeatRoom() const;
+    /// Upright, the top of the user's hand that its seat and the partnership's box keep above, in world units.
+    float HandTopUnderSeats(const Rect& playfieldRect, float yOffset) const;
+    /// Whether the hand went to the dealer's six, or back, since the layout (upright with a bar).
+    bool DealersSixCameOrWent();
     /// How far the user's and the partner's trick spots stand above their places about the trick's centre, on a
     /// tablet on its side, to clear the hand risen off the toolbar.
     float upperTrickSpotsRise_ = 0;
