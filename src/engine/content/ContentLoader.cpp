@@ -774,7 +774,7 @@ class Builder {
                         (t.kind == FieldKind::List && t.element()->kind == FieldKind::ObjectRef);
         if (deferred) {
             pending_.push_back({&obj, owner, &f, std::string(text), node, file, line});
-            setFields_.insert({&obj, &f});
+            NoteSet(obj, f);
             return;
         }
         if (t.kind == FieldKind::String && f.textKey) CheckTextKey(text, file, line);
@@ -787,7 +787,7 @@ class Builder {
             return;
         }
         f.Write(owner, box.data());
-        setFields_.insert({&obj, &f});
+        NoteSet(obj, f);
     }
 
     void CheckTextKey(std::string_view key, const std::string& file, FieldLine line) {
@@ -797,6 +797,10 @@ class Builder {
     }
 
     /// A child element that sets a struct, a list or an inline data asset.
+    void NoteSet(const Object& obj, const FieldInfo& f) {
+        if (f.required) setFields_.insert({&obj, &f});
+    }
+
     void SetFieldFromElement(Object& obj, void* owner, const FieldInfo& f, XmlElement e, const std::string& file,
                              Node* node) {
         if (!owner) return;
@@ -813,7 +817,7 @@ class Builder {
             FillValueFromElement(obj, t, f.Address(owner), e, file, node, f.name);
             if (f.changed) f.changed(owner);
         }
-        setFields_.insert({&obj, &f});
+        NoteSet(obj, f);
     }
 
     bool FillValueFromElement(Object& obj, const ValueType& t, void* value, XmlElement e, const std::string& file,
@@ -1441,6 +1445,7 @@ class Builder {
         }
     };
     // Only ever asked whether a field was set: a hash set, since a file sets thousands.
+    // Of required fields alone: whether one was set is asked of no other.
     std::unordered_set<std::pair<const Object*, const FieldInfo*>, FieldOfHash> setFields_;
     std::vector<std::string> including_;
     int includeDepth_ = 0;

@@ -221,6 +221,8 @@ const BrokenCase kBroken[] = {
      "okButton: no node named \"nowhere\""},
     {"required", "<Template>\n  <ProbeView/>\n</Template>", 2,
      "the required field \"okButton\" of ProbeView is not set"},
+    {"requiredNumber", "<Template>\n  <ProbeSpan/>\n</Template>", 2,
+     "the required field \"width\" of ProbeSpan is not set"},
     {"missingAsset",
      "<Template>\n  <ProbeView okButton=\"#x\" level=\"tests/data/none\"/>\n  <Node name=\"x\"/>\n</Template>", 2,
      "level: missing ProbeLevel \"tests/data/none\""},
@@ -281,6 +283,12 @@ TEST_F(BrokenContentTest, LoadingThroughTheEngineLogsAndGoesOn) {
     EXPECT_EQ(&SceneManager::instance().activeScene(), &before);  // a failed load leaves the scenes alone
 }
 
+// A required number that a file sets counts as set, even at the value it starts with.
+TEST_F(BrokenContentTest, ARequiredNumberSetToWhatItStartsAtIsSet) {
+    std::ofstream(temp / "tests/span.xml") << "<Template>\n  <ProbeSpan width=\"0\"/>\n</Template>";
+    EXPECT_NO_THROW(ContentLoader::instance().LoadTemplate("tests/span"));
+}
+
 TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
     std::ofstream(temp / "tests/broken/fragment.xml") << "<Fragment>\n  <Nope/>\n</Fragment>";
     // The game's main scene is checked too: its managers reach the device's plug-ins as they are created.
@@ -296,7 +304,7 @@ TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
 // Loaded through the engine, a template's tree is made when it is first used. What can be seen
 // without building it fails the load as before; the rest is reported, word for word, at first use.
 TEST_F(BrokenContentTest, TheEngineReportsEachProblemAtLoadOrAtFirstUse) {
-    const std::set<std::string> atFirstUse = {"dangling",     "required", "missingAsset",
+    const std::set<std::string> atFirstUse = {"dangling",     "required", "requiredNumber", "missingAsset",
                                               "badOperation", "check",    "badParam"};
     for (auto& c : kBroken) {
         std::string path = std::string("tests/broken/") + c.name;

@@ -29,6 +29,7 @@ REFLECT(ProbeLabel) {
     });
 }
 REFLECT(ProbeRow) { r.RequireTransform<ProbeRect>(); }
+REFLECT(ProbeSpan) { r.Field("width", &ProbeSpan::width).Required(); }
 REFLECT(ProbeButton) {
     r.Field("pressed", &ProbeButton::pressed);
     r.Field("valueChanged", &ProbeButton::valueChanged);

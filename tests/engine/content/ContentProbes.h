@@ -38,6 +38,12 @@ class ProbeRow : public Behaviour {
     CORVANE_OBJECT(ProbeRow, Behaviour)
 };
 
+class ProbeSpan : public Behaviour {
+    CORVANE_OBJECT(ProbeSpan, Behaviour)
+  public:
+    int width = 0;
+};
+
 class ProbeButton : public Behaviour {
     CORVANE_OBJECT(ProbeButton, Behaviour)
   public:
