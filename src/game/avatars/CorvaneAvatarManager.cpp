@@ -27,6 +27,7 @@
 #include "online/TavoOnlineGameManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
+#include "social/avatars/TavoOnlineAvatarRenderer.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "ui/avatars/KivoAvatarSelectorController.h"
 #include "ui/avatars/KivoAvatarSelectorControllerV2.h"
@@ -392,6 +393,8 @@ void CorvaneAvatarManager::RefreshAvatarForPlayer(CorvanePlayer& player) {
 }
 
 void CorvaneAvatarManager::UpdateAllAvatars() {
+    // Built avatars at the seats share their parts' pictures.
+    const TavoOnlineAvatarRenderer::LayerBatch layers;
     for (CorvanePlayer* player : GetAllPlayers()) RefreshAvatarForPlayer(*player);
     RefreshRoundResultsAvatars();
 }

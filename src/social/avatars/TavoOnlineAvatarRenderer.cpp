@@ -18,29 +18,42 @@ void SetLayer(Shared<D> definition, const Shared<D>& current, Shared<Texture>& a
     asset = definition ? definition->GetAvatarAsset() : Shared<Texture>();
 }
 
-// The texels of a layer that are not fully transparent, in texel rows from the bottom; empty when
-// there are none. Worked out once per picture and kept while the picture lives.
-struct Coverage {
+// The texels of a layer that are not fully transparent, in texel rows from the bottom; none when
+// xMax < 0. Worked out once per picture and kept while the picture lives. A picture not on the GPU
+// yet goes up as its covered part alone, a window kept while a batch of avatars is drawn.
+struct Layer {
     WeakShared<Texture> texture;
     uint64_t version;
     int xMin, yMin, xMax, yMax;
+    Shared<Texture> window;
+    int windowX = 0, windowY = 0;
 };
 
-const Coverage* CoverageOf(const Shared<Texture>& texture) {
-    static std::vector<Coverage> known;
-    std::erase_if(known, [](const Coverage& c) { return !c.texture.lock(); });
-    for (const Coverage& c : known)
-        if (c.texture.lock().get() == texture.get() && c.version == texture->version()) return &c;
-    std::erase_if(known, [&](const Coverage& c) { return c.texture.lock().get() == texture.get(); });
+std::vector<Layer>& KnownLayers() {
+    static std::vector<Layer> known;
+    return known;
+}
+
+int openBatches = 0;
+
+const Layer* LayerOf(const Shared<Texture>& texture) {
+    std::vector<Layer>& known = KnownLayers();
+    std::erase_if(known, [](const Layer& l) { return !l.texture.lock(); });
+    for (const Layer& l : known)
+        if (l.texture.lock().get() == texture.get() && l.version == texture->version()) return &l;
+    std::erase_if(known, [&](const Layer& l) { return l.texture.lock().get() == texture.get(); });
     if (!texture->isReadable() || texture->format() != TextureFormat::RGBA32) return nullptr;
     const int w = texture->width(), h = texture->height();
-    // Uploaded first and read without keeping a copy: the picture is decoded once, by its upload,
-    // and still lets go of its pixels after it.
-    texture->Bind();
+    // A picture on the GPU already is drawn from there and read back for the look. One that is not
+    // is decoded for the look without keeping a copy, and only its window goes up: power-of-two sides
+    // as the picture's own, so that it is sampled as the picture would be.
+    const bool windowed =
+        !texture->glName() && !texture->hasMipmaps() && Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h);
+    if (!windowed) texture->Bind();
     static std::vector<uint8_t> scratch;
     const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
     if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
-    Coverage c{texture, texture->version(), w, h, -1, -1};
+    Layer l{texture, texture->version(), w, h, -1, -1};
     auto alpha = [&](int x, int y) { return bytes[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
     for (int y = 0; y < h; ++y) {
         int first = 0;
@@ -48,12 +61,34 @@ const Coverage* CoverageOf(const Shared<Texture>& texture) {
         if (first == w) continue;
         int last = w - 1;
         while (alpha(last, y) == 0) --last;
-        c.xMin = std::min(c.xMin, first);
-        c.xMax = std::max(c.xMax, last);
-        c.yMin = std::min(c.yMin, y);
-        c.yMax = y;
+        l.xMin = std::min(l.xMin, first);
+        l.xMax = std::max(l.xMax, last);
+        l.yMin = std::min(l.yMin, y);
+        l.yMax = y;
     }
-    known.push_back(c);
+    if (windowed && l.xMax >= 0) {
+        const int ww = Mathf::NextPowerOfTwo(l.xMax - l.xMin + 1), wh = Mathf::NextPowerOfTwo(l.yMax - l.yMin + 1);
+        l.windowX = std::min(l.xMin, w - ww);
+        l.windowY = std::min(l.yMin, h - wh);
+        l.window = Texture::CreateOnGpu(ww, wh);
+        l.window->name = texture->name;
+        l.window->setWrapMode(texture->wrapMode());
+        l.window->setFilterMode(FilterMode::Point);
+        const auto* texels = reinterpret_cast<const Color32*>(bytes.data());
+        const size_t count = size_t(ww) * size_t(wh);
+        if (ww == w) {
+            // Whole rows lie one after another in the picture.
+            l.window->WritePixels32(0, 0, ww, wh, std::span(texels + size_t(l.windowY) * size_t(w), count));
+        } else {
+            static std::vector<Color32> rows;
+            if (rows.size() < count) rows.resize(count);
+            for (int row = 0; row < wh; ++row)
+                std::copy_n(texels + size_t(l.windowY + row) * size_t(w) + size_t(l.windowX), size_t(ww),
+                            rows.begin() + ptrdiff_t(size_t(row) * size_t(ww)));
+            l.window->WritePixels32(0, 0, ww, wh, std::span(rows.data(), count));
+        }
+    }
+    known.push_back(std::move(l));
     return &known.back();
 }
 
@@ -98,10 +133,18 @@ void TavoOnlineAvatarRenderer::SetComponentsFromAvatarData(TavoOnlineAvatarData&
     SetHat(record.hatId == TavoOnlineAvatarData::UNSET_COMPONENT_ID ? nullptr : record.hatDefinition());
 }
 
+TavoOnlineAvatarRenderer::LayerBatch::LayerBatch() { ++openBatches; }
+
+TavoOnlineAvatarRenderer::LayerBatch::~LayerBatch() {
+    if (--openBatches == 0) std::erase_if(KnownLayers(), [](const Layer& l) { return bool(l.window); });
+}
+
 Shared<RenderTarget> TavoOnlineAvatarRenderer::RenderAvatarIfNeeded(bool temporary) {
     const std::string hash = avatarData.GetHashFromComponentDefinitions();
     if (!temporary && hash == renderedAvatarHash) return renderedAvatar;
     if (!baseAsset) return temporary ? Shared<RenderTarget>() : renderedAvatar;
+    // A lone avatar lets go of its layers' windows once drawn; a batch keeps them for the next.
+    const LayerBatch layers;
     const int w = baseAsset->width(), h = baseAsset->height();
     Shared<RenderTarget> target;
     if (temporary) {
@@ -113,17 +156,21 @@ Shared<RenderTarget> TavoOnlineAvatarRenderer::RenderAvatarIfNeeded(bool tempora
         }
         target = renderedAvatar;
     }
+    Material* tint = TintMaterial();
+    auto layerOf = [&](const Shared<Texture>& texture) {
+        return tint && texture && texture->width() == w && texture->height() == h ? LayerOf(texture) : nullptr;
+    };
+    // Windows are made before the target is drawn into: making one would send what was drawn so far.
+    for (const Shared<Texture>* texture : {&baseAsset, &hairstyleAsset, &overlayAsset, &hatAsset}) layerOf(*texture);
     Shared<RenderTarget> previous = RenderTarget::active();
     RenderTarget::SetActive(target);
     Graphics::Clear(true, true, Color(0.5f, 0.5f, 0.5f, 0.0f));
     Graphics::PushPixelMatrix(w, h, false);
     const Rect whole(0, 0, float(w), float(h));
-    Material* tint = TintMaterial();
     auto draw = [&](const Shared<Texture>& texture, Color color) {
         if (!texture) return;
         if (tint) tint->SetColor("_Color", color);
-        const Coverage* covered =
-            tint && texture->width() == w && texture->height() == h ? CoverageOf(texture) : nullptr;
+        const Layer* covered = layerOf(texture);
         if (!covered) {
             if (tint) tint->SetVector("_MainTex_ST", Vector4(1, 1, 0, 0));
             Graphics::DrawTexture(whole, texture, tint);
@@ -134,6 +181,13 @@ Shared<RenderTarget> TavoOnlineAvatarRenderer::RenderAvatarIfNeeded(bool tempora
         if (covered->xMax < 0) return;
         const float x = float(covered->xMin), y = float(covered->yMin);
         const float cw = float(covered->xMax - covered->xMin + 1), ch = float(covered->yMax - covered->yMin + 1);
+        if (covered->window) {
+            const float ww = float(covered->window->width()), wh = float(covered->window->height());
+            tint->SetVector("_MainTex_ST", Vector4(cw / ww, ch / wh, (x - float(covered->windowX)) / ww,
+                                                   (y - float(covered->windowY)) / wh));
+            Graphics::DrawTexture(Rect(x, y, cw, ch), covered->window, tint);
+            return;
+        }
         tint->SetVector("_MainTex_ST", Vector4(cw / float(w), ch / float(h), x / float(w), y / float(h)));
         const FilterMode filter = texture->filterMode();
         texture->setFilterMode(FilterMode::Point);

@@ -18,6 +18,16 @@ class TavoOnlineAvatarRenderer {
     Shared<RenderTarget> renderedAvatar;
     std::string renderedAvatarHash;
 
+    /// While one lives, the avatars drawn share their layers' pictures: each goes up to the GPU once
+    /// for all of them, and is let go of as the last batch ends.
+    class LayerBatch {
+      public:
+        LayerBatch();
+        ~LayerBatch();
+        LayerBatch(const LayerBatch&) = delete;
+        LayerBatch& operator=(const LayerBatch&) = delete;
+    };
+
     TavoOnlineAvatarRenderer() = default;
     TavoOnlineAvatarRenderer(const TavoOnlineAvatarRenderer&) = delete;
     TavoOnlineAvatarRenderer& operator=(const TavoOnlineAvatarRenderer&) = delete;

@@ -1,5 +1,5 @@
-// The avatar manager's built avatars: drawn once per change and seat, a transparent stand-in for a
-// missing base, tinted hair, hats, and the hat operations.
+// The avatar manager's built avatars: drawn once per change and seat, the same from parts on the GPU
+// or not yet, a transparent stand-in for a missing base, tinted hair, hats, and the hat operations.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
+#include "social/avatars/TavoOnlineAvatarRenderer.h"
 
 namespace {
 
@@ -54,6 +55,31 @@ class PictureHat : public TavoAvatarHat {
     Shared<Texture> GetAvatarAsset() override { return picture; }
 };
 REFLECT(PictureHat) {}
+
+// Parts that show whatever picture the test gives them.
+class PictureBase : public TavoAvatarBase {
+    CORVANE_OBJECT(PictureBase, TavoAvatarBase)
+  public:
+    Shared<Texture> picture;
+    Shared<Texture> GetAvatarAsset() override { return picture; }
+};
+REFLECT(PictureBase) {}
+
+class PictureHair : public TavoAvatarHairstyle {
+    CORVANE_OBJECT(PictureHair, TavoAvatarHairstyle)
+  public:
+    Shared<Texture> picture;
+    Shared<Texture> GetAvatarAsset() override { return picture; }
+};
+REFLECT(PictureHair) {}
+
+class PictureOverlay : public TavoAvatarOverlay {
+    CORVANE_OBJECT(PictureOverlay, TavoAvatarOverlay)
+  public:
+    Shared<Texture> picture;
+    Shared<Texture> GetAvatarAsset() override { return picture; }
+};
+REFLECT(PictureOverlay) {}
 
 class Avatars : public TavoAvatarManager, public TavoIAvatarManagerOnline {
   public:
@@ -164,6 +190,69 @@ TEST_F(AvatarRenderTest, AHatCoversOnlyItsOwnTexels) {
                     << c.what << " at " << x << "," << y;
         EXPECT_EQ(c.picture->filterMode(), FilterMode::Bilinear) << c.what << ": the picture keeps its filter";
     }
+}
+
+// Parts read from image files and not drawn yet draw as the same pictures already on the GPU do,
+// alone or in a batch that shares them, wherever their covered texels lie.
+TEST_F(AvatarRenderTest, PartsNotOnTheGpuYetDrawTheSamePixels) {
+    constexpr int kSide = 16;
+    // Texels of their own colours and alphas, so that any texel out of place shows.
+    auto picture = [](auto covers) {
+        std::vector<Color32> texels(kSide * kSide, Color32(40, 80, 120, 0));
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (covers(x, y))
+                    texels[size_t(y * kSide + x)] = Color32(uint8_t(x * 16 + 5), uint8_t(y * 16 + 9),
+                                                            uint8_t((x * 7 + y * 3) * 5), uint8_t(x % 2 ? 255 : 130));
+        return Texture::FromPixels(kSide, kSide, texels)->EncodeToPNG();
+    };
+    const std::vector<uint8_t> base = picture([](int, int) { return true; });
+    // A block away from the corner, whole rows, and a block at the top edge.
+    const std::vector<uint8_t> hair = picture([](int x, int y) { return x >= 9 && x <= 13 && y >= 2 && y <= 4; });
+    const std::vector<uint8_t> overlay = picture([](int, int y) { return y >= 10 && y <= 12; });
+    const std::vector<uint8_t> hat = picture([](int x, int y) { return x >= 1 && x <= 6 && y >= 13; });
+
+    auto c = DataAsset::Create<TavoOnlineAvatarDefinitions>();
+    auto b = Part<PictureBase>(1);
+    auto hs = Part<PictureHair>(2);
+    auto red = Part<TavoAvatarHairColor>(3);
+    red->color = Color(1, 0.5f, 0.25f, 1);
+    auto o = Part<PictureOverlay>(4);
+    auto ht = Part<PictureHat>(5);
+    c->bases = {b};
+    c->hairstyles = {hs};
+    c->hairColors = {red};
+    c->overlays = {o};
+    c->hats = {ht};
+    avatars.catalogue = c;
+    record.hatId = 5;
+    auto load = [&](bool onGpu) {
+        for (auto [texture, bytes] : {std::pair{&b->picture, &base}, std::pair{&hs->picture, &hair},
+                                      std::pair{&o->picture, &overlay}, std::pair{&ht->picture, &hat}}) {
+            *texture = Texture::DecodeOnDemand(*bytes);
+            ASSERT_TRUE(*texture);
+            if (onGpu) (*texture)->Bind();
+        }
+    };
+    int seat = 20;
+    auto render = [&] {
+        auto sprite = avatars.RenderOnlineAvatarForData(record, seat++, false);
+        return sprite ? sprite->texture()->GetPixels32() : std::vector<Color32>();
+    };
+    load(true);
+    const std::vector<Color32> expected = render();
+    ASSERT_EQ(expected.size(), size_t(kSide * kSide));
+    ASSERT_NE(expected[size_t(3 * kSide + 10)], expected[size_t(3 * kSide + 2)]) << "the hair is drawn";
+
+    load(false);
+    EXPECT_EQ(render(), expected) << "alone";
+    load(false);
+    {
+        const TavoOnlineAvatarRenderer::LayerBatch batch;
+        EXPECT_EQ(render(), expected) << "first of a batch";
+        EXPECT_EQ(render(), expected) << "second of a batch";
+    }
+    EXPECT_EQ(render(), expected) << "after the batch";
 }
 
 TEST_F(AvatarRenderTest, AMissingBaseGivesNothingOrATransparentStandIn) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "goals/rewards/TavoUnlockableReward.h"
+#include "social/avatars/TavoOnlineAvatarRenderer.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -211,6 +212,8 @@ void TavoPodiumCompetitionEndLossController::Init(TavoPodiumCompetitionEventInst
     SetBodyText(nextScheduledPodiumEventStartDate);
     if (eventInstance) {
         const auto& standings = eventInstance->GetTypedProgressArchive().GetSortedParticipants(false);
+        // The places' avatars share their parts' pictures.
+        const TavoOnlineAvatarRenderer::LayerBatch layers;
         ForEachLayout([&](TavoPodiumCompetitionEndLossElement& e) { e.SetPlacementAvatarIcons(standings); });
     }
     ForEachLayout([&](TavoPodiumCompetitionEndLossElement& e) { e.SetOnButtonPressed(onButtonPressed); });

@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "social/avatars/TavoOnlineAvatarRenderer.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoAudioRequest.h"
@@ -55,6 +56,8 @@ void TavoPodiumCompetitionResultsBanner::PopulateStands() {
     if (!podiumEventInstance) return;
     auto& archive = podiumEventInstance->GetTypedProgressArchive();
     std::vector<Shared<TavoPodiumCompetitionParticipant>> neighbours = archive.GetParticipantsAdjacentToHuman();
+    // The stands' avatars share their parts' pictures.
+    const TavoOnlineAvatarRenderer::LayerBatch layers;
     for (size_t i = 0; i < podiumWidgets.size() && i < neighbours.size(); ++i) {
         TavoPodiumCompetitionStandView* stand = podiumWidgets[i].get();
         if (!stand) continue;

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "social/avatars/TavoOnlineAvatarRenderer.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "util/audio/KivoAudioManager.h"
@@ -136,6 +137,8 @@ void TavoPodiumCompetitionScreenContentView::ResetForReuse() {
 void TavoPodiumCompetitionScreenContentView::PopulatePodiumsWithCurrentData() {
     if (!eventInstance) return;
     const auto& sorted = eventInstance->GetTypedProgressArchive().GetSortedParticipants(true);
+    // The stands' avatars share their parts' pictures.
+    const TavoOnlineAvatarRenderer::LayerBatch layers;
     for (size_t i = 0; i < activePodiums.size(); ++i)
         activePodiums[i]->PopulateWithParticipantData(i < sorted.size() ? sorted[i] : nullptr);
 }
