@@ -448,6 +448,50 @@ TEST(DesktopAnalyticsLogTest, AFullLogIsSetAsideWholeAndTheNextLineStartsItAnew)
     EXPECT_EQ(read(DesktopAnalyticsLog::EVENTS_FILE), line('g').Dump() + "\n");
 }
 
+TEST(DesktopAnalyticsLogTest, EachLineLandsInTheFileThatItsPathNamesAtTheTime) {
+    TempFolder folder, other;
+    Files files(folder.path().string()), otherFiles(other.path().string());
+    Files::SetCurrent(&files);
+    struct Unset {
+        ~Unset() { Files::SetCurrent(nullptr); }
+    } unset;
+    const char* log = DesktopAnalyticsLog::CRASHES_FILE;
+    const auto line = [](int n) {
+        JsonValue o = JsonValue::MakeObject();
+        o.Set("n", n);
+        return o;
+    };
+    const auto text = [&](std::initializer_list<int> ns) {
+        std::string out;
+        for (int n : ns) out += line(n).Dump() + "\n";
+        return out;
+    };
+    for (int n : {1, 2}) ASSERT_TRUE(DesktopAnalyticsLog::Append(log, line(n)));
+    EXPECT_EQ(files.Read(log).value_or(""), text({1, 2}));
+    // Deleted: the next line starts a new file.
+    files.Delete(log);
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(log, line(3)));
+    EXPECT_EQ(files.Read(log).value_or(""), text({3}));
+    // Replaced by another file under the same name: the line goes after what that one holds.
+    ASSERT_TRUE(files.Write(log, "{}\n"));
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(log, line(4)));
+    EXPECT_EQ(files.Read(log).value_or(""), "{}\n" + text({4}));
+    // Cut short in place: the line follows the new end.
+    std::filesystem::resize_file(files.PathOf(log), 0);
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(log, line(5)));
+    EXPECT_EQ(files.Read(log).value_or(""), text({5}));
+    // Another data folder: its own file, the first one left as it was.
+    Files::SetCurrent(&otherFiles);
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(log, line(6)));
+    EXPECT_EQ(otherFiles.Read(log).value_or(""), text({6}));
+    EXPECT_EQ(files.Read(log).value_or(""), text({5}));
+    // The folder gone: the line is not written and that is said.
+    Files::SetCurrent(&files);
+    std::filesystem::remove_all(folder.path());
+    ExpectError("Cannot open");
+    EXPECT_FALSE(DesktopAnalyticsLog::Append(log, line(7)));
+}
+
 namespace {
 // The device's text plug-in, as the desktop answers it: the caller's proxy packs, then gets the bitmap.
 TEST(DesktopTextRendererTest, DrawsEachStringIntoThePackedPlaceOfOneBitmap) {

@@ -1,9 +1,14 @@
 #include "platform/analytics/DesktopAnalyticsLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -13,6 +18,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Guid.h"
 #include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
 #include "engine/host/PreferenceStore.h"
@@ -51,6 +57,82 @@ bool IsEnvelopeKey(std::string_view key) {
     return false;
 }
 
+// A log's file stays open from one line to the next while its path still names that file, so that
+// a line costs one write instead of an open, a write and a close. Whether it still does comes from
+// the look at the path that each line takes for the file's size anyway.
+class OpenLog {
+  public:
+    bool Names(const std::string& path, const struct stat& at) const {
+        return fd_ >= 0 && path_ == path && at.st_dev == dev_ && at.st_ino == ino_;
+    }
+
+    bool Open(const std::string& path) {
+        Close();
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            Log::Error("Cannot open " + path + ": " + std::strerror(errno));
+            return false;
+        }
+        path_ = path;
+        struct stat at {};
+        if (::fstat(fd_, &at) == 0) {
+            dev_ = at.st_dev;
+            ino_ = at.st_ino;
+        } else {
+            // Unknown: the next line opens the path again.
+            dev_ = 0;
+            ino_ = 0;
+            path_.clear();
+        }
+        return true;
+    }
+
+    bool Write(std::string_view data) {
+        const char* p = data.data();
+        size_t left = data.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                Log::Error("Cannot append to " + path_ + ": " + std::strerror(errno));
+                Close();
+                return false;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        path_.clear();
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+
+std::vector<std::pair<std::string, OpenLog>>& OpenLogs() {
+    static std::vector<std::pair<std::string, OpenLog>> logs;
+    return logs;
+}
+const StaticReset::Registration resetOpenLogs([] {
+    for (auto& [name, log] : OpenLogs()) log.Close();
+    OpenLogs().clear();
+});
+
+OpenLog& OpenLogOf(std::string_view file) {
+    auto& logs = OpenLogs();
+    for (auto& [name, log] : logs)
+        if (name == file) return log;
+    return logs.emplace_back(std::string(file), OpenLog()).second;
+}
+
 bool AppendText(std::string_view file, std::string text) {
     text += '\n';
     if (Capturing()) {
@@ -59,11 +141,16 @@ bool AppendText(std::string_view file, std::string text) {
     }
     Files* files = Files::current();
     if (!files) return false;
-    const int64_t size = files->Size(file);
+    const std::string path = files->PathOf(file);
+    struct stat at {};
+    const bool regular = ::stat(path.c_str(), &at) == 0 && S_ISREG(at.st_mode);
+    const int64_t size = regular ? static_cast<int64_t>(at.st_size) : -1;
     const bool rotate = size + static_cast<int64_t>(text.size()) > DesktopAnalyticsLog::MAX_FILE_BYTES;
     // The logs never take the space the saves need: below a reserve they stop growing.
     if (!LeavesReserve(files->root(), text.size())) return false;
+    OpenLog& log = OpenLogOf(file);
     if (rotate) {
+        log.Close();
         // The full file becomes the older one by its name alone, over the one before: nothing of
         // it is read or copied, however large it is.
         const std::string older = std::string(file) + ".1";
@@ -76,8 +163,10 @@ bool AppendText(std::string_view file, std::string text) {
             std::filesystem::rename(files->PathOf(file), files->PathOf(older), ec);
             if (ec) files->Delete(file);
         }
+    } else if (regular && log.Names(path, at)) {
+        return log.Write(text);
     }
-    return files->Append(file, text);
+    return log.Open(path) && log.Write(text);
 }
 
 // The members of an object as its text has them, without the braces.
