@@ -1,6 +1,8 @@
 #include "social/avatars/TavoOnlineAvatarRenderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -55,16 +57,35 @@ const Layer* LayerOf(const Shared<Texture>& texture) {
     if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
     Layer l{texture, texture->version(), w, h, -1, -1};
     auto alpha = [&](int x, int y) { return bytes[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
-    for (int y = 0; y < h; ++y) {
-        int first = 0;
-        while (first < w && alpha(first, y) == 0) ++first;
-        if (first == w) continue;
-        int last = w - 1;
-        while (alpha(last, y) == 0) --last;
-        l.xMin = std::min(l.xMin, first);
-        l.xMax = std::max(l.xMax, last);
-        l.yMin = std::min(l.yMin, y);
-        l.yMax = y;
+    // Mostly clear, a picture is looked at two texels' alphas at a time for rows that cover nothing,
+    // and between the first and the last row that cover any only outside the columns found so far.
+    constexpr uint64_t kAlphas =
+        std::endian::native == std::endian::little ? 0xFF000000FF000000ull : 0x000000FF000000FFull;
+    auto covers = [&](int y) {
+        const uint8_t* row = bytes.data() + size_t(y) * size_t(w) * 4;
+        int x = 0;
+        for (; x + 2 <= w; x += 2) {
+            uint64_t pair;
+            std::memcpy(&pair, row + size_t(x) * 4, 8);
+            if (pair & kAlphas) return true;
+        }
+        return x < w && row[size_t(x) * 4 + 3] != 0;
+    };
+    int yMin = 0;
+    while (yMin < h && !covers(yMin)) ++yMin;
+    if (yMin < h) {
+        int yMax = h - 1;
+        while (!covers(yMax)) --yMax;
+        int xMin = w, xMax = -1;
+        for (int y = yMin; y <= yMax; ++y) {
+            int first = 0;
+            while (first < xMin && alpha(first, y) == 0) ++first;
+            xMin = first;
+            int last = w - 1;
+            while (last > xMax && alpha(last, y) == 0) --last;
+            xMax = last;
+        }
+        l.xMin = xMin, l.yMin = yMin, l.xMax = xMax, l.yMax = yMax;
     }
     if (windowed && l.xMax >= 0) {
         const int ww = Mathf::NextPowerOfTwo(l.xMax - l.xMin + 1), wh = Mathf::NextPowerOfTwo(l.yMax - l.yMin + 1);
