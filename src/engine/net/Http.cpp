@@ -30,6 +30,8 @@ namespace {
 using StatePtr = std::shared_ptr<HttpCall::State>;
 
 class Worker {
+    static constexpr int kIdleWaitMs = 60 * 60 * 1000;
+
   public:
     static Worker& instance() {
         static Worker w;
@@ -118,7 +120,10 @@ class Worker {
                 curl_multi_remove_handle(multi_, s->easy);
                 Finish(s, m->data.result, false);
             }
-            curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+            // With nothing under way the worker sleeps until a request or the stop wakes it (a
+            // wake-up that comes before the wait is kept for it), instead of turning over five
+            // times a second for the rest of the process.
+            curl_multi_poll(multi_, nullptr, 0, running.empty() ? kIdleWaitMs : 200, nullptr);
         }
         std::lock_guard lock(lock_);
         for (auto& s : incoming_) {

@@ -101,6 +101,19 @@ TEST_F(HttpTest, CompletesOnTheMainThreadAtItsTick) {
     EXPECT_TRUE(call->isDone());
 }
 
+TEST_F(HttpTest, AWorkerLeftIdleTakesTheNextRequestAtOnce) {
+    for (int n = 0; n < 3; ++n) {
+        Result r;
+        HttpRequest req;
+        req.url = server.Url("/hello");
+        Http::Send(req, r.Sink());
+        ASSERT_TRUE(PumpUntil([&] { return r.called; }, 2)) << "request " << n;
+        EXPECT_EQ(r.response.body, "hi there");
+        // Idle past any spacing of its own between two requests.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
 TEST_F(HttpTest, PostsABodyAndReportsStatuses) {
     Result post, missing;
     HttpRequest req;
