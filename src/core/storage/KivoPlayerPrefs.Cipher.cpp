@@ -140,17 +140,18 @@ std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
         blocks = same / 8;
     }
     const size_t kept = blocks * 8;
-    std::string_view iv = blocks > 0 ? std::string_view(last.cipher).substr(kept - 8, 8) : std::string_view(key);
-    std::string tail = Des::EncryptCbc(text.substr(kept), key, iv);
-    // The kept state is cut back and added to in place, without copies of the whole. Until it is
-    // whole again it answers to no key, so that a failure between leaves nothing to be reused.
+    // Taken out before the cipher it lies in is cut back.
+    const std::string iv = blocks > 0 ? last.cipher.substr(kept - 8, 8) : key;
+    // The kept state is cut back and added to in place, in the room it kept: no copy of the whole,
+    // and no new room for what changed. Until it is whole again it answers to no key, so that a
+    // failure between leaves nothing to be reused.
     last.key.clear();
     last.cipher.resize(kept);
-    last.cipher += tail;
+    Des::AppendEncryptCbc(last.cipher, text.substr(kept), key, iv);
     // Base64 letters come four to every three bytes: those of whole groups inside the kept bytes stay.
     const size_t groups = kept / 3;
     last.encoded.resize(groups * 4);
-    last.encoded += Base64::Encode(std::string_view(last.cipher).substr(groups * 3));
+    Base64::AppendEncoded(last.encoded, std::string_view(last.cipher).substr(groups * 3));
     last.plain.assign(text);
     last.key = std::move(key);
     return last.encoded;

@@ -28,10 +28,17 @@ bool HasSpace(std::string_view text) {
 
 namespace Base64 {
 std::string Encode(std::string_view bytes) {
+    std::string out;
+    AppendEncoded(out, bytes);
+    return out;
+}
+
+void AppendEncoded(std::string& out, std::string_view bytes) {
     const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t n = bytes.size();
-    std::string out((n + 2) / 3 * 4, '\0');
-    char* o = out.data();
+    const size_t at = out.size();
+    out.resize(at + (n + 2) / 3 * 4);
+    char* o = out.data() + at;
     size_t i = 0;
     for (; i + 3 <= n; i += 3, o += 4) {
         uint32_t v = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
@@ -47,7 +54,6 @@ std::string Encode(std::string_view bytes) {
         o[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
         o[3] = '=';
     }
-    return out;
 }
 
 std::optional<std::string> Decode(std::string_view text) {

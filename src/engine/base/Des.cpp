@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 // DES from its published tables. Our own rather than the TLS library's because saves of half a
 // megabyte are enciphered on every save and deciphered at every start: the rounds below take the
@@ -161,11 +162,19 @@ void CheckKey(std::string_view key, std::string_view iv) {
 
 namespace Des {
 std::string EncryptCbc(std::string_view plain, std::string_view key, std::string_view iv) {
+    std::string out;
+    AppendEncryptCbc(out, plain, key, iv);
+    return out;
+}
+
+void AppendEncryptCbc(std::string& whole, std::string_view plain, std::string_view key, std::string_view iv) {
     CheckKey(key, iv);
     const Tables& t = T();
     Schedule ks(key, false);
     size_t pad = 8 - plain.size() % 8;
-    std::string out(plain.size() + pad, '\0');
+    const size_t at = whole.size();
+    whole.resize(at + plain.size() + pad);
+    const std::span<char> out(whole.data() + at, plain.size() + pad);
     std::memcpy(out.data(), plain.data(), plain.size());
     std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
     // The chain is kept as the rounds leave it, before the final permutation: the initial one
@@ -183,7 +192,6 @@ std::string EncryptCbc(std::string_view plain, std::string_view key, std::string
         chain = static_cast<uint64_t>(r) << 32 | l;
         Store(out.data() + i, Permute(t.fp, chain));
     }
-    return out;
 }
 
 std::string DecryptCbc(std::string_view cipher, std::string_view key, std::string_view iv) {

@@ -42,6 +42,22 @@ TEST(Des, MatchesTheCommandLineTool) {
     EXPECT_THROW(Des::EncryptCbc("x", "short", iv), ArgumentException);
 }
 
+// Added to what a string holds, the cipher and the letters are those made on their own, and a
+// key that is refused adds nothing.
+TEST(Des, AppendingAddsTheSameBytes) {
+    for (const std::string& plain : {std::string(), std::string("12345678"), std::string(1001, '\x5A')}) {
+        std::string out = "kept";
+        Des::AppendEncryptCbc(out, plain, key, iv);
+        EXPECT_EQ(out, "kept" + Des::EncryptCbc(plain, key, iv));
+        std::string letters = "ab";
+        Base64::AppendEncoded(letters, out);
+        EXPECT_EQ(letters, "ab" + Base64::Encode(out));
+    }
+    std::string out = "kept";
+    EXPECT_THROW(Des::AppendEncryptCbc(out, "x", "short", iv), ArgumentException);
+    EXPECT_EQ(out, "kept");
+}
+
 // Our own cipher and Base64 against the TLS library's, on random keys and lengths around the block
 // and group sizes.
 TEST(Des, AgreesWithTheTlsLibrary) {
