@@ -376,7 +376,8 @@ Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerInCurrentGameContext(con
         else if (TavoOnlineAppAttachment* online = CorvaneGameLogic::OnlineAttachment())
             data = online->GetOnlineAvatarForPlayer(seat);
         if (!data) data = GenerateOnlineBlankAvatarData();
-        if (data) return RenderOnlineAvatarForData(*data, seat, false);
+        // A seat whose avatar cannot be drawn shows an empty picture rather than the last game's face.
+        if (data) return RenderOnlineAvatarForData(*data, seat, true);
     }
     if (&player == GetHumanPlayer()) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
     TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;

@@ -17,15 +17,19 @@
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/online/CorvaneOnlineNetwork.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
+#include "ui/views/KivoLoadingIndicator.h"
 
 namespace {
 
@@ -229,6 +233,53 @@ TEST_F(SeatAvatarTest, ARelaxedGameAfterALeagueGameSeatsItsOwnBotsWithoutNames) 
     for (int seat = 0; seat < 4; ++seat) {
         EXPECT_NE(logic->players[size_t(seat)]->avatar(), participants[size_t(seat)]->picture) << "seat " << seat;
         EXPECT_EQ(avatars->GetAvatarNameWithPlayerIndex(seat), "") << "seat " << seat;
+    }
+}
+
+// An online game whose attachment knows no avatar parts, so that nothing the room sends can be drawn.
+class PartlessAttachment : public CorvaneOnlineAppAttachment {
+  public:
+    using CorvaneOnlineAppAttachment::CorvaneOnlineAppAttachment;
+    TavoIOnlineGameLogic* gameLogic() override { return CorvaneGameManager::AsGM()->gameLogic.get(); }
+    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
+    void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override {}
+};
+
+class SeatsOnlineManager : public TavoOnlineGameManager {
+    CORVANE_OBJECT(SeatsOnlineManager, TavoOnlineGameManager)
+  public:
+    void OnCancelOnlineMatchmakingAttempts() override {}
+    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
+                          std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
+};
+
+}  // namespace
+
+REFLECT(SeatsOnlineManager) {}
+
+namespace {
+
+TEST_F(SeatAvatarTest, AnOnlineSeatWhoseAvatarCannotBeDrawnShowsAnEmptyPictureNotTheLastGames) {
+    auto lastGames = Sprite::Create(Texture::Create(2, 2));
+    for (auto& player : logic->players) player->setAvatar(lastGames);
+    Node* node = Node::Create("Online");
+    node->SetActive(false);
+    auto* online = node->AddComponent<SeatsOnlineManager>();
+    online->configuration = MakeShared<TavoOnlineConfiguration>();
+    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    node->SetActive(true);
+    auto app = std::make_shared<PartlessAttachment>(nullptr);
+    app->isPlayingGame = true;
+    online->appAttachment = app;
+    ASSERT_TRUE(TavoOnlineGameManager::IsPlayingAnOnlineGame());
+
+    manager.UpdateAllAvatars();
+    for (int seat = 0; seat < 4; ++seat) {
+        const Shared<Sprite>& face = logic->players[size_t(seat)]->avatar();
+        ASSERT_TRUE(face && face->texture()) << "seat " << seat;
+        EXPECT_NE(face, lastGames) << "seat " << seat;
+        EXPECT_EQ(face->texture()->width(), 1) << "seat " << seat;
     }
 }
 
