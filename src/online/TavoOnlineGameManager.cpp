@@ -169,12 +169,7 @@ void TavoOnlineGameManager::OnPlayerInitiatesOnlineGameThroughUI(const std::stri
         if (!ui) return;
         ui->AttemptForfeitWarningBeforeStartingOnlineGame([this, life, where] {
             if (!life->alive) return;
-            if (appAttachment) {
-                Shared<TavoOnlineAvatarData> avatar = appAttachment->GetAppUserAvatar();
-                TavoOnlineAvatarData empty;
-                if (!avatar || avatar->DoIdsMatch(&empty))
-                    appAttachment->SetAppUserAvatar(appAttachment->GenerateRandomAvatarData({}, false));
-            }
+            GiveAppUserAnAvatarIfUnset();
             CheckTicketOrAdBeforeStartingOnlineGame(where);
         });
     };
@@ -188,6 +183,14 @@ void TavoOnlineGameManager::OnPlayerInitiatesOnlineGameThroughUI(const std::stri
         return;
     }
     afterFtue(false);
+}
+
+void TavoOnlineGameManager::GiveAppUserAnAvatarIfUnset() {
+    if (!appAttachment) return;
+    Shared<TavoOnlineAvatarData> avatar = appAttachment->GetAppUserAvatar();
+    TavoOnlineAvatarData empty;
+    if (!avatar || avatar->DoIdsMatch(&empty))
+        appAttachment->SetAppUserAvatar(appAttachment->GenerateRandomAvatarData({}, false));
 }
 
 // ---- games

@@ -114,6 +114,8 @@ class TavoOnlineGameManager : public KivoSingletonManagerBehaviour<TavoOnlineGam
     virtual bool IsOnlineAvailable() { return true; }
     virtual void OnPlayerInitiatesOnlineGameThroughUI(const std::string& location);
     virtual void CheckTicketOrAdBeforeStartingOnlineGame(const std::string& location);
+    /// Gives the user a random built avatar when theirs has no parts yet, so that the room gets a face for them.
+    void GiveAppUserAnAvatarIfUnset();
     virtual void OnCancelOnlineMatchmakingAttempts() = 0;
     virtual void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>& attachment,
                                   std::shared_ptr<TavoOnlineNetworkHandler>& handler) = 0;

@@ -53,6 +53,10 @@ TEST(DormantOnlineScenario, AMatchIsFoundHostedWithThreeComputerSeatsAndEndedByT
         EXPECT_EQ(playing["host"], true);
         EXPECT_EQ(playing["seats"], json::parse(R"(["host", "bot", "bot", "bot"])"));
         EXPECT_EQ(playing["loadingTags"], json::array());
+        // The room's players are shown by the built avatars they came with, the user's own made up for a
+        // user who has none yet; the room sends no names, so the plates of the last league game lose theirs.
+        EXPECT_EQ(playing["builtAvatars"], json::parse("[true, true, true, true]"));
+        EXPECT_EQ(playing["names"], json::parse(R"(["", "", "", ""])"));
 
         drive("wait 20");
         json later = drive("online");
@@ -161,7 +165,12 @@ TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysThe
         drive("wait 14");
         json after = drive("online");
         EXPECT_GT(after["moves"].get<int>(), moves) << "the move is played once the time is out";
-        EXPECT_TRUE(after["timers"][0].is_null()) << "the user's countdown ends with the move";
+        // The countdown ends with the move, unless the user is to move again (a dealer who ordered up
+        // discards next), whose countdown then starts over.
+        if (after["toMove"] == 0)
+            EXPECT_LT(after["timers"][0].get<double>(), running["timers"][0].get<double>()) << after;
+        else
+            EXPECT_TRUE(after["timers"][0].is_null()) << "the user's countdown ends with the move";
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
     std::vector<json> timeouts = EventsNamed(data.path(), "MultiplayerMoveTimeout");

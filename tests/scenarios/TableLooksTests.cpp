@@ -399,7 +399,8 @@ TEST_F(TableLooks, TheDealersRaisedCardsStandClearOfTheUsersSeatAndBoxUpright) {
         SCOPED_TRACE(c.window[1] + (c.online ? " online" : ""));
         fs::remove_all(dir);
         std::vector<std::string> options = c.window;
-        options.insert(options.end(), {"--seed", "1", "--dormant", "all"});
+        // Online, the user deals the first round and, at this seed, discards in it.
+        options.insert(options.end(), {"--seed", c.online ? "2" : "1", "--dormant", "all"});
         DriveSession drive(dir, options);
         ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
         ASSERT_TRUE(drive("pages")["ok"].get<bool>());
@@ -429,13 +430,13 @@ TEST_F(TableLooks, TheDealersRaisedCardsStandClearOfTheUsersSeatAndBoxUpright) {
 // panel too.
 TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
     for (const std::vector<std::string>& window : std::vector<std::vector<std::string>>{
-             {"--window", "1024x768", "--tablet", "--seed", "3", "--dormant", "online"},
-             {"--window", "960x540", "--seed", "3", "--dormant", "online"},
-             {"--window", "960x540", "--seed", "1", "--dormant", "all"},
-             {"--window", "1024x768", "--tablet", "--seed", "1", "--dormant", "all"},
-             {"--window", "800x600", "--seed", "1", "--dormant", "all"},
-             {"--window", "720x540", "--seed", "1", "--dormant", "all"},
-             {"--window", "600x800", "--seed", "3", "--dormant", "online"}}) {
+             {"--window", "1024x768", "--tablet", "--seed", "1", "--dormant", "online"},
+             {"--window", "960x540", "--seed", "1", "--dormant", "online"},
+             {"--window", "960x540", "--seed", "2", "--dormant", "all"},
+             {"--window", "1024x768", "--tablet", "--seed", "2", "--dormant", "all"},
+             {"--window", "800x600", "--seed", "2", "--dormant", "all"},
+             {"--window", "720x540", "--seed", "2", "--dormant", "all"},
+             {"--window", "600x800", "--seed", "1", "--dormant", "online"}}) {
         SCOPED_TRACE(window[1] + (window[2] == "--tablet" ? " tablet " : " ") + window.back());
         fs::remove_all(dir);
         DriveSession drive(dir, window);

@@ -16,6 +16,8 @@
 #include "dormant/Dormant.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/online/CorvaneOnlineNetwork.h"
@@ -150,7 +153,11 @@ class DormantOnlineAttachment : public CorvaneOnlineAppAttachment {
         if (CorvaneGameLogic* shipped = ShippedTable()) return shipped;
         return &table;
     }
-    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
+    // The built avatars' parts of the game: the seats' avatars are read and made up from them.
+    TavoOnlineAvatarDefinitions* GetAvatarDefs() override {
+        CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance();
+        return avatars ? avatars->GetOnlineAvatarDefinitions() : nullptr;
+    }
     void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override { ++movesMade; }
     void PrepareForNewState() override { ++resyncs; }
 };
@@ -300,6 +307,30 @@ void TableClock(nlohmann::ordered_json& out) {
         shown && shown->onlineMatchmakingLabel && shown->onlineMatchmakingLabel->node().activeInHierarchy();
 }
 
+// What the game's table shows of the room's players: per seat the name on its plate, and whether its
+// picture is the built avatar drawn for that seat (a face of at least two pixels a side).
+void TableFaces(nlohmann::ordered_json& out) {
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUDElement* shown = huds ? huds->currentlyDisplayedElement() : nullptr;
+    CorvaneGameLogic* shipped = DormantOnlineAttachment::ShippedTable();
+    CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance();
+    auto names = nlohmann::ordered_json::array();
+    auto built = nlohmann::ordered_json::array();
+    for (int seat = 0; seat < 4; ++seat) {
+        CorvanePlayerHUD* hud = shown ? shown->GetHUD(seat) : nullptr;
+        names.push_back(hud && hud->avatarName ? hud->avatarName->text() : "");
+        CorvanePlayer* player = shipped ? shipped->GetPlayer(seat, false) : nullptr;
+        const Sprite* face = player ? player->avatar().get() : nullptr;
+        bool drawn = false;
+        if (face && avatars && face->texture() && face->texture()->width() > 1)
+            if (auto cached = avatars->onlineAvatars.find(seat); cached != avatars->onlineAvatars.end())
+                drawn = cached->second.sprite.get() == face;
+        built.push_back(drawn);
+    }
+    out["names"] = std::move(names);
+    out["builtAvatars"] = std::move(built);
+}
+
 nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
     nlohmann::ordered_json out;
     out["ticket"] = manager.HasOnlineTicket();
@@ -345,6 +376,7 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
                                     : app->table.userToMove;
         if (shipped) {
             TableClock(out);
+            TableFaces(out);
         } else {
             out["timerSeat"] = app->table.lastTimerSeat;
             out["readyMarks"] = app->table.readyMarks;
@@ -365,6 +397,7 @@ bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     if (verb == "play") {
         manager->OnPlayerInitiatesOnlineGameThroughUI(args.size() > 1 ? args[1] : "MPPlayMenu");
     } else if (verb == "start") {
+        manager->GiveAppUserAnAvatarIfUnset();
         manager->CheckTicketOrAdBeforeStartingOnlineGame(args.size() > 1 ? args[1] : "MPPlayMenu");
     } else if (verb == "move") {
         DormantOnlineAttachment* app = manager->table();
