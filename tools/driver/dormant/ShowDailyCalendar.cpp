@@ -84,6 +84,15 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         auto* grid = dynamic_cast<GridLayout*>(calendar->calendarGrid.get());
         auto* gridRect = grid ? grid->node().GetComponent<RectTransform>() : nullptr;
         auto* calendarRect = calendar->node().GetComponent<RectTransform>();
+        // The panel keeps its shape and shrinks to fit a short or narrow window, clear of the top bar
+        // and the toolbar. The scale is taken from the six weeks' height, so that a shorter month
+        // does not widen the panel over the score boxes and plates beside it.
+        const Vector2 canvas = ui->GetCanvasSize();
+        if (panel) {
+            const float scale =
+                std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.64f / panel->size().y});
+            panel->setLocalScale(Vector3(scale, scale, 1));
+        }
         if (panel && grid && gridRect && calendarRect) {
             const int cells = int(calendar->activeSpacers.size() + calendar->activeCalendarDays.size());
             const int weeks = std::max(1, (cells + 6) / 7);
@@ -94,14 +103,6 @@ CORVANE_DRIVE_SHOW_VARIANTS(
             c.out["weeks"] = weeks;
         }
 
-        // The panel keeps its shape and shrinks to fit a short or narrow window, clear of the top bar
-        // and the toolbar.
-        const Vector2 canvas = ui->GetCanvasSize();
-        if (panel) {
-            const float scale =
-                std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.64f / panel->size().y});
-            panel->setLocalScale(Vector3(scale, scale, 1));
-        }
         c.out["day"] = today.ToString("yyyy-MM-dd");
         c.out["crowns"] = archives.GetNumEarnedCrownsForMonth(today, false);
         return true;
