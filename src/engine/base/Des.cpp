@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 
 // DES from its published tables. Our own rather than the TLS library's because saves of half a
@@ -14,9 +15,6 @@
 namespace {
 
 // Bit numbers count from 1 at the most significant bit, as the standard writes them.
-constexpr uint8_t kIP[64] = {58, 50, 42, 34, 26, 18, 10, 2,  60, 52, 44, 36, 28, 20, 12, 4,  62, 54, 46, 38, 30, 22,
-                             14, 6,  64, 56, 48, 40, 32, 24, 16, 8,  57, 49, 41, 33, 25, 17, 9,  1,  59, 51, 43, 35,
-                             27, 19, 11, 3,  61, 53, 45, 37, 29, 21, 13, 5,  63, 55, 47, 39, 31, 23, 15, 7};
 constexpr uint8_t kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
                             2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
 constexpr uint8_t kPC1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18, 10, 2,  59, 51, 43,
@@ -51,14 +49,13 @@ constexpr uint8_t kS[8][64] = {
 };
 
 struct Tables {
-    // S-box k and then P, for each 6-bit input: the 32-bit contribution to f.
-    uint32_t sp[8][64];
-    // The initial and final permutations, one table per input byte.
-    uint64_t ip[8][256], fp[8][256];
+    // S-box k and then P, for each byte that holds its 6-bit input in the low bits: the 32-bit
+    // contribution to f. The two high bits are ignored, so the rounds need no masks.
+    uint32_t sp[8][256];
 
     Tables() {
         for (int k = 0; k < 8; ++k)
-            for (int v = 0; v < 64; ++v) {
+            for (int v = 0; v < 256; ++v) {
                 int row = ((v >> 4) & 2) | (v & 1), col = (v >> 1) & 15;
                 uint32_t s = kS[k][row * 16 + col];
                 // The box's four bits take positions 4k+1 .. 4k+4 before P.
@@ -67,18 +64,6 @@ struct Tables {
                     if (before >> (32 - kP[j]) & 1) after |= 1u << (31 - j);
                 sp[k][v] = after;
             }
-        uint8_t fpTable[64];
-        for (int j = 0; j < 64; ++j) fpTable[kIP[j] - 1] = static_cast<uint8_t>(j + 1);
-        for (int b = 0; b < 8; ++b)
-            for (int v = 0; v < 256; ++v) {
-                uint64_t in = static_cast<uint64_t>(v) << (56 - 8 * b), outIp = 0, outFp = 0;
-                for (int j = 0; j < 64; ++j) {
-                    if (in >> (64 - kIP[j]) & 1) outIp |= 1ull << (63 - j);
-                    if (in >> (64 - fpTable[j]) & 1) outFp |= 1ull << (63 - j);
-                }
-                ip[b][v] = outIp;
-                fp[b][v] = outFp;
-            }
     }
 };
 const Tables& T() {
@@ -86,17 +71,39 @@ const Tables& T() {
     return t;
 }
 
-uint64_t Permute(const uint64_t (&table)[8][256], uint64_t x) {
-    uint64_t out = 0;
-    for (int b = 0; b < 8; ++b) out |= table[b][(x >> (56 - 8 * b)) & 0xFF];
-    return out;
+template <int N, uint32_t M>
+inline void SwapBits(uint32_t& a, uint32_t& b) {
+    uint32_t t = ((a >> N) ^ b) & M;
+    b ^= t;
+    a ^= t << N;
 }
 
-// The round keys, each as two words that line up with the two rotations of R in `F`.
-struct Schedule {
-    uint32_t kx[16], ky[16];
+// The initial and final permutations as exchanges of bit groups between the halves.
+inline uint64_t InitialPermute(uint64_t x) {
+    uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
+    SwapBits<4, 0x0F0F0F0F>(l, r);
+    SwapBits<16, 0x0000FFFF>(l, r);
+    SwapBits<2, 0x33333333>(r, l);
+    SwapBits<8, 0x00FF00FF>(r, l);
+    SwapBits<1, 0x55555555>(l, r);
+    return static_cast<uint64_t>(l) << 32 | r;
+}
+inline uint64_t FinalPermute(uint64_t x) {
+    uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
+    SwapBits<1, 0x55555555>(l, r);
+    SwapBits<8, 0x00FF00FF>(r, l);
+    SwapBits<2, 0x33333333>(r, l);
+    SwapBits<16, 0x0000FFFF>(l, r);
+    SwapBits<4, 0x0F0F0F0F>(l, r);
+    return static_cast<uint64_t>(l) << 32 | r;
+}
 
-    Schedule(std::string_view key, bool decrypt) {
+// The round keys, each as two words that line up with the two rotations of R in `F`, in the
+// order enciphering uses them and in the reverse.
+struct Schedule {
+    uint32_t kx[16], ky[16], dx[16], dy[16];
+
+    explicit Schedule(std::string_view key) {
         uint64_t k = 0;
         for (int i = 0; i < 8; ++i) k = k << 8 | static_cast<uint8_t>(key[static_cast<size_t>(i)]);
         uint64_t cd = 0;  // 56 bits
@@ -111,37 +118,56 @@ struct Schedule {
             for (int j = 0; j < 48; ++j) sub = sub << 1 | (joined >> (56 - kPC2[j]) & 1);
             uint32_t part[8];
             for (int b = 0; b < 8; ++b) part[b] = static_cast<uint32_t>(sub >> (42 - 6 * b)) & 63;
-            int at = decrypt ? 15 - r : r;
-            kx[at] = part[0] | part[2] << 24 | part[4] << 16 | part[6] << 8;
-            ky[at] = part[1] | part[3] << 24 | part[5] << 16 | part[7] << 8;
+            kx[r] = dx[15 - r] = part[0] | part[2] << 24 | part[4] << 16 | part[6] << 8;
+            ky[r] = dy[15 - r] = part[1] | part[3] << 24 | part[5] << 16 | part[7] << 8;
         }
     }
 };
 
+// Saves use one key again and again: its schedule is made once per thread until the key changes.
+const Schedule& ScheduleFor(std::string_view key) {
+    thread_local struct {
+        char key[8];
+        std::optional<Schedule> schedule;
+    } last;
+    if (!last.schedule || std::memcmp(last.key, key.data(), 8) != 0) {
+        last.schedule.emplace(key);
+        std::memcpy(last.key, key.data(), 8);
+    }
+    return *last.schedule;
+}
+
 // The expansion's even groups lie byte by byte in R rotated right by 27, the odd ones in R
 // rotated right by 23.
-inline uint32_t F(const uint32_t (&sp)[8][64], uint32_t r, uint32_t kx, uint32_t ky) {
+inline uint32_t F(const uint32_t (&sp)[8][256], uint32_t r, uint32_t kx, uint32_t ky) {
     uint32_t u = std::rotr(r, 27) ^ kx, t = std::rotr(r, 23) ^ ky;
-    return sp[0][u & 63] ^ sp[2][(u >> 24) & 63] ^ sp[4][(u >> 16) & 63] ^ sp[6][(u >> 8) & 63] ^ sp[1][t & 63] ^
-           sp[3][(t >> 24) & 63] ^ sp[5][(t >> 16) & 63] ^ sp[7][(t >> 8) & 63];
+    return sp[0][u & 0xFF] ^ sp[2][u >> 24] ^ sp[4][(u >> 16) & 0xFF] ^ sp[6][(u >> 8) & 0xFF] ^ sp[1][t & 0xFF] ^
+           sp[3][t >> 24] ^ sp[5][(t >> 16) & 0xFF] ^ sp[7][(t >> 8) & 0xFF];
+}
+
+// Two rounds a step, each half taking its turn, so that no round moves the halves.
+inline void Rounds(const Tables& t, const uint32_t (&kx)[16], const uint32_t (&ky)[16], uint32_t& l, uint32_t& r) {
+#pragma GCC unroll 8
+    for (int round = 0; round < 16; round += 2) {
+        l ^= F(t.sp, r, kx[round], ky[round]);
+        r ^= F(t.sp, l, kx[round + 1], ky[round + 1]);
+    }
 }
 
 template <int N>
-inline void Crypt(const Tables& t, const Schedule& ks, uint64_t (&blocks)[N]) {
+inline void Decrypt(const Tables& t, const Schedule& ks, uint64_t (&blocks)[N]) {
     uint32_t l[N], r[N];
     for (int i = 0; i < N; ++i) {
-        uint64_t x = Permute(t.ip, blocks[i]);
+        uint64_t x = InitialPermute(blocks[i]);
         l[i] = static_cast<uint32_t>(x >> 32);
         r[i] = static_cast<uint32_t>(x);
     }
-    for (int round = 0; round < 16; ++round) {
-        for (int i = 0; i < N; ++i) {
-            uint32_t next = l[i] ^ F(t.sp, r[i], ks.kx[round], ks.ky[round]);
-            l[i] = r[i];
-            r[i] = next;
-        }
+#pragma GCC unroll 8
+    for (int round = 0; round < 16; round += 2) {
+        for (int i = 0; i < N; ++i) l[i] ^= F(t.sp, r[i], ks.dx[round], ks.dy[round]);
+        for (int i = 0; i < N; ++i) r[i] ^= F(t.sp, l[i], ks.dx[round + 1], ks.dy[round + 1]);
     }
-    for (int i = 0; i < N; ++i) blocks[i] = Permute(t.fp, static_cast<uint64_t>(r[i]) << 32 | l[i]);
+    for (int i = 0; i < N; ++i) blocks[i] = FinalPermute(static_cast<uint64_t>(r[i]) << 32 | l[i]);
 }
 
 uint64_t Load(const char* p) {
@@ -170,7 +196,7 @@ std::string EncryptCbc(std::string_view plain, std::string_view key, std::string
 void AppendEncryptCbc(std::string& whole, std::string_view plain, std::string_view key, std::string_view iv) {
     CheckKey(key, iv);
     const Tables& t = T();
-    Schedule ks(key, false);
+    const Schedule& ks = ScheduleFor(key);
     size_t pad = 8 - plain.size() % 8;
     const size_t at = whole.size();
     whole.resize(at + plain.size() + pad);
@@ -180,17 +206,13 @@ void AppendEncryptCbc(std::string& whole, std::string_view plain, std::string_vi
     // The chain is kept as the rounds leave it, before the final permutation: the initial one
     // undoes that, and it spreads over XOR, so each block's permutations lie beside the chain of
     // rounds rather than on it.
-    uint64_t chain = Permute(t.ip, Load(iv.data()));
+    uint64_t chain = InitialPermute(Load(iv.data()));
     for (size_t i = 0; i < out.size(); i += 8) {
-        uint64_t x = Permute(t.ip, Load(out.data() + i)) ^ chain;
+        uint64_t x = InitialPermute(Load(out.data() + i)) ^ chain;
         uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
-        for (int round = 0; round < 16; ++round) {
-            uint32_t next = l ^ F(t.sp, r, ks.kx[round], ks.ky[round]);
-            l = r;
-            r = next;
-        }
+        Rounds(t, ks.kx, ks.ky, l, r);
         chain = static_cast<uint64_t>(r) << 32 | l;
-        Store(out.data() + i, Permute(t.fp, chain));
+        Store(out.data() + i, FinalPermute(chain));
     }
 }
 
@@ -199,14 +221,14 @@ std::string DecryptCbc(std::string_view cipher, std::string_view key, std::strin
     if (cipher.empty() || cipher.size() % 8 != 0)
         throw CryptographicException("The length of the data to decrypt is invalid.");
     const Tables& t = T();
-    Schedule ks(key, true);
+    const Schedule& ks = ScheduleFor(key);
     std::string out(cipher.size(), '\0');
     uint64_t chain = Load(iv.data());
     size_t n = cipher.size() / 8, i = 0;
     for (; i + 4 <= n; i += 4) {
         uint64_t c[4], b[4];
         for (int j = 0; j < 4; ++j) b[j] = c[j] = Load(cipher.data() + (i + j) * 8);
-        Crypt<4>(t, ks, b);
+        Decrypt<4>(t, ks, b);
         for (int j = 0; j < 4; ++j) {
             Store(out.data() + (i + j) * 8, b[j] ^ chain);
             chain = c[j];
@@ -214,7 +236,7 @@ std::string DecryptCbc(std::string_view cipher, std::string_view key, std::strin
     }
     for (; i < n; ++i) {
         uint64_t c = Load(cipher.data() + i * 8), b[1] = {c};
-        Crypt<1>(t, ks, b);
+        Decrypt<1>(t, ks, b);
         Store(out.data() + i * 8, b[0] ^ chain);
         chain = c;
     }

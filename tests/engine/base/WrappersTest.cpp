@@ -42,6 +42,25 @@ TEST(Des, MatchesTheCommandLineTool) {
     EXPECT_THROW(Des::EncryptCbc("x", "short", iv), ArgumentException);
 }
 
+// The published examples: a single block with a zero IV is the block cipher itself, and a CBC text
+// whose first three blocks do not depend on the padding that follows them.
+TEST(Des, MatchesThePublishedVectors) {
+    const std::string zero(8, '\0');
+    struct Case {
+        const char *key, *plain, *cipher;
+    };
+    for (const Case& c : {Case{"133457799bbcdff1", "0123456789abcdef", "85e813540f0ab405"},
+                          Case{"0123456789abcdef", "4e6f772069732074", "3fa40e8a984d4815"},
+                          Case{"0e329232ea6d0d73", "8787878787878787", "0000000000000000"},
+                          Case{"0101010101010101", "95f8a5e5dd31d900", "8000000000000000"}}) {
+        std::string cipher = Des::EncryptCbc(FromHex(c.plain), FromHex(c.key), zero);
+        EXPECT_EQ(ToHex(cipher.substr(0, 8)), c.cipher) << c.key;
+        EXPECT_EQ(ToHex(Des::DecryptCbc(cipher, FromHex(c.key), zero)), c.plain) << c.key;
+    }
+    std::string cbc = Des::EncryptCbc("Now is the time for all ", key, FromHex("1234567890abcdef"));
+    EXPECT_EQ(ToHex(cbc.substr(0, 24)), "e5c7cdde872bf27c43e934008c389c0f683788499a7c05f6");
+}
+
 // Added to what a string holds, the cipher and the letters are those made on their own, and a
 // key that is refused adds nothing.
 TEST(Des, AppendingAddsTheSameBytes) {
