@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DriveShow.h"
+#include "DriveTable.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -64,6 +65,17 @@ CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "wait 5\npages\nwait 
                                 // the user there, so the hints of the turn the table stands at are put away,
                                 // before the step and again before the picture.
                                 ui->DismissAllViewsImmediately();
+                                // The table behind stands at the user's turn of a trick, its bid made and
+                                // the partnerships' roles shown on their boxes, however long the deal and
+                                // the bidding took.
+                                for (int i = 0; i < 120; ++i) {
+                                    nlohmann::ordered_json table;
+                                    std::string error;
+                                    if (!DriveTable::Read(table, error) ||
+                                        (table["phase"] == "TrickTaking" && table["turn"] == 0))
+                                        break;
+                                    c.frames(10);
+                                }
                                 PutAwayTurnHints();
                                 ui->dailyChallengeVictoryAnimation->node().SetAsLastSibling();
                                 Shared<KivoIWinningSequence> step;
