@@ -121,9 +121,11 @@ def decoration(m, k):
 
 
 def marker():
-    return svg(128, 128, f'<path d="M60 112 C30 75 18 58 18 42 A42 42 0 0 1 102 42 C102 58 90 75 60 112 Z" '
-                         f'fill="#D9483B" stroke="{INK}" stroke-width="6"/><circle cx="60" cy="42" r="16" '
-                         f'fill="{PAPER}"/>', "0 0 120 120")
+    # Drawn in the marker template's shape, its point the pivot, so that the pin stands on the node's
+    # marker spot above the level's number.
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="120" height="160" viewBox="0 0 120 160" '
+            f'data-pivot="0.5 0.025"><path d="M60 156 C36 116 10 92 10 58 A50 50 0 0 1 110 58 C110 92 84 116 60 156 Z" '
+            f'fill="#D9483B" stroke="{INK}" stroke-width="6"/><circle cx="60" cy="58" r="24" fill="{PAPER}"/></svg>')
 
 
 def shadow():
