@@ -12,12 +12,15 @@
 #include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuManager.h"
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/time/KivoDateTime.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "engine/base/Format.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "game/crosspromo/CorvaneCrossPromoPlayMenuManager.h"
+#include "game/results/CorvaneGameResultsController.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "util/core/KivoUtil.h"
@@ -110,6 +113,20 @@ CORVANE_DRIVE_SHOW(crossPromoResultsTray, "connected", "", "wait 5\npages", [](D
     }
     if (!table->IsGameResultsShowing()) return c.Fail("the game did not reach its results");
     if (!ClearOverGameResults(c)) return false;
+    // A running event's banner stands where the tray would (the two never show together): the picture
+    // is of the results as a game with no event running has them, the tray opened in the banner's room.
+    CorvaneUIManager* game = CorvaneUIManager::gameInstance();
+    if (CorvaneGameResultsController* results = game ? game->gameResultsController.get() : nullptr;
+        results && results->specialEventBanner) {
+        Ref<TavoDynamicEventResultsBannerController> banner = std::move(results->specialEventBanner);
+        results->specialEventBanner = {};
+        banner->Dismiss();
+        if (results->ShouldCrossPromoTrayBeShown()) {
+            tray->UpdateTrayOpenedPosition(false);
+            tray->OpenCrossPromoTray(false);
+        }
+        results->RecenterVerticallyInAvailableSpace();
+    }
     c.frames(60);
     return true;
 });
