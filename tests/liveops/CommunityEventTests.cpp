@@ -20,6 +20,7 @@
 #include "liveops/community/KivoCommunityEventResourceDefinition.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/Testing.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 
@@ -120,7 +121,15 @@ TEST_F(CommunityTest, TheTimeLeftTextTakesHoursWithinADayAndDaysRoundedUpBeyond)
     KivoTimedEventLibraryManager::SetTimeLeftText("Ends in ", text, 86400);
     EXPECT_EQ(text, "Ends in 24:00:00");
     KivoTimedEventLibraryManager::SetTimeLeftText("Ends in ", text, 86401);
-    EXPECT_EQ(text, "Ends in 2 days left");
+    EXPECT_EQ(text, "Ends in 2 days");
+    // The countdown follows a label of its own on every screen ("Time left:", "It starts in:", "Ends
+    // in"), which says whether the days run to a start or an end: the days say no more than a count.
+    for (LocKey::Kivo label : {LocKey::Kivo(0x26e4853cu), LocKey::KivoKey("COMMUNITY_EVENT_STARTING_SOON_TEXT"),
+                               LocKey::KivoKey("COMMUNITY_EVENT_HUB_ENDS_IN")}) {
+        const std::string prefix = KivoLocalization::Get(label) + " ";
+        KivoTimedEventLibraryManager::SetTimeLeftText(prefix, text, 5 * 86400);
+        EXPECT_EQ(text, prefix + "5 days");
+    }
     for (double odd : {-5.0, -double(INFINITY), double(INFINITY), std::nan("")}) {
         KivoTimedEventLibraryManager::SetTimeLeftText("", text, odd);
         EXPECT_EQ(text, "00:00:00") << odd;
