@@ -3,11 +3,13 @@
 // stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
 // their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
 // kitty readable in a 3:4 one held upright, with every feature laid too, covering no seat or box there and in a
-// square one; on its side the hand stands above the toolbar, and on a 4:3 tablet the user's seat beside it.
+// square one; on its side the hand stands above the toolbar, and on a 4:3 tablet the user's seat beside it; upright,
+// the rim keeps its sides and top when the features' buttons lift the table's bottom.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -277,6 +279,33 @@ TEST_F(TableLooksSizes, UprightInTheSquarerWindowsTheDecisionPopupsCoverNoSeatOr
                 clear.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
         for (const auto& [name, area] : clear)
             EXPECT_FALSE(popup.Meets(area)) << "the popup " << Show(popup) << " over " << name << " " << Show(area);
+    }
+}
+
+// The buttons of the laid features standing on the toolbar lift the table's bottom; the rim follows the table
+// there, but keeps the sides and the top it has on the plain table, its gold line inside the window, instead of
+// widening with the lift until its sides stand beyond the window's edges.
+TEST_F(TableLooksSizes, UprightWithTheFeaturesButtonsOnTheToolbarTheRimKeepsItsSidesAndTop) {
+    for (std::vector<std::string> window : {std::vector<std::string>{"--window", "540x960"},
+                                            std::vector<std::string>{"--window", "768x1024", "--tablet"}}) {
+        SCOPED_TRACE(window[1]);
+        // A day when the event, the weekly and the timed-event buttons all stand under the hand.
+        window.insert(window.end(), {"--date", "2027-01-01T22:45:00"});
+        const json plain = PlacesOver(window, "tableTrick");
+        window.insert(window.end(), {"--dormant", "all"});
+        const json laid = PlacesOver(window, "tableTrick");
+        ASSERT_FALSE(plain["rim"].is_null()) << plain;
+        ASSERT_FALSE(laid["rim"].is_null()) << laid;
+        const Area was = AreaOf(plain["rim"]), is = AreaOf(laid["rim"]);
+        auto handBottom = [](const json& places) {
+            int bottom = 0;
+            for (const json& c : places["hand"]) bottom = std::max(bottom, AreaOf(c["rect"]).bottom);
+            return bottom;
+        };
+        ASSERT_LT(handBottom(laid), handBottom(plain) - 20) << "no bar lifts the laid table";
+        EXPECT_NEAR(is.left, was.left, 1) << Show(is) << " against " << Show(was);
+        EXPECT_NEAR(is.right, was.right, 1) << Show(is) << " against " << Show(was);
+        EXPECT_NEAR(is.top, was.top, 1) << Show(is) << " against " << Show(was);
     }
 }
 

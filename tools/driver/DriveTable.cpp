@@ -11,6 +11,8 @@
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +26,8 @@
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/table/CorvaneBackgroundDecal.h"
+#include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
@@ -143,6 +147,22 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
     if (CorvaneTeamScoreBoxController* scores = CorvaneTeamScoreBoxController::gameInstance())
         for (bool ally : {true, false}) boxes.push_back(onScreen(scores->GetTeamScoreBoxTransform(ally)));
     out["boxes"] = boxes;
+    // The cloth's rim as drawn, out to its sliced sprite's outer edge.
+    nlohmann::ordered_json rim;
+    CorvaneBackgroundBorder* border = nullptr;
+    if (Ref<CorvanePlayfield> table = CorvanePlayfield::instance())
+        for (CorvaneBackgroundBorder* b : {table->backgroundBorder(), table->backgroundBorderDarkMode()})
+            if (!border && b && b->spriteRenderer && b->spriteRenderer->enabled()) border = b;
+    if (border && border->spriteRenderer->sprite) {
+        const SpriteRenderer& drawn = *border->spriteRenderer;
+        const Vector2 size = drawn.size, pivot = drawn.sprite->pivot();
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 4; ++i)
+            corners.push_back(camera->WorldToScreenPoint(
+                border->transform().TransformPoint({((i & 1) - pivot.x) * size.x, ((i >> 1) - pivot.y) * size.y, 0})));
+        rim = ScreenRect(corners);
+    }
+    out["rim"] = rim;
     // The turned-up card and the rest of the kitty, as one box.
     std::vector<Vector3> kittyCorners;
     if (KivoCardStack* kitty = logic.kittyStack())

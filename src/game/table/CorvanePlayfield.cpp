@@ -374,6 +374,6 @@ void CorvanePlayfield::UpdateBackgroundBasedOnDarkMode() {
     CorvanePlayfieldPositionerBase* p = CorvanePositioner();
     if (!p) return;
     CorvaneBackgroundBorder* border = DarkMode() ? _backgroundBorderDarkMode.get() : _backgroundBorder.get();
-    border->SetBackgroundBorderDimensions(p->cameraRect, p->GetBorderAreaRect(),
+    border->SetBackgroundBorderDimensions(p->GetBorderCameraRect(), p->GetBorderAreaRect(),
                                           p->CalculateMinimumBorderSpriteScale(p->cameraRect));
 }

@@ -113,6 +113,18 @@ Rect CorvanePlayfieldPositionerBase::GetBorderAreaRect() {
     return Rect{p.x + side, p.y + bottom, p.width - 2 * side, p.height - bottom - top};
 }
 
+// The rim grows with its widest margin to the window's edge. The bar's height, lifting the table's bottom,
+// would widen it on every side and push its sides out of the window; below the table the cloth shows instead.
+Rect CorvanePlayfieldPositionerBase::GetBorderCameraRect() {
+    Rect r = cameraRect;
+    // Never so far that an upright window's rim would turn on its side.
+    const float most = r.width < r.height ? std::min(r.height / 2, r.height - r.width) : r.height / 2;
+    const float raised = std::clamp(GetRaisedBarHeight(), 0.0f, most);
+    r.y += raised;
+    r.height -= raised;
+    return r;
+}
+
 Vector2 CorvanePlayfieldPositionerBase::GetBorderAreaSizeInCanvasSpace() {
     Vector2 canvas{0, 0};
     if (auto ui = KivoUIManager::instance()) canvas = ui->GetCanvasSize();

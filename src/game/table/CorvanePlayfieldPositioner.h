@@ -68,6 +68,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     virtual void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) = 0;
 
     Rect GetBorderAreaRect();
+    /// The camera rect the rim is sized against: it ends on a bar that stands on the toolbar.
+    Rect GetBorderCameraRect();
     Vector2 GetBorderAreaSizeInCanvasSpace();
     float CalculateMinimumBorderSpriteScale(const Rect& forCameraRect);
     void CalculateCardSize(const Rect& playfieldRect);
