@@ -7,7 +7,9 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
+#include "events/holiday/KivoHolidayEventDealObjective.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 
@@ -93,10 +95,22 @@ bool OpenPrompt(DriveShowContext& c, const std::string& variant) {
     return shown || c.Fail("the holiday prompt was not shown");
 }
 
+bool MeasuredAtGameOverOnly(const KivoHolidayEventsManager& holiday) {
+    const auto& objective = holiday.currentDealObjective;
+    return !objective || !objective->backingGoal() || objective->backingGoal()->onlyEvaluateOnGameOver();
+}
+
 bool OpenBox(DriveShowContext& c, const std::string& variant) {
     Ref<KivoHolidayEventsManager> holiday = Ready(c);
     if (!holiday) return false;
+    // Pictured on the first level whose goal is judged during the deal, the kind a deal can put out
+    // of reach; a goal judged only at game over never brings the box that says so.
+    for (int level = 0; level < 12 && MeasuredAtGameOverOnly(*holiday); ++level) {
+        holiday->OnDealComplete();
+        holiday->AssignNextDealObjective();
+    }
     if (!holiday->currentDealObjective) return c.Fail("the holiday week has no objective");
+    if (MeasuredAtGameOverOnly(*holiday)) return c.Fail("no holiday level has a goal judged during the deal");
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoMessageBoxController* box = nullptr;
     if (variant == "failed") {
