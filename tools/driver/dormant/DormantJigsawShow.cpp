@@ -66,7 +66,8 @@ bool OpenBoard(DriveShowContext& c) {
     if (v == "pointer") {
         event->TransferPiecesToHoldingArea(false, nullptr);
     } else if (v == "complete") {
-        // Three won rounds bring the first puzzle's nine pieces; all are placed.
+        // The event starts with one award pending, so two won rounds bring the first puzzle's nine
+        // pieces, all placed; the third wins the second puzzle's first pieces, waiting in the box.
         for (int i = 0; i < 3; ++i) jigsaw->OnDealComplete();
         PlaceAllBut(*event, 0);
     } else if (v == "autoPlacement") {
