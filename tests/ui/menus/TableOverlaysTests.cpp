@@ -22,7 +22,6 @@
 #include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/menus/hud/KivoReplayController.h"
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
-#include "ui/menus/settings/KivoTextBlockMenuController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/effects/KivoToggleableContainers.h"
@@ -231,32 +230,4 @@ TEST_F(TableOverlaysTest, EventBarSlidesOnceAtATimeAndOnlyWhenUpright) {
     bar->DoUpdate({0.05f, 0.05f});
     EXPECT_TRUE(bar->shown);
     EXPECT_FALSE(e.animating);
-}
-
-TEST_F(TableOverlaysTest, EventBarMessageEndsWhenAViewComesOverTheTable) {
-    auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
-    ASSERT_NE(bar, nullptr);
-    bar->Init();
-    KivoTimedEventToolbarElements& e = *bar->currentlyDisplayedElement();
-    ASSERT_TRUE(e.messageMaskContainer);
-    bar->shown = true;  // the message below is started by hand
-    e.SetPlayfieldSlideMessageAnimating(true);
-    e.UpdateButtonMessageText("A message");
-    e.DoSlideAnimation(false);
-    Tick(1.0f);
-    bar->DoUpdate({0.05f, 0.05f});
-    ASSERT_TRUE(e.animating);
-    EXPECT_GT(e.messageMaskContainer->sizeDelta().x, 0);
-
-    auto* view = ui->InstantiateMultiLayoutUI<KivoTextBlockMenuController>("ui/menus/settings/TextBlockMenu");
-    ASSERT_NE(view, nullptr);
-    ui->ShowView(view);
-    bar->DoUpdate({0.05f, 0.05f});
-    EXPECT_FALSE(e.animating);
-    EXPECT_FLOAT_EQ(e.messageMaskContainer->sizeDelta().x, 0);
-    // Once the view is gone the message stays in.
-    ui->DismissAllViewsImmediately();
-    Tick(1.0f);
-    bar->DoUpdate({0.05f, 0.05f});
-    EXPECT_FLOAT_EQ(e.messageMaskContainer->sizeDelta().x, 0);
 }

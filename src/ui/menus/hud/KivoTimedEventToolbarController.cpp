@@ -394,16 +394,7 @@ void KivoTimedEventToolbarController::Init() {
 void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoTimedEventToolbarElements>::DoUpdate(timeVals);
     KeepClearOfEventsButton();
-    if (KivoTimedEventToolbarElements* e = currentlyDisplayedElement()) {
-        // A view coming over the table ends the message there and then: left out, it would show half under the
-        // popup's edge or through its scrim. It is not brought back once the view is gone.
-        if (e->animating && (!e->shouldContinueAnimating() || !CanShowPlayfieldMessageToast())) {
-            e->CleanUpAnimations();
-            if (e->messageMaskContainer)
-                e->messageMaskContainer->setSizeDelta({0, e->messageMaskContainer->sizeDelta().y});
-        }
-        e->KeepMessageInRoom();
-    }
+    if (KivoTimedEventToolbarElements* e = currentlyDisplayedElement()) e->KeepMessageInRoom();
     if (shown || !CanShowPlayfieldMessageToast()) return;
     shown = true;
     HandlePlayfieldButtonMessageAnimation();
