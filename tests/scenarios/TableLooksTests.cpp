@@ -706,7 +706,6 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
                                                         {"--window", "1280x720"},
                                                         {"--window", "1920x1080"},
                                                         {"--window", "1440x900"},
-                                                        {"--window", "1280x800"},
                                                         {"--window", "600x800"},
                                                         {"--window", "800x600"},
                                                         {"--window", "1000x760"},

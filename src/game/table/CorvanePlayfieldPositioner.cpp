@@ -191,7 +191,6 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
         handYOffsetWithoutPopup = std::max(handYOffsetWithoutPopup, dip);
     }
     KeepTabletHandAboveToolbar(P0);
-    KeepTopHandClearOfTopTrickSpot(P0);
 
     const float H = cardRect.height;
     const auto& v = layoutValues;
@@ -374,7 +373,6 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
         huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
     PositionScoreBoxesForOrientation(P0);
     KeepRightSeatClearOfScoreBoxes();
-    KeepTopSeatClearOfSideTrickSpots(P0, values);
     KeepSideSeatsClearOfTopSeat();
     KeepUserSeatClearOfLeftSeat(P0, values);
     KeepSideHandsAboveUserSeatAndBox(P0, values);
@@ -447,10 +445,9 @@ std::optional<Extent> RestingOnScreen(const RectTransform& rect) {
 }
 }  // namespace
 
-// The bubbles stand on their seats' plates by the table's parameters; the user's bidding panel, a score box a
-// squeezed table brings near, or another seat's plate can stand over one. Such a bubble takes the first free spot by
-// its seat, towards the table's middle first, clear of the plates, the boxes, the panel, the kitty and the other
-// bubbles.
+// The bubbles stand on their seats' plates by the table's parameters; the user's bidding panel, or a score
+// box a squeezed table brings near, can stand over one. Such a bubble takes the first free spot by its seat,
+// towards the table's middle first, clear of the plates, the boxes, the panel, the kitty and the other bubbles.
 void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
     CorvanePlayerBubblesElement* shown =
@@ -529,10 +526,7 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         place({0, 0});
         const std::optional<Extent> home = RestingOnScreen(*rect);
         if (!home) continue;
-        // Another seat's plate, stepped off the trick towards this one, covers it as well.
         auto covered = [&](const Extent& e) {
-            for (int other = 0; other < 4; ++other)
-                if (other != seat && seats[other] && Meet(e, *seats[other])) return true;
             return std::any_of(covers.begin(), covers.end(), [&](const Extent& c) { return Meet(e, c); });
         };
         if (!covered(*home)) {
@@ -788,19 +782,6 @@ void CorvanePlayfieldPositionerBase::KeepTabletHandAboveToolbar(const Rect& P0) 
     v.topHandYOffset -= std::clamp(rise - spare, 0.0f, rise);
 }
 
-// The partner's held cards stand mostly under the top bar, reaching down onto the table; tall cards in a squarer
-// window bring the top trick spot up to them. Where the two would meet, the held cards step up a gap off the spot.
-// A gap already narrower than that is left as it is, so that windows where they stand clear keep their places.
-void CorvanePlayfieldPositionerBase::KeepTopHandClearOfTopTrickSpot(const Rect& P0) {
-    CorvanePlayfieldLayoutValues& v = layoutValues;
-    const float H = cardRect.height;
-    const float room =
-        (P0.y + P0.height - H - v.topHandYOffset) - (v.trickCenterY + v.trickOffsetY + H + upperTrickSpotsRise_);
-    // Within a pixel the two, each snapped to the pixel grid, may still meet.
-    if (room >= 1 || cameraRect.height <= 0) return;
-    v.topHandYOffset -= SEAT_SCORE_BOX_GAP * cameraRect.height - room;
-}
-
 float CorvanePlayfieldPositionerBase::UserHandTop(const Rect& P0, float yOffset) const {
     return P0.y + cardRect.height * (1 + HAND_TILT_ROOM + CorvaneHintManager::HINT_RAISED_RATIO) + yOffset;
 }
@@ -957,51 +938,6 @@ void CorvanePlayfieldPositionerBase::KeepSideSeatsClearOfTopSeat() {
         moved = true;
     }
     if (moved) huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
-}
-
-// The top seat's display stands beside the partner's held cards, above a side trick spot; tall cards in a
-// squarer window spread the trick out under it. The display then steps out towards the window's edge, a gap off
-// the spot, as far as the side seat's display and held cards beside it leave room. One that only comes near
-// keeps its place.
-void CorvanePlayfieldPositionerBase::KeepTopSeatClearOfSideTrickSpots(const Rect& P0,
-                                                                      const CorvanePlayfieldLayoutValues& v) {
-    auto* huds = CorvanePlayerHUDController::gameInstance();
-    CorvanePlayerHUD* partner = huds ? huds->GetActiveHUDByIndex(2) : nullptr;
-    auto* top = partner ? partner->node().transformAs<RectTransform>() : nullptr;
-    auto* parent = top ? dynamic_cast<RectTransform*>(top->parent()) : nullptr;
-    if (!top || !parent || cameraRect.width <= 0 || cameraRect.height <= 0) return;
-    const std::array<float, 4> area = WorldExtent(*parent);
-    const float parentWidth = area[2] - area[0], parentHeight = area[3] - area[1];
-    if (parentWidth <= 0 || parentHeight <= 0) return;
-    // A table rectangle in the seats' space.
-    auto toSeats = [&](float left, float bottom, float right, float high) {
-        const Vector2 a = NormalizeToCameraRect({left, bottom}), b = NormalizeToCameraRect({right, high});
-        return std::array<float, 4>{area[0] + a.x * parentWidth, area[1] + a.y * parentHeight,
-                                    area[0] + b.x * parentWidth, area[1] + b.y * parentHeight};
-    };
-    const float w = cardRect.width, H = cardRect.height, gap = SEAT_SCORE_BOX_GAP * parentHeight;
-    const std::array<float, 4> t = WorldExtent(*top);
-    for (int side : {1, 3}) {
-        const float x = v.trickCenterX + (side == 1 ? -1.0f : 1.0f) * (v.trickOffsetX + H / 2);
-        const std::array<float, 4> spot = toSeats(x - w / 2, v.trickCenterY - H / 2, x + w / 2, v.trickCenterY + H / 2);
-        if (!(t[0] < spot[2] && spot[0] < t[2] && t[1] < spot[3] && spot[1] < t[3])) continue;
-        // The side's held cards and display, where they stand level with the top seat, bound the step.
-        const float inner = side == 1 ? P0.x + v.sideHandXOffset + H : P0.x + P0.width - v.sideHandXOffset - H;
-        const float outer = side == 1 ? P0.x + v.sideHandXOffset : P0.x + P0.width - v.sideHandXOffset;
-        std::vector<std::array<float, 4>> beside{
-            toSeats(std::min(inner, outer), v.sideHandPosY - v.sideHandRegionHeight / 2, std::max(inner, outer),
-                    v.sideHandPosY + v.sideHandRegionHeight / 2)};
-        if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(side))
-            if (auto* seat = hud->node().transformAs<RectTransform>()) beside.push_back(WorldExtent(*seat));
-        float room = side == 1 ? t[0] - area[0] : area[2] - t[2];
-        for (const std::array<float, 4>& b : beside)
-            if (b[1] < t[3] && t[1] < b[3]) room = std::min(room, side == 1 ? t[0] - (b[2] + gap) : b[0] - gap - t[2]);
-        const float step = std::min(side == 1 ? t[2] - (spot[0] - gap) : spot[2] + gap - t[0], room);
-        if (step <= 0) return;
-        hudAnchors[2].x += (side == 1 ? -step : step) / parentWidth;
-        huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
-        return;
-    }
 }
 
 // A bar on the toolbar raises the user's seat by its whole height but the left seat and its hand, which

@@ -119,8 +119,6 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepSideHandsAboveUserSeatAndBox(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     /// Steps the left and right seats' displays out to the window's edges off the top seat they would meet.
     void KeepSideSeatsClearOfTopSeat();
-    /// Steps the top seat's display out towards the window's edge off a side trick spot it would stand over.
-    void KeepTopSeatClearOfSideTrickSpots(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
     /// Steps the user's seat display down, no lower than the table's bottom (upright, than its hand's top),
     /// off a left seat or, upright, a left hand it would meet.
     void KeepUserSeatClearOfLeftSeat(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
@@ -136,8 +134,6 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     float FeetBelowLine(int cards) const;
     /// On a tablet on its side, raises the hand's line off the toolbar and the trick above the hand.
     void KeepTabletHandAboveToolbar(const Rect& playfieldRect);
-    /// Steps the partner's held cards up off the top trick spot they would come down onto.
-    void KeepTopHandClearOfTopTrickSpot(const Rect& playfieldRect);
     /// Steps the partnership's box down off a side trick spot's foot, no lower than the hand.
     void KeepAllyBoxClearOfSideTrickSpots();
     /// Lays the user's hand lower, clear of the popup the table makes room for.
