@@ -1,6 +1,6 @@
 // The end-of-game steps of a daily challenge won today, with the month's first days won before it: the
-// crown as it lands on its day in the end-of-game calendar; "meter" a moment later, as it reaches the
-// month's meter; "trophy" the month trophy's banner.
+// crown as it lands on its day in the end-of-game calendar; "meter" once the crown has reached the
+// month's meter and the bar has filled to it, before the calendar goes; "trophy" the month trophy's banner.
 #include <algorithm>
 #include <memory>
 
@@ -86,7 +86,10 @@ CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "wait 5\npages\nwait 
                                 if (!step) return c.Fail("the UI manager made no step");
                                 auto done = std::make_shared<bool>(false);
                                 step->StartSequence(Delegate<void()>::Unowned([done] { *done = true; }));
-                                c.frames(c.variant == "trophy" ? 50 : c.variant == "meter" ? 250 : 150);
+                                // The meter's count goes up as the crown reaches it, its bar only after the
+                                // crown's flight: the picture waits for the bar, in the pause before the
+                                // calendar is dismissed.
+                                c.frames(c.variant == "trophy" ? 50 : c.variant == "meter" ? 440 : 150);
                                 PutAwayTurnHints();
                                 c.out["done"] = *done;
                                 // The step stays on screen for the picture; the next command's frames end it.
