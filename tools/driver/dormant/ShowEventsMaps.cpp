@@ -19,6 +19,7 @@
 #include "events/framework/maps/holiday/KivoHolidayEventsHubSagaMapScreenController.h"
 #include "events/framework/maps/holiday/KivoHolidayEventsSagaMapConfigData.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -133,6 +134,16 @@ KivoEventsHubSagaMapScreenThemeConfig Theme() {
 
 std::string PlayText(int level) { return KivoLocalization::Get(LocKey::KivoKey("EVENTS_MAP_SAMPLE_PLAY"), level); }
 
+/// The experience of a player who has won the rounds of the levels behind the one reached, so that the
+/// map's bar does not stand at the very start of the first player level.
+void GiveExperienceOfLevelsWon(int level) {
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    if (!progression || level <= 1) return;
+    const uint64_t earned = static_cast<uint64_t>(level - 1) * progression->GetExpEarnedOnGameWon(nullptr);
+    const uint64_t total = progression->GetTotalPlayerExp();
+    if (total < earned) progression->AddExpToPlayer(static_cast<uint32_t>(earned - total), false, true);
+}
+
 /// The gate's prompt: what a holiday event shows when the player reaches a closed level.
 void ShowBlockerPrompt() {
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
@@ -184,6 +195,7 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
     map->SetSagaMapConfigData(sample.config);
     map->UpdateSagaMapCurrentLevel(level);
     map->UpdateSagaMapWithCurrentConfig();
+    GiveExperienceOfLevelsWon(level);
 
     auto* screen = ui->InstantiateMultiLayoutUI<KivoHolidayEventsHubSagaMapScreenController>(
         "events/maps/screens/HolidayMapScreen");
