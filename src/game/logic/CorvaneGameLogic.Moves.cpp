@@ -699,6 +699,11 @@ void CorvaneGameLogic::StopAllExecutionAndAnimations() {
     if (collectTrickAnimationSequence) collectTrickAnimationSequence->CancelSequence();
     if (hintManager) hintManager->ClearHints(true, true, false, false);
     animateDealNextUpdate = false;
+    // A cancelled gathering still runs its ending, which passes the turn on: whatever it started
+    // must not outlive the stop, or a computer player's delay would move in the round rebuilt next.
+    CancelViewBlockedCallbacks();
+    for (auto& p : players)
+        if (p) p->StopAllExecutionAndAnimations();
 }
 
 void CorvaneGameLogic::HandleScreenSizeChanged() {

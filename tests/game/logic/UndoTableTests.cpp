@@ -137,4 +137,54 @@ TEST_F(UndoTableTest, TheDealersDiscardStaysOutOfSightWhenALoneHandsTrickIsUndon
     ExpectDiscardOutOfSight(discard);
 }
 
+TEST_F(UndoTableTest, AnUndoWhileATrickIsGatheredLeavesNoComputerPlayerToMoveForTheUser) {
+    // Cancelling the gathering runs its ending, which hands the turn on to the trick's winner; the
+    // rebuilt round then waits on the user, and a computer player's delay left running would play
+    // the user's card. Undo at each moment of the gathering of the first trick, which the user closes.
+    int undone = 0;
+    for (int wait = 0; wait <= 40; wait += 2) {
+        if (wait > 0) {
+            TearDown();
+            SetUp();
+        }
+        auto deal = CorvaneDeal::CreateRandomDeal(3, CorvaneDeal::BotsDifficulty::Normal);
+        deal->dealerIndex = 0;
+        logic->DealGame(deal, false);
+        auto closesTrick = [&] {
+            if (!UsersTurn() || !logic->round()->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return false;
+            int played = 0;
+            for (auto& spot : table->trickStacks()) played += spot->count() > 0 ? 1 : 0;
+            return played == 3;
+        };
+        auto anyMove = [&](CorvaneModelRound& r) {
+            if (r.IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return;
+            auto input = r.PickARandomValidMove().As<CorvaneModelInput>();
+            if (!input) return;
+            // A discard goes as the table's tap sends it; a bid is no card move.
+            if (input->inputCard)
+                Send(*input->inputCard);
+            else
+                logic->SendInput(input);
+        };
+        ASSERT_TRUE(RunUntil(closesTrick, anyMove)) << "wait " << wait;
+        Send(*FirstPlayable(*logic->round()));
+        for (int i = 0; i < wait; ++i) Frame();
+        if (!logic->IsUndoAvailableForCurrentState()) continue;
+        logic->PerformUndo();
+        ++undone;
+        ASSERT_TRUE(RunUntil([&] { return UsersTurn(); })) << "wait " << wait;
+        size_t held = table->handStacks()[0]->count();
+        for (int i = 0; i < 40; ++i) Frame();
+        EXPECT_TRUE(UsersTurn()) << "wait " << wait;
+        EXPECT_EQ(table->handStacks()[0]->count(), held) << "wait " << wait;
+        for (int seat = 1; seat < 4; ++seat) {
+            auto* player = logic->GetPlayer(seat, false);
+            ASSERT_NE(player, nullptr);
+            EXPECT_FALSE(player->isTakingTurn) << "seat " << seat << ", wait " << wait;
+            EXPECT_EQ(player->botMoveTimer, nullptr) << "seat " << seat << ", wait " << wait;
+        }
+    }
+    EXPECT_GT(undone, 5);
+}
+
 }  // namespace
