@@ -66,8 +66,15 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyPlayMenu, "dynamic", kGates, kClosePages, ({"
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!tourney || !ui) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
     if (!tourney->focusedEvent()) return c.Fail("no tournament is running");
-    // A tournament lost in its qualifier, as a lost game would leave it.
-    if (c.variant == "completed") tourney->OnTimedTourneyGameCompleted(false);
+    // A tournament lost in its qualifier, as a lost game would leave it. Its match is entered from the
+    // tournament's screen, so that screen has been seen.
+    if (c.variant == "completed") {
+        tourney->hasEverViewedEventHub = true;
+        TavoTimedTourneyEventInstance* focused = tourney->focusedEvent();
+        focused->GetProgressArchive().hasViewedEventHub = true;
+        focused->GetTypedProgressArchive().didEnterAnyTournamentGame = true;
+        tourney->OnTimedTourneyGameCompleted(false);
+    }
     ui->ShowPlayMenu();
     c.frames(30);
     return true;
