@@ -1,6 +1,8 @@
 #include "ui/views/KivoMultiLayoutElementBase.h"
 
 #include <charconv>
+#include <memory>
+#include <vector>
 
 #include "ads/banners/KivoInternalAds.h"
 #include "engine/base/Xml.h"
@@ -74,6 +76,24 @@ std::optional<KivoLayout> PeekLayout(const Template& prefab, const TypeInfo& ele
         const auto [at, error] = std::from_chars(a.value.data(), end, *to);
         if (error != std::errc() || at != end) return std::nullopt;
     }
+    return layout;
+}
+
+std::optional<KivoLayout> PeekLayoutOnce(const Shared<Template>& prefab, const TypeInfo& element) {
+    struct Peeked {
+        std::weak_ptr<Template> prefab;
+        const TypeInfo* element;
+        std::optional<KivoLayout> layout;
+    };
+    // Few variants are peeked; the entries of templates gone (a reload) are dropped as others come.
+    // An entry holds its template's control block, so no later template is taken for it.
+    static std::vector<Peeked> peeked;
+    for (const Peeked& p : peeked)
+        if (p.element == &element && !p.prefab.owner_before(prefab.std()) && !prefab.std().owner_before(p.prefab))
+            return p.layout;
+    std::erase_if(peeked, [](const Peeked& p) { return p.prefab.expired(); });
+    std::optional<KivoLayout> layout = PeekLayout(*prefab, element);
+    peeked.push_back({prefab.std(), &element, layout});
     return layout;
 }
 

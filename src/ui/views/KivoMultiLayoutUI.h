@@ -25,6 +25,9 @@ bool SafeAreaSmallerThanScreen();
 /// made. None when the file does not say it plainly (the element in an include, a style or class on
 /// it, or other markup): the tree is made to ask then.
 std::optional<KivoLayout> PeekLayout(const Template& prefab, const TypeInfo& element);
+/// PeekLayout, read once for as long as the template lives: a view made again every round asks
+/// again of variants it never makes, whose files stay as they were loaded.
+std::optional<KivoLayout> PeekLayoutOnce(const Shared<Template>& prefab, const TypeInfo& element);
 }  // namespace kivo_multilayout_detail
 
 /// A controller with one ready-made variant of its contents per kind of device and screen
@@ -143,7 +146,8 @@ class KivoMultiLayoutUI : public Behaviour, public KivoIMultiLayoutUI, public Ki
     static std::optional<KivoLayout> TemplateLayout(const Shared<Template>& prefab) {
         if (!prefab) return std::nullopt;
         if (!prefab->built())
-            if (std::optional<KivoLayout> peeked = kivo_multilayout_detail::PeekLayout(*prefab, TElement::StaticType()))
+            if (std::optional<KivoLayout> peeked =
+                    kivo_multilayout_detail::PeekLayoutOnce(prefab, TElement::StaticType()))
                 return peeked;
         const TElement* element = TemplateElement(prefab);
         if (!element) return std::nullopt;

@@ -156,6 +156,46 @@ TEST_F(MultiLayoutTest, AVariantForAnotherDeviceIsNeverMadeFromItsFile) {
     ContentLoader::instance().Reload();
 }
 
+TEST_F(MultiLayoutTest, AVariantsFileIsPeekedOnceForTheTemplateLoadedFromIt) {
+    TempFolder temp;
+    const std::vector<std::string> roots = Resources::roots();
+    Resources::SetRoots({temp.path().string()});
+    std::filesystem::create_directories(temp / "v");
+    auto write = [&](const char* name, const char* device) {
+        std::ofstream(temp / "v" / (std::string(name) + ".xml"))
+            << "<Template transform=\"RectTransform\"><KivoMultiLayoutElementBase><_layoutType device=\"" << device
+            << "\"/></KivoMultiLayoutElementBase></Template>";
+    };
+    write("tablet", "2");
+    write("phone", "1");
+    ContentLoader::instance().Reload();
+    const Shared<Template> tablet = Template::Load("v/tablet"), phoneOne = Template::Load("v/phone");
+    ASSERT_TRUE(tablet && phoneOne);
+    auto made = [&](std::vector<Shared<Template>> prefabs) {
+        Node* n = Node::Create("Again", view->node().parent(), &RectTransform::StaticType());
+        auto* again = n->AddComponent<TestMultiView>();
+        again->layoutPrefabs = std::move(prefabs);
+        again->Init(&phonePortrait, &phone);
+        std::vector<std::string> names;
+        for (auto& e : again->instancedLayouts) names.push_back(e->node().name());
+        return names;
+    };
+    EXPECT_EQ(made({tablet, phoneOne}), std::vector<std::string>{"phone(Clone)"});
+    // The template goes on making the tree it was loaded with, so its layout is not read again.
+    write("tablet", "1");
+    EXPECT_EQ(made({tablet, phoneOne}), std::vector<std::string>{"phone(Clone)"});
+    EXPECT_FALSE(tablet->built());
+    EXPECT_EQ(tablet->root().GetComponent<KivoMultiLayoutElementBase>()->layoutType().device, 2);
+    // Loaded again, the file says it anew.
+    ContentLoader::instance().Reload();
+    const Shared<Template> reloaded = Template::Load("v/tablet");
+    ASSERT_TRUE(reloaded && reloaded != tablet);
+    EXPECT_EQ(made({reloaded, phoneOne}), (std::vector<std::string>{"phone(Clone)", "tablet(Clone)"}));
+    SceneManager::instance().Reset();
+    Resources::SetRoots(roots);
+    ContentLoader::instance().Reload();
+}
+
 TEST_F(MultiLayoutTest, ScrollViewRowsAreReused) {
     Node* n = Node::Create("Scroll", &view->node(), &RectTransform::StaticType());
     auto* rows = n->AddComponent<KivoScrollViewElements>();
