@@ -13,12 +13,16 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/results/CorvaneGameResultsElements.h"
+#include "game/results/CorvaneRoundResultsController.h"
+#include "game/results/CorvaneTeamScorePip.h"
+#include "game/results/CorvaneTeamScoreResultContainer.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
+#include "ui/tweens/KivoTweenSequenceController.h"
 
 namespace {
 // A first start opens how to play; the game deals once it is closed.
@@ -68,6 +72,33 @@ bool Scored() {
     const nlohmann::ordered_json t = Table();
     return !t.empty() && t["score"].is_array() && t["score"].size() == 2 &&
            t["score"][0].get<int>() + t["score"][1].get<int>() > 0;
+}
+
+/// The round results' layout on screen, while they show.
+CorvaneRoundResultsElement* ShownRoundResults(CorvaneUIManager& ui) {
+    for (CorvaneRoundResultsController* results :
+         {ui.corvaneRoundResultsControllerV2.get(), ui.corvaneRoundResultsController.get()})
+        if (results && ui.IsViewDisplayed(results)) return results->currentlyDisplayedElement();
+    return nullptr;
+}
+
+bool RevealRunning(CorvaneUIManager& ui) {
+    CorvaneRoundResultsElement* shown = ShownRoundResults(ui);
+    return shown && shown->tweenSequence && shown->tweenSequence->isPlaying();
+}
+
+/// The reveal has filled a pip for each trick the round's winners took.
+bool WinnersPipsFilled(CorvaneUIManager& ui) {
+    CorvaneRoundResultsElement* shown = ShownRoundResults(ui);
+    if (!shown || !shown->allyTeamScoreResult || !shown->opponentTeamScoreResult) return false;
+    CorvaneTeamScoreResultContainer* ally = shown->allyTeamScoreResult.get();
+    CorvaneTeamScoreResultContainer* opponents = shown->opponentTeamScoreResult.get();
+    CorvaneTeamScoreResultContainer* winners = ally->pipsToFill() > opponents->pipsToFill() ? ally : opponents;
+    if (winners->pipsToFill() < 1) return false;
+    CorvaneTeamScorePip* last = winners->GetPip(winners->pipsToFill() - 1);
+    return last && last->animator &&
+           (last->animator->GetBool(CorvaneTeamScorePip::ANIM_ON) ||
+            last->animator->GetBool(CorvaneTeamScorePip::ANIM_SPECIAL));
 }
 }  // namespace
 
@@ -152,30 +183,34 @@ CORVANE_DRIVE_SHOW_VARIANTS(tableMoment, "table", R"({"_settle": 0.6})", kCloseP
                             });
 
 // The "final" variant: the results of the round that ends the game, with its medal and the game's recap;
-// "returning": a round of the next game, where a user who has finished one may skip the reveal.
-CORVANE_DRIVE_SHOW_VARIANTS(roundResults, "table", "", kClosePages, ({"final", "returning"}), [](DriveShowContext& c) {
-    CorvaneUIManager* ui = Ui(c);
-    if (!ui) return false;
-    const bool lastRound = c.variant == "final", returning = c.variant == "returning";
-    auto reached = [ui, lastRound, returning] {
-        if (!ui->IsRoundResultsShowing()) return false;
-        auto manager = KivoGameManagerBase::instance();
-        CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
-        if (lastRound) return logic && logic->HasGameBeenWon();
-        if (returning) return logic && logic->round() && logic->round()->gamesCompletedAtRoundStart > 0;
+// "returning": a round of the next game, where a user who has finished one may skip the reveal, pictured
+// as the reveal has filled the winners' last pip and still runs, so that the pips match the recap.
+CORVANE_DRIVE_SHOW_VARIANTS(
+    roundResults, "table", R"({"_settle": 0.2})", kClosePages, ({"final", "returning"}), [](DriveShowContext& c) {
+        CorvaneUIManager* ui = Ui(c);
+        if (!ui) return false;
+        const bool lastRound = c.variant == "final", returning = c.variant == "returning";
+        auto reached = [ui, lastRound, returning] {
+            if (!ui->IsRoundResultsShowing()) return false;
+            auto manager = KivoGameManagerBase::instance();
+            CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+            if (lastRound) return logic && logic->HasGameBeenWon();
+            if (returning) return logic && logic->round() && logic->round()->gamesCompletedAtRoundStart > 0;
+            return true;
+        };
+        const int seconds = lastRound ? 900 : returning ? 1500 : 120;
+        if (!PlayUntil(c, reached, seconds, lastRound ? "the game's last round" : "the round's results")) return false;
+        // The reveal is still running when the skip button is the point.
+        if (returning) {
+            for (int frame = 0; frame < 10 * kFramesPerSecond && !WinnersPipsFilled(*ui); ++frame) c.frames(1);
+            if (!WinnersPipsFilled(*ui) || !RevealRunning(*ui))
+                return c.Fail("the reveal did not fill the winners' pips");
+            return true;
+        }
+        // The totals count up before the picture, and a medal lands in its corner.
+        c.frames((lastRound ? 11 : 5) * kFramesPerSecond);
         return true;
-    };
-    const int seconds = lastRound ? 900 : returning ? 1500 : 120;
-    if (!PlayUntil(c, reached, seconds, lastRound ? "the game's last round" : "the round's results")) return false;
-    // The reveal is still running when the skip button is the point.
-    if (returning) {
-        c.frames(kFramesPerSecond);
-        return true;
-    }
-    // The totals count up before the picture, and a medal lands in its corner.
-    c.frames((lastRound ? 9 : 3) * kFramesPerSecond);
-    return true;
-});
+    });
 
 // "lost": the results of a game the user's side lost, the driver playing on through won games until one
 // is lost; a user who has league points to lose is offered the rematch there.
