@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -18,6 +19,7 @@
 #include "online/TavoOnlineUpdateAppPrompt.h"
 #include "online/ui/TavoOnlineConsentController.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/views/KivoLoadingIndicator.h"
 
 namespace {
@@ -55,6 +57,19 @@ bool ShowConsent(DriveShowContext& c, KivoUIManager& manager) {
     return true;
 }
 
+// The round results' reveal, from its start to its end: the points and the boxes' totals settle with it.
+bool WaitForReveal(DriveShowContext& c, CorvaneUIManager* ui) {
+    auto playing = [ui] {
+        CorvaneRoundResultsController* results = ui->corvaneRoundResultsControllerV2.get();
+        CorvaneRoundResultsElement* shown = results ? results->currentlyDisplayedElement() : nullptr;
+        return shown && shown->tweenSequence && shown->tweenSequence->isPlaying();
+    };
+    int frame = 0;
+    for (; frame < 60 * 5 && !playing(); ++frame) c.frames(1);
+    for (; frame < 60 * 30 && playing(); ++frame) c.frames(1);
+    if (playing() || !ui->IsRoundResultsShowing()) return c.Fail("the round's results did not finish their reveal");
+    return true;
+}
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(onlinePopup, "online", kGates, kClosePages,
@@ -129,7 +144,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", R"({"_args": ["--dormant", "o
                             });
 
 // Between online rounds, in a room that still waits on a seat: the round played out as the user would,
-// its results closed as the user's ready-up closes them, the waiting text over the empty table and the
+// its results revealed and closed as the user's ready-up closes them, the waiting text over the empty table and the
 // partner's seat veiled as not yet ready. This room's only other seats are computer seats, ready at
 // once, and it would deal the next round within a frame: so the user's ready-up is not sent, and the
 // room waits out its ready-up time.
@@ -142,6 +157,7 @@ CORVANE_DRIVE_SHOW(onlineWaiting, "online", R"({"_args": ["--dormant", "online"]
                            if (!c.playStep()) c.frames(15);
                        if (!ui->IsRoundResultsShowing()) return c.Fail("the round's results did not show");
                        if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
+                       if (!WaitForReveal(c, ui)) return false;
                        ui->DismissResultsMenu(false, nullptr);
                        huds->SetVisibilityForAllHUDs(true, false);
                        huds->StartOnlineWaitingForNextRoundUI();
@@ -150,7 +166,8 @@ CORVANE_DRIVE_SHOW(onlineWaiting, "online", R"({"_args": ["--dormant", "online"]
                        return true;
                    });
 
-// The results of an online round, reached by playing the round out as the user would.
+// The results of an online round, reached by playing the round out as the user would, pictured once
+// their reveal has filled the pips and counted the points up.
 CORVANE_DRIVE_SHOW(onlineRoundResults, "online", kGates, "wait 5\npages\nwait 1\nonline start",
                    [](DriveShowContext& c) {
                        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
@@ -160,5 +177,5 @@ CORVANE_DRIVE_SHOW(onlineRoundResults, "online", kGates, "wait 5\npages\nwait 1\
                        }
                        if (!ui->IsRoundResultsShowing()) return c.Fail("the round's results did not show");
                        if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
-                       return true;
+                       return WaitForReveal(c, ui);
                    });
