@@ -188,7 +188,7 @@ TEST_F(TableOverlaysTest, CountdownShowsEachSecondThenGoAndCallsBackOnce) {
     EXPECT_EQ(early, 1);
 }
 
-TEST_F(TableOverlaysTest, EventBarSlidesOnceAtATimeAndOnlyWhenUpright) {
+TEST_F(TableOverlaysTest, EventBarTurnsBackWhereItStandsAndSlidesOnlyWhenUpright) {
     auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
     ASSERT_NE(bar, nullptr);
     bar->Init();
@@ -198,19 +198,32 @@ TEST_F(TableOverlaysTest, EventBarSlidesOnceAtATimeAndOnlyWhenUpright) {
     EXPECT_FLOAT_EQ(bar->GetToolbarOffset(), 24);
     bar->toggleTravelDistance = 300;
     int completions = 0;
-    bar->TogglePlayfieldToolbar(false, [&] { ++completions; });
-    // Asked back while sliding: the slide runs out, then the bar comes back; the second caller's
-    // completion is never called.
-    bar->TogglePlayfieldToolbar(true, [&] { ++completions; });
-    Tick(0.4f);
     auto* rect = e.node().transformAs<RectTransform>();
-    EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(bar->isToolbarShowing);  // on its way back
-    Tick(0.5f);
-    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 0);
+    // Hidden and shown again in one frame, as a popup that hides the HUD and brings it back on showing
+    // does: the bar turns back where it stands instead of going all the way down first; only the second
+    // caller's completion is called.
+    bar->TogglePlayfieldToolbar(false, [&] { ++completions; });
+    bar->TogglePlayfieldToolbar(true, [&] { ++completions; });
     EXPECT_TRUE(bar->isToolbarShowing);
+    Tick(0.1f);
+    EXPECT_GT(rect->anchoredPosition().y, -1);
+    Tick(0.3f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 0);
     EXPECT_EQ(completions, 1);
-    // Asked twice during one slide, the last answer holds: down, up again, down, and it stays down.
+    // Turned back halfway down, it comes up from there; a call that heads the way the slide runs is ignored.
+    bar->TogglePlayfieldToolbar(false);
+    bar->TogglePlayfieldToolbar(false, [&] { ++completions; });
+    Tick(0.15f);
+    const float halfway = rect->anchoredPosition().y;
+    EXPECT_LT(halfway, -10);
+    EXPECT_GT(halfway, -290);
+    bar->TogglePlayfieldToolbar(true);
+    Tick(0.1f);
+    EXPECT_GT(rect->anchoredPosition().y, halfway);
+    Tick(0.2f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 0);
+    EXPECT_EQ(completions, 1);
+    // Asked several times during slides, the last answer holds.
     bar->TogglePlayfieldToolbar(false);
     bar->TogglePlayfieldToolbar(true);
     bar->TogglePlayfieldToolbar(false);

@@ -459,13 +459,16 @@ void KivoTimedEventToolbarController::HandleScreenSizeChanged(const KivoLayout& 
 }
 
 void KivoTimedEventToolbarController::TogglePlayfieldToolbar(bool argToolbarShowing, Callback onCompletion) {
-    // A call during a slide does not break into it, but is not lost either: a toolbar that hid and came
-    // straight back would otherwise leave the bar hanging below it.
+    // The bar rides on the toolbar. A call during a slide that heads the same way changes nothing; one that
+    // turns it back breaks into it and slides back from where the bar stands, as the toolbar does, so that
+    // a toolbar that hid and came straight back does not leave the bar going all the way down and up
+    // again over it. The broken slide's completion is not called.
     if (toggleAnimation) {
-        wantedAfterSlide_ = argToolbarShowing;
-        return;
+        if (argToolbarShowing == isToolbarShowing) return;
+        Shared<KivoTweenerBase> running = std::move(toggleAnimation);
+        toggleAnimation = {};
+        running->Remove(false, false);
     }
-    wantedAfterSlide_.reset();
     isToolbarShowing = argToolbarShowing;
     if (!KivoUIManagerBase::isPortrait()) return;
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
@@ -478,10 +481,6 @@ void KivoTimedEventToolbarController::TogglePlayfieldToolbar(bool argToolbarShow
         KivoTweenerBase::TweenEasing::IOSEaseInOut, {this, [this, onCompletion] {
                                                          toggleAnimation = {};
                                                          DelegateExtensions::InvokeNullCheck(onCompletion);
-                                                         const std::optional<bool> wanted =
-                                                             std::exchange(wantedAfterSlide_, std::nullopt);
-                                                         if (wanted && *wanted != isToolbarShowing)
-                                                             TogglePlayfieldToolbar(*wanted);
                                                      }});
     toggleAnimation->Start();
 }

@@ -128,6 +128,4 @@ class KivoTimedEventToolbarController : public KivoMultiLayoutUI<KivoTimedEventT
 
   private:
     void KeepClearOfEventsButton();
-    /// What the last call made during a slide asked for: taken up once that slide ends.
-    std::optional<bool> wantedAfterSlide_;
 };
