@@ -188,6 +188,32 @@ TEST_F(TableOverlaysTest, CountdownShowsEachSecondThenGoAndCallsBackOnce) {
     EXPECT_EQ(early, 1);
 }
 
+// Out of the events button's way the bar's button steps beside it unless that covers more of the table than
+// standing above it: steps in the place's units, boxes in screen space at half scale.
+TEST_F(TableOverlaysTest, EventBarButtonStepsAboveTheEventsButtonWhereBesideCoversMore) {
+    Node* place = Node::Create("place", nullptr, &RectTransform::StaticType());
+    place->transform().setLocalScale({0.5f, 0.5f, 1});
+    const Rect home(60, 550, 90, 90);
+    const Vector2 beside{200, 0}, above{0, 180};  // 100 px right, 90 px up
+    struct Case {
+        const char* what;
+        std::vector<Rect> pieces;
+        bool stepsAbove;
+    };
+    const Case cases[] = {
+        {"a clear table", {}, false},
+        {"a seat plate beside", {Rect(185, 480, 120, 150)}, true},
+        {"a plate beside, a stack's corner above", {Rect(185, 480, 120, 150), Rect(10, 220, 130, 440)}, true},
+        {"a corner beside, a plate above", {Rect(230, 600, 40, 40), Rect(40, 600, 120, 150)}, false},
+        {"the same beside and above", {Rect(230, 550, 20, 90), Rect(60, 710, 90, 20)}, false},
+    };
+    for (const Case& c : cases) {
+        const Vector2 step =
+            KivoTimedEventToolbarElements::ClearerStep(place->transform(), home, beside, above, c.pieces);
+        EXPECT_EQ(step == above, c.stepsAbove) << c.what;
+    }
+}
+
 TEST_F(TableOverlaysTest, EventBarTurnsBackWhereItStandsAndSlidesOnlyWhenUpright) {
     auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
     ASSERT_NE(bar, nullptr);

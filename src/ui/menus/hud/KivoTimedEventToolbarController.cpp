@@ -90,6 +90,22 @@ std::vector<Rect> KeepOffBoxes() {
     return boxes;
 }
 
+std::vector<Rect> TablePieces() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    return toasts ? toasts->TablePieceBoxes() : std::vector<Rect>{};
+}
+
+float CoveredArea(const Rect& box, const std::vector<Rect>& pieces) {
+    float area = 0;
+    for (const Rect& piece : pieces) {
+        const float w = std::min(box.xMax(), piece.xMax()) - std::max(box.xMin(), piece.xMin());
+        const float h = std::min(box.yMax(), piece.yMax()) - std::max(box.yMin(), piece.yMin());
+        if (w > 0 && h > 0) area += w * h;
+    }
+    return area;
+}
+
 bool SameBoxes(const std::vector<Rect>& a, const std::vector<Rect>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Rect& x, const Rect& y) {
         return std::fabs(x.x - y.x) < 0.5f && std::fabs(x.y - y.y) < 0.5f && std::fabs(x.width - y.width) < 0.5f &&
@@ -385,6 +401,17 @@ void KivoTimedEventToolbarElements::OnDestroyed() {
     KivoMultiLayoutElementBase::OnDestroyed();
 }
 
+Vector2 KivoTimedEventToolbarElements::ClearerStep(const Transform& place, const Rect& home, Vector2 beside,
+                                                   Vector2 above, const std::vector<Rect>& pieces) {
+    auto moved = [&](Vector2 step) {
+        const Vector3 d = place.TransformVector({step.x, step.y, 0});
+        return Rect(home.x + d.x, home.y + d.y, home.width, home.height);
+    };
+    const float besideCovers = CoveredArea(moved(beside), pieces);
+    if (besideCovers <= 0) return beside;
+    return CoveredArea(moved(above), pieces) < besideCovers ? above : beside;
+}
+
 // ---- controller
 
 void KivoTimedEventToolbarController::Init() {
@@ -500,7 +527,7 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     constexpr float kGap = 16;
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
     if (!e || !e->currentButtonParent || !e->timedEventPlayfieldButtonContainer) return;
-    float shift = 0;
+    Vector2 shift{0, 0};
     Ref<KivoEventsHubManager> hub =
         KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
     KivoEventsPlayfieldButtonController* button = hub ? hub->eventsPlayfieldButton() : nullptr;
@@ -514,12 +541,26 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
         const bool onLeft = e->currentButtonParent == e->buttonPositionLeft;
         const float overlap = onLeft ? b[2].x - p[0].x : p[2].x - b[0].x;
         if (b[0].y < p[1].y && p[0].y < b[1].y && overlap > 0) {
-            const float local = std::fabs(e->currentButtonParent->InverseTransformVector({overlap, 0, 0}).x) + kGap;
-            shift = onLeft ? local : -local;
+            const Transform& parent = *e->currentButtonParent;
+            const float local = std::fabs(parent.InverseTransformVector({overlap, 0, 0}).x) + kGap;
+            const Vector2 beside{onLeft ? local : -local, 0};
+            const Vector2 above{0, std::fabs(parent.InverseTransformVector({0, b[1].y - p[0].y, 0}).y) + kGap};
+            // The table's pieces cost a look at every card: they are looked at again when the two buttons
+            // move, and otherwise twice a second, which is soon enough for seats laid out anew.
+            const Rect home = WorldBox(*e->currentButtonParent);
+            const std::vector<Rect> keys{home, WorldBox(*events)};
+            if (!SameBoxes(keys, stepKeys_) || --stepLooksLeft_ <= 0) {
+                stepKeys_ = keys;
+                stepLooksLeft_ = 30;
+                stepsAbove_ =
+                    KivoTimedEventToolbarElements::ClearerStep(parent, home, beside, above, TablePieces()) == above;
+            }
+            shift = stepsAbove_ ? above : beside;
         }
     }
     const Vector2 at = e->timedEventPlayfieldButtonContainer->anchoredPosition();
-    if (std::fabs(at.x - shift) > 0.5f) e->timedEventPlayfieldButtonContainer->setAnchoredPosition({shift, at.y});
+    if (std::fabs(at.x - shift.x) > 0.5f || std::fabs(at.y - shift.y) > 0.5f)
+        e->timedEventPlayfieldButtonContainer->setAnchoredPosition(shift);
     // The events button's toast slides out over the spot this button stepped to: it gives way until the
     // toast has gone.
     bool toastOut = false;
