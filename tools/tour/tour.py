@@ -6,8 +6,9 @@ build/tour/index.html with every picture, its name and anything logged while it 
 Usage: tour.py BUILD_DIR [NAME|AREA ...] [--script FILE] [--jobs N] [--more-sizes] [--dormant LIST]
   NAME|AREA  only those screens (a screen's name or its feature area)
   --dormant  every screen with these switched-off features laid (all, or a comma list), in place of
-             the features a screen asks for itself, so that each is seen beside all the others; the
-             pictures and their index go to build/tour/dormant-LIST/
+             the features a screen asks for itself, so that each is seen beside all the others but
+             those its feature never runs beside (its gates' "_apart"); the pictures and their index
+             go to build/tour/dormant-LIST/
   --more-sizes  also a square window and the smallest phone, where layouts crowd first
   --script   the old form: run FILE's commands, then one picture at each size
 """
@@ -16,10 +17,12 @@ import concurrent.futures
 import html
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 SIZES = [("phone", "540x960", False), ("landscape", "960x540", False), ("tablet", "1024x768", True)]
 MORE_SIZES = [("square", "720x720", False), ("small", "360x640", False)]
@@ -50,9 +53,41 @@ def problems(answers, stderr, status):
     return out
 
 
-def with_dormant(args, dormant):
-    """The driver's options with a screen's own --dormant replaced by the tour's."""
-    if not dormant:
+def overlay_features():
+    """The switched-off features in the overlay's order, each with the features its node lies in:
+    laying a nested feature lays those too."""
+    with open(os.path.join("content", "scenes", "Dormant.xml"), encoding="utf-8") as f:
+        # The engine's reader takes "--" inside a comment, which a strict one refuses.
+        root = ET.fromstring(re.sub(r"<!--.*?-->", "", f.read(), flags=re.S))
+    features = {}
+
+    def walk(node, outer):
+        for child in node:
+            if child.tag != "Node" or not child.get("name"):
+                continue
+            features[child.get("name")] = outer
+            walk(child, outer + [child.get("name")])
+
+    for top in root:
+        walk(top, [])
+    return features
+
+
+def laid_apart(dormant, apart):
+    """The tour's list of features less those a screen's feature never runs beside (a game switches
+    it off while they are there), and less the features nested in those."""
+    if not apart:
+        return dormant
+    features = overlay_features()
+    listed = list(features) if dormant == "all" else dormant.split(",")
+    return ",".join(f for f in listed if f not in apart and not set(features.get(f, [])) & set(apart))
+
+
+def with_dormant(args, dormant, apart=()):
+    """The driver's options with a screen's own --dormant replaced by the tour's, short of the
+    features named apart; with none left, the screen's own stands."""
+    laid = laid_apart(dormant, apart) if dormant else ""
+    if not laid:
         return list(args)
     out, it = [], iter(args)
     for a in it:
@@ -60,7 +95,7 @@ def with_dormant(args, dormant):
             next(it, None)
         elif not a.startswith("--dormant="):
             out.append(a)
-    return out + ["--dormant", dormant]
+    return out + ["--dormant", laid]
 
 
 def screens(build, dormant=None):
@@ -75,8 +110,9 @@ def settings_for(gates, folder):
     """A user settings file that opens the screen's gates, or None. Gates are remoteConfig
     values, except "_settings", an object laid over the settings' root, "_args" and "_env",
     options of the driver's own (such as --ask-consent) and its environment (such as a locale),
-    and "_settle", the seconds between `show` and the picture (2 unless given)."""
-    gates = {k: v for k, v in (gates or {}).items() if k not in ("_args", "_env", "_settle")}
+    "_settle", the seconds between `show` and the picture (2 unless given), and "_apart", the
+    features a tour that lays others leaves out for this screen."""
+    gates = {k: v for k, v in (gates or {}).items() if k not in ("_args", "_env", "_settle", "_apart")}
     if not gates:
         return None
     root = dict(gates.pop("_settings", {}))
@@ -97,12 +133,12 @@ def take(build, screen, variant, size_entry, folder, dormant=None):
     gates = screen.get("gates") or {}
     script = (screen.get("script") or "") + f"\nwait 1\n{show}\nwait {gates.get('_settle', 2)}\nshot {png}\nerrors\n"
     answers, stderr, status = drive(build, size, tablet, script, settings_for(gates, folder),
-                                    with_dormant(gates.get("_args", []), dormant),
+                                    with_dormant(gates.get("_args", []), dormant, gates.get("_apart", ())),
                                     gates.get("_env"))
     return label, name, png if os.path.exists(png) else None, problems(answers, stderr, status)
 
 
-def write_index(results, sizes, dormant=None):
+def write_index(results, sizes, dormant=None, notes=None):
     rows = {}
     for label, size, png, bad in results:
         rows.setdefault(label, {})[size] = (png, bad)
@@ -114,7 +150,9 @@ def write_index(results, sizes, dormant=None):
              f"<p>{sum(1 for r in rows.values() for png, bad in r.values() if bad or not png)} pictures"
              " with a problem</p><table>"]
     for label in sorted(rows):
-        parts.append(f"<tr><th colspan={len(sizes)} id='{html.escape(label)}'>{html.escape(label)}</th></tr><tr>")
+        note = (notes or {}).get(label)
+        parts.append(f"<tr><th colspan={len(sizes)} id='{html.escape(label)}'>{html.escape(label)}"
+                     + (f" <small>(laid: {html.escape(note)})</small>" if note else "") + "</th></tr><tr>")
         for size, _, _ in sizes:
             png, bad = rows[label].get(size, (None, ["not taken"]))
             cell = f"<a href='{os.path.basename(png)}'><img src='{os.path.basename(png)}'></a>" if png else "(no picture)"
@@ -179,7 +217,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     if args.script:
         return old_form(args.build, args.script, sizes)
-    chosen = [s for s in screens(args.build, args.dormant) if not args.only or s["name"] in args.only or s["area"] in args.only]
+    listed = screens(args.build, args.dormant)
+    chosen = [s for s in listed if not args.only or s["name"] in args.only or s["area"] in args.only]
     if not chosen:
         sys.exit("tour: no screen matches " + " ".join(args.only))
     work = [(s, v, size) for s in chosen for v in [""] + list(s.get("variants") or []) for size in sizes]
@@ -193,7 +232,11 @@ def main():
             print(f"{label:32} {size:10} {'ok' if png and not bad else 'PROBLEM'}")
             for b in bad:
                 print("  " + b)
-    write_index(merged(results, args), sizes, args.dormant)
+    # The screens laid short of the tour's list say what they had.
+    notes = {s["name"] + (("-" + v) if v else ""): laid_apart(args.dormant, s["gates"]["_apart"])
+             for s in listed if args.dormant and (s.get("gates") or {}).get("_apart")
+             for v in [""] + list(s.get("variants") or [])}
+    write_index(merged(results, args), sizes, args.dormant, notes)
     print("index:", os.path.abspath(os.path.join(OUT, "index.html")))
     return 1 if any(bad or not png for _, _, png, bad in results) else 0
 

@@ -12,7 +12,9 @@
 
 namespace {
 constexpr const char* kAfterTheTutorial = "wait 5\npages\nplay 6";
-constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"]})";
+// The weekly event stands aside while the events hub runs, so a tour that lays every feature lays
+// these screens without the hub and the timed events under it.
+constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"], "_apart": ["events"]})";
 
 // Plays on to the next round's bidding, its cards in the hands: the scored round's experience award,
 // which floats over the score boxes, and its results screen have gone by then.
@@ -33,6 +35,8 @@ CORVANE_DRIVE_SHOW_VARIANTS(weeklyButton, "weekly", kGates, kAfterTheTutorial, {
     Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!weekly || !ui) return c.Fail("the weekly events are not laid (--dormant weekly)");
+    if (!KivoWeeklyEventsManager::IsFeatureAvailable())
+        return c.Fail("the weekly events are off while the events hub is laid");
     if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
         if (KivoUserSettings* settings = game->baseSettings()) settings->eventsEnabled = true;
     weekly->ForceDelayedStartHasPassed();

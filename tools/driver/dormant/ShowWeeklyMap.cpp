@@ -17,13 +17,17 @@
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
-constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"]})";
+// The weekly event stands aside while the events hub runs, so a tour that lays every feature lays
+// these screens without the hub and the timed events under it.
+constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"], "_apart": ["events"]})";
 
 bool OpenWeeklyMap(DriveShowContext& c, bool badgeEarned) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
     if (!ui) return c.Fail("the app has no UI manager");
-    if (!weekly || !KivoWeeklyEventsManager::IsFeatureAvailable()) return c.Fail("the weekly events are off");
+    if (!weekly) return c.Fail("the weekly events are not laid (--dormant weekly)");
+    if (!KivoWeeklyEventsManager::IsFeatureAvailable())
+        return c.Fail("the weekly events are off while the events hub is laid");
     if (!ui->GetWeeklyEventSagaMapWorldSpaceController()) return c.Fail("the weekly events have no map");
     if (weekly->dealsInCurrentEvent < 4) return c.Fail("the week has too few deals for a map");
     // A user who keeps the events switched on, past the new-user week.

@@ -10,7 +10,9 @@
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
-constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"]})";
+// The weekly event stands aside while the events hub runs, so a tour that lays every feature lays
+// these screens without the hub and the timed events under it.
+constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"], "_apart": ["events"]})";
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(weeklyPrompt, "weekly", kGates, kClosePages, ({"ended", "endingSoon", "blocked"}),
