@@ -39,6 +39,12 @@ CORVANE_DRIVE_SHOW_VARIANTS(weeklyPrompt, "weekly", kGates, kClosePages, ({"ende
                                     if (!weekly->AttemptToShowWeeklyEventsEndingSoonPopup())
                                         return c.Fail("no ending-soon prompt");
                                 } else if (v == "blocked") {
+                                    // The first blocker stands a distance past the first level:
+                                    // the week is played up to it.
+                                    const int32_t blocker = weekly->currentBlockerLevelDistance + 1;
+                                    while (blocker > 1 && weekly->highestUnlockedLevel() < blocker &&
+                                           weekly->highestUnlockedLevel() < weekly->dealsInCurrentEvent)
+                                        weekly->OnDealComplete();
                                     ui->ShowWeeklyEventSagaMapBlockerPopup(weekly->highestUnlockedLevel());
                                 } else {
                                     weekly->shouldShowNewEventPopupForCurrEvent = true;
