@@ -248,19 +248,20 @@ CORVANE_DRIVE_SHOW(podiumLost, "dynamic", kGates, kScript, [](DriveShowContext& 
     return true;
 });
 
-CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+// Past the first start's pages the first deal is on the table: the widget is seen beside a game in
+// play, and the opponents it seats are those whose faces the results show.
+constexpr const char* kResultsScript = "wait 1\nnetwork on\nwait 4\npages\nwait 6";
+
+CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kResultsScript, [](DriveShowContext& c) {
     Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
     if (!active) return false;
-    // The playfield's tracker shows the widget already; the first start's help is put away, and the
-    // new goals' toast that follows it passes over the table's corner before the picture.
+    // The playfield's tracker shows the widget already; what came up over the table is put away, and
+    // the new goals' toast that follows it passes over the table's corner before the picture.
     ClearViews();
     c.frames(240);
     c.out["dot"] = active->GetTypedProgressArchive().ShouldShowNotificationOnEventWidget();
     return true;
 });
-
-// The first deal seats the opponents whose faces the results show.
-constexpr const char* kResultsScript = "wait 1\nnetwork on\nwait 4\npages\nwait 6";
 
 // The banner on the results of a game that the user's side has just won, played to its end by real
 // taps: the won game's crown lifts the user one place, and the banner is pictured once its crowns have
