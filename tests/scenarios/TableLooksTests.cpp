@@ -8,7 +8,8 @@
 // spots, the hands, the seats and the score boxes stand clear of each other, and no text there is drawn
 // under the least size; the experience bar's streak tracker stands clear of the header's buttons and the
 // seats; a lesson in the top bar gives way to the trump and bower banners there; a timed event's bar on the
-// toolbar leaves them all clear of it and of each other.
+// toolbar leaves them all clear of it and of each other; on a tablet on its side the partner's plate stands clear
+// of its held cards and of the score boxes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -624,11 +625,12 @@ TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
                     << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
             things.push_back({"seat " + std::to_string(seat) + "'s bubble", bubble});
         }
-        // Beside the offer only the seats that have bid so far show their word.
+        // Beside the offer only the seats that have bid so far show their word; over the trick, the deal's
+        // bids: the left seat's pass and the partner's pick-up, the dealer after it never having spoken.
         if (c.alone)
             EXPECT_GE(shown, 1u) << places["bubbles"];
         else
-            EXPECT_EQ(shown, 3u) << places["bubbles"];
+            EXPECT_EQ(shown, c.bar ? 2u : 3u) << places["bubbles"];
     }
 }
 
@@ -780,6 +782,35 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
                     << name << " " << Show(area) << " meets " << others[j].first << " " << Show(others[j].second);
             }
         }
+    }
+}
+
+// On a tablet on its side the partner's plate stands beside its held cards and the partnership's box, meeting
+// neither, plain and with the features' buttons and bar laid, in the squarer and the wider windows.
+TEST_F(TableLooks, OnATabletOnItsSideThePartnersPlateClearsItsHeldCardsAndTheBoxes) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "1024x768", "--tablet"},
+                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1280x800", "--tablet"},
+                                                        {"--window", "1280x800", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1366x768", "--tablet", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(window[1] + (window.size() > 3 ? " laid" : ""));
+        fs::remove_all(dir);
+        DriveSession drive(dir, window);
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableTrick"));
+        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+        const json places = drive("table")["places"];
+        ASSERT_FALSE(places["seats"][2].is_null() || places["held"][1].is_null()) << places;
+        const Area plate = AreaOf(places["seats"][2]);
+        const std::vector<std::pair<std::string, Area>> others{{"its held cards", AreaOf(places["held"][1])},
+                                                               {"the Us box", AreaOf(places["boxes"][0])},
+                                                               {"the Them box", AreaOf(places["boxes"][1])}};
+        for (const auto& [what, area] : others)
+            EXPECT_FALSE(plate.Meets(area))
+                << "the partner's plate " << Show(plate) << " meets " << what << " " << Show(area);
+        // Closed up, the held cards still spread wider than one card (two thirds of its height).
+        const Area held = AreaOf(places["held"][1]);
+        EXPECT_GT((held.right - held.left) * 3, (held.bottom - held.top) * 2) << Show(held);
     }
 }
 

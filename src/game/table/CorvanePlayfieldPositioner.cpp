@@ -373,6 +373,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
         huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
     PositionScoreBoxesForOrientation(P0);
     KeepRightSeatClearOfScoreBoxes();
+    KeepTopHandClearOfTopSeat(P0, values);
     KeepSideSeatsClearOfTopSeat();
     KeepUserSeatClearOfLeftSeat(P0, values);
     KeepSideHandsAboveUserSeatAndBox(P0, values);
@@ -909,6 +910,44 @@ float CorvanePlayfieldPositionerBase::GetRaisedBarHeight() {
     if (!ui || !ui->toolBar) return 0;
     return std::max(0.0f, ConvertCanvasSpaceScalarToPlayfieldSpace(ui->GetBottomBarHeight() - ui->toolBar->GetHeight() -
                                                                    CornerBarHeight()));
+}
+
+// A tablet on its side has the partner's plate beside its held cards, between them and the partnership's box, with
+// too little room for both: the plate steps towards the box, a gap short of it, and the held cards, which are only
+// backs, close up to end a gap short of the plate.
+void CorvanePlayfieldPositionerBase::KeepTopHandClearOfTopSeat(const Rect& P0, CorvanePlayfieldLayoutValues& v) {
+    auto ui = KivoUIManager::instance();
+    if (!IsSideways() || !ui || !ui->isTablet() || cameraRect.width <= 0 || cameraRect.height <= 0) return;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* partner = huds ? huds->GetActiveHUDByIndex(2) : nullptr;
+    auto* seat = partner ? partner->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
+    if (!seat || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent), s = WorldExtent(*seat);
+    const float parentWidth = area[2] - area[0], parentHeight = area[3] - area[1];
+    if (parentWidth <= 0 || parentHeight <= 0) return;
+    auto tableX = [&](float x) { return cameraRect.x + (x - area[0]) / parentWidth * cameraRect.width; };
+    auto tableY = [&](float y) { return cameraRect.y + (y - area[1]) / parentHeight * cameraRect.height; };
+    const float H = cardRect.height, middle = P0.x + P0.width / 2;
+    const float rowFoot = P0.y + P0.height - H - v.topHandYOffset;
+    const float fanLeft = middle - v.topHandRegionWidth / 2, gap = SEAT_SCORE_BOX_GAP * cameraRect.height;
+    const float plateRight = tableX(s[2]);
+    // Only a plate left of the middle that reaches down past the row's foot and over its left end.
+    if (plateRight >= middle || tableY(s[1]) >= rowFoot || plateRight + gap <= fanLeft) return;
+    float leftmost = area[0];
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        if (RectTransform* ally = boxes->GetTeamScoreBoxTransform(true)) {
+            const std::array<float, 4> b = WorldExtent(*ally);
+            if (b[2] <= s[0] && b[1] < s[3] && s[1] < b[3]) leftmost = b[2] + SEAT_SCORE_BOX_GAP * parentHeight;
+        }
+    const float want = (plateRight + gap - fanLeft) / cameraRect.width * parentWidth;
+    const float step = std::clamp(s[0] - leftmost, 0.0f, want);
+    if (step > 0) {
+        hudAnchors[2].x -= step / parentWidth;
+        huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+    }
+    const float room = 2 * (middle - (tableX(s[2] - step) + gap));
+    v.topHandRegionWidth = std::min(v.topHandRegionWidth, std::max(room, TOP_HAND_LEAST_CARDS * cardRect.width));
 }
 
 // Sideways, a bar on the toolbar lifts the side seats by half its height, which can bring one up against

@@ -35,6 +35,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     static constexpr float SIDE_HAND_LEAST_CARDS = 1.0f;
     /// How far the user's fanned hand reaches above its line, in card heights.
     static constexpr float HAND_TILT_ROOM = 0.1f;
+    /// The least length of the partner's held cards closed up beside its plate, in card widths.
+    static constexpr float TOP_HAND_LEAST_CARDS = 1.5f;
 
     CorvanePlayfield* corvanePlayfield = nullptr;
     CorvanePlayfieldLayoutValues layoutValues;
@@ -117,6 +119,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepRightSeatClearOfScoreBoxes();
     /// Shortens the side hands from their feet, upright, to end above the user's seat and box below them.
     void KeepSideHandsAboveUserSeatAndBox(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
+    /// On a tablet on its side, steps the partner's display towards the partnership's box and closes up its held
+    /// cards, so that the two stand side by side.
+    void KeepTopHandClearOfTopSeat(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     /// Steps the left and right seats' displays out to the window's edges off the top seat they would meet.
     void KeepSideSeatsClearOfTopSeat();
     /// Steps the user's seat display down, no lower than the table's bottom (upright, than its hand's top),
