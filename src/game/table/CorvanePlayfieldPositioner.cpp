@@ -110,7 +110,15 @@ Rect CorvanePlayfieldPositionerBase::GetBorderAreaRect() {
     const float side = cameraRect.width * P(pp.borderSideOffset());
     const float bottom = cameraRect.height * P(pp.borderBottomOffset());
     const float top = cameraRect.height * P(pp.borderTopOffset());
-    return Rect{p.x + side, p.y + bottom, p.width - 2 * side, p.height - bottom - top};
+    float y = p.y + bottom;
+    // On a tablet on its side the rim's foot runs behind the feet of the user's cards. A bar on the toolbar shrinks
+    // the cards and raises the hand but not that inset, which would bring the rim up through the hand: it stands no
+    // higher above the hand's line than on the plain table. The hand's place without a popup, so that the rim keeps
+    // still as one comes and goes.
+    auto ui = KivoUIManager::instance();
+    if (IsSideways() && ui && ui->isTablet() && cardRect.height > 0 && GetRaisedBarHeight() > 0)
+        y = std::min(y, p.y + handYOffsetWithoutPopup + RIM_ABOVE_HAND_LINE * cardRect.height);
+    return Rect{p.x + side, y, p.width - 2 * side, p.height - (y - p.y) - top};
 }
 
 // The rim grows with its widest margin to the window's edge. The bar's height, lifting the table's bottom,

@@ -35,6 +35,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     static constexpr float SIDE_HAND_LEAST_CARDS = 1.0f;
     /// How far the user's fanned hand reaches above its line, in card heights.
     static constexpr float HAND_TILT_ROOM = 0.1f;
+    /// On a tablet on its side, how far the rim's foot stands at most above the user's hand line, in card heights.
+    static constexpr float RIM_ABOVE_HAND_LINE = 0.27f;
     /// The least length of the partner's held cards closed up beside its plate, in card widths.
     static constexpr float TOP_HAND_LEAST_CARDS = 1.5f;
 
