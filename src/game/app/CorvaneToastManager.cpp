@@ -64,10 +64,15 @@ Rect WorldBox(const RectTransform& rect) {
 
 // The toasts' canvases lie over the screen, so their world is the screen's pixels; cards are seen through the
 // table's camera.
-std::vector<Rect> CorvaneToastManager::TablePieceBoxes() {
+std::vector<Rect> CorvaneToastManager::TablePieceBoxes() { return Pieces(true, true); }
+
+std::vector<Rect> CorvaneToastManager::ToastKeepOffBoxes(bool seats) { return Pieces(seats, false); }
+
+std::vector<Rect> CorvaneToastManager::Pieces(bool seats, bool tricks) {
     std::vector<Rect> boxes;
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
-    if (CorvanePlayerHUDElement* huds = ui && ui->playerHUDs ? ui->playerHUDs->currentlyDisplayedElement() : nullptr)
+    if (CorvanePlayerHUDElement* huds =
+            seats && ui && ui->playerHUDs ? ui->playerHUDs->currentlyDisplayedElement() : nullptr)
         for (int seat = 0; seat < 4; ++seat)
             if (CorvanePlayerHUD* hud = huds->GetHUD(seat); hud && hud->node().activeInHierarchy())
                 if (auto* rect = hud->node().transformAs<RectTransform>()) boxes.push_back(WorldBox(*rect));
@@ -80,8 +85,10 @@ std::vector<Rect> CorvaneToastManager::TablePieceBoxes() {
     Camera* camera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
     if (!logic || !camera) return boxes;
     std::vector<KivoCardStack*> stacks = logic->handStacks();
-    for (KivoCardStack* stack : logic->trickStacks()) stacks.push_back(stack);
-    stacks.push_back(logic->kittyStack());
+    if (tricks) {
+        for (KivoCardStack* stack : logic->trickStacks()) stacks.push_back(stack);
+        stacks.push_back(logic->kittyStack());
+    }
     for (KivoCardStack* stack : stacks) {
         if (!stack) continue;
         for (const Ref<KivoCard>& card : stack->cards) {

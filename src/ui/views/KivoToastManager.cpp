@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -104,6 +106,9 @@ void KivoToastElement::OnTapped() {
 }
 
 void KivoToastElement::ConfigToast(const KivoToastConfig& config, bool sizeToSafeArea) {
+    Settle();
+    // The last showing slid it away below the screen.
+    ReturnHome();
     SetToastText(config);
     SetToastImage(config);
     if (clickableArea) {
@@ -201,6 +206,7 @@ void KivoToastElement::KeepClearOf(const Rect& box) {
 
 void KivoToastElement::PlaceAtToolbar(float offset) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
+    placedWhole_ = true;
     if (!ui || !ui->toolBar) return;
     auto* rect = node().transformAs<RectTransform>();
     if (rect && rect->rect().width > 0) {
@@ -209,6 +215,7 @@ void KivoToastElement::PlaceAtToolbar(float offset) {
     }
     Vector3 p = transform().localPosition();
     p.y = std::max(ui->GetBottomBarHeight(), FloorHeight()) - ui->GetCanvasSize().y / 2 + offset;
+    risen_ = 0;
     transform().setLocalPosition(p);
     // The whole toast already stands above the bottom bar: its bar keeps its own place in it, where a
     // mask may clip it.
@@ -236,8 +243,81 @@ void KivoToastElement::KeepRootClearOf(const Rect& box) {
     narrowed_ = std::pair{scale, narrow};
 }
 
+std::optional<float> KivoToastElement::RiseToClear(Rect own, const std::vector<Rect>& boxes, float ceiling, float gap) {
+    float rise = 0;
+    // Each step lifts it above one more box for good, so as many steps as boxes are enough.
+    for (size_t step = 0; step <= boxes.size(); ++step) {
+        float top = -1e9f;
+        // A box that only grazes an end of the toast by less than the gap does not count.
+        for (const Rect& box : boxes)
+            if (box.width > 0 && box.height > 0 && box.xMax() > own.xMin() + gap && box.xMin() < own.xMax() - gap &&
+                box.yMax() > own.yMin() && box.yMin() < own.yMax())
+                top = std::max(top, box.yMax());
+        if (top == -1e9f) return own.yMax() <= ceiling ? std::optional<float>(rise) : std::nullopt;
+        rise += top + gap - own.yMin();
+        own.y = top + gap;
+        if (own.yMax() > ceiling) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void KivoToastElement::Settle() {
+    if (risen_ == 0) return;
+    if (placedWhole_) {
+        Vector3 p = transform().localPosition();
+        transform().setLocalPosition({p.x, p.y - risen_, p.z});
+    } else if (auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr) {
+        bar->setAnchoredPosition({bar->anchoredPosition().x, bar->anchoredPosition().y - risen_});
+    }
+    risen_ = 0;
+}
+
+void KivoToastElement::ReturnHome() {
+    Transform* target = presentationTarget.get();
+    if (!target) return;
+    if (!targetHome_)
+        targetHome_ = target->localPosition();
+    else
+        target->setLocalPosition(*targetHome_);
+}
+
+bool KivoToastElement::RiseClearOf(const std::vector<Rect>& boxes, const std::vector<Rect>& fallback, float ceiling) {
+    auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
+    Transform* moved = placedWhole_ ? &transform() : bar;
+    const Transform* parent = moved ? moved->parent() : nullptr;
+    if (!bar || !parent) return false;
+    const float before = risen_;
+    Settle();
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : bar->GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    // World units kept between the toast and what it rises above.
+    constexpr float gap = 8;
+    const Rect own(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    std::optional<float> rise = RiseToClear(own, boxes, ceiling, gap);
+    if (!rise) rise = RiseToClear(own, fallback, ceiling, gap);
+    float local = 0;
+    if (rise && *rise > 0)
+        local = parent->InverseTransformPoint({0, *rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
+    // A toast already standing there stays put for a slight shift.
+    if (std::fabs(local - before) < 1) local = before;
+    if (local != 0) {
+        if (placedWhole_) {
+            Vector3 p = transform().localPosition();
+            transform().setLocalPosition({p.x, p.y + local, p.z});
+        } else {
+            bar->setAnchoredPosition({bar->anchoredPosition().x, bar->anchoredPosition().y + local});
+        }
+    }
+    risen_ = local;
+    return rise.has_value();
+}
+
 void KivoToastElement::SetYPosition(float y) {
     if (!clickableArea) return;
+    if (!placedWhole_) risen_ = 0;
     if (auto* rect = clickableArea->node().transformAs<RectTransform>()) {
         if (!layoutBarY_) layoutBarY_ = rect->anchoredPosition().y;
         rect->setAnchoredPosition({rect->anchoredPosition().x, y});
@@ -366,6 +446,7 @@ void KivoToastManager::ShowToast() {
     if (keptClearOf_)
         if (KivoToastElement* shown = toast->currentlyDisplayedElement()) shown->KeepClearOf(*keptClearOf_);
     currentToastInstance_ = Ref<KivoToastController>(toast);
+    RiseOffTable();
     toastTimer = 0;
     float duration = 0;
     if (auto manager = KivoUIManagerBase::instance())
@@ -416,9 +497,35 @@ void KivoToastManager::DoUpdate(KivoTimeVals timeVals) {
         keptClearOf_ = box;
         shown->KeepClearOf(box.value_or(Rect{}));
     }
+    // Cards dealt or played onto the toast's place lift it.
+    RiseOffTable();
     toastTimer += timeVals.deltaGameTime();
     if (!currentToastInfo_ || !currentToastInfo_->config || toastTimer >= currentToastInfo_->config->showDuration)
         DismissToast();
+}
+
+void KivoToastManager::RiseOffTable() {
+    // A playfield button's toast stands by its button.
+    if (!currentToastInfo_ || IsToastTypePlayfieldButton(*currentToastInfo_) || !currentToastInstance_) return;
+    KivoToastElement* shown = currentToastInstance_->currentlyDisplayedElement();
+    if (!shown) return;
+    shown->RiseClearOf(ToastKeepOffBoxes(true), ToastKeepOffBoxes(false), ToastCeiling(shown->transform()));
+}
+
+float KivoToastManager::ToastCeiling(const Transform& toast) {
+    // The top of the canvas the toast lies on, less the header over it.
+    auto* rect = dynamic_cast<const RectTransform*>(&toast);
+    Canvas* canvas = rect ? rect->canvas() : nullptr;
+    canvas = canvas ? canvas->rootCanvas() : nullptr;
+    auto* root = canvas ? canvas->node().transformAs<RectTransform>() : nullptr;
+    if (!root) return 1e9f;
+    float top = -1e9f, bottom = 1e9f;
+    for (const Vector3& corner : root->GetWorldCorners())
+        top = std::max(top, corner.y), bottom = std::min(bottom, corner.y);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const float height = root->rect().height;
+    if (ui && ui->inGameHeader && height > 0) top -= ui->inGameHeader->GetHeight() * (top - bottom) / height;
+    return top;
 }
 
 Vector3 KivoToastManager::PlacementKey() {

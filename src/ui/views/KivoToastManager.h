@@ -81,6 +81,13 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     virtual void KeepClearOf(const Rect& box);
     /// For a toast placed by the toolbar: places it again, for the toolbar and canvas as they are now.
     virtual void PlaceAboveToolbar() {}
+    /// Lifts the toast from its own place until its bar stands clear of `boxes` (world space), or failing
+    /// that of `fallback`, with its top under `ceiling`; where it cannot (cards on their way over the whole
+    /// table), it keeps its own place and false is answered.
+    bool RiseClearOf(const std::vector<Rect>& boxes, const std::vector<Rect>& fallback, float ceiling);
+    /// How far `own` must rise to overlap none of `boxes` by a `gap`, its top staying under `ceiling`; none
+    /// where no such place lies under the ceiling.
+    static std::optional<float> RiseToClear(Rect own, const std::vector<Rect>& boxes, float ceiling, float gap);
 
   protected:
     /// How far `rect`'s left edge must move right, in its parent's units, to clear `box` by a gap; 0 when
@@ -97,6 +104,13 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     std::optional<float> layoutBarY_;                      // the clickable bar's own y
     std::optional<float> layoutX_;                         // the element's own x
     std::optional<std::pair<Vector3, Vector3>> narrowed_;  // its scale before and after it last narrowed
+    float risen_ = 0;                                      // how far it stands above its own place
+    std::optional<Vector3> targetHome_;                    // the presentation target's layout place
+    bool placedWhole_ = false;                             // the toolbar places the whole toast, not its bar
+    /// Takes the toast back down to its own place.
+    void Settle();
+    /// Puts what the presentation slides back at its layout's place.
+    void ReturnHome();
     void OnTapped();
     /// How high above the canvas's foot the toast's bar must stand to clear the manager's floor box; 0
     /// when the bar does not reach over it.
@@ -160,6 +174,9 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     /// Boxes in world space of what stands on the table (seats, cards, score boxes), which a message
     /// put beside the table's buttons keeps off. None by default.
     virtual std::vector<Rect> TablePieceBoxes() { return {}; }
+    /// Boxes in world space that a toast rises above (the hands and score boxes, and with `seats` the
+    /// seats): the trick may lie under it a moment, not the cards to play nor the score. None by default.
+    virtual std::vector<Rect> ToastKeepOffBoxes(bool /*seats*/) { return {}; }
     static bool IsToastTypePlayfieldButton(const ToastDisplayInfo& info);
     void HandleScreenSizeChanged();
     float bufferTime() const;
@@ -197,5 +214,9 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     bool isToastTweeningOut_ = false;
     float toastTimer = 0;
     std::optional<Rect> keptClearOf_;  // the box the toast on screen was placed clear of
-    Vector3 placedFor_;                // the canvas's size and the toolbar's width it was placed for
+    /// Lifts the toast on screen off the table's pieces, off the seats too where there is room.
+    void RiseOffTable();
+    /// The highest a toast's top may stand, in world space: under the header.
+    static float ToastCeiling(const Transform& toast);
+    Vector3 placedFor_;  // the canvas's size and the toolbar's width it was placed for
 };

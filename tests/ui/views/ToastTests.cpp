@@ -47,7 +47,13 @@ class BoxedToasts : public KivoToastManager {
     CORVANE_OBJECT(BoxedToasts, KivoToastManager)
   public:
     std::optional<Rect> box;
+    std::vector<Rect> pieces, seats;
     std::optional<Rect> ToastKeepClearBox() override { return box; }
+    std::vector<Rect> ToastKeepOffBoxes(bool withSeats) override {
+        std::vector<Rect> out = pieces;
+        if (withSeats) out.insert(out.end(), seats.begin(), seats.end());
+        return out;
+    }
 };
 }  // namespace
 REFLECT(Blocker) {}
@@ -348,6 +354,87 @@ TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
         Tick(0.1f);
         EXPECT_NEAR(barRect().xMin(), own.xMin(), 0.5f);
         EXPECT_NEAR(barRect().width, own.width, 0.5f);
+        toasts->DismissCurrentToast(true);
+        Tick(1.0f);
+    }
+}
+
+TEST(ToastRiseTest, RisesAboveWhatItCoversToTheNearestClearPlace) {
+    const Rect own(100, 100, 300, 50);
+    const Rect hand(50, 80, 400, 100), score(300, 190, 150, 60), beside(0, 190, 90, 60);
+    struct Case {
+        const char* name;
+        std::vector<Rect> boxes;
+        float ceiling;
+        std::optional<float> rise;
+    };
+    const Case cases[] = {
+        {"nothing over it", {beside}, 1000, 0.0f},
+        {"above the hand", {hand}, 1000, 180 + 8 - 100.0f},
+        // Clear of the hand it meets the score box and rises above that too.
+        {"above the hand and the box over it", {hand, score}, 1000, 250 + 8 - 100.0f},
+        {"a box beside its way stays", {hand, beside}, 1000, 180 + 8 - 100.0f},
+        {"no room under the ceiling", {hand, score}, 300, std::nullopt},
+        {"an empty box", {Rect(100, 100, 0, 0)}, 1000, 0.0f},
+        {"a box grazing its end", {Rect(396, 0, 100, 1000)}, 1000, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<float> rise = KivoToastElement::RiseToClear(own, c.boxes, c.ceiling, 8);
+        ASSERT_EQ(rise.has_value(), c.rise.has_value());
+        if (rise) EXPECT_FLOAT_EQ(*rise, *c.rise);
+    }
+}
+
+TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
+    // The canvas as the screen sizes it: toasts rise no higher than its top.
+    ui->node().transformAs<RectTransform>()->setSizeDelta({720, 1280});
+    DestroyImmediate(toasts);
+    auto* boxed = Node::Create("Boxed")->AddComponent<BoxedToasts>();
+    toasts = boxed;
+    toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
+    toasts->toastPrefabs[static_cast<size_t>(Type::GoalProgress)] = Template::Load("ui/views/toasts/GoalProgressToast");
+    auto barRect = [&] {
+        auto* bar = toasts->currentToastInstance()
+                        ->currentlyDisplayedElement()
+                        ->clickableArea->node()
+                        .transformAs<RectTransform>();
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vector3& c : bar->GetWorldCorners()) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    for (Type type : {Type::DealInfo, Type::GoalProgress}) {
+        SCOPED_TRACE(type == Type::DealInfo ? "plain" : "goal");
+        boxed->pieces.clear(), boxed->seats.clear();
+        ASSERT_TRUE(toasts->EnqueueToast(type, Config("As laid out", 4.0f)));
+        Tick(0.5f);
+        const Rect own = barRect();
+        // The hand over its lower half, a seat standing just above the hand.
+        const Rect hand(own.x, own.y - 100, own.width, 100 + own.height / 2);
+        const Rect seat(own.x, hand.yMax() + 4, 50, own.height);
+        boxed->pieces = {hand};
+        Tick(0.1f);
+        EXPECT_NEAR(barRect().yMin(), hand.yMax() + 8, 0.5f);
+        boxed->seats = {seat};
+        Tick(0.1f);
+        EXPECT_NEAR(barRect().yMin(), seat.yMax() + 8, 0.5f);
+        // With no room above the seat, only the hand is kept clear.
+        boxed->seats = {Rect(own.x, hand.yMax() + 4, 50, 1e6f)};
+        Tick(0.1f);
+        EXPECT_NEAR(barRect().yMin(), hand.yMax() + 8, 0.5f);
+        boxed->pieces.clear(), boxed->seats.clear();
+        Tick(0.1f);
+        EXPECT_NEAR(barRect().yMin(), own.yMin(), 0.5f);
+        // Shown again over the hand, it starts from its own place, not from where it last stood.
+        toasts->DismissCurrentToast(true);
+        Tick(1.0f);
+        boxed->pieces = {hand};
+        ASSERT_TRUE(toasts->EnqueueToast(type, Config("Again", 4.0f)));
+        Tick(0.5f);
+        EXPECT_NEAR(barRect().yMin(), hand.yMax() + 8, 0.5f);
         toasts->DismissCurrentToast(true);
         Tick(1.0f);
     }
