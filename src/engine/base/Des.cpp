@@ -141,8 +141,14 @@ const Schedule& ScheduleFor(std::string_view key) {
 // rotated right by 23.
 inline uint32_t F(const uint32_t (&sp)[8][256], uint32_t r, uint32_t kx, uint32_t ky) {
     uint32_t u = std::rotr(r, 27) ^ kx, t = std::rotr(r, 23) ^ ky;
-    return sp[0][u & 0xFF] ^ sp[2][u >> 24] ^ sp[4][(u >> 16) & 0xFF] ^ sp[6][(u >> 8) & 0xFF] ^ sp[1][t & 0xFF] ^
-           sp[3][t >> 24] ^ sp[5][(t >> 16) & 0xFF] ^ sp[7][(t >> 8) & 0xFF];
+    uint32_t a = sp[0][u & 0xFF] ^ sp[2][u >> 24], b = sp[4][(u >> 16) & 0xFF] ^ sp[6][(u >> 8) & 0xFF];
+    uint32_t c = sp[1][t & 0xFF] ^ sp[3][t >> 24], d = sp[5][(t >> 16) & 0xFF] ^ sp[7][(t >> 8) & 0xFF];
+    // The boxes are joined as a tree, not one after another: a save waits on its chain of rounds,
+    // so the depth of each is what counts, and the compiler would otherwise chain them again.
+#if defined(__GNUC__)
+    asm("" : "+r"(a), "+r"(b), "+r"(c), "+r"(d));
+#endif
+    return (a ^ b) ^ (c ^ d);
 }
 
 // Two rounds a step, each half taking its turn, so that no round moves the halves.
