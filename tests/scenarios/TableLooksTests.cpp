@@ -625,11 +625,12 @@ TEST_F(TableLooks, TheSeatsBubblesStandClearOfTheBidPanelAndTheScoreBoxes) {
                     << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
             things.push_back({"seat " + std::to_string(seat) + "'s bubble", bubble});
         }
-        // Beside the offer only the seats that have bid so far show their word.
+        // Beside the offer only the seats that have bid so far show their word; over the trick, the deal's
+        // bids: the left seat's pass and the partner's pick-up, the dealer after it never having spoken.
         if (c.alone)
             EXPECT_GE(shown, 1u) << places["bubbles"];
         else
-            EXPECT_EQ(shown, 3u) << places["bubbles"];
+            EXPECT_EQ(shown, c.bar ? 2u : 3u) << places["bubbles"];
     }
 }
 

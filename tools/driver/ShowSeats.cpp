@@ -1,6 +1,8 @@
 // The seats' speech bubbles over the table, for `show` and the tour.
 #include "DriveShow.h"
 #include "DriveTable.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "game/seats/CorvanePlayerBubble.h"
 
 namespace {
@@ -16,17 +18,18 @@ bool UsersTurnInATrick() {
 }
 }  // namespace
 
-// Every seat says something at once, as bids come in: the bubbles beside the four seat displays.
+// The bids of the deal on the table beside the seat displays, as the game puts them back when a
+// bidding is resumed: the passes and the bid that made trump, no seat naming a suit another named.
 CORVANE_DRIVE_SHOW(tableBubbles, "table", "", kClosePages, [](DriveShowContext& c) {
     for (int frame = 0; frame < 120 * kFramesPerSecond && !UsersTurnInATrick(); ++frame) {
         if (frame % kTapEvery == kTapEvery - 1) c.playStep();
         c.frames(1);
     }
     if (!UsersTurnInATrick()) return c.Fail("the game did not reach the user's turn in a trick");
-    CorvaneEmoteManager* emotes = CorvaneEmoteManager::gameInstance();
-    if (!emotes) return c.Fail("the app has no emote manager");
-    for (int seat = 0; seat < 4; ++seat)
-        emotes->MakeBidBubbleTextRequest(seat, seat % 2 ? "Pass" : "Hearts", seat % 2 == 0, 0);
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    auto* logic = game ? game->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    if (!logic || !CorvaneEmoteManager::gameInstance()) return c.Fail("the app has no game logic or emote manager");
+    logic->ShowResumedBidBubbles();
     c.frames(kFramesPerSecond / 2);
     return true;
 });
