@@ -64,11 +64,11 @@ Rect WorldBox(const RectTransform& rect) {
 
 // The toasts' canvases lie over the screen, so their world is the screen's pixels; cards are seen through the
 // table's camera.
-std::vector<Rect> CorvaneToastManager::TablePieceBoxes() { return Pieces(true, true); }
+std::vector<Rect> CorvaneToastManager::TablePieceBoxes() { return Pieces(true, true, true); }
 
-std::vector<Rect> CorvaneToastManager::ToastKeepOffBoxes(bool seats) { return Pieces(seats, false); }
+std::vector<Rect> CorvaneToastManager::ToastKeepOffBoxes(int reach) { return Pieces(reach >= 2, reach >= 1, false); }
 
-std::vector<Rect> CorvaneToastManager::Pieces(bool seats, bool tricks) {
+std::vector<Rect> CorvaneToastManager::Pieces(bool seats, bool hands, bool tricks) {
     std::vector<Rect> boxes;
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
     if (CorvanePlayerHUDElement* huds =
@@ -84,7 +84,8 @@ std::vector<Rect> CorvaneToastManager::Pieces(bool seats, bool tricks) {
     CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
     Camera* camera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
     if (!logic || !camera) return boxes;
-    std::vector<KivoCardStack*> stacks = logic->handStacks();
+    std::vector<KivoCardStack*> stacks;
+    if (hands) stacks = logic->handStacks();
     if (tricks) {
         for (KivoCardStack* stack : logic->trickStacks()) stacks.push_back(stack);
         stacks.push_back(logic->kittyStack());

@@ -12,8 +12,8 @@ class CorvaneToastManager : public KivoToastManager {
     std::optional<Rect> ToastKeepClearBox() override;
     std::optional<Rect> ToastFloorBox() override;
     std::vector<Rect> TablePieceBoxes() override;
-    std::vector<Rect> ToastKeepOffBoxes(bool seats) override;
+    std::vector<Rect> ToastKeepOffBoxes(int reach) override;
 
   private:
-    static std::vector<Rect> Pieces(bool seats, bool tricks);
+    static std::vector<Rect> Pieces(bool seats, bool hands, bool tricks);
 };

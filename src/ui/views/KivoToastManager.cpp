@@ -281,7 +281,7 @@ void KivoToastElement::ReturnHome() {
         target->setLocalPosition(*targetHome_);
 }
 
-bool KivoToastElement::RiseClearOf(const std::vector<Rect>& boxes, const std::vector<Rect>& fallback, float ceiling) {
+bool KivoToastElement::RiseClearOf(const std::vector<std::vector<Rect>>& choices, float ceiling) {
     auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
     Transform* moved = placedWhole_ ? &transform() : bar;
     const Transform* parent = moved ? moved->parent() : nullptr;
@@ -296,8 +296,9 @@ bool KivoToastElement::RiseClearOf(const std::vector<Rect>& boxes, const std::ve
     // World units kept between the toast and what it rises above.
     constexpr float gap = 8;
     const Rect own(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    std::optional<float> rise = RiseToClear(own, boxes, ceiling, gap);
-    if (!rise) rise = RiseToClear(own, fallback, ceiling, gap);
+    std::optional<float> rise;
+    for (const std::vector<Rect>& boxes : choices)
+        if ((rise = RiseToClear(own, boxes, ceiling, gap))) break;
     float local = 0;
     if (rise && *rise > 0)
         local = parent->InverseTransformPoint({0, *rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
@@ -509,7 +510,20 @@ void KivoToastManager::RiseOffTable() {
     if (!currentToastInfo_ || IsToastTypePlayfieldButton(*currentToastInfo_) || !currentToastInstance_) return;
     KivoToastElement* shown = currentToastInstance_->currentlyDisplayedElement();
     if (!shown) return;
-    shown->RiseClearOf(ToastKeepOffBoxes(true), ToastKeepOffBoxes(false), ToastCeiling(shown->transform()));
+    shown->RiseClearOf(ToastKeepOffChoices(), ToastCeiling(shown->transform()));
+}
+
+std::vector<std::vector<Rect>> KivoToastManager::ToastKeepOffChoices() {
+    // Cards still on their way over the table leave room only by the score boxes.
+    return {ToastKeepOffBoxes(2), ToastKeepOffBoxes(1), ToastKeepOffBoxes(0)};
+}
+
+float KivoToastManager::RiseOffTable(const Rect& face, const Transform& on) {
+    constexpr float gap = 8;
+    const float ceiling = ToastCeiling(on);
+    for (const std::vector<Rect>& boxes : ToastKeepOffChoices())
+        if (std::optional<float> rise = KivoToastElement::RiseToClear(face, boxes, ceiling, gap)) return *rise;
+    return 0;
 }
 
 float KivoToastManager::ToastCeiling(const Transform& toast) {

@@ -81,10 +81,10 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     virtual void KeepClearOf(const Rect& box);
     /// For a toast placed by the toolbar: places it again, for the toolbar and canvas as they are now.
     virtual void PlaceAboveToolbar() {}
-    /// Lifts the toast from its own place until its bar stands clear of `boxes` (world space), or failing
-    /// that of `fallback`, with its top under `ceiling`; where it cannot (cards on their way over the whole
-    /// table), it keeps its own place and false is answered.
-    bool RiseClearOf(const std::vector<Rect>& boxes, const std::vector<Rect>& fallback, float ceiling);
+    /// Lifts the toast from its own place until its bar stands clear of the first of `choices` (boxes in
+    /// world space, most kept clear of first) that leaves it room under `ceiling`; where none does, it keeps
+    /// its own place and false is answered.
+    bool RiseClearOf(const std::vector<std::vector<Rect>>& choices, float ceiling);
     /// How far `own` must rise to overlap none of `boxes` by a `gap`, its top staying under `ceiling`; none
     /// where no such place lies under the ceiling.
     static std::optional<float> RiseToClear(Rect own, const std::vector<Rect>& boxes, float ceiling, float gap);
@@ -174,9 +174,15 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     /// Boxes in world space of what stands on the table (seats, cards, score boxes), which a message
     /// put beside the table's buttons keeps off. None by default.
     virtual std::vector<Rect> TablePieceBoxes() { return {}; }
-    /// Boxes in world space that a toast rises above (the hands and score boxes, and with `seats` the
-    /// seats): the trick may lie under it a moment, not the cards to play nor the score. None by default.
-    virtual std::vector<Rect> ToastKeepOffBoxes(bool /*seats*/) { return {}; }
+    /// Boxes in world space that a toast rises above: the score boxes, from `reach` 1 the hands, from 2 the
+    /// seats too. The trick may lie under it a moment, not the cards to play nor the score. None by default.
+    virtual std::vector<Rect> ToastKeepOffBoxes(int /*reach*/) { return {}; }
+    /// What a message over the table keeps clear of, most first.
+    std::vector<std::vector<Rect>> ToastKeepOffChoices();
+    /// How far `face` (world space), a message over the table on the canvas of `on`, must rise to stand as
+    /// a toast would: off the hands and score boxes, and the seats where there is room; 0 where it stands
+    /// clear already or there is no room under the header.
+    float RiseOffTable(const Rect& face, const Transform& on);
     static bool IsToastTypePlayfieldButton(const ToastDisplayInfo& info);
     void HandleScreenSizeChanged();
     float bufferTime() const;

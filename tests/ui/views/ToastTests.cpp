@@ -49,9 +49,9 @@ class BoxedToasts : public KivoToastManager {
     std::optional<Rect> box;
     std::vector<Rect> pieces, seats;
     std::optional<Rect> ToastKeepClearBox() override { return box; }
-    std::vector<Rect> ToastKeepOffBoxes(bool withSeats) override {
-        std::vector<Rect> out = pieces;
-        if (withSeats) out.insert(out.end(), seats.begin(), seats.end());
+    std::vector<Rect> ToastKeepOffBoxes(int reach) override {
+        std::vector<Rect> out = reach >= 1 ? pieces : std::vector<Rect>{};
+        if (reach >= 2) out.insert(out.end(), seats.begin(), seats.end());
         return out;
     }
 };
@@ -435,7 +435,17 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
         ASSERT_TRUE(toasts->EnqueueToast(type, Config("Again", 4.0f)));
         Tick(0.5f);
         EXPECT_NEAR(barRect().yMin(), hand.yMax() + 8, 0.5f);
+        // Cards on their way over the whole table: it keeps its place.
+        boxed->pieces = {Rect(own.x, own.y - 100, own.width, 1e6f)};
+        Tick(0.1f);
+        EXPECT_NEAR(barRect().yMin(), own.yMin(), 0.5f);
         toasts->DismissCurrentToast(true);
         Tick(1.0f);
     }
+    // Another message over the table rises as a toast would.
+    boxed->pieces = {Rect(0, 0, 100, 100)};
+    boxed->seats.clear();
+    EXPECT_NEAR(boxed->RiseOffTable(Rect(10, 50, 50, 20), ui->transform()), 100 + 8 - 50, 0.01f);
+    boxed->pieces = {Rect(0, 0, 100, 1e6f)};
+    EXPECT_EQ(boxed->RiseOffTable(Rect(10, 50, 50, 20), ui->transform()), 0);
 }

@@ -1,5 +1,6 @@
 #include "ui/menus/hud/KivoCountdownView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/ClipPlayer.h"
@@ -7,8 +8,10 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
+#include "ui/views/KivoToastManager.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -46,7 +49,39 @@ void KivoCountdownView::StartCountdown(int argNumSecondsToCountDown, Callback ar
     DoCountDown();
 }
 
+void KivoCountdownView::KeepOffTable() {
+    RectTransform* faces[] = {countdownAnimator ? countdownAnimator->node().transformAs<RectTransform>() : nullptr,
+                              goAnimator ? goAnimator->node().transformAs<RectTransform>() : nullptr};
+    if (homeY_.empty())
+        for (RectTransform* face : faces) homeY_.push_back(face ? face->anchoredPosition().y : 0);
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (size_t i = 0; i < 2; ++i) {
+        RectTransform* face = faces[i];
+        if (!face) continue;
+        face->setAnchoredPosition({face->anchoredPosition().x, homeY_[i]});
+        for (const Vector3& corner : face->GetWorldCorners()) {
+            lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+            hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+        }
+    }
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    const Transform* parent = &transform();  // the faces' own parent
+    if (!toasts || lo.x > hi.x) return;
+    // The steps pop up to a sixth past their size.
+    constexpr float pop = 1.16f;
+    const Vector2 size{(hi.x - lo.x) * pop, (hi.y - lo.y) * pop};
+    const Rect box((lo.x + hi.x - size.x) / 2, (lo.y + hi.y - size.y) / 2, size.x, size.y);
+    const float rise = toasts->RiseOffTable(box, transform());
+    if (rise <= 0) return;
+    const float local = parent->InverseTransformPoint({0, rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
+    for (size_t i = 0; i < 2; ++i)
+        if (RectTransform* face = faces[i]) face->setAnchoredPosition({face->anchoredPosition().x, homeY_[i] + local});
+}
+
 void KivoCountdownView::DoCountDown() {
+    // Each step pops anew, clear of the cards as the deal has laid them so far.
+    KeepOffTable();
     const int step = totalCountDownSeconds - numCountDownSeconds;
     if (step >= 0 && step < static_cast<int>(countdownSounds.size()))
         if (auto audio = KivoAudioManager::instance())

@@ -43,6 +43,9 @@ class KivoCountdownView : public Behaviour, public KivoIPresentableUIView {
     void DoUpdate(KivoTimeVals) override {}
 
   private:
+    std::vector<float> homeY_;  // the faces' own heights, before they rose off the table
+    /// Lifts the number and "Go!" together off what stands on the table under them.
+    void KeepOffTable();
     void DoCountDown();
     void OnGoLabelComplete();
     void PlayStep(ClipPlayer* animator, void (KivoCountdownView::*next)());
