@@ -1,4 +1,5 @@
 #include "celebrations/banners/KivoVictoryAnimation.h"
+#include "ui/views/KivoToastManager.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
@@ -68,6 +69,14 @@ void KivoVictoryAnimation::SetHeaderText(const std::string& text, VictoryColor c
 void KivoVictoryAnimation::SetSubheaderText(const std::string& text, VictoryColor color, int maxSize, int minSize) {
     SetLabels(subheaderLabel.get(), subheaderShadowLabel.get(), subheaderBackLabel.get(), text, color, maxSize,
               minSize);
+}
+
+void KivoVictoryAnimation::KeepOffTable() {
+    RectTransform* moved = LiftedPart();
+    if (!moved || !canvasSquare) return;
+    Node* ribbon = canvasSquare->node().FindDeep("ribbon");
+    auto* face = ribbon ? ribbon->transformAs<RectTransform>() : canvasSquare.get();
+    if (face) KivoToastManager::LiftOffTable(*moved, *face, liftedHome_);
 }
 
 void KivoVictoryAnimation::ShowForFullAnimations() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,17 @@ class KivoVictoryAnimation : public Behaviour {
     virtual void DoUpdate(KivoTimeVals timeVals) { (void)timeVals; }
     virtual void DoFirstUpdate() {}
     virtual bool ShouldDoSpecialFullscreenDim() { return false; }
+    /// Lifts the banner off the hands, the score boxes and the seats under its ribbon, where there is room.
+    void KeepOffTable();
 
   protected:
+    /// What rises with the ribbon: the banner's content, by default.
+    virtual RectTransform* LiftedPart() { return canvasSquare.get(); }
     void SetLabels(Label* main, Label* shadow, Label* back, const std::string& text, VictoryColor color, int maxSize,
                    int minSize);
+
+  private:
+    std::optional<float> liftedHome_;  // the lifted part's own height
 };
 ENUM_NAMES(KivoVictoryAnimation::VictoryColor, Golden, Blue)
 

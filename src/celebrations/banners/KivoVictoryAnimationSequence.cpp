@@ -52,6 +52,7 @@ void KivoVictoryAnimationSequence::ShowTexts() {
     victoryUI->node().SetActive(true);
     victoryUI->SetHeaderText(headerText, color, standardFontSize.item1, standardFontSize.item2);
     victoryUI->SetSubheaderText(subheaderText, color, smallFontSize.item1, smallFontSize.item2);
+    victoryUI->KeepOffTable();
 }
 
 void KivoVictoryAnimationSequence::ShowVictoryUI() { ShowTexts(); }

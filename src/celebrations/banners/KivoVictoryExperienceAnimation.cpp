@@ -1,4 +1,5 @@
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "ui/views/KivoToastManager.h"
 
 #include <algorithm>
 
@@ -84,4 +85,11 @@ int32_t KivoVictoryExperienceAnimation::GetHeaderBonusText(KivoGameWonExpResult:
         default:
             return 0;
     }
+}
+
+void KivoVictoryExperienceAnimation::KeepOffTable() {
+    if (!canvasSquare) return;
+    Node* plate = canvasSquare->node().FindDeep("plateFace");
+    auto* face = plate ? plate->transformAs<RectTransform>() : canvasSquare.get();
+    if (face) KivoToastManager::LiftOffTable(*canvasSquare, *face, liftedHome_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,10 @@ class KivoVictoryExperienceAnimation : public Behaviour {
     virtual void DoUpdate(KivoTimeVals timeVals) { (void)timeVals; }
     virtual void DoFirstUpdate() {}
     virtual bool ShouldDoSpecialFullscreenDim() { return false; }
+    /// Lifts the plate off the hands, the score boxes and the seats under it, where there is room.
+    void KeepOffTable();
+
+  private:
+    std::optional<float> liftedHome_;  // the plate's own height
 };
 ENUM_NAMES(KivoVictoryExperienceAnimation::ClipType, Standard, BonusLong)

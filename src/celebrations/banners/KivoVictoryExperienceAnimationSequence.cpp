@@ -43,6 +43,7 @@ void KivoVictoryExperienceAnimationSequence::StartSequence(Action argOnComplete)
         victoryUI->node().SetActive(true);
         victoryUI->SetExperienceText(headerText, standardFontSize.item1, standardFontSize.item2);
         victoryUI->SetExperienceBonusText(result.get());
+        victoryUI->KeepOffTable();
     }
     if (progressionUI)
         progressionUI->ShowProgressionUI(KivoUIManagerBase::currentLayout(), false,

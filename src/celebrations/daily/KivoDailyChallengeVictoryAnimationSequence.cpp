@@ -122,6 +122,7 @@ void KivoDailyChallengeVictoryAnimationSequence::StartSequence(Action argOnCompl
     if (victoryUI->iconRoot) victoryUI->iconRoot->node().SetActive(true);
     AddTween(PlayBannerClip(CLIP_FULL_ANIM, {this, &KivoDailyChallengeVictoryAnimationSequence::OnAnimationComplete}));
     victoryUI->node().SetActive(true);
+    victoryUI->KeepOffTable();
 }
 
 void KivoDailyChallengeVictoryAnimationSequence::OnAnimationComplete() {
@@ -196,6 +197,7 @@ void KivoCrownVictoryAnimationSequence::StartSequence(Action argOnComplete) {
         KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) { OnAnimationComplete(); }});
     animationCompleteTimer->Start();
     view->node().SetActive(true);
+    view->KeepOffTable();
     if (IsTapToSkipOn())
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
             ui->ShowHUD(false);
@@ -434,6 +436,7 @@ void KivoTrophyVictoryAnimationSequence::StartSequence(Action argOnComplete) {
     if (!view || !completedDeal || !archives) return OnAnimationComplete();
     if (view->iconRoot) view->iconRoot->node().SetActive(true);
     view->node().SetActive(true);
+    view->KeepOffTable();
     const KivoIntTuple sizes = ui ? ui->youWinStandardFontSize : KivoIntTuple(200, 110);
     view->SetHeaderText(KivoLocalization::Get(LocKey::KivoKey("DAILY_CHALLENGE_TROPHY_HEADLINE")),
                         KivoVictoryAnimation::VictoryColor::Golden, sizes.item1, sizes.item2);

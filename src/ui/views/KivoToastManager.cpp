@@ -526,6 +526,24 @@ float KivoToastManager::RiseOffTable(const Rect& face, const Transform& on) {
     return 0;
 }
 
+void KivoToastManager::LiftOffTable(RectTransform& moved, const RectTransform& face, std::optional<float>& home) {
+    if (!home) home = moved.anchoredPosition().y;
+    moved.setAnchoredPosition({moved.anchoredPosition().x, *home});
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    const Transform* parent = moved.parent();
+    if (!toasts || !parent) return;
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : face.GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    const float rise = toasts->RiseOffTable(Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y), face);
+    if (rise <= 0) return;
+    const float local = parent->InverseTransformPoint({0, rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
+    moved.setAnchoredPosition({moved.anchoredPosition().x, *home + local});
+}
+
 float KivoToastManager::ToastCeiling(const Transform& toast) {
     // The top of the canvas the toast lies on, less the header over it.
     auto* rect = dynamic_cast<const RectTransform*>(&toast);

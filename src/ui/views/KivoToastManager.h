@@ -183,6 +183,9 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     /// a toast would: off the hands and score boxes, and the seats where there is room; 0 where it stands
     /// clear already or there is no room under the header.
     float RiseOffTable(const Rect& face, const Transform& on);
+    /// Puts `moved` back at `home`, its own anchored height (taken on the first call), then lifts it so that
+    /// `face`, which moves with it, stands off the table as a toast does.
+    static void LiftOffTable(RectTransform& moved, const RectTransform& face, std::optional<float>& home);
     static bool IsToastTypePlayfieldButton(const ToastDisplayInfo& info);
     void HandleScreenSizeChanged();
     float bufferTime() const;

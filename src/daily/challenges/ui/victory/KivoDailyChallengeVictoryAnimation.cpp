@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/widgets/banks/KivoHotSwappers.h"
 
 REFLECT(KivoDailyChallengeVictoryAnimation) {
@@ -56,4 +57,9 @@ void KivoDailyChallengeVictoryAnimation::SetTrophyView(Month monthId, KivoTrophy
     if (!trophyView) return;
     trophyView->node().SetActive(true);
     trophyView->LoadTrophy(monthId, argTrophy, true, false);
+}
+
+RectTransform* KivoDailyChallengeVictoryAnimation::LiftedPart() {
+    Node* stage = node().Find("stage");
+    return stage ? stage->transformAs<RectTransform>() : KivoVictoryAnimation::LiftedPart();
 }

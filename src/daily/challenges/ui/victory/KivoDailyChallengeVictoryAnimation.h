@@ -31,4 +31,8 @@ class KivoDailyChallengeVictoryAnimation : public KivoVictoryAnimation {
     void SetCrownView(CrownImages argCrown);
     void SetTrophyView(Month monthId, KivoTrophyMonthView::TrophyType argTrophy);
     void ResetScaler();
+
+  protected:
+    /// The ribbon and the trophy over it rise together.
+    RectTransform* LiftedPart() override;
 };
