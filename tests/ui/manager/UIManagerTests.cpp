@@ -95,8 +95,16 @@ class SafeAreaWatcher : public KivoSafeAreaOffset {
     std::vector<int> orientations;
     void UpdateSafeArea(const KivoLayout& layout) override { orientations.push_back(layout.orientation); }
 };
+/// Toasts over a table whose pieces the test lays.
+class PiecesToasts : public KivoToastManager {
+    CORVANE_OBJECT(PiecesToasts, KivoToastManager)
+  public:
+    std::vector<Rect> pieces;
+    std::vector<Rect> ToastKeepOffBoxes(int) override { return pieces; }
+};
 }  // namespace
 
+REFLECT(PiecesToasts) {}
 REFLECT(TestGameManager) {}
 REFLECT(SlideView) {}
 REFLECT(CoverView) {}
@@ -971,3 +979,32 @@ TEST_F(UIManagerTest, TheStackAnswersWhatItShowsNowAsViewsComeAndGo) {
     ui->DismissAllViewsImmediately();
 }
 }  // namespace
+
+TEST_F(UIManagerTest, AMessageOverTheTableLiftsOffItsPiecesAndComesBackWhenTheyGo) {
+    ui->node().transformAs<RectTransform>()->setSizeDelta({720, 1280});
+    auto* pieces = Node::Create("Pieces")->AddComponent<PiecesToasts>();
+    ui->_toastManager = pieces;
+    Node* banner = Node::Create("Banner", &ui->node(), &RectTransform::StaticType());
+    auto* moved = banner->transformAs<RectTransform>();
+    moved->setSizeDelta({400, 300});
+    Node* ribbon = Node::Create("Ribbon", banner, &RectTransform::StaticType());
+    auto* face = ribbon->transformAs<RectTransform>();
+    face->setSizeDelta({400, 100});
+    auto bottom = [&] {
+        float y = 1e9f;
+        for (const Vector3& c : face->GetWorldCorners()) y = std::min(y, c.y);
+        return y;
+    };
+    const float own = bottom();
+    std::optional<float> home;
+    // The user's seat under the ribbon's lower half.
+    pieces->pieces = {Rect(-100, own - 80, 200, 130)};
+    KivoToastManager::LiftOffTable(*moved, *face, home);
+    EXPECT_NEAR(bottom(), own + 50 + 8, 0.5f);
+    KivoToastManager::LiftOffTable(*moved, *face, home);
+    EXPECT_NEAR(bottom(), own + 50 + 8, 0.5f);
+    pieces->pieces.clear();
+    KivoToastManager::LiftOffTable(*moved, *face, home);
+    EXPECT_NEAR(bottom(), own, 0.5f);
+    ui->_toastManager = toasts;
+}
