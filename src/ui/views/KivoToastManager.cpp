@@ -281,11 +281,11 @@ void KivoToastElement::ReturnHome() {
         target->setLocalPosition(*targetHome_);
 }
 
-bool KivoToastElement::RiseClearOf(const std::vector<std::vector<Rect>>& choices, float ceiling) {
+void KivoToastElement::RiseClearOf(KivoToastManager& manager) {
     auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
     Transform* moved = placedWhole_ ? &transform() : bar;
     const Transform* parent = moved ? moved->parent() : nullptr;
-    if (!bar || !parent) return false;
+    if (!bar || !parent) return;
     const float before = risen_;
     Settle();
     Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
@@ -293,15 +293,9 @@ bool KivoToastElement::RiseClearOf(const std::vector<std::vector<Rect>>& choices
         lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
         hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
     }
-    // World units kept between the toast and what it rises above.
-    constexpr float gap = 8;
-    const Rect own(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    std::optional<float> rise;
-    for (const std::vector<Rect>& boxes : choices)
-        if ((rise = RiseToClear(own, boxes, ceiling, gap))) break;
+    const float rise = manager.RiseOffTable(Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y), *bar);
     float local = 0;
-    if (rise && *rise > 0)
-        local = parent->InverseTransformPoint({0, *rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
+    if (rise > 0) local = parent->InverseTransformPoint({0, rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
     // A toast already standing there stays put for a slight shift.
     if (std::fabs(local - before) < 1) local = before;
     if (local != 0) {
@@ -313,7 +307,6 @@ bool KivoToastElement::RiseClearOf(const std::vector<std::vector<Rect>>& choices
         }
     }
     risen_ = local;
-    return rise.has_value();
 }
 
 void KivoToastElement::SetYPosition(float y) {
@@ -510,19 +503,18 @@ void KivoToastManager::RiseOffTable() {
     if (!currentToastInfo_ || IsToastTypePlayfieldButton(*currentToastInfo_) || !currentToastInstance_) return;
     KivoToastElement* shown = currentToastInstance_->currentlyDisplayedElement();
     if (!shown) return;
-    shown->RiseClearOf(ToastKeepOffChoices(), ToastCeiling(shown->transform()));
-}
-
-std::vector<std::vector<Rect>> KivoToastManager::ToastKeepOffChoices() {
-    // Cards still on their way over the table leave room only by the score boxes.
-    return {ToastKeepOffBoxes(2), ToastKeepOffBoxes(1), ToastKeepOffBoxes(0)};
+    shown->RiseClearOf(*this);
 }
 
 float KivoToastManager::RiseOffTable(const Rect& face, const Transform& on) {
+    // World units kept between the message and what it rises above.
     constexpr float gap = 8;
     const float ceiling = ToastCeiling(on);
-    for (const std::vector<Rect>& boxes : ToastKeepOffChoices())
-        if (std::optional<float> rise = KivoToastElement::RiseToClear(face, boxes, ceiling, gap)) return *rise;
+    // Seats, hands and score boxes, then less where that leaves no room: cards still on their way over
+    // the table leave room only by the score boxes.
+    for (int reach = 2; reach >= 0; --reach)
+        if (std::optional<float> rise = KivoToastElement::RiseToClear(face, ToastKeepOffBoxes(reach), ceiling, gap))
+            return *rise;
     return 0;
 }
 

@@ -26,6 +26,7 @@ class Image;
 class KivoHotSwapImage;
 class KivoTimerBase;
 class KivoTweenerBase;
+class KivoToastManager;
 
 /// What a toast shows and what happens around it.
 class KivoToastConfig {
@@ -81,10 +82,9 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     virtual void KeepClearOf(const Rect& box);
     /// For a toast placed by the toolbar: places it again, for the toolbar and canvas as they are now.
     virtual void PlaceAboveToolbar() {}
-    /// Lifts the toast from its own place until its bar stands clear of the first of `choices` (boxes in
-    /// world space, most kept clear of first) that leaves it room under `ceiling`; where none does, it keeps
-    /// its own place and false is answered.
-    bool RiseClearOf(const std::vector<std::vector<Rect>>& choices, float ceiling);
+    /// Lifts the toast from its own place until its bar stands off the table's pieces that `manager` gives;
+    /// where there is no room for that, it keeps its own place.
+    void RiseClearOf(KivoToastManager& manager);
     /// How far `own` must rise to overlap none of `boxes` by a `gap`, its top staying under `ceiling`; none
     /// where no such place lies under the ceiling.
     static std::optional<float> RiseToClear(Rect own, const std::vector<Rect>& boxes, float ceiling, float gap);
@@ -177,8 +177,6 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     /// Boxes in world space that a toast rises above: the score boxes, from `reach` 1 the hands, from 2 the
     /// seats too. The trick may lie under it a moment, not the cards to play nor the score. None by default.
     virtual std::vector<Rect> ToastKeepOffBoxes(int /*reach*/) { return {}; }
-    /// What a message over the table keeps clear of, most first.
-    std::vector<std::vector<Rect>> ToastKeepOffChoices();
     /// How far `face` (world space), a message over the table on the canvas of `on`, must rise to stand as
     /// a toast would: off the hands and score boxes, and the seats where there is room; 0 where it stands
     /// clear already or there is no room under the header.
