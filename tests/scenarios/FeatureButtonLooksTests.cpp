@@ -188,6 +188,28 @@ TEST_F(FeatureButtonLooks, TheEventsButtonAndTheTimedEventBarsButtonStandApartIn
         }
 }
 
+// The weekly button stands there too where the events hub does not run: the bar's button steps aside for it
+// in the same way.
+TEST_F(FeatureButtonLooks, TheWeeklyButtonAndTheTimedEventBarsButtonStandApartInEitherHand) {
+    for (const std::vector<std::string>& window : kWindows)
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
+            fs::remove_all(dir);
+            if (leftHanded) ASSERT_NO_FATAL_FAILURE(LeftHanded(window));
+            DriveSession drive(dir, With(window, "weekly,community"));
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            drive("pages");
+            for (const std::string& step : {"play 6", "show weeklyButton", "show communityBar", "wait 8"}) {
+                const json answer = drive(step);
+                ASSERT_TRUE(answer["ok"].get<bool>()) << step << " " << answer;
+            }
+            const json features = drive("table")["places"]["features"];
+            ASSERT_TRUE(features["weekly"].is_array() && features["community"].is_array()) << features;
+            EXPECT_FALSE(AreaOf(features["weekly"]).Meets(AreaOf(features["community"]))) << features;
+            ExpectClear(drive, "community", leftHanded, std::stoi(window[1]));
+        }
+}
+
 // A running dynamic event's widget keeps to the edge across from the events button, which changes sides with
 // the hand: neither covers the other.
 TEST_F(FeatureButtonLooks, TheEventsButtonAndADynamicEventsWidgetStandOnOppositeEdgesInEitherHand) {

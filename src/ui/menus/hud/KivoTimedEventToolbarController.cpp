@@ -27,6 +27,7 @@
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 REFLECT(KivoTimedEventToolbarElements) {
     r.Field("buttonPositionLeft", &KivoTimedEventToolbarElements::buttonPositionLeft);
@@ -69,8 +70,17 @@ Rect WorldBox(const RectTransform& rect) {
     return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
+// The weekly event's button on the table where it shows; it stands by the toolbar as the events button does.
+RectTransform* WeeklyButton() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoWeeklyEventsPlayfieldButtonController* weekly = ui ? ui->weeklyEventsPlayfieldButton.get() : nullptr;
+    KivoWeeklyEventsPlayfieldButtonElements* e = weekly ? weekly->currentlyDisplayedElement() : nullptr;
+    RectTransform* root = e ? e->buttonRoot.get() : nullptr;
+    return root && root->node().activeInHierarchy() ? root : nullptr;
+}
+
 // What the message keeps off, in world space: the table's pieces, a running event's widget, the events button
-// and the toolbar.
+// or the weekly one, and the toolbar.
 std::vector<Rect> KeepOffBoxes() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
@@ -84,6 +94,7 @@ std::vector<Rect> KeepOffBoxes() {
         if (RectTransform* events = hub->GetPlayfieldButtonRectTransform(visible); events && visible)
             boxes.push_back(WorldBox(*events));
     }
+    if (RectTransform* weekly = WeeklyButton()) boxes.push_back(WorldBox(*weekly));
     if (KivoToolbarElements* bar = ui && ui->toolBar ? ui->toolBar->currentlyDisplayedElement() : nullptr)
         if (bar->toolbarContainerRect && bar->toolbarContainerRect->node().activeInHierarchy())
             boxes.push_back(WorldBox(*bar->toolbarContainerRect));
@@ -521,8 +532,8 @@ bool KivoTimedEventToolbarController::BlocksScreenPoint(Vector2 screenPos, Camer
     return shown->node().activeInHierarchy() && shown->ContainsScreenPoint(screenPos, uiCam);
 }
 
-// The events button stands on the same side of the table, by the toolbar. While both show, this bar's
-// button steps towards the middle, just past the events button, on the row where they would meet.
+// The events button, or the weekly one, stands on the same side of the table, by the toolbar. While both
+// show, this bar's button steps towards the middle, just past the other, on the row where they would meet.
 void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     constexpr float kGap = 16;
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
@@ -534,9 +545,10 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     bool visible = false;
     RectTransform* events =
         button && button->IsButtonVisibleForCurrentLayout() ? hub->GetPlayfieldButtonRectTransform(visible) : nullptr;
-    if (events && visible) {
+    RectTransform* other = events && visible ? events : WeeklyButton();
+    if (other) {
         // Corners: bottom-left, top-left, top-right, bottom-right; both canvases share the screen's space.
-        const auto b = events->GetWorldCorners();
+        const auto b = other->GetWorldCorners();
         const auto p = e->currentButtonParent->GetWorldCorners();
         const bool onLeft = e->currentButtonParent == e->buttonPositionLeft;
         const float overlap = onLeft ? b[2].x - p[0].x : p[2].x - b[0].x;
@@ -544,18 +556,26 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
             const Transform& parent = *e->currentButtonParent;
             const float local = std::fabs(parent.InverseTransformVector({overlap, 0, 0}).x) + kGap;
             const Vector2 beside{onLeft ? local : -local, 0};
-            const Vector2 above{0, std::fabs(parent.InverseTransformVector({0, b[1].y - p[0].y, 0}).y) + kGap};
+            const float rise = std::fabs(parent.InverseTransformVector({0, b[1].y - p[0].y, 0}).y);
             // The table's pieces cost a look at every card: they are looked at again when the two buttons
             // move, and otherwise twice a second, which is soon enough for seats laid out anew.
             const Rect home = WorldBox(*e->currentButtonParent);
-            const std::vector<Rect> keys{home, WorldBox(*events)};
+            const std::vector<Rect> keys{home, WorldBox(*other)};
             if (!SameBoxes(keys, stepKeys_) || --stepLooksLeft_ <= 0) {
                 stepKeys_ = keys;
                 stepLooksLeft_ = 30;
-                stepsAbove_ =
-                    KivoTimedEventToolbarElements::ClearerStep(parent, home, beside, above, TablePieces()) == above;
+                const std::vector<Rect> pieces = TablePieces();
+                // Above, the gap narrows, down to a quarter, where the whole of it reaches into the table.
+                aboveGap_ = kGap;
+                for (const float gap : {kGap / 2, kGap / 4}) {
+                    const Vector2 wide{0, rise + aboveGap_}, narrow{0, rise + gap};
+                    if (KivoTimedEventToolbarElements::ClearerStep(parent, home, wide, narrow, pieces) == narrow)
+                        aboveGap_ = gap;
+                }
+                const Vector2 above{0, rise + aboveGap_};
+                stepsAbove_ = KivoTimedEventToolbarElements::ClearerStep(parent, home, beside, above, pieces) == above;
             }
-            shift = stepsAbove_ ? above : beside;
+            shift = stepsAbove_ ? Vector2{0, rise + aboveGap_} : beside;
         }
     }
     const Vector2 at = e->timedEventPlayfieldButtonContainer->anchoredPosition();

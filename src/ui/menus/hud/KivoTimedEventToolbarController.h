@@ -62,9 +62,9 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
     /// once something that came or moved on the table since it was fitted has come to rest under it (a
     /// first start fits it over the empty table, before the seats and the cards are there).
     void KeepMessageInRoom();
-    /// Where the button steps to out of the events button's way: beside it towards the middle, or, where that
-    /// covers more of the table's pieces (a seat's plate, cards, a score box) than standing above it does,
-    /// above it. `home` is the button's place in world space, the steps are in `place`'s units.
+    /// Where the button steps to out of the events or weekly button's way: beside it towards the middle, or,
+    /// where that covers more of the table's pieces (a seat's plate, cards, a score box) than standing above
+    /// it does, above it. `home` is the button's place in world space, the steps are in `place`'s units.
     static Vector2 ClearerStep(const Transform& place, const Rect& home, Vector2 beside, Vector2 above,
                                const std::vector<Rect>& pieces);
 
@@ -136,4 +136,5 @@ class KivoTimedEventToolbarController : public KivoMultiLayoutUI<KivoTimedEventT
     std::vector<Rect> stepKeys_;  // the button's place and the events button's when the step was chosen
     int stepLooksLeft_ = 0;       // frames until the table is looked at again
     bool stepsAbove_ = false;
+    float aboveGap_ = 0;  // the gap kept above the other button when stepping above it
 };
