@@ -99,6 +99,29 @@ class ToastTest : public ::testing::Test {
         KivoToastController* c = toasts->currentToastInstance();
         return c ? c->currentlyDisplayedElement()->toastLabel->text() : "";
     }
+    /// Toasts that avoid the boxes a test lays, with the plain and the goal's toast to show.
+    BoxedToasts* UseBoxedToasts() {
+        DestroyImmediate(toasts);
+        auto* boxed = Node::Create("Boxed")->AddComponent<BoxedToasts>();
+        toasts = boxed;
+        toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
+        toasts->toastPrefabs[static_cast<size_t>(Type::GoalProgress)] =
+            Template::Load("ui/views/toasts/GoalProgressToast");
+        return boxed;
+    }
+    /// Where the shown toast's bar stands on the screen.
+    Rect BarRect() const {
+        auto* bar = toasts->currentToastInstance()
+                        ->currentlyDisplayedElement()
+                        ->clickableArea->node()
+                        .transformAs<RectTransform>();
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vector3& c : bar->GetWorldCorners()) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
@@ -282,30 +305,14 @@ TEST_F(ToastTest, ATurnAtAnyMomentLeavesTheToastWhole) {
 TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
     Camera::SetScreenSize(1280, 720);
     ui->CheckCurrentLayout();
-    DestroyImmediate(toasts);
-    auto* boxed = Node::Create("Boxed")->AddComponent<BoxedToasts>();
-    toasts = boxed;
-    toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
-    toasts->toastPrefabs[static_cast<size_t>(Type::GoalProgress)] = Template::Load("ui/views/toasts/GoalProgressToast");
-    auto barRect = [&] {
-        auto* bar = toasts->currentToastInstance()
-                        ->currentlyDisplayedElement()
-                        ->clickableArea->node()
-                        .transformAs<RectTransform>();
-        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (const Vector3& c : bar->GetWorldCorners()) {
-            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-        }
-        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    };
+    BoxedToasts* boxed = UseBoxedToasts();
     for (Type type : {Type::DealInfo, Type::GoalProgress}) {
         SCOPED_TRACE(type == Type::DealInfo ? "plain" : "goal");
         boxed->box.reset();
         ASSERT_TRUE(toasts->EnqueueToast(type, Config("As laid out")));
         Tick(0.5f);
         ASSERT_EQ(Shown(), "As laid out");
-        const Rect own = barRect();
+        const Rect own = BarRect();
         toasts->DismissCurrentToast(true);
         Tick(1.0f);
         ASSERT_EQ(toasts->currentToastInstance(), nullptr);
@@ -327,7 +334,7 @@ TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
             ASSERT_TRUE(toasts->EnqueueToast(type, Config(c.name)));
             Tick(0.5f);
             ASSERT_EQ(Shown(), c.name);
-            const Rect now = barRect();
+            const Rect now = BarRect();
             EXPECT_NEAR(now.xMax(), own.xMax(), 0.5f);
             if (c.moves) {
                 EXPECT_FALSE(now.Overlaps(*c.box));
@@ -345,15 +352,15 @@ TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
         ASSERT_TRUE(toasts->EnqueueToast(type, Config("Standing", 4.0f)));
         Tick(0.5f);
         ASSERT_EQ(Shown(), "Standing");
-        EXPECT_NEAR(barRect().xMin(), own.xMin(), 0.5f);
+        EXPECT_NEAR(BarRect().xMin(), own.xMin(), 0.5f);
         boxed->box = seat;
         Tick(0.1f);
-        EXPECT_FALSE(barRect().Overlaps(seat));
-        EXPECT_NEAR(barRect().width, narrowed, 0.5f);
+        EXPECT_FALSE(BarRect().Overlaps(seat));
+        EXPECT_NEAR(BarRect().width, narrowed, 0.5f);
         boxed->box.reset();
         Tick(0.1f);
-        EXPECT_NEAR(barRect().xMin(), own.xMin(), 0.5f);
-        EXPECT_NEAR(barRect().width, own.width, 0.5f);
+        EXPECT_NEAR(BarRect().xMin(), own.xMin(), 0.5f);
+        EXPECT_NEAR(BarRect().width, own.width, 0.5f);
         toasts->DismissCurrentToast(true);
         Tick(1.0f);
     }
@@ -389,56 +396,40 @@ TEST(ToastRiseTest, RisesAboveWhatItCoversToTheNearestClearPlace) {
 TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
     // The canvas as the screen sizes it: toasts rise no higher than its top.
     ui->node().transformAs<RectTransform>()->setSizeDelta({720, 1280});
-    DestroyImmediate(toasts);
-    auto* boxed = Node::Create("Boxed")->AddComponent<BoxedToasts>();
-    toasts = boxed;
-    toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
-    toasts->toastPrefabs[static_cast<size_t>(Type::GoalProgress)] = Template::Load("ui/views/toasts/GoalProgressToast");
-    auto barRect = [&] {
-        auto* bar = toasts->currentToastInstance()
-                        ->currentlyDisplayedElement()
-                        ->clickableArea->node()
-                        .transformAs<RectTransform>();
-        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (const Vector3& c : bar->GetWorldCorners()) {
-            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-        }
-        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    };
+    BoxedToasts* boxed = UseBoxedToasts();
     for (Type type : {Type::DealInfo, Type::GoalProgress}) {
         SCOPED_TRACE(type == Type::DealInfo ? "plain" : "goal");
         boxed->pieces.clear(), boxed->seats.clear();
         ASSERT_TRUE(toasts->EnqueueToast(type, Config("As laid out", 4.0f)));
         Tick(0.5f);
-        const Rect own = barRect();
+        const Rect own = BarRect();
         // The hand over its lower half, a seat standing just above the hand.
         const Rect hand(own.x, own.y - 100, own.width, 100 + own.height / 2);
         const Rect seat(own.x, hand.yMax() + 4, 50, own.height);
         boxed->pieces = {hand};
         Tick(0.1f);
-        EXPECT_NEAR(barRect().yMin(), hand.yMax() + 8, 0.5f);
+        EXPECT_NEAR(BarRect().yMin(), hand.yMax() + 8, 0.5f);
         boxed->seats = {seat};
         Tick(0.1f);
-        EXPECT_NEAR(barRect().yMin(), seat.yMax() + 8, 0.5f);
+        EXPECT_NEAR(BarRect().yMin(), seat.yMax() + 8, 0.5f);
         // With no room above the seat, only the hand is kept clear.
         boxed->seats = {Rect(own.x, hand.yMax() + 4, 50, 1e6f)};
         Tick(0.1f);
-        EXPECT_NEAR(barRect().yMin(), hand.yMax() + 8, 0.5f);
+        EXPECT_NEAR(BarRect().yMin(), hand.yMax() + 8, 0.5f);
         boxed->pieces.clear(), boxed->seats.clear();
         Tick(0.1f);
-        EXPECT_NEAR(barRect().yMin(), own.yMin(), 0.5f);
+        EXPECT_NEAR(BarRect().yMin(), own.yMin(), 0.5f);
         // Shown again over the hand, it starts from its own place, not from where it last stood.
         toasts->DismissCurrentToast(true);
         Tick(1.0f);
         boxed->pieces = {hand};
         ASSERT_TRUE(toasts->EnqueueToast(type, Config("Again", 4.0f)));
         Tick(0.5f);
-        EXPECT_NEAR(barRect().yMin(), hand.yMax() + 8, 0.5f);
+        EXPECT_NEAR(BarRect().yMin(), hand.yMax() + 8, 0.5f);
         // Cards on their way over the whole table: it keeps its place.
         boxed->pieces = {Rect(own.x, own.y - 100, own.width, 1e6f)};
         Tick(0.1f);
-        EXPECT_NEAR(barRect().yMin(), own.yMin(), 0.5f);
+        EXPECT_NEAR(BarRect().yMin(), own.yMin(), 0.5f);
         toasts->DismissCurrentToast(true);
         Tick(1.0f);
     }
