@@ -12,6 +12,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "online/TavoOnlineGameManager.h"
@@ -118,7 +119,8 @@ CORVANE_DRIVE_SHOW(onlineMatchmaking, "online", R"({"_args": ["--dormant", "onli
 
 // On to a trick in which the user's time runs (the seat's fill drains and the count stands at its trick
 // spot), or with `bidding` to the partner's bid (the label says who bids below the turned-up card).
-// Pictured at once: a computer seat's bid is over within the tour's usual wait.
+// The user's discard, when the user deals and trump is called, is timed too, but it is no trick: it is
+// made as the user would. Pictured at once: a computer seat's bid is over within the tour's usual wait.
 CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", R"({"_args": ["--dormant", "online"], "_settle": 0.2})",
                             "wait 5\npages\nwait 1\nonline start", ({"bidding"}), [](DriveShowContext& c) {
                                 CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
@@ -128,13 +130,24 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", R"({"_args": ["--dormant", "o
                                     CorvaneGameLogic* logic = gm ? gm->gameLogic.get() : nullptr;
                                     if (!huds || !logic || !logic->model || logic->model->IsBiddingPhase() != bidding)
                                         return false;
+                                    const CorvaneModelRound* round = logic->round();
+                                    if (!bidding && (!round || round->state != CorvaneModelRoundState::TrickTaking))
+                                        return false;
                                     const int seat = bidding ? 2 : 0;
                                     // A computer seat bids a tenth to three tenths into its time: its count is
                                     // caught as soon as it runs.
                                     const float ran = bidding ? 0.0f : 0.2f;
                                     return huds->turnCountdownTimers[seat] && huds->timerCompletionAmounts[seat] > ran;
                                 };
-                                for (int step = 0; step < 60 * 4 && !timed(); ++step) c.frames(15);
+                                auto discarding = [&] {
+                                    CorvaneGameLogic* logic = gm ? gm->gameLogic.get() : nullptr;
+                                    const CorvaneModelRound* round = logic ? logic->round() : nullptr;
+                                    // A dealer who called trump discards while the round still reads as bidding.
+                                    return round && round->IsTrumpSuitEstablished() &&
+                                           round->state != CorvaneModelRoundState::TrickTaking;
+                                };
+                                for (int step = 0; step < 60 * 4 && !timed(); ++step)
+                                    if (bidding || !discarding() || !c.playStep()) c.frames(15);
                                 if (!TavoOnlineGameManager::IsPlayingAnOnlineGame())
                                     return c.Fail("no online game is being played");
                                 if (!timed())
