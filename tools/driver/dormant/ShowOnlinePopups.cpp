@@ -157,10 +157,11 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", R"({"_args": ["--dormant", "o
                             });
 
 // Between online rounds, in a room that still waits on a seat: the round played out as the user would,
-// its results revealed and closed as the user's ready-up closes them, the waiting text over the empty table and the
-// partner's seat veiled as not yet ready. This room's only other seats are computer seats, ready at
-// once, and it would deal the next round within a frame: so the user's ready-up is not sent, and the
-// room waits out its ready-up time.
+// its results revealed and closed as the user's ready-up closes them, and the waiting text over the empty
+// table. The results put the seats and the score boxes away, and only the next round's deal brings them
+// back; the room's ready marks, with the partner not yet ready, are set on the seats all the same. This
+// room's only other seats are computer seats, ready at once, and it would deal the next round within a
+// frame: so the user's ready-up is not sent, and the room waits out its ready-up time.
 CORVANE_DRIVE_SHOW(onlineWaiting, "online", R"({"_args": ["--dormant", "online"], "_settle": 0.5})",
                    "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
                        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
@@ -172,7 +173,6 @@ CORVANE_DRIVE_SHOW(onlineWaiting, "online", R"({"_args": ["--dormant", "online"]
                        if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
                        if (!WaitForReveal(c, ui)) return false;
                        ui->DismissResultsMenu(false, nullptr);
-                       huds->SetVisibilityForAllHUDs(true, false);
                        huds->StartOnlineWaitingForNextRoundUI();
                        const std::vector<int> ready = {0, 1, 3};
                        huds->RefreshReadyStatusVisualsForOnline(&ready);
