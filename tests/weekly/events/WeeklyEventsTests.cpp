@@ -11,9 +11,14 @@
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
+#include "events/framework/maps/scroller/KivoSagaMapScrollerElement.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
@@ -566,6 +571,49 @@ TEST(WeeklyContent, TheShippedDataHasAPlaceForEveryWeek) {
     }
     for (Status s : {Status::FirstBadge, Status::FifthBadge})
         EXPECT_TRUE(data->GetSagaMapBadgeNodeConfig().GetBadgeConfigForBadgeStatus(s));
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+}
+
+// A decoration level's card waits on the spot nearest its node, and the remote values may make any
+// level a decoration level: every node's card stands off every node of its own piece and of the
+// mirrored pieces above and below it.
+TEST(WeeklyContent, DecorationCardsStandOffTheNodesAroundThem) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    // Half the card back's outline, and a node's disc as the current level grows it.
+    constexpr float CARD_HALF_WIDTH = 0.45f, CARD_HALF_HEIGHT = 0.6f, NODE_RADIUS = 0.6f * 1.2f;
+    auto load = [](const char* name) {
+        Node* made = Instantiate(Template::Load(std::string("events/maps/weekly/elements/") + name), nullptr);
+        return made ? made->GetComponent<KivoSagaMapScrollerElement>() : nullptr;
+    };
+    KivoSagaMapScrollerElement* leftToRight = load("LeftToRight");
+    KivoSagaMapScrollerElement* rightToLeft = load("RightToLeft");
+    ASSERT_TRUE(leftToRight && rightToLeft);
+    auto at = [](const Transform& t) { return Vector2(t.localPosition().x, t.localPosition().y); };
+    for (auto [piece, other] : {std::pair{leftToRight, rightToLeft}, std::pair{rightToLeft, leftToRight}}) {
+        std::vector<Vector2> nodes;
+        for (const auto& n : piece->levelNodes) nodes.push_back(at(n->transform()));
+        const float step = piece->distanceToNextElement();
+        for (const auto& n : other->levelNodes)
+            for (float dy : {-step, step}) nodes.push_back(at(n->transform()) + Vector2(0, dy));
+        for (size_t i = 0; i < piece->levelNodes.size(); ++i) {
+            Transform* spot = piece->GetDecorationTransformForNode(*piece->levelNodes[i]);
+            ASSERT_TRUE(spot && spot != &piece->transform()) << piece->node().name();
+            const Vector2 card = at(*spot);
+            for (const Vector2& node : nodes) {
+                // The distance from the node's centre to the nearest point of the card.
+                const float dx = std::max(std::abs(card.x - node.x) - CARD_HALF_WIDTH, 0.0f);
+                const float dy = std::max(std::abs(card.y - node.y) - CARD_HALF_HEIGHT, 0.0f);
+                EXPECT_GT(dx * dx + dy * dy, NODE_RADIUS * NODE_RADIUS)
+                    << piece->node().name() << ": the card at " << card.x << "," << card.y << " of node " << i
+                    << " meets the node at " << node.x << "," << node.y;
+            }
+        }
+    }
+    SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
 }
