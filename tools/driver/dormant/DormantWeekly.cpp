@@ -8,6 +8,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "game/logic/CorvaneDeal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
@@ -51,6 +52,11 @@ bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["deal"] = weekly->currentDealObjective ? weekly->currentDealObjective->dealNumber : -1;
     out["badge"] = int(weekly->GetCurrentBadgeStatus());
     out["refresh"] = weekly->nextEventRefreshTime.ToIsoString();
+    // The map's blocker and whether it holds the level reached, as the play button reads it.
+    if (const KivoSagaMapWorldSpaceController* map = weekly->sagaMapWorldSpaceController.get()) {
+        out["blockerLevel"] = map->GetBlockerLevel();
+        out["blocked"] = weekly->IsHighestUnlockedLevelBlocked();
+    }
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) out["mapShown"] = ui->IsSagaMapEnabled();
     return true;
 }
