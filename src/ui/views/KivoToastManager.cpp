@@ -193,6 +193,7 @@ float KivoToastElement::FloorHeight() const {
 
 void KivoToastElement::KeepClearOf(const Rect& box) {
     // The plain toast's bar keeps its right end and gives up width on its left.
+    Unnarrow();
     auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
     if (!bar || bar->anchorMin().x != bar->anchorMax().x || bar->pivot().x != 0.5f) return;
     if (!layoutBar_) layoutBar_ = Vector2{bar->anchoredPosition().x, bar->sizeDelta().x};
@@ -206,6 +207,7 @@ void KivoToastElement::KeepClearOf(const Rect& box) {
 
 void KivoToastElement::PlaceAtToolbar(float offset) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Unnarrow();
     placedWhole_ = true;
     if (!ui || !ui->toolBar) return;
     auto* rect = node().transformAs<RectTransform>();
@@ -262,6 +264,7 @@ std::optional<float> KivoToastElement::RiseToClear(Rect own, const std::vector<R
 }
 
 void KivoToastElement::Settle() {
+    Unnarrow();
     if (risen_ == 0) return;
     if (placedWhole_) {
         Vector3 p = transform().localPosition();
@@ -281,23 +284,56 @@ void KivoToastElement::ReturnHome() {
         target->setLocalPosition(*targetHome_);
 }
 
+namespace {
+Rect WorldRect(const RectTransform& rect) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : rect.GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+}  // namespace
+
+void KivoToastElement::Unnarrow() {
+    auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
+    if (!narrowedBar_ || !bar) return;
+    bar->setLocalScale(narrowedBar_->first);
+    bar->setAnchoredPosition({bar->anchoredPosition().x - narrowedBar_->second, bar->anchoredPosition().y});
+    narrowedBar_.reset();
+}
+
 void KivoToastElement::RiseClearOf(KivoToastManager& manager) {
     auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
     Transform* moved = placedWhole_ ? &transform() : bar;
     const Transform* parent = moved ? moved->parent() : nullptr;
-    if (!bar || !parent) return;
+    const Transform* barParent = bar ? bar->parent() : nullptr;
+    if (!bar || !parent || !barParent) return;
     const float before = risen_;
+    const std::optional<std::pair<Vector3, float>> wasNarrowed = narrowedBar_;
     Settle();
-    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (const Vector3& corner : bar->GetWorldCorners()) {
-        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
-        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    const Rect face = WorldRect(*bar);
+    KivoToastManager::SeatSpan span;
+    float rise = manager.RiseOffTable(face, *bar, &span);
+    // Where the seats beside its place leave it no room at its width, it narrows to stand between them.
+    if (!span.seated.empty()) {
+        const float share = (span.right - span.left) / face.width;
+        const Vector3 scale = bar->localScale();
+        bar->setLocalScale({scale.x * share, scale.y * share, scale.z});
+        // Scaled about its pivot, it then moves to the span's middle.
+        const float shift = barParent->InverseTransformPoint({(span.left + span.right) / 2, 0, 0}).x -
+                            barParent->InverseTransformPoint({WorldRect(*bar).center().x, 0, 0}).x;
+        bar->setAnchoredPosition({bar->anchoredPosition().x + shift, bar->anchoredPosition().y});
+        narrowedBar_ = std::pair{scale, shift};
+        if (std::optional<float> between = span.RiseBetween(WorldRect(*bar)))
+            rise = *between;
+        else
+            Unnarrow();
     }
-    const float rise = manager.RiseOffTable(Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y), *bar);
     float local = 0;
     if (rise > 0) local = parent->InverseTransformPoint({0, rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
     // A toast already standing there stays put for a slight shift.
-    if (std::fabs(local - before) < 1) local = before;
+    if (std::fabs(local - before) < 1 && narrowedBar_.has_value() == wasNarrowed.has_value()) local = before;
     if (local != 0) {
         if (placedWhole_) {
             Vector3 p = transform().localPosition();
@@ -506,16 +542,44 @@ void KivoToastManager::RiseOffTable() {
     shown->RiseClearOf(*this);
 }
 
-float KivoToastManager::RiseOffTable(const Rect& face, const Transform& on) {
-    // World units kept between the message and what it rises above.
-    constexpr float gap = 8;
+namespace {
+// World units kept between a message and what it rises above.
+constexpr float kRiseGap = 8;
+}  // namespace
+
+float KivoToastManager::RiseOffTable(const Rect& face, const Transform& on, SeatSpan* span) {
     const float ceiling = ToastCeiling(on);
     // Seats, hands and score boxes, then less where that leaves no room: cards still on their way over
     // the table leave room only by the score boxes.
-    for (int reach = 2; reach >= 0; --reach)
-        if (std::optional<float> rise = KivoToastElement::RiseToClear(face, ToastKeepOffBoxes(reach), ceiling, gap))
-            return *rise;
-    return 0;
+    std::vector<Rect> seated = ToastKeepOffBoxes(2);
+    if (std::optional<float> rise = KivoToastElement::RiseToClear(face, seated, ceiling, kRiseGap)) return *rise;
+    std::optional<float> rise = KivoToastElement::RiseToClear(face, ToastKeepOffBoxes(1), ceiling, kRiseGap);
+    if (!rise) return KivoToastElement::RiseToClear(face, ToastKeepOffBoxes(0), ceiling, kRiseGap).value_or(0);
+    if (span && face.width > 0) {
+        // Off the hands, the span between the seats beside it there, if it keeps enough of its width.
+        constexpr float minShare = 0.6f;
+        const Rect at(face.x, face.y + *rise, face.width, face.height);
+        float left = at.xMin(), right = at.xMax();
+        for (const Rect& box : seated) {
+            if (box.width <= 0 || box.height <= 0 || box.xMax() <= at.xMin() + kRiseGap ||
+                box.xMin() >= at.xMax() - kRiseGap || box.yMax() <= at.yMin() || box.yMin() >= at.yMax())
+                continue;
+            if (box.center().x < at.center().x)
+                left = std::max(left, box.xMax() + kRiseGap);
+            else
+                right = std::min(right, box.xMin() - kRiseGap);
+        }
+        if (right - left >= minShare * face.width && right - left < face.width) {
+            span->left = left, span->right = right, span->ceiling = ceiling;
+            span->seated = std::move(seated);
+        }
+    }
+    return *rise;
+}
+
+std::optional<float> KivoToastManager::SeatSpan::RiseBetween(const Rect& face) const {
+    if (seated.empty()) return std::nullopt;
+    return KivoToastElement::RiseToClear(face, seated, ceiling, kRiseGap);
 }
 
 void KivoToastManager::LiftOffTable(RectTransform& moved, const RectTransform& face, std::optional<float>& home) {

@@ -82,8 +82,9 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     virtual void KeepClearOf(const Rect& box);
     /// For a toast placed by the toolbar: places it again, for the toolbar and canvas as they are now.
     virtual void PlaceAboveToolbar() {}
-    /// Lifts the toast from its own place until its bar stands off the table's pieces that `manager` gives;
-    /// where there is no room for that, it keeps its own place.
+    /// Lifts the toast from its own place until its bar stands off the table's pieces that `manager` gives,
+    /// narrowing it between the seats beside it where only that keeps it off them; where there is no room
+    /// for that, it keeps its own place.
     void RiseClearOf(KivoToastManager& manager);
     /// How far `own` must rise to overlap none of `boxes` by a `gap`, its top staying under `ceiling`; none
     /// where no such place lies under the ceiling.
@@ -100,13 +101,16 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
 
   private:
     KivoToastConfig::Action tapped_;
-    std::optional<Vector2> layoutBar_;                     // the clickable bar's own x and width
-    std::optional<float> layoutBarY_;                      // the clickable bar's own y
-    std::optional<float> layoutX_;                         // the element's own x
-    std::optional<std::pair<Vector3, Vector3>> narrowed_;  // its scale before and after it last narrowed
-    float risen_ = 0;                                      // how far it stands above its own place
-    std::optional<Vector3> targetHome_;                    // the presentation target's layout place
-    bool placedWhole_ = false;                             // the toolbar places the whole toast, not its bar
+    std::optional<Vector2> layoutBar_;                      // the clickable bar's own x and width
+    std::optional<float> layoutBarY_;                       // the clickable bar's own y
+    std::optional<float> layoutX_;                          // the element's own x
+    std::optional<std::pair<Vector3, Vector3>> narrowed_;   // its scale before and after it last narrowed
+    float risen_ = 0;                                       // how far it stands above its own place
+    std::optional<Vector3> targetHome_;                     // the presentation target's layout place
+    bool placedWhole_ = false;                              // the toolbar places the whole toast, not its bar
+    std::optional<std::pair<Vector3, float>> narrowedBar_;  // the bar's scale and x before it narrowed
+    /// Gives the bar back the width and place it had before it narrowed between the seats.
+    void Unnarrow();
     /// Takes the toast back down to its own place.
     void Settle();
     /// Puts what the presentation slides back at its layout's place.
@@ -177,10 +181,19 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     /// Boxes in world space that a toast rises above: the score boxes, from `reach` 1 the hands, from 2 the
     /// seats too. The trick may lie under it a moment, not the cards to play nor the score. None by default.
     virtual std::vector<Rect> ToastKeepOffBoxes(int /*reach*/) { return {}; }
+    /// Where a message finds no room off the seats at its width but does off the hands and score boxes:
+    /// the span between the seats beside it there, left and right in world space, that it may narrow to.
+    struct SeatSpan {
+        float left = 0, right = 0, ceiling = 0;
+        std::vector<Rect> seated;  // what it keeps off between the seats; empty where there is no span
+        /// How far `face`, narrowed into the span, must rise to stand off the seats too; none where it cannot.
+        std::optional<float> RiseBetween(const Rect& face) const;
+    };
     /// How far `face` (world space), a message over the table on the canvas of `on`, must rise to stand as
     /// a toast would: off the hands and score boxes, and the seats where there is room; 0 where it stands
-    /// clear already or there is no room under the header.
-    float RiseOffTable(const Rect& face, const Transform& on);
+    /// clear already or there is no room under the header. With `span`, also the span between the seats
+    /// it may narrow to where the seats leave it no room at its width.
+    float RiseOffTable(const Rect& face, const Transform& on, SeatSpan* span = nullptr);
     /// Puts `moved` back at `home`, its own anchored height (taken on the first call), then lifts it so that
     /// `face`, which moves with it, stands off the table as a toast does.
     static void LiftOffTable(RectTransform& moved, const RectTransform& face, std::optional<float>& home);

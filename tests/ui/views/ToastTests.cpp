@@ -416,6 +416,34 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
         boxed->seats = {Rect(own.x, hand.yMax() + 4, 50, 1e6f)};
         Tick(0.1f);
         EXPECT_NEAR(BarRect().yMin(), hand.yMax() + 8, 0.5f);
+        // Seats beside it off the hand with no room above them, as on a tablet: it narrows to stand between
+        // them, in the middle of the span they leave, and has its width back once they go. Seats that would
+        // leave it too little of its width leave it whole, off the hand only.
+        struct Beside {
+            const char* name;
+            float left, right;  // the shares of its width the seats stand over
+            bool narrows;
+        };
+        for (const Beside& b : {Beside{"narrows", 0.1f, 0.2f, true}, Beside{"too little left", 0.25f, 0.25f, false}}) {
+            SCOPED_TRACE(b.name);
+            const Rect left(own.x - 40, hand.yMax() + 4, 40 + own.width * b.left, 1e6f);
+            const Rect right(own.xMax() - own.width * b.right, hand.yMax() + 4, 40 + own.width * b.right, 1e6f);
+            boxed->seats = {left, right};
+            Tick(0.1f);
+            const Rect now = BarRect();
+            EXPECT_NEAR(now.yMin(), hand.yMax() + 8, 0.5f);
+            if (b.narrows) {
+                EXPECT_FALSE(now.Overlaps(left) || now.Overlaps(right));
+                EXPECT_NEAR(now.center().x, (left.xMax() + right.xMin()) / 2, 0.5f);
+                EXPECT_NEAR(now.width, right.xMin() - left.xMax() - 16, 0.5f);
+            } else {
+                EXPECT_NEAR(now.width, own.width, 0.5f);
+            }
+            boxed->seats.clear();
+            Tick(0.1f);
+            EXPECT_NEAR(BarRect().width, own.width, 0.5f);
+            EXPECT_NEAR(BarRect().center().x, own.center().x, 0.5f);
+        }
         boxed->pieces.clear(), boxed->seats.clear();
         Tick(0.1f);
         EXPECT_NEAR(BarRect().yMin(), own.yMin(), 0.5f);
