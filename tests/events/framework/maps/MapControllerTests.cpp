@@ -222,6 +222,25 @@ TEST_F(MapControllerTest, TheScreensHeaderAndFooterKeepTheMapsEndsInClearView) {
     }
 }
 
+// Near the bottom of the map the strip comes down a step for each level climbed, so the level it
+// shows stands a node step above the bottom margin, where the drag limit rests the first level:
+// the first level too, and the level just won while the next is already the displayed one.
+TEST_F(MapControllerTest, TheLevelShownNearTheBottomStandsAStepAboveTheMargin) {
+    struct Case {
+        int displayed, shown;
+    };
+    const float clear = -8 + 1.5f;  // the scroll area's bottom and one node step
+    for (const Case& c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{4, 3}, Case{2, 1}}) {
+        SceneManager::instance().Reset();
+        MakeMap(c.displayed);
+        map->SetSagaMapToLevel(c.shown, true, true);
+        Ref<KivoEventsHubSagaMapLevelNode> node = map->sagaMapWorldSpaceScrollView->GetNodeForLevel(c.shown);
+        ASSERT_TRUE(node) << "level " << c.shown;
+        EXPECT_NEAR(node->transform().position().y, clear, 1e-4f)
+            << "level " << c.shown << " with " << c.displayed << " displayed";
+    }
+}
+
 // ---------------------------------------------------------------- the screen
 
 class MapScreenTest : public ::testing::Test, public Lifetime {

@@ -211,7 +211,7 @@ template <class Self, class ElementType>
 void KivoSagaMapVerticalStrip<Self, ElementType>::SetScrollerAtNodeIndex(int nodeIndex) {
     float offset = 0;
     if (Ref<Element> e = GetScrollerElementForNodeIndex(nodeIndex)) offset = self().DecorationOffsetOf(*e, nodeIndex);
-    SetScrollerAtElement(GetElementIndexBasedOnNodeIndex(nodeIndex), offset);
+    PlaceAtElement(GetElementIndexBasedOnNodeIndex(nodeIndex), offset, nodeIndex);
 }
 
 template <class Self, class ElementType>
@@ -273,6 +273,11 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::RaiseCurrentIndexUpdated(int e
 
 template <class Self, class ElementType>
 void KivoSagaMapVerticalStrip<Self, ElementType>::SetScrollerAtElement(int e, float offset) {
+    PlaceAtElement(e, offset, std::numeric_limits<int>::max());
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::PlaceAtElement(int e, float offset, int shownNodeIndex) {
     int level = self().PlacementLevel();
     int p = std::max((level - 1) % 3, 0);
 
@@ -284,7 +289,11 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::SetScrollerAtElement(int e, fl
     if (e <= startingElementIndex + 1) {
         h = _scrollRect.y + GetOffsetFromBottom() +
             kivo_saga_map_strip::ElementOf(startingScrollElement).heightFromCenterToBot();
-        k = p + 1;
+        // The strip comes down a node step for each level climbed, so the lower of the displayed
+        // level and the one asked for (the level just won, before the marker walks on) stands a
+        // step above the bottom margin, as the drag limit rests the first level: whole in view.
+        const int shown = std::min(level, shownNodeIndex);
+        k = shown <= 0 ? 0 : std::max((shown - 1) % 3, 0) + 1;
     } else if (!isInfinite && e >= endingElementIndex) {
         float topStep = KivoUIManagerBase::isPortrait() ? FINITE_SAGA_MAP_TOP_OFFSET_PORTRAIT
                                                         : FINITE_SAGA_MAP_TOP_OFFSET_LANDSCAPE;

@@ -149,6 +149,8 @@ class KivoSagaMapVerticalStrip : public Behaviour {
     bool IsInside(Vector2 screenPoint) const;
 
   private:
+    /// Lays the map out around element `e`, keeping node `shownNodeIndex` in view at the bottom.
+    void PlaceAtElement(int e, float offset, int shownNodeIndex);
     Self& self() { return static_cast<Self&>(*this); }
     const Self& self() const { return static_cast<const Self&>(*this); }
 };

@@ -41,7 +41,7 @@ TEST_F(MapStripFixture, ElementsAndNodesMapBothWays) {
 
 TEST_F(MapStripFixture, PlacementLaysTheTargetAndItsNeighboursAroundTheReference) {
     MakeStrip(1000);
-    const float bottomReference = -8 + 1.5f - 1.5f;  // y min + the start's half height - one node step
+    const float bottomReference = -8 + 1.5f;  // y min + the start's half height: the first level displayed
 
     // At the bottom, every element goes upward from the starting one.
     scroller->SetScrollerAtElement(0, 0);
