@@ -1,6 +1,9 @@
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "ui/views/KivoToastManager.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Material.h"
@@ -71,12 +74,78 @@ void KivoVictoryAnimation::SetSubheaderText(const std::string& text, VictoryColo
               minSize);
 }
 
+namespace {
+Rect WorldBox(const RectTransform& rect) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : rect.GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+// The clip draws the ribbon a little larger as it holds its text than it stands before the clip.
+constexpr float kHeldGrowth = 1.04f;
+// Narrower than this, the header would be too small to read at a glance: the ribbon keeps this much.
+constexpr float kLeastShare = 0.45f;
+}  // namespace
+
+float KivoVictoryAnimation::ShareBetween(const Rect& ribbon, const std::vector<Rect>& boxes, float least) {
+    const float middle = ribbon.x + ribbon.width / 2;
+    const float half = ribbon.width / 2 * kHeldGrowth;
+    if (half <= 0) return 1;
+    float room = half;
+    for (const Rect& box : boxes) {
+        if (box.width <= 0 || box.height <= 0 || box.yMax() <= ribbon.yMin() || box.yMin() >= ribbon.yMax()) continue;
+        // A seat's trick dots stand beside its plate, about a fifth of its width out.
+        const float margin = std::max(8.f, box.width / 5);
+        // What lies across the middle is for the lift to clear, not the width.
+        if (box.xMax() < middle)
+            room = std::min(room, middle - box.xMax() - margin);
+        else if (box.xMin() > middle)
+            room = std::min(room, box.xMin() - margin - middle);
+    }
+    return std::clamp(room / half, least, 1.f);
+}
+
+void KivoVictoryAnimation::Narrow(float share) {
+    if (narrowed_.empty() && canvasSquare) {
+        for (const char* name : {"ribbon", "headerRoot", "subheaderRoot", "stars"}) {
+            Node* found = canvasSquare->node().FindDeep(name);
+            auto* rect = found ? found->transformAs<RectTransform>() : nullptr;
+            if (!rect) continue;
+            narrowed_.push_back({Ref<RectTransform>(rect), rect->localScale(), rect->anchoredPosition(),
+                                 rect->sizeDelta(), std::string_view(name) == "ribbon"});
+        }
+    }
+    for (const NarrowedPart& part : narrowed_) {
+        RectTransform* rect = part.rect.get();
+        if (!rect) continue;
+        rect->setAnchoredPosition(part.position * share);
+        if (part.sized)
+            rect->setSizeDelta(part.size * share);
+        else
+            rect->setLocalScale({part.scale.x * share, part.scale.y * share, part.scale.z});
+    }
+}
+
 void KivoVictoryAnimation::KeepOffTable() {
     RectTransform* moved = LiftedPart();
     if (!moved || !canvasSquare) return;
-    Node* ribbon = canvasSquare->node().FindDeep("ribbon");
-    auto* face = ribbon ? ribbon->transformAs<RectTransform>() : canvasSquare.get();
-    if (face) KivoToastManager::LiftOffTable(*moved, *face, liftedHome_);
+    Node* found = canvasSquare->node().FindDeep("ribbon");
+    auto* ribbon = found ? found->transformAs<RectTransform>() : nullptr;
+    RectTransform* face = ribbon ? ribbon : canvasSquare.get();
+    // Measured at the size the clip holds it, not where the last showing left it.
+    canvasSquare->setLocalScale({1, 1, 1});
+    Narrow(1);
+    KivoToastManager::LiftOffTable(*moved, *face, liftedHome_);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    if (!ribbon || !toasts) return;
+    const float share = ShareBetween(WorldBox(*ribbon), toasts->ToastKeepOffBoxes(2), kLeastShare);
+    if (share >= 1) return;
+    Narrow(share);
+    KivoToastManager::LiftOffTable(*moved, *face, liftedHome_);
 }
 
 void KivoVictoryAnimation::ShowForFullAnimations() {

@@ -6,6 +6,7 @@
 
 #include "core/app/KivoTimeVals.h"
 #include "engine/base/EnumNames.h"
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
@@ -62,8 +63,12 @@ class KivoVictoryAnimation : public Behaviour {
     virtual void DoUpdate(KivoTimeVals timeVals) { (void)timeVals; }
     virtual void DoFirstUpdate() {}
     virtual bool ShouldDoSpecialFullscreenDim() { return false; }
-    /// Lifts the banner off the hands, the score boxes and the seats under its ribbon, where there is room.
+    /// Lifts the banner off the hands, the score boxes and the seats under its ribbon, where there is room;
+    /// where seats stand at both ends of the ribbon whatever its height, the ribbon narrows to pass between them.
     void KeepOffTable();
+    /// How much of its width a ribbon at `ribbon` (world space) keeps so that it passes between the boxes
+    /// beside its middle that it would cover; 1 where it covers none. Never below `least`.
+    static float ShareBetween(const Rect& ribbon, const std::vector<Rect>& boxes, float least);
 
   protected:
     /// What rises with the ribbon: the banner's content, by default.
@@ -72,7 +77,18 @@ class KivoVictoryAnimation : public Behaviour {
                    int minSize);
 
   private:
+    /// Draws the ribbon, its texts and its stars at `share` of their own size, about the banner's middle.
+    void Narrow(float share);
+
+    struct NarrowedPart {
+        Ref<RectTransform> rect;
+        Vector3 scale;
+        Vector2 position;
+        Vector2 size;
+        bool sized = false;  // the ribbon narrows by its size, the rest by their scale
+    };
     std::optional<float> liftedHome_;  // the lifted part's own height
+    std::vector<NarrowedPart> narrowed_;
 };
 ENUM_NAMES(KivoVictoryAnimation::VictoryColor, Golden, Blue)
 

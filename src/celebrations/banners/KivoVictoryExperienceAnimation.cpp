@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "celebrations/banners/KivoVictoryAnimation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(KivoVictoryExperienceAnimation) {
@@ -87,9 +89,46 @@ int32_t KivoVictoryExperienceAnimation::GetHeaderBonusText(KivoGameWonExpResult:
     }
 }
 
+namespace {
+Rect WorldBox(const RectTransform& rect) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : rect.GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+}  // namespace
+
+void KivoVictoryExperienceAnimation::Narrow(float share) {
+    if (narrowed_.empty() && canvasSquare)
+        for (size_t i = 0; i < canvasSquare->childCount(); ++i)
+            if (auto* rect = dynamic_cast<RectTransform*>(canvasSquare->GetChild(i)))
+                narrowed_.push_back({Ref<RectTransform>(rect), rect->localScale(), rect->anchoredPosition()});
+    for (const NarrowedPart& part : narrowed_) {
+        RectTransform* rect = part.rect.get();
+        if (!rect) continue;
+        rect->setAnchoredPosition(part.position * share);
+        rect->setLocalScale({part.scale.x * share, part.scale.y * share, part.scale.z});
+    }
+}
+
 void KivoVictoryExperienceAnimation::KeepOffTable() {
     if (!canvasSquare) return;
     Node* plate = canvasSquare->node().FindDeep("plateFace");
-    auto* face = plate ? plate->transformAs<RectTransform>() : canvasSquare.get();
-    if (face) KivoToastManager::LiftOffTable(*canvasSquare, *face, liftedHome_);
+    auto* shown = plate ? plate->transformAs<RectTransform>() : nullptr;
+    RectTransform* face = shown ? shown : canvasSquare.get();
+    // Measured at the size the clip holds it, not where the last showing left it.
+    canvasSquare->setLocalScale({1, 1, 1});
+    Narrow(1);
+    KivoToastManager::LiftOffTable(*canvasSquare, *face, liftedHome_);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    if (!shown || !toasts) return;
+    // Narrower than this the experience would be too small to read at a glance.
+    constexpr float least = 0.5f;
+    const float share = KivoVictoryAnimation::ShareBetween(WorldBox(*shown), toasts->ToastKeepOffBoxes(2), least);
+    if (share >= 1) return;
+    Narrow(share);
+    KivoToastManager::LiftOffTable(*canvasSquare, *face, liftedHome_);
 }

@@ -6,6 +6,7 @@
 
 #include "core/app/KivoTimeVals.h"
 #include "engine/base/EnumNames.h"
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
@@ -56,10 +57,20 @@ class KivoVictoryExperienceAnimation : public Behaviour {
     virtual void DoUpdate(KivoTimeVals timeVals) { (void)timeVals; }
     virtual void DoFirstUpdate() {}
     virtual bool ShouldDoSpecialFullscreenDim() { return false; }
-    /// Lifts the plate off the hands, the score boxes and the seats under it, where there is room.
+    /// Lifts the plate off the hands, the score boxes and the seats under it, where there is room; where
+    /// seats stand at both its ends whatever its height, it narrows to pass between them.
     void KeepOffTable();
 
   private:
+    /// Draws what the plate holds at `share` of its own size, about the plate's middle.
+    void Narrow(float share);
+
+    struct NarrowedPart {
+        Ref<RectTransform> rect;
+        Vector3 scale;
+        Vector2 position;
+    };
     std::optional<float> liftedHome_;  // the plate's own height
+    std::vector<NarrowedPart> narrowed_;
 };
 ENUM_NAMES(KivoVictoryExperienceAnimation::ClipType, Standard, BonusLong)

@@ -350,3 +350,26 @@ TEST_F(BannerTest, BonusLinesFollowThePriorityBonusesInTypeOrder) {
     experience->SetClipType(KivoVictoryExperienceAnimation::ClipType::Standard);
     EXPECT_EQ(experience->victoryAnimation()->clip, experience->standardAnimationClip);
 }
+
+TEST(BannerFit, TheRibbonNarrowsToPassBetweenTheSeatsBesideItsMiddleAndNoFurther) {
+    // A ribbon 800 wide about x 500, 100 high; the clip holds it 4% larger, and seats keep a fifth of
+    // their width clear beside them for their trick dots.
+    const Rect ribbon(100, 300, 800, 100);
+    const float held = 400 * 1.04f;
+    struct Case {
+        const char* what;
+        std::vector<Rect> boxes;
+        float share;
+    };
+    const std::vector<Case> cases = {
+        {"nothing on the table", {}, 1},
+        {"seats at both ends", {Rect(0, 280, 150, 150), Rect(850, 280, 150, 150)}, 320 / held},
+        {"the nearer seat decides", {Rect(0, 280, 200, 150), Rect(850, 280, 150, 150)}, 260 / held},
+        {"a hand across the middle is the lift's", {Rect(300, 250, 400, 100)}, 1},
+        {"a seat above the ribbon's band", {Rect(0, 400, 150, 100)}, 1},
+        {"a seat that the ribbon stops short of", {Rect(-100, 300, 150, 100)}, 1},
+        {"seats too close keep it readable", {Rect(0, 300, 450, 100), Rect(550, 300, 450, 100)}, 0.45f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(KivoVictoryAnimation::ShareBetween(ribbon, c.boxes, 0.45f), c.share, 1e-4f) << c.what;
+}

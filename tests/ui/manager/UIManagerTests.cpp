@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "celebrations/banners/KivoVictoryAnimation.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/Animator.h"
@@ -1006,5 +1007,54 @@ TEST_F(UIManagerTest, AMessageOverTheTableLiftsOffItsPiecesAndComesBackWhenTheyG
     pieces->pieces.clear();
     KivoToastManager::LiftOffTable(*moved, *face, home);
     EXPECT_NEAR(bottom(), own, 0.5f);
+    ui->_toastManager = toasts;
+}
+
+TEST_F(UIManagerTest, ABannerBetweenSeatsThatLeaveItNoRoomToRiseNarrowsBetweenThemAndWidensWhenTheyGo) {
+    ui->node().transformAs<RectTransform>()->setSizeDelta({720, 1280});
+    auto* pieces = Node::Create("Pieces")->AddComponent<PiecesToasts>();
+    ui->_toastManager = pieces;
+    Node* root = Node::Create("Banner", &ui->node(), &RectTransform::StaticType());
+    auto* banner = root->AddComponent<KivoVictoryAnimation>();
+    Node* content = Node::Create("content", root, &RectTransform::StaticType());
+    content->transformAs<RectTransform>()->setSizeDelta({600, 300});
+    banner->canvasSquare = content->transformAs<RectTransform>();
+    Node* ribbon = Node::Create("ribbon", content, &RectTransform::StaticType());
+    auto* face = ribbon->transformAs<RectTransform>();
+    face->setSizeDelta({600, 100});
+    Node* header = Node::Create("headerRoot", content, &RectTransform::StaticType());
+    auto* words = header->transformAs<RectTransform>();
+    words->setSizeDelta({500, 80});
+    words->setAnchoredPosition({0, 20});
+    auto box = [](const RectTransform& r) {
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vector3& c : r.GetWorldCorners()) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    const Rect own = box(*face);
+    const float middle = own.x + own.width / 2;
+    // Side seats reaching over both ends of the ribbon and far above and below it: no height clears them.
+    pieces->pieces = {Rect(own.xMin() - 50, own.yMin() - 2000, 100, 4000),
+                      Rect(own.xMax() - 50, own.yMin() - 2000, 100, 4000)};
+    banner->KeepOffTable();
+    const Rect narrowed = box(*face);
+    EXPECT_NEAR(narrowed.x + narrowed.width / 2, middle, 0.5f);
+    EXPECT_NEAR(narrowed.y + narrowed.height / 2, own.y + own.height / 2, 0.5f);
+    // Short of each seat by a fifth of its width, as the clip holds it.
+    EXPECT_NEAR(narrowed.xMin() - (own.xMin() + 50), 20 + narrowed.width * 0.02f, 0.5f);
+    EXPECT_NEAR(narrowed.height / own.height, narrowed.width / own.width, 1e-3f);
+    EXPECT_NEAR(words->localScale().x, narrowed.width / own.width, 1e-3f);
+    EXPECT_NEAR(words->anchoredPosition().y, 20 * narrowed.width / own.width, 1e-3f);
+    // A second showing over the same seats narrows it no further.
+    banner->KeepOffTable();
+    EXPECT_NEAR(box(*face).width, narrowed.width, 0.5f);
+    pieces->pieces.clear();
+    banner->KeepOffTable();
+    EXPECT_NEAR(box(*face).width, own.width, 0.5f);
+    EXPECT_NEAR(words->localScale().x, 1, 1e-4f);
+    EXPECT_NEAR(words->anchoredPosition().y, 20, 1e-4f);
     ui->_toastManager = toasts;
 }
