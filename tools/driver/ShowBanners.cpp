@@ -5,8 +5,13 @@
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/model/CorvaneModelGame.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -24,14 +29,29 @@ Shared<KivoIWinningSequence>& Shown() {
     (void)registered;
     return shown;
 }
+
+// A round in its tricks in which the defenders have just taken their first: the makers can no longer take all five.
+bool MarchJustBroken() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    auto* logic = game ? game->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
+    if (!state || !state->roundInProgress || !logic->model || logic->model->IsBiddingPhase()) return false;
+    CorvaneTeam* ally = logic->GetAllyTeam();
+    CorvaneTeam* opponents = logic->GetOpponentTeam();
+    if (!ally || !opponents) return false;
+    CorvaneTeam* defenders = ally->teamType() == TeamType::Maker        ? opponents
+                             : opponents->teamType() == TeamType::Maker ? ally
+                                                                        : nullptr;
+    return defenders && defenders->combinedTricksTaken() == 1;
+}
 }  // namespace
 
 // Variants: "lastPlace", "broken", "experience" and "lastPlaceExperience"; the default is the winners' banner.
 // The round-end banners are the game's own, reached by playing rounds out until a round's end brings the
 // wanted one: the winners' look after a round in which the user's side took four tricks or more, the
 // last-place look otherwise, each followed by the experience it earned. The broken-march banner, which the
-// table's content holds but no step of the game opens, is opened over a table that has dealt and finished
-// the match's introduction.
+// table's content holds but no step of the game opens, is opened over a round played on until the defenders
+// have taken their first trick, the moment a march breaks.
 CORVANE_DRIVE_SHOW_VARIANTS(tableBanner, "table", R"({"_settle": 1})", "wait 5\npages\nwait 8",
                             ({"lastPlace", "broken", "experience", "lastPlaceExperience"}), [](DriveShowContext& c) {
                                 CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
@@ -43,6 +63,10 @@ CORVANE_DRIVE_SHOW_VARIANTS(tableBanner, "table", R"({"_settle": 1})", "wait 5\n
                                 if (c.variant == "broken") {
                                     Ref<KivoVictoryAnimation> banner = ui->corvaneBrokenAnimation;
                                     if (!banner) return c.Fail("the UI manager has no such banner");
+                                    if (!PlayUntil(c, MarchJustBroken, 600, "a trick taken by the defenders"))
+                                        return false;
+                                    // The trick is gathered to its takers before the banner comes in.
+                                    c.frames(60);
                                     Shown() = MakeShared<KivoVictoryAnimationSequence>(
                                         banner, KivoLocalization::GetTranslatedValue(kMarchBrokenText), "", false,
                                         ui->youWinLargerFontSize, ui->youWinSmallerFontSize);
