@@ -27,6 +27,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -34,6 +35,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "support/SharedHost.h"
 #include "support/ui/TestUIManager.h"
@@ -592,4 +595,27 @@ TEST(CrossPromoTrayGeometry, PipsAndVisibleButtons) {
     EXPECT_FALSE(KivoCrossPromoTrayScrolling::IsButtonInView(0, 4, 1000, 0, 187.5f));
     EXPECT_TRUE(KivoCrossPromoTrayScrolling::IsButtonInView(0, 4, 1000, 0, 188));
     EXPECT_FALSE(KivoCrossPromoTrayScrolling::IsButtonInView(3, 4, 1000, 0, 500));
+}
+
+// A page of the toolbar's tray is five promotions (more bring pips); every tray's view holds such a
+// page whole, so that no promotion of the first page is cut at the tray's edge.
+TEST(CrossPromoTrayGeometry, EveryTrayViewHoldsAPageOfFiveWholePromotions) {
+    for (const char* path : {"connected/crosspromo/ToolbarTray", "connected/crosspromo/ResultsTrayPhonePortrait",
+                             "connected/crosspromo/ResultsTrayTablet"}) {
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        Node* made = Instantiate(Template::Load(path), root);
+        auto* tray = made ? made->GetComponent<KivoCrossPromoTray>() : nullptr;
+        auto* scroll = made ? made->GetComponentInChildren<ScrollView>(true) : nullptr;
+        ASSERT_TRUE(tray && scroll && scroll->viewport && scroll->content) << path;
+        ASSERT_GE(tray->crossPromoButtons.size(), 5u) << path;
+        for (const auto& b : tray->crossPromoButtons) b->node().SetActive(true);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(made->transformAs<RectTransform>());
+        // Measured from the strip's start, where the view stands when the tray opens.
+        const auto view = scroll->viewport->GetWorldCorners();
+        const float fifthRight =
+            tray->crossPromoButtons[4]->node().transformAs<RectTransform>()->GetWorldCorners()[2].x;
+        EXPECT_LE(fifthRight - scroll->content->GetWorldCorners()[0].x, view[2].x - view[0].x) << path;
+        SceneManager::instance().Reset();
+    }
 }
