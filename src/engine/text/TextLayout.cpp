@@ -307,7 +307,12 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
                 lastBreak = SIZE_MAX;
             }
             x += it.advance;
-            if (it.isSpace() || it.c == '-' || it.c == 0x2014 || IsCjk(it.c)) lastBreak = k + 1;
+            // A hyphen or slash before a digit joins a number ("-1", "3/4", a date or a code) and
+            // holds; otherwise a line may end after it, so a path breaks at its folders too.
+            char32_t next = k + 1 < items.size() ? items[k + 1].c : 0;
+            bool joinsNext = (next >= '0' && next <= '9') || next == '/';
+            bool endsAfter = (it.c == '-' || it.c == '/') && !joinsNext;
+            if (it.isSpace() || endsAfter || it.c == 0x2014 || IsCjk(it.c)) lastBreak = k + 1;
             if (k + 1 < items.size() && IsCjk(items[k + 1].c)) lastBreak = k + 1;
         }
     }

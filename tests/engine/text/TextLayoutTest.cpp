@@ -63,6 +63,29 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
     EXPECT_GT(l.lines().size(), 2u);
     for (auto& line : l.lines()) EXPECT_LE(line.right - line.left, 60.01f);
 
+    // A line ends after a hyphen or a slash, but not inside a number.
+    struct Case {
+        const char* text;
+        const char* head;  // what fits on the first line
+        const char* secondLine;
+    } cases[] = {
+        {"data-rights/corvane-data-local-1769860809-1.json", "data-rights/corvane-data-local-1769860809-1.js",
+         "local-1769860809-1.json"},
+        {"folder/another-word", "folder/anoth", "another-word"},
+        {"dates 2027-01-02", "dates 2027-0", "2027-01-02"},
+        {"take 3/4", "take 3/", "3/4"},
+    };
+    for (const Case& c : cases) {
+        l.Layout(c.head, Settings(), {0, 0});
+        float width = l.renderedSize().x;
+        l.Layout(c.text, Settings(), {width, 0});
+        ASSERT_GE(l.lines().size(), 2u) << c.text;
+        std::u32string text = l.plainText();
+        std::u32string second = text.substr(l.lines()[1].firstChar);
+        std::string ascii(second.begin(), second.end());
+        EXPECT_EQ(ascii, c.secondLine) << c.text;
+    }
+
     l.Layout("a\n\nb", Settings(), {0, 0});
     EXPECT_EQ(l.lines().size(), 3u);
     EXPECT_GT(l.lines()[0].baseline, l.lines()[2].baseline);
