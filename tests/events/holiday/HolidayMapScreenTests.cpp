@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/badges/KivoEventHubBadgeWidget.h"
 #include "events/framework/maps/holiday/KivoHolidayEventsHubSagaMapScreenController.h"
@@ -26,6 +27,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoButton.h"
 
 namespace {
 
@@ -107,6 +109,29 @@ TEST_F(HolidayMapScreenTest, ReachingADecorationLevelShowsItWithTheMarkerOnTheLe
     ASSERT_FALSE(holiday->IsDecorationLevel(holiday->highestUnlockedLevel()));
     holiday->ShowSagaMap(true);
     EXPECT_EQ(scroller->markedLevel, decoration + 1);
+}
+
+// The video icon on the play button stands clear of the words beside it, and the words take
+// back their room once the icon goes.
+TEST_F(HolidayMapScreenTest, ThePlayWordsMakeRoomForTheVideoIcon) {
+    holiday->ShowSagaMap(false);
+    Tick(0.5f);
+    int layouts = 0;
+    holiday->sagaMapUIController()->ForEachLayout([&](KivoEventsHubSagaMapScreenElements& element) {
+        ASSERT_TRUE(element.buttonPlay && element.buttonPlay->label && element.buttonPlayAD);
+        RectTransform* words = element.buttonPlay->label->rectTransform();
+        auto* icon = element.buttonPlayAD->GetComponent<RectTransform>();
+        ASSERT_TRUE(words && icon);
+        const float plain = words->offsetMax().x;
+        for (int round = 0; round < 2; ++round) {
+            element.SetPlayButtonText("Play level 6", true);
+            EXPECT_LT(words->GetWorldCorners()[2].x, icon->GetWorldCorners()[0].x);
+            element.SetPlayButtonText("Play level 6", false);
+            EXPECT_EQ(words->offsetMax().x, plain);
+        }
+        ++layouts;
+    });
+    EXPECT_GT(layouts, 0);
 }
 
 TEST_F(HolidayMapScreenTest, ABadgeFliesOnEveryLayoutAndEndsOnce) {

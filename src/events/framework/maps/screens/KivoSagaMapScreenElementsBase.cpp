@@ -103,7 +103,19 @@ void KivoSagaMapScreenElementsBase::GleamPlayButton(bool pulse) {
 }
 
 void KivoSagaMapScreenElementsBase::SetPlayButtonText(const std::string& text, bool showAdIcon) {
-    if (buttonPlay && buttonPlay->label) buttonPlay->label->setText(text);
+    if (buttonPlay && buttonPlay->label) {
+        buttonPlay->label->setText(text);
+        // The video icon takes its room off the words' right, so words and icon stand centred
+        // together instead of the icon butting the words' last letter.
+        if (RectTransform* words = buttonPlay->label->rectTransform()) {
+            if (!playLabelRightInset_) playLabelRightInset_ = words->offsetMax().x;
+            float iconRoom = 0;
+            if (showAdIcon && buttonPlayAD)
+                if (auto* icon = buttonPlayAD->GetComponent<RectTransform>())
+                    iconRoom = icon->rect().width + kPlayIconGap;
+            words->setOffsetMax({*playLabelRightInset_ - iconRoom, words->offsetMax().y});
+        }
+    }
     if (buttonPlayAD) buttonPlayAD->SetActive(showAdIcon);
 }
 

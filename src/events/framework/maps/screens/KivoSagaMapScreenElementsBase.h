@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ class KivoSagaMapScreenElementsBase : public KivoMultiLayoutElementBase {
                                 Delegate<void()> goals);
     /// The gleam is set per button, so the button needs a material of its own.
     void UsePlayButtonMaterialOfItsOwn();
+
+  private:
+    static constexpr float kPlayIconGap = 24;
+    /// The play words' right inset as laid out, before any room was taken for the video icon.
+    std::optional<float> playLabelRightInset_;
 };
 
 /// The steps both map screens take alike, over their displayed layout.
