@@ -1038,8 +1038,18 @@ void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0,
     } else if (step < 0) {
         return;
     }
-    if (step == 0) return;
+    // Upright the left plate stands below its held cards; where the hand keeps the user's seat from stepping far
+    // enough down, the plate rises instead, onto its held cards rather than onto the user's seat, no higher than
+    // their top.
+    float lift = 0;
+    if (const std::array<float, 4>& plate = obstacles.front(); !IsSideways() && s[0] < plate[2] && plate[0] < s[2])
+        if (const float meet = s[3] - step - (plate[1] - gap); meet > 0 && s[1] - step < plate[3]) {
+            const float heldTop = toSeats({0, v.sideHandPosY + v.sideHandRegionHeight / 2}).y;
+            lift = std::clamp(meet, 0.0f, std::max(0.0f, heldTop - plate[3]));
+        }
+    if (step == 0 && lift == 0) return;
     hudAnchors[0].y -= step / parentHeight;
+    hudAnchors[1].y += lift / parentHeight;
     huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
 }
 

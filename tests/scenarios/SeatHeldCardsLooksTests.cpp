@@ -1,0 +1,86 @@
+// The seats' plates and the held cards as a user sees them through the driver: upright on a phone the side
+// seats' plates stand below their held cards rather than on them, and in every shape the tour pictures no
+// plate meets another seat's held cards either.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DriveSession.h"
+#include "ScreenArea.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using scenario::Area;
+using scenario::AreaOf;
+using scenario::DriveSession;
+using scenario::Show;
+
+namespace {
+
+class SeatHeldCards : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-seat-held-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    /// The table's places and the buttons with the screen shown over it, past the first start's pages.
+    std::pair<json, json> Over(const std::vector<std::string>& options, const std::string& screen) {
+        fs::remove_all(dir);
+        DriveSession drive(dir, options);
+        EXPECT_TRUE(drive("wait 5")["ok"].get<bool>());
+        EXPECT_TRUE(drive("pages")["ok"].get<bool>());
+        const json shown = drive("show " + screen);
+        EXPECT_TRUE(shown["ok"].get<bool>()) << shown;
+        EXPECT_TRUE(drive("wait 2")["ok"].get<bool>());
+        return {drive("table")["places"], drive("ui")["buttons"]};
+    }
+};
+
+std::string NameOf(const std::vector<std::string>& options) {
+    std::string name = options[1];
+    for (size_t i = 2; i < options.size(); ++i) name += " " + options[i];
+    return name;
+}
+
+// Plain and with every switched-off feature laid, whose bar on the toolbar brings the user's seat up under the
+// left seat's plate; the taller and the shorter phones keep the rule too.
+TEST_F(SeatHeldCards, NoPlateStandsOnTheHeldCards) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
+                                                        {"--window", "540x960", "--dormant", "all"},
+                                                        {"--window", "360x640"},
+                                                        {"--window", "444x960", "--dormant", "all"},
+                                                        {"--window", "960x540", "--dormant", "all"},
+                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(NameOf(window));
+        const int width = std::stoi(window[1]);
+        const json places = Over(window, "tableTrick").first;
+        ASSERT_EQ(places["seats"].size(), 4u) << places;
+        ASSERT_EQ(places["held"].size(), 3u) << places;
+        std::vector<std::pair<std::string, Area>> held;
+        for (size_t i = 0; i < places["held"].size(); ++i)
+            if (!places["held"][i].is_null())
+                held.push_back({"the held cards of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
+        ASSERT_EQ(held.size(), 3u) << places["held"];
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat) {
+            ASSERT_FALSE(places["seats"][seat].is_null()) << places["seats"];
+            const Area plate = AreaOf(places["seats"][seat]);
+            EXPECT_TRUE(plate.left >= 0 && plate.right <= width) << "seat " << seat << " " << Show(plate);
+            for (const auto& [name, area] : held)
+                EXPECT_FALSE(plate.Meets(area))
+                    << "seat " << seat << "'s plate " << Show(plate) << " over " << name << " " << Show(area);
+        }
+    }
+}
+
+}  // namespace
