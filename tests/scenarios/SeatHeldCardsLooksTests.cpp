@@ -1,6 +1,6 @@
 // The seats' plates and the held cards as a user sees them through the driver: upright on a phone the side
 // seats' plates stand below their held cards rather than on them, and in every shape the tour pictures no
-// plate meets another seat's held cards either.
+// plate meets another seat's held cards either; and the partner's held cards show below the top bar.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -80,6 +80,27 @@ TEST_F(SeatHeldCards, NoPlateStandsOnTheHeldCards) {
                 EXPECT_FALSE(plate.Meets(area))
                     << "seat " << seat << "'s plate " << Show(plate) << " over " << name << " " << Show(area);
         }
+    }
+}
+
+// The partner's held cards lie along the top, under the top bar's edge, above the trick: at least half of
+// their height shows below the bar's buttons, in each size the tour pictures, plain and laid.
+TEST_F(SeatHeldCards, ThePartnersHeldCardsShowBelowTheTopBar) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
+                                                        {"--window", "960x540"},
+                                                        {"--window", "960x540", "--dormant", "all"},
+                                                        {"--window", "1024x768", "--tablet"},
+                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(NameOf(window));
+        const auto [places, buttons] = Over(window, "tableTrick");
+        ASSERT_FALSE(places["held"][1].is_null()) << places["held"];
+        const Area held = AreaOf(places["held"][1]);
+        int bar = 0;
+        for (const json& b : buttons)
+            if (b["node"] == "settings") bar = AreaOf(b["rect"]).bottom;
+        ASSERT_GT(bar, 0) << buttons;
+        EXPECT_GE(2 * (held.bottom - bar), held.bottom - held.top) << Show(held) << " below a bar ending at " << bar;
     }
 }
 
