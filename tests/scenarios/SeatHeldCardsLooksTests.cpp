@@ -1,6 +1,8 @@
 // The seats' plates and the held cards as a user sees them through the driver: upright on a phone the side
 // seats' plates stand below their held cards rather than on them, and in every shape the tour pictures no
-// plate meets another seat's held cards either; and the partner's held cards show below the top bar.
+// plate meets another seat's held cards either; the partner's held cards show below the top bar; and on a
+// tablet on its side a bid bubble sent beside the right seat's plate by the bidding popup stays off the held
+// cards.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -101,6 +103,27 @@ TEST_F(SeatHeldCards, ThePartnersHeldCardsShowBelowTheTopBar) {
             if (b["node"] == "settings") bar = AreaOf(b["rect"]).bottom;
         ASSERT_GT(bar, 0) << buttons;
         EXPECT_GE(2 * (held.bottom - bar), held.bottom - held.top) << Show(held) << " below a bar ending at " << bar;
+    }
+}
+
+// Under the bidding popup the right seat stands below it, beside the user's hand, and the bubble of a seat that
+// passed goes beside its plate: the side hands end above it, and no bubble meets a seat's held cards.
+TEST_F(SeatHeldCards, OnATabletOnItsSideTheBidBubblesStayOffTheHeldCards) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "1024x768", "--tablet"},
+                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(NameOf(window));
+        const json places = Over(window, "tableBidding passed").first;
+        ASSERT_FALSE(places["popup"].is_null()) << places;
+        ASSERT_FALSE(places["bubbles"][3].is_null()) << places["bubbles"];
+        for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
+            if (places["bubbles"][seat].is_null()) continue;
+            const Area bubble = AreaOf(places["bubbles"][seat]);
+            for (size_t i = 0; i < places["held"].size(); ++i)
+                EXPECT_FALSE(bubble.Meets(AreaOf(places["held"][i])))
+                    << "seat " << seat << "'s bubble " << Show(bubble) << " over the held cards of seat " << i + 1
+                    << " " << Show(AreaOf(places["held"][i]));
+        }
     }
 }
 

@@ -721,8 +721,9 @@ void CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(const std::optional<s
     if (same) return;
     positioner->popupRoom = extent;
     playfield->LayoutCardStacks();
-    // The hand's cards follow its new line, sliding there.
-    if (auto& hand = playfield->handStacks()[0]) logic->AnimateHandScrunching(hand.get(), true);
+    // The hand's cards follow its new line, sliding there, and the other hands their new lengths.
+    for (int seat = 0; seat < 4; ++seat)
+        if (auto& hand = playfield->handStacks()[seat]) logic->AnimateHandScrunching(hand.get(), true);
 }
 
 bool CorvanePlayfieldPositionerBase::KeepsHandFeetAboveTableBottom() const {
@@ -866,7 +867,7 @@ void CorvanePlayfieldPositionerBase::LowerHandBelowPopup(const Rect& P0, Corvane
 
 // Stepped out towards the window's edge, the right seat would stand on its own held cards; below the popup it
 // stands beside the user's hand, which lies just under the popup, where it fits there above the table's bottom.
-void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup(const Rect& P0, const CorvanePlayfieldLayoutValues& v) {
+void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup(const Rect& P0, CorvanePlayfieldLayoutValues& v) {
     if (!popupRoom) return;
     auto* huds = CorvanePlayerHUDController::gameInstance();
     CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(3) : nullptr;
@@ -888,6 +889,17 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup(const Rect& P0, c
         if (s[1] - drop >= toSeats({0, P0.y}).y && s[0] >= handRight + gap) {
             hudAnchors[3].y -= drop / parentHeight;
             huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+            // The seat's bubble, its own place under the popup, goes beside the plate's top, over the held cards'
+            // feet: the side hands keep their tops and close up to end a gap above the plate.
+            const float plateTop = cameraRect.y + (s[3] - drop - area[1]) / parentHeight * cameraRect.height;
+            const float handsTop = v.sideHandPosY + v.sideHandRegionHeight / 2;
+            const float region = std::max(
+                std::min(v.sideHandRegionHeight, handsTop - (plateTop + SEAT_SCORE_BOX_GAP * cameraRect.height)),
+                SIDE_HAND_LEAST_CARDS * cardRect.width);
+            if (region < v.sideHandRegionHeight) {
+                v.sideHandRegionHeight = region;
+                v.sideHandPosY = handsTop - region / 2;
+            }
             return;
         }
     }

@@ -146,8 +146,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Lays the user's hand lower, clear of the popup the table makes room for.
     void LowerHandBelowPopup(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     /// Steps the right seat's display off the popup: down below it, beside the user's hand, where it fits above
-    /// the table's bottom, else out towards the window's edge.
-    void KeepRightSeatClearOfPopup(const Rect& playfieldRect, const CorvanePlayfieldLayoutValues& values);
+    /// the table's bottom, the side hands then ending above it, else out towards the window's edge.
+    void KeepRightSeatClearOfPopup(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     /// How far the bottom bar stands above the toolbar, in world units (0 with nothing on the toolbar).
     float GetRaisedBarHeight();
     /// The part of the bottom bar, in canvas units, that stands in a corner beside the table instead of
