@@ -1,10 +1,12 @@
 // A ghost match laid by the switch, seen at the table: on every shape of screen its score bar must leave the
-// seats, the cards and the controls in view, and a reminder in the top bar must not be drawn over it.
+// seats, the cards and the controls in view, a reminder in the top bar must not be drawn over it, and the
+// count before the match must not stand over the user's cards.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,35 @@ TEST(DormantGhostScenario, TheScoreBarGivesWayToAReminderInTheTopBarAndComesBack
         const json score = TextBox(ui, "9");
         ASSERT_TRUE(score.is_array()) << shape.name << ": the bar did not come back";
         EXPECT_LT(score[1].get<double>(), 70) << shape.name << ": the bar came back away from the top bar";
+        EXPECT_EQ(drive("errors")["errors"], json::array()) << shape.name;
+    }
+}
+
+// The count pops up while the match's deal is still on its way: each number, once settled, stands off where
+// the user's cards come to rest, not only off those already landed.
+TEST(DormantGhostScenario, TheCountStandsOffTheUsersCardsAsTheDealLaysThem) {
+    for (const Shape& shape : kShapes) {
+        TempFolder data;
+        DriveSession drive(data.path(), Options(shape));
+        for (const char* command : {"wait 5", "pages"}) drive(command);
+        json shown = drive("show ghostMatch");
+        ASSERT_TRUE(shown["ok"]) << shape.name << ": " << shown.dump();
+        // Each number as it last stood, settled from its pop: the disc it is written on fills its box.
+        std::map<std::string, json> counts;
+        for (int frame = 0; frame < 40; ++frame, drive("wait 0.1")) {
+            const json ui = drive("ui");
+            for (const json& text : ui["texts"])
+                if (text["node"] == "digits") counts[text["text"].get<std::string>()] = text["rect"];
+        }
+        ASSERT_FALSE(counts.empty()) << shape.name << ": no count was seen";
+        drive("wait 4");
+        const json hand = drive("table")["places"]["hand"];
+        ASSERT_FALSE(hand.empty()) << shape.name;
+        for (const auto& [number, rect] : counts)
+            for (const json& card : hand)
+                EXPECT_FALSE(Overlap(rect, card["rect"]))
+                    << shape.name << ": the count's " << number << " " << rect << " stands over the card "
+                    << card["card"] << " " << card["rect"];
         EXPECT_EQ(drive("errors")["errors"], json::array()) << shape.name;
     }
 }

@@ -86,20 +86,32 @@ std::vector<Rect> CorvaneToastManager::Pieces(bool seats, bool hands, bool trick
     if (!logic || !camera) return boxes;
     std::vector<KivoCardStack*> stacks;
     if (hands) stacks = logic->handStacks();
+    const size_t handCount = stacks.size();
     if (tricks) {
         for (KivoCardStack* stack : logic->trickStacks()) stacks.push_back(stack);
         stacks.push_back(logic->kittyStack());
     }
-    for (KivoCardStack* stack : stacks) {
+    for (size_t s = 0; s < stacks.size(); ++s) {
+        KivoCardStack* stack = stacks[s];
         if (!stack) continue;
         for (const Ref<KivoCard>& card : stack->cards) {
             auto* drawn = card && card->node().activeInHierarchy() ? card->GetComponent<MeshRenderer>() : nullptr;
             if (!drawn) continue;
             const Bounds b = drawn->bounds();
+            // A hand's card counts where it comes to rest: one still on its way from the deck lands under
+            // what stood clear of it as it set out.
+            Vector3 rest;
+            if (s < handCount) {
+                const Transform& at = card->transform();
+                const Vector3 home = stack->GetPositionForCard(card.get());
+                rest = (at.parent() ? at.parent()->TransformPoint(home) : home) - at.position();
+            }
             Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
             for (int i = 0; i < 8; ++i) {
-                const Vector3 p = camera->WorldToScreenPoint(
-                    {i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z});
+                const Vector3 p =
+                    camera->WorldToScreenPoint(Vector3{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                                                       i & 4 ? b.max().z : b.min().z} +
+                                               rest);
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
                 hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
             }
