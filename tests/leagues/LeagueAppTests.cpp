@@ -2,7 +2,6 @@
 // standings, a restart keeps them, the next day's start moves the computer participants, and a clock set
 // back moves nothing more.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -15,23 +14,15 @@
 #include <vector>
 
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class LeagueApp : public ::testing::Test {
+class LeagueApp : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-league-app-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    LeagueApp() : ScenarioFolder("league-app", {"data"}) {}
 
     /// One start of the app on the kept data folder at a given date; the answers of the script.
     std::vector<json> Drive(const std::string& script, const std::string& date) {

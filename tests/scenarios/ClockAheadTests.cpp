@@ -1,7 +1,6 @@
 // One run with the clock set years ahead, then runs at the right date on the same data folder: what
 // the streak and the reminders keep for later must not wait for the date that run saw.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -10,21 +9,15 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class ClockAhead : public ::testing::Test {
+class ClockAhead : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-clock-ahead-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ClockAhead() : ScenarioFolder("clock-ahead", {"data"}) {}
 
     /// One start on the kept data folder at `date`; the answers of the script.
     std::vector<json> Drive(const std::string& script, const std::string& date) {
@@ -42,7 +35,6 @@ class ClockAhead : public ::testing::Test {
         ADD_FAILURE() << "no answer to " << cmd;
         return json::object();
     }
-    fs::path dir;
 };
 
 }  // namespace

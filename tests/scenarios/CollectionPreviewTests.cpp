@@ -1,7 +1,6 @@
 // The celebration collection through the driver: a collected tile plays its celebration over the
 // table, a tap in its first moments is ignored, a later one brings the list back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -31,19 +31,20 @@ bool ShowsText(const json& ui, const std::string& text) {
     return false;
 }
 
+class CollectionPreview : public scenario::ScenarioFolder {
+  protected:
+    CollectionPreview() : ScenarioFolder("collection") {}
+};
+
 }  // namespace
 
-TEST(CollectionPreview, ATapEndsThePreviewOnlyAfterItsFirstMoments) {
-    fs::path dir = fs::temp_directory_path() / ("corvane-collection-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+TEST_F(CollectionPreview, ATapEndsThePreviewOnlyAfterItsFirstMoments) {
     // The default window is a phone upright; the list opens at the current pack, under the last row of
     // collected tiles, whose first tile is tapped.
     auto answers = Drive(dir,
                          "wait 5\npages\nshow celebrationCollection collected\nwait 1\nui\n"
                          "tap 100,190\nwait 0.1\ntap 270,480\nwait 0.3\nui\n"
                          "tap 270,480\nwait 0.6\nui\nerrors\n");
-    fs::remove_all(dir);
     std::vector<json> uis;
     for (const json& a : answers) {
         EXPECT_TRUE(a.value("ok", false)) << a.dump();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -32,15 +33,9 @@ struct DriveResult {
 
 using scenario::DriverPath;
 
-class DriverFixture : public ::testing::Test {
+class DriverFixture : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-drive-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    DriverFixture() : ScenarioFolder("drive-test") {}
 
     DriveResult Drive(const std::string& script, const std::string& options = "") {
         std::ofstream(dir / "script.txt") << script;
@@ -61,7 +56,6 @@ class DriverFixture : public ::testing::Test {
         while (std::getline(lines, line)) out.answers.push_back(json::parse(line));
         return out;
     }
-    fs::path dir;
 };
 
 }  // namespace

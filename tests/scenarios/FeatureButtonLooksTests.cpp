@@ -3,7 +3,6 @@
 // boxes, on the side the hand setting gives them (right-handed on the left), in windows of every shape the
 // game is pictured in, and the events button still does once the toolbar has slid away.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 #include "ScreenArea.h"
 
 namespace fs = std::filesystem;
@@ -30,16 +30,9 @@ const std::vector<std::vector<std::string>> kWindows{{"--window", "540x960"},
                                                      {"--window", "768x1024", "--tablet"},
                                                      {"--window", "1024x768", "--tablet"}};
 
-class FeatureButtonLooks : public ::testing::Test {
+class FeatureButtonLooks : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-feature-looks-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    FeatureButtonLooks() : ScenarioFolder("feature-looks") {}
 
     static std::vector<std::string> With(std::vector<std::string> window, const std::string& dormant) {
         window.insert(window.end(), {"--dormant", dormant});

@@ -1,30 +1,22 @@
 // Going alone as a new user meets it, with the shipped settings: the first strong hand the user orders
 // up is asked whether to play it alone, and a lone hand that takes every trick scores four.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using scenario::DriveSession;
 
 namespace {
 
-class GoingAlone : public ::testing::Test {
+class GoingAlone : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-going-alone-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    GoingAlone() : ScenarioFolder("going-alone") {}
 };
 
 bool Offers(const json& ui, const std::string& node) {

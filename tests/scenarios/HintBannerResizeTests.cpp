@@ -2,7 +2,6 @@
 // to other shapes and back before the banner came in: a resize swaps the bar for another layout's, and a
 // banner put back while the new bar was still being laid out would stay on the table.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -17,16 +17,9 @@ using scenario::DriveSession;
 
 namespace {
 
-class HintBannerResize : public ::testing::Test {
+class HintBannerResize : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-hint-resize-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    HintBannerResize() : ScenarioFolder("hint-resize") {}
 };
 
 TEST_F(HintBannerResize, TheHintStandsInTheTopBarAfterTheWindowWasResized) {

@@ -1,7 +1,6 @@
 // The Orientation setting turns the window: a desktop has no sensor, so the window takes the shape
 // the setting asks for when it is chosen and when the game starts again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -10,15 +9,20 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-TEST(OrientationSetting, ChoosingLandscapeOrPortraitTurnsTheWindowAndARestartKeepsIt) {
-    const fs::path dir = fs::temp_directory_path() / ("corvane-orientation-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+namespace {
+
+class OrientationSetting : public scenario::ScenarioFolder {
+  protected:
+    OrientationSetting() : ScenarioFolder("orientation", {"data"}) {}
+};
+
+}  // namespace
+
+TEST_F(OrientationSetting, ChoosingLandscapeOrPortraitTurnsTheWindowAndARestartKeepsIt) {
     // A point that lies inside a window on its side only, and one inside an upright window only.
     std::ofstream(dir / "script.txt") << "wait 2\npages\nshow settings\nwait 1\n"
                                          "tap \"Landscape\"\nwait 1\n"
@@ -30,7 +34,6 @@ TEST(OrientationSetting, ChoosingLandscapeOrPortraitTurnsTheWindowAndARestartKee
                                          "tap 300,900\n";  // upright again
     const std::vector<json> answers =
         scenario::RunScript(dir / "script.txt", "--window 540x960 --data-dir '" + (dir / "data").string() + "'");
-    fs::remove_all(dir);
     ASSERT_EQ(answers.size(), 17u);
     for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
 }

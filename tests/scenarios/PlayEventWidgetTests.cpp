@@ -1,7 +1,6 @@
 // The driver's play taps a running event's widget beside the table once a play, as a curious user
 // would: tapped at every look, it reopened the event's screen each time that closed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -9,15 +8,21 @@
 #include <string>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using scenario::DriveSession;
 
-TEST(PlayEventWidget, OpensTheEventScreenOnceAPlay) {
-    const fs::path dir = fs::temp_directory_path() / ("corvane-play-widget-" + std::to_string(::getpid()));
-    ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    fs::remove_all(dir);
+namespace {
+
+class PlayEventWidget : public scenario::ScenarioFolder {
+  protected:
+    PlayEventWidget() : ScenarioFolder("play-widget") {}
+};
+
+}  // namespace
+
+TEST_F(PlayEventWidget, OpensTheEventScreenOnceAPlay) {
     {
         DriveSession drive(dir, {"--dormant", "dynamic"});
         for (int round = 0; round < 2; ++round) {
@@ -33,5 +38,4 @@ TEST(PlayEventWidget, OpensTheEventScreenOnceAPlay) {
         if (line.find("\"event\":\"EventDetailOpen\"") != std::string::npos) ++opened;
     EXPECT_GE(opened, 1) << "play never tapped the event's widget";
     EXPECT_LE(opened, 2) << "play tapped the event's widget more than once a play";
-    fs::remove_all(dir);
 }

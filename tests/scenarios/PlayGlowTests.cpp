@@ -1,13 +1,13 @@
 // Where a finished game leaves the user: the leagues hub closed on it leaves an empty table, whose
 // one way on is the toolbar's Play, and that button glows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -15,17 +15,9 @@ using scenario::DriveSession;
 
 namespace {
 
-class PlayGlow : public ::testing::Test {
+class PlayGlow : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-play-glow-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    PlayGlow() : ScenarioFolder("play-glow") {}
 };
 
 /// The toolbar's Play as shown, or null.

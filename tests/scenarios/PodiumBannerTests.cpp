@@ -1,7 +1,6 @@
 // The podium race's banner on a league game's results stands under the results panel: the panel's
 // buttons stay clear of it and can be tapped, its texts read, and sideways on a phone there is no banner.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -20,11 +20,14 @@ const json* ButtonNamed(const json& ui, const std::string& node) {
         if (b["node"] == node) return &b;
     return nullptr;
 }
+
+class PodiumBanner : public scenario::ScenarioFolder {
+  protected:
+    PodiumBanner() : ScenarioFolder("podium-banner") {}
+};
 }  // namespace
 
-TEST(PodiumBanner, StandsUnderTheResultsAndLeavesTheirButtonsFree) {
-    const fs::path dir = fs::temp_directory_path() / ("corvane-podium-banner-" + std::to_string(::getpid()));
-    ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+TEST_F(PodiumBanner, StandsUnderTheResultsAndLeavesTheirButtonsFree) {
     struct Device {
         std::vector<std::string> options;
         int height;
@@ -72,5 +75,4 @@ TEST(PodiumBanner, StandsUnderTheResultsAndLeavesTheirButtonsFree) {
         // The driver refuses a tap on a button that something covers.
         EXPECT_TRUE(drive("tap next")["ok"].get<bool>());
     }
-    fs::remove_all(dir);
 }

@@ -1,7 +1,6 @@
 // The race history's sample chart, scrolled to its end, shows every place whole: the place its line
 // leads in from stands inside the chart with its label, as the statistics below it stand inside theirs.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -9,14 +8,22 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 using scenario::DriveSession;
 
-TEST(PodiumHistory, EveryPlaceOfTheChartStandsWholeInsideIt) {
-    const fs::path dir = fs::temp_directory_path() / ("corvane-podium-history-" + std::to_string(::getpid()));
-    ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+namespace {
+
+class PodiumHistory : public scenario::ScenarioFolder {
+  protected:
+    PodiumHistory() : ScenarioFolder("podium-history") {}
+};
+
+}  // namespace
+
+TEST_F(PodiumHistory, EveryPlaceOfTheChartStandsWholeInsideIt) {
     const std::vector<std::vector<std::string>> devices{
         {"--window", "540x960"}, {"--window", "960x540"}, {"--window", "1024x768", "--tablet"}};
     for (const auto& device : devices) {
@@ -41,5 +48,4 @@ TEST(PodiumHistory, EveryPlaceOfTheChartStandsWholeInsideIt) {
         const int left = (*statistic)["rect"][0].get<int>();
         for (const json* place : places) EXPECT_GE((*place)["rect"][0].get<int>(), left) << *place;
     }
-    fs::remove_all(dir);
 }

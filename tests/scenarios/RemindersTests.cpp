@@ -1,7 +1,6 @@
 // The come-back reminders through the whole app: scheduled on the desktop once notifications are
 // allowed, each shown when its day comes, and gone with the user's data.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -13,21 +12,15 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class Reminders : public ::testing::Test {
+class Reminders : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-reminders-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    Reminders() : ScenarioFolder("reminders", {"data"}) {}
 
     std::vector<json> Drive(const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
@@ -49,7 +42,6 @@ class Reminders : public ::testing::Test {
         state["permission"] = 1;
         std::ofstream(dir / "data" / "notifications.json") << state.dump();
     }
-    fs::path dir;
 };
 
 }  // namespace

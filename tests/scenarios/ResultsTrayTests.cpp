@@ -1,7 +1,6 @@
 // The promotions tray under a finished game's results leaves the way on reachable: a tap on Continue
 // closes the results, on a phone held upright and on a tablet, where the tray opens.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -9,14 +8,22 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 using scenario::DriveSession;
 
-TEST(ResultsTray, ContinueStaysReachableWithTheTrayOpen) {
-    const fs::path dir = fs::temp_directory_path() / ("corvane-results-tray-" + std::to_string(::getpid()));
-    ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+namespace {
+
+class ResultsTray : public scenario::ScenarioFolder {
+  protected:
+    ResultsTray() : ScenarioFolder("results-tray") {}
+};
+
+}  // namespace
+
+TEST_F(ResultsTray, ContinueStaysReachableWithTheTrayOpen) {
     const std::vector<std::vector<std::string>> devices{{"--window", "540x960"}, {"--window", "1024x768", "--tablet"}};
     for (const auto& options : devices) {
         SCOPED_TRACE(options[1]);
@@ -35,5 +42,4 @@ TEST(ResultsTray, ContinueStaysReachableWithTheTrayOpen) {
         EXPECT_FALSE(scenario::HasView(drive("ui"), "CorvaneGameResultsController"))
             << "the tap on Continue landed on something over it";
     }
-    fs::remove_all(dir);
 }

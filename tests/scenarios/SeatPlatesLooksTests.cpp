@@ -2,7 +2,6 @@
 // stand beside their seats' held cards, in a trick and under each of the user's decision popups, on a tablet of
 // every shape and on a phone; and the user's own bid bubble meets no plate or score box.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 #include "ScreenArea.h"
 
 namespace fs = std::filesystem;
@@ -23,16 +23,9 @@ using scenario::Show;
 
 namespace {
 
-class SeatPlates : public ::testing::Test {
+class SeatPlates : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-seat-plates-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    SeatPlates() : ScenarioFolder("seat-plates") {}
 
     /// The table's places with the screen shown over it, past the first start's pages.
     json PlacesOver(const std::vector<std::string>& options, const std::string& screen) {

@@ -6,7 +6,6 @@
 // square one; on its side the hand stands above the toolbar, and on a 4:3 tablet the user's seat beside it; upright,
 // the rim keeps its sides and top when the features' buttons lift the table's bottom.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 #include "ScreenArea.h"
 
 namespace fs = std::filesystem;
@@ -29,16 +29,9 @@ namespace {
 
 using Named = std::vector<std::pair<std::string, Area>>;
 
-class TableLooksSizes : public ::testing::Test {
+class TableLooksSizes : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-table-sizes-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TableLooksSizes() : ScenarioFolder("table-sizes") {}
 
     /// The table's places with the screen shown over it, past the first start's pages, in a fresh data folder.
     json PlacesOver(const std::vector<std::string>& options, const std::string& screen, json* ui = nullptr) {

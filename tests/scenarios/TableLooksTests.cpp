@@ -11,7 +11,6 @@
 // toolbar leaves them all clear of it and of each other; on a tablet on its side the partner's plate stands clear
 // of its held cards and of the score boxes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 #include "ScreenArea.h"
 
 namespace fs = std::filesystem;
@@ -36,16 +36,9 @@ using scenario::Show;
 
 namespace {
 
-class TableLooks : public ::testing::Test {
+class TableLooks : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-table-looks-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TableLooks() : ScenarioFolder("table-looks") {}
 
     /// Past the first start's pages, with the screen shown over the table.
     static void ShowOverTable(DriveSession& drive, const std::string& screen) {

@@ -1,7 +1,6 @@
 // The sequences after a round (its banner, the experience flying into the bar, the level-up) cut short
 // by taps: each tap ends the step on screen, and the run ends where an untouched run ends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,20 +13,16 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class TapToSkip : public ::testing::Test {
+class TapToSkip : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-tap-to-skip-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TapToSkip() : ScenarioFolder("tap-to-skip") {}
 
     // The answers of one run from a fresh data folder of its own.
     std::vector<json> Drive(const std::string& name, const std::string& script) {
@@ -36,7 +31,6 @@ class TapToSkip : public ::testing::Test {
         std::ofstream(dir / (name + ".txt")) << script;
         return scenario::RunScript(dir / (name + ".txt"), "--seed 3 --data-dir '" + data.string() + "'");
     }
-    fs::path dir;
 };
 
 bool Shows(const json& ui, const std::string& view) {

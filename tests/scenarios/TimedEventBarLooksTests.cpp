@@ -3,7 +3,6 @@
 // of the table, in windows of every shape the table is pictured in, with the event alone and with every feature
 // laid, and in either hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 #include "ScreenArea.h"
 
 namespace fs = std::filesystem;
@@ -26,16 +26,9 @@ namespace {
 
 const std::string kMessage = "A new tier is unlocked for Night Owls!";
 
-class TimedEventBarLooks : public ::testing::Test {
+class TimedEventBarLooks : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-bar-looks-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TimedEventBarLooks() : ScenarioFolder("bar-looks") {}
 
     /// Past the first start's pages, the steps taken, then the bar's message out whole.
     static void MessageOut(DriveSession& drive, const std::vector<std::string>& steps) {

@@ -2,7 +2,6 @@
 // for, and play goes on under them; a goal's toast standing as the screen turns stays on screen above the
 // toolbar and clear of the user's seat.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -17,16 +17,9 @@ using scenario::DriveSession;
 
 namespace {
 
-class ToastScenario : public ::testing::Test {
+class ToastScenario : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-toasts-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ToastScenario() : ScenarioFolder("toasts") {}
 };
 
 /// Whether the text comes on screen within the given virtual seconds.

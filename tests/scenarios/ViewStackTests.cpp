@@ -2,7 +2,6 @@
 // settings comes back as it was left, with its buttons, its marks and the table's; the back key leads a
 // league game's results on as Continue does.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -19,16 +19,9 @@ using scenario::DriveSession;
 
 namespace {
 
-class ViewStack : public ::testing::Test {
+class ViewStack : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-view-stack-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ViewStack() : ScenarioFolder("view-stack") {}
 };
 
 /// What a user can press: each shown button by its text (or node name) and whether it takes taps.

@@ -1,7 +1,6 @@
 // Whole games through the driver, by real taps: every round adds up, the game ends at ten points and
 // the next game starts from nothing; a game broken off at any step is taken up where it stood.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,28 +13,22 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class WholeGame : public ::testing::Test {
+class WholeGame : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-whole-game-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    WholeGame() : ScenarioFolder("whole-game", {"data"}) {}
 
     // The answers of one run; the data folder is kept between runs of one test.
     std::vector<json> Drive(const std::string& script, const std::string& options = "") {
         std::ofstream(dir / "script.txt") << script;
         return scenario::RunScript(dir / "script.txt", "--data-dir '" + (dir / "data").string() + "' " + options);
     }
-    fs::path dir;
 };
 
 // Plays rounds until a game has been won and the next one has begun; checks the running score.

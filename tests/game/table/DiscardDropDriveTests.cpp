@@ -1,7 +1,6 @@
 // The dealer's discard by hand: a card dragged onto the discard popup's slot lands there, as a tap
 // would put it, and one dropped elsewhere goes back to the hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,21 +9,16 @@
 #include <vector>
 
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using scenario::json;
 
 namespace {
 
-class DiscardDropDriveTest : public ::testing::Test {
+class DiscardDropDriveTest : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-discard-drop-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    DiscardDropDriveTest() : ScenarioFolder("discard-drop") {}
+
     // The hand as `table` tells it after the script, and every answer.
     std::vector<json> Drive(const std::string& drop) {
         std::ofstream(dir / "script.txt") << "wait 5\npages\nwait 1\nshow tableDiscard\nwait 2\ntable\n"
@@ -36,7 +30,6 @@ class DiscardDropDriveTest : public ::testing::Test {
         for (const auto& c : table["places"]["hand"]) cards.push_back(c["card"]);
         return cards;
     }
-    fs::path dir;
 };
 
 TEST_F(DiscardDropDriveTest, ACardDroppedOnTheSlotIsPickedAndOneDroppedElsewhereReturns) {

@@ -2,7 +2,6 @@
 // March's opponent at the hub after the game the restore dealt, finds it seated, and after the 15th of
 // April it has gone and April's has come.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -14,26 +13,23 @@
 #include <vector>
 
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 #include "util/core/KivoUtil.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class SpecialOpponentApp : public ::testing::Test {
+class SpecialOpponentApp : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
+    SpecialOpponentApp() : ScenarioFolder("special-opponent", {"data"}) {}
+
     static constexpr const char* SALT = "specialopponenttest";
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-special-opponent-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
+        ScenarioFolder::SetUp();
         std::ofstream(dir / "settings.json") << R"({"salts":{"leaguesTierRestore":")" << SALT << R"("}})";
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<json> Drive(const std::string& script, const std::string& date) {
         std::ofstream(dir / "script.txt") << script;

@@ -11,29 +11,20 @@
 #include <vector>
 
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using scenario::DriveSession;
 using scenario::json;
 
 namespace {
 
-class LeagueRuleset : public ::testing::Test {
+class LeagueRuleset : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
+    LeagueRuleset() : ScenarioFolder("league-ruleset", {"data", "shots"}) {}
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-league-ruleset-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        fs::create_directories(dir / "shots");
+        ScenarioFolder::SetUp();
         std::ofstream(dir / "settings.json") << R"({"remoteConfig":{"leagues_ruleset_enabled":true}})";
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override {
-        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
-            fs::copy(dir / "shots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        fs::remove_all(dir);
     }
     std::string Shots() const { return (dir / "shots").string(); }
     std::vector<std::string> Options() const {

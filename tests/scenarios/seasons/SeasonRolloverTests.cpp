@@ -13,9 +13,9 @@
 
 #include "engine/base/DateTime.h"
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 #include "util/core/KivoUtil.h"
 
-namespace fs = std::filesystem;
 using scenario::DriveSession;
 using scenario::json;
 
@@ -23,23 +23,14 @@ namespace {
 
 constexpr const char* SALT = "seasonrollover";
 
-class SeasonRollover : public ::testing::Test {
+class SeasonRollover : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
+    SeasonRollover() : ScenarioFolder("season-rollover", {"data", "shots"}) {}
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-season-rollover-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        fs::create_directories(dir / "shots");
+        ScenarioFolder::SetUp();
         std::ofstream(dir / "settings.json") << R"({"salts":{"leaguesTierRestore":")" << SALT
                                              << R"("},"remoteConfig":{"leagues_seasons_enabled":true}})";
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override {
-        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
-            fs::copy(dir / "shots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        fs::remove_all(dir);
     }
     std::string Shots() const { return (dir / "shots").string(); }
 };

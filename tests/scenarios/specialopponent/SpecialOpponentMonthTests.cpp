@@ -13,9 +13,9 @@
 
 #include "engine/base/DateTime.h"
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 #include "util/core/KivoUtil.h"
 
-namespace fs = std::filesystem;
 using scenario::DriveSession;
 using scenario::json;
 
@@ -24,24 +24,14 @@ namespace {
 constexpr const char* SALT = "specialopponentmonth";
 constexpr int MARCH = 100003, APRIL = 100004;
 
-class SpecialOpponentMonth : public ::testing::Test {
+class SpecialOpponentMonth : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
+    SpecialOpponentMonth() : ScenarioFolder("opponent-month", {"data", "shots"}) {}
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-opponent-month-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        fs::create_directories(dir / "shots");
+        ScenarioFolder::SetUp();
         // The tier restore that a support link gives.
         std::ofstream(dir / "settings.json") << R"({"salts":{"leaguesTierRestore":")" << SALT << R"("}})";
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override {
-        // Pictures of the popups on the way are kept when asked for.
-        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
-            fs::copy(dir / "shots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        fs::remove_all(dir);
     }
     std::string Shots() const { return (dir / "shots").string(); }
 };

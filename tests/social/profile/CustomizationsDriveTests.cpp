@@ -2,7 +2,6 @@
 // the profile page's avatar opens them in its place, what is saved comes back after a restart, and
 // closing brings the profile back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -14,22 +13,20 @@
 #include <vector>
 
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class CustomizationsDriveTest : public ::testing::Test {
+class CustomizationsDriveTest : public scenario::ScenarioFolder {
   protected:
+    CustomizationsDriveTest() : ScenarioFolder("customizations") {}
+
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-customizations-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ScenarioFolder::SetUp();
         std::ofstream(dir / "settings.json") << R"({"remoteConfig": {"player_profile_screen_viewable": true}})";
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<json> Drive(const std::string& script) {
         std::ofstream(dir / "script.txt") << "wait 5\npages\n" << script << "errors\n";
@@ -58,7 +55,6 @@ class CustomizationsDriveTest : public ::testing::Test {
             if (t["text"] == text) return true;
         return false;
     }
-    fs::path dir;
 };
 
 TEST_F(CustomizationsDriveTest, TheAvatarOpensThemInPlaceOfTheProfileAndClosingBringsItBack) {

@@ -4,7 +4,6 @@
 // background, while files that are not pictures, damaged or far too large fail without touching the
 // photo in use, and the user's own files are never changed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <zlib.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -43,16 +43,9 @@ std::string HugePng() {
     return std::string("\x89PNG\r\n\x1a\n", 8) + ihdr + Chunk("IEND", "");
 }
 
-class CustomisationWalk : public ::testing::Test {
+class CustomisationWalk : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-customisation-walk-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        fs::create_directories(dir / "mine");
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    CustomisationWalk() : ScenarioFolder("customisation-walk", {"data", "mine"}) {}
 
     std::vector<json> Drive(const std::string& script) {
         WriteFile(dir / "script.txt", script);
@@ -70,7 +63,6 @@ class CustomisationWalk : public ::testing::Test {
             out.push_back(ReadFile(dir / "data" / name));
         return out;
     }
-    fs::path dir;
 };
 
 // From the open settings, drops FILE on the window after a tap on the backgrounds' add-photo tile.

@@ -2,7 +2,6 @@
 // emote, swaps by taps that keep the screen open, and Save and Cancel that close it, also with an
 // emote still selected; on an upright tablet it takes the upright layout.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -14,8 +13,8 @@
 #include <vector>
 
 #include "scenarios/DriveSession.h"
+#include "scenarios/ScenarioFolder.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -27,15 +26,9 @@ const char* kToSettings =
     "tap next\nwait 0.6\ntap next\nwait 0.6\ntap next\nwait 0.6\n"
     "tap close\nwait 8\ntap settings\nwait 2\n";
 
-class EmotePickerDriveTest : public ::testing::Test {
+class EmotePickerDriveTest : public scenario::ScenarioFolder {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-emote-picker-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    EmotePickerDriveTest() : ScenarioFolder("emote-picker") {}
 
     std::vector<json> Drive(const std::string& script, const std::string& window = "--window 540x960") {
         std::ofstream(dir / "script.txt") << kToSettings << script << "errors\n";
@@ -64,7 +57,6 @@ class EmotePickerDriveTest : public ::testing::Test {
         for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
         EXPECT_TRUE(answers.back()["errors"].empty()) << answers.back().dump();
     }
-    fs::path dir;
 };
 
 TEST_F(EmotePickerDriveTest, SwapsByTapsThenSaveCloses) {
