@@ -47,39 +47,33 @@ class SolidHat : public TavoAvatarHat {
 };
 REFLECT(SolidHat) {}
 
-// A hat that shows whatever picture the test gives it.
-class PictureHat : public TavoAvatarHat {
-    CORVANE_OBJECT(PictureHat, TavoAvatarHat)
+// Parts of each kind that show whatever picture the test gives them.
+template <class Kind>
+class Pictured : public Kind {
   public:
     Shared<Texture> picture;
     Shared<Texture> GetAvatarAsset() override { return picture; }
 };
-REFLECT(PictureHat) {}
 
-// Parts that show whatever picture the test gives them.
-class PictureBase : public TavoAvatarBase {
+class PictureBase : public Pictured<TavoAvatarBase> {
     CORVANE_OBJECT(PictureBase, TavoAvatarBase)
-  public:
-    Shared<Texture> picture;
-    Shared<Texture> GetAvatarAsset() override { return picture; }
 };
 REFLECT(PictureBase) {}
 
-class PictureHair : public TavoAvatarHairstyle {
+class PictureHair : public Pictured<TavoAvatarHairstyle> {
     CORVANE_OBJECT(PictureHair, TavoAvatarHairstyle)
-  public:
-    Shared<Texture> picture;
-    Shared<Texture> GetAvatarAsset() override { return picture; }
 };
 REFLECT(PictureHair) {}
 
-class PictureOverlay : public TavoAvatarOverlay {
+class PictureOverlay : public Pictured<TavoAvatarOverlay> {
     CORVANE_OBJECT(PictureOverlay, TavoAvatarOverlay)
-  public:
-    Shared<Texture> picture;
-    Shared<Texture> GetAvatarAsset() override { return picture; }
 };
 REFLECT(PictureOverlay) {}
+
+class PictureHat : public Pictured<TavoAvatarHat> {
+    CORVANE_OBJECT(PictureHat, TavoAvatarHat)
+};
+REFLECT(PictureHat) {}
 
 class Avatars : public TavoAvatarManager, public TavoIAvatarManagerOnline {
   public:
