@@ -86,13 +86,14 @@ TEST_F(SeatHeldCards, NoPlateStandsOnTheHeldCards) {
 }
 
 // The partner's held cards lie along the top, under the top bar's edge, above the trick: at least half of
-// their height shows below the bar's buttons, in each size the tour pictures, plain and laid.
+// their height shows below the bar's buttons, in each size the tour pictures, plain and laid, and on a wide tablet.
 TEST_F(SeatHeldCards, ThePartnersHeldCardsShowBelowTheTopBar) {
     const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
                                                         {"--window", "960x540"},
                                                         {"--window", "960x540", "--dormant", "all"},
                                                         {"--window", "1024x768", "--tablet"},
-                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"}};
+                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1366x768", "--tablet", "--dormant", "all"}};
     for (const std::vector<std::string>& window : windows) {
         SCOPED_TRACE(NameOf(window));
         const auto [places, buttons] = Over(window, "tableTrick");
