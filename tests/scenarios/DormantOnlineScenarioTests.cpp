@@ -119,9 +119,12 @@ TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysThe
             const double cx = label[0].get<double>() + label[2].get<double>() / 2;
             const double cy = label[1].get<double>() + label[3].get<double>() / 2;
             if (counting) {
+                // Over the seat's trick spot, moved towards the middle only as far as the seat's plate beside it
+                // asks: its middle stays on the spot's card.
                 const double x = tricks[seat]["middle"][0].get<double>(), y = tricks[seat]["middle"][1].get<double>();
-                EXPECT_LT(std::hypot(cx - x, cy - y), 40)
-                    << text << " stands at " << label << ", not at " << x << "," << y;
+                const double height = places["kitty"].is_null() ? 80 : places["kitty"][3].get<double>();
+                EXPECT_TRUE(std::abs(cx - x) < height / 3 && std::abs(cy - y) < height / 2)
+                    << text << " stands at " << label << ", not on the spot at " << x << "," << y;
             } else {
                 // Centred across the table, just below or above the turned-up card, which the seats bid on and
                 // must see, and clear of the score boxes.
