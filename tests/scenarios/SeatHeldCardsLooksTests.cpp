@@ -4,7 +4,6 @@
 // tablet on its side a bid bubble sent beside the right seat's plate by the bidding popup stays off the held
 // cards.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScenarioFolder.h"
 #include "ScreenArea.h"
 
 namespace fs = std::filesystem;
@@ -24,16 +24,9 @@ using scenario::Show;
 
 namespace {
 
-class SeatHeldCards : public ::testing::Test {
+class SeatHeldCards : public scenario::ScenarioFolder {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-seat-held-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    SeatHeldCards() : ScenarioFolder("seat-held") {}
 
     /// The table's places and the buttons with the screen shown over it, past the first start's pages.
     std::pair<json, json> Over(const std::vector<std::string>& options, const std::string& screen) {
