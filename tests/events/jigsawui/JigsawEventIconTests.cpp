@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Resources.h"
@@ -75,4 +76,57 @@ TEST_F(JigsawEventIconTest, APuzzlePicturesIconMatchesTheOneDrawnFromTheWholePic
     Shared<Texture> made = assets->RenderEventIcon(picture, uv);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetPixels32(), expected);
+}
+
+// The weeks' puzzles show a few pictures between them: one icon stands for every puzzle that shows
+// the same window of the same picture with the same material, and is drawn anew once none keeps it.
+TEST_F(JigsawEventIconTest, PuzzlesShowingOneWindowOfAPictureShareItsIcon) {
+    Shared<Material> shape = Resources::Load<Material>("events/jigsaw/EventIcon");
+    ASSERT_TRUE(shape);
+    const int side = 64;
+    auto pictureOf = [](uint64_t seed) {
+        std::vector<Color32> px(size_t(side) * size_t(side));
+        Random random(seed);
+        for (auto& p : px) p = Color32(uint8_t(random.Range(0, 256)), uint8_t(random.Range(0, 128)), 40, 255);
+        return Texture::FromPixels(side, side, px);
+    };
+    const Shared<Texture> picture = pictureOf(3), other = pictureOf(4);
+    const Rect window{0.25f, 0.25f, 0.5f, 0.5f}, elsewhere{0.0f, 0.5f, 0.5f, 0.5f};
+    auto puzzle = [&](const Shared<Texture>& shown, const Rect& uv, const Shared<Material>& material) {
+        auto assets = DataAsset::Create<KivoJigsawPuzzleAssets>();
+        assets->puzzleImageResourceDefinition = KivoAssetBundleTextureResourceDefinition("jigsaw_event", "shown");
+        assets->puzzleImageResource.asset = shown;
+        assets->iconUVRect = uv;
+        assets->eventIconMaterial = material;
+        return assets;
+    };
+    auto first = puzzle(picture, window, shape);
+    Shared<Sprite> icon = first->eventIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(puzzle(picture, window, shape)->eventIcon(), icon);
+    EXPECT_EQ(first->eventIcon(), icon);
+    struct Apart {
+        const char* why;
+        Shared<Texture> shown;
+        Rect uv;
+        Shared<Material> material;
+    };
+    for (const Apart& apart :
+         {Apart{"another window", picture, elsewhere, shape}, Apart{"another picture", other, window, shape},
+          Apart{"another material", picture, window, Material::Copy(*shape)}}) {
+        SCOPED_TRACE(apart.why);
+        const Shared<Sprite> own = puzzle(apart.shown, apart.uv, apart.material)->eventIcon();
+        ASSERT_TRUE(own);
+        EXPECT_NE(own, icon);
+        EXPECT_EQ(own->texture()->GetPixels32(), DrawnFromWholePicture(*apart.material, apart.shown, apart.uv));
+    }
+    const auto expected = icon->texture()->GetPixels32();
+    EXPECT_EQ(expected, DrawnFromWholePicture(*shape, picture, window));
+    first.reset();
+    WeakShared<Sprite> gone(icon);
+    icon = nullptr;
+    ASSERT_TRUE(gone.expired());
+    const Shared<Sprite> again = puzzle(picture, window, shape)->eventIcon();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->texture()->GetPixels32(), expected);
 }
