@@ -298,7 +298,7 @@ Rect WorldRect(const RectTransform& rect) {
 void KivoToastElement::Unnarrow() {
     auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
     if (!narrowedBar_ || !bar) return;
-    bar->setLocalScale(narrowedBar_->first);
+    bar->setSizeDelta({narrowedBar_->first, bar->sizeDelta().y});
     bar->setAnchoredPosition({bar->anchoredPosition().x - narrowedBar_->second, bar->anchoredPosition().y});
     narrowedBar_.reset();
 }
@@ -310,7 +310,7 @@ void KivoToastElement::RiseClearOf(KivoToastManager& manager) {
     const Transform* barParent = bar ? bar->parent() : nullptr;
     if (!bar || !parent || !barParent) return;
     const float before = risen_;
-    const std::optional<std::pair<Vector3, float>> wasNarrowed = narrowedBar_;
+    const bool wasNarrowed = narrowedBar_.has_value();
     Settle();
     const Rect face = WorldRect(*bar);
     KivoToastManager::SeatSpan span;
@@ -318,13 +318,15 @@ void KivoToastElement::RiseClearOf(KivoToastManager& manager) {
     // Where the seats beside its place leave it no room at its width, it narrows to stand between them.
     if (!span.seated.empty()) {
         const float share = (span.right - span.left) / face.width;
-        const Vector3 scale = bar->localScale();
-        bar->setLocalScale({scale.x * share, scale.y * share, scale.z});
-        // Scaled about its pivot, it then moves to the span's middle.
+        const float width = bar->sizeDelta().x;
+        // It gives up width and keeps its height, so that its text keeps a size that reads on a small screen,
+        // wrapping where it must.
+        bar->setSizeDelta({width - bar->rect().width * (1 - share), bar->sizeDelta().y});
+        // Narrowed about its pivot, it then moves to the span's middle.
         const float shift = barParent->InverseTransformPoint({(span.left + span.right) / 2, 0, 0}).x -
                             barParent->InverseTransformPoint({WorldRect(*bar).center().x, 0, 0}).x;
         bar->setAnchoredPosition({bar->anchoredPosition().x + shift, bar->anchoredPosition().y});
-        narrowedBar_ = std::pair{scale, shift};
+        narrowedBar_ = std::pair{width, shift};
         if (std::optional<float> between = span.RiseBetween(WorldRect(*bar)))
             rise = *between;
         else
@@ -333,7 +335,7 @@ void KivoToastElement::RiseClearOf(KivoToastManager& manager) {
     float local = 0;
     if (rise > 0) local = parent->InverseTransformPoint({0, rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
     // A toast already standing there stays put for a slight shift.
-    if (std::fabs(local - before) < 1 && narrowedBar_.has_value() == wasNarrowed.has_value()) local = before;
+    if (std::fabs(local - before) < 1 && narrowedBar_.has_value() == wasNarrowed) local = before;
     if (local != 0) {
         if (placedWhole_) {
             Vector3 p = transform().localPosition();

@@ -101,14 +101,14 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
 
   private:
     KivoToastConfig::Action tapped_;
-    std::optional<Vector2> layoutBar_;                      // the clickable bar's own x and width
-    std::optional<float> layoutBarY_;                       // the clickable bar's own y
-    std::optional<float> layoutX_;                          // the element's own x
-    std::optional<std::pair<Vector3, Vector3>> narrowed_;   // its scale before and after it last narrowed
-    float risen_ = 0;                                       // how far it stands above its own place
-    std::optional<Vector3> targetHome_;                     // the presentation target's layout place
-    bool placedWhole_ = false;                              // the toolbar places the whole toast, not its bar
-    std::optional<std::pair<Vector3, float>> narrowedBar_;  // the bar's scale and x before it narrowed
+    std::optional<Vector2> layoutBar_;                     // the clickable bar's own x and width
+    std::optional<float> layoutBarY_;                      // the clickable bar's own y
+    std::optional<float> layoutX_;                         // the element's own x
+    std::optional<std::pair<Vector3, Vector3>> narrowed_;  // its scale before and after it last narrowed
+    float risen_ = 0;                                      // how far it stands above its own place
+    std::optional<Vector3> targetHome_;                    // the presentation target's layout place
+    bool placedWhole_ = false;                             // the toolbar places the whole toast, not its bar
+    std::optional<std::pair<float, float>> narrowedBar_;   // the bar's own width and x before it narrowed
     /// Gives the bar back the width and place it had before it narrowed between the seats.
     void Unnarrow();
     /// Takes the toast back down to its own place.

@@ -417,8 +417,8 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
         Tick(0.1f);
         EXPECT_NEAR(BarRect().yMin(), hand.yMax() + 8, 0.5f);
         // Seats beside it off the hand with no room above them, as on a tablet: it narrows to stand between
-        // them, in the middle of the span they leave, and has its width back once they go. Seats that would
-        // leave it too little of its width leave it whole, off the hand only.
+        // them, in the middle of the span they leave, at its own height, and has its width back once they go. Seats
+        // that would leave it too little of its width leave it whole, off the hand only.
         struct Beside {
             const char* name;
             float left, right;  // the shares of its width the seats stand over
@@ -436,6 +436,8 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
                 EXPECT_FALSE(now.Overlaps(left) || now.Overlaps(right));
                 EXPECT_NEAR(now.center().x, (left.xMax() + right.xMin()) / 2, 0.5f);
                 EXPECT_NEAR(now.width, right.xMin() - left.xMax() - 16, 0.5f);
+                // Its height, and so its text's size, stays.
+                EXPECT_NEAR(now.height, own.height, 0.5f);
             } else {
                 EXPECT_NEAR(now.width, own.width, 0.5f);
             }
