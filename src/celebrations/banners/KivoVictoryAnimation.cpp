@@ -88,6 +88,9 @@ Rect WorldBox(const RectTransform& rect) {
 constexpr float kHeldGrowth = 1.04f;
 // Narrower than this, the header would be too small to read at a glance: the ribbon keeps this much.
 constexpr float kLeastShare = 0.45f;
+// The words shrink no further than this on a narrowed ribbon, fitting its width by a smaller font instead, and
+// the ribbon keeps the height that holds them: scaled down whole they would be too small to read on a phone.
+constexpr float kReadableShare = 0.7f;
 }  // namespace
 
 float KivoVictoryAnimation::ShareBetween(const Rect& ribbon, const std::vector<Rect>& boxes, float least) {
@@ -118,14 +121,21 @@ void KivoVictoryAnimation::Narrow(float share) {
                                  rect->sizeDelta(), std::string_view(name) == "ribbon"});
         }
     }
+    const float tall = std::max(share, kReadableShare);
     for (const NarrowedPart& part : narrowed_) {
         RectTransform* rect = part.rect.get();
         if (!rect) continue;
-        rect->setAnchoredPosition(part.position * share);
-        if (part.sized)
-            rect->setSizeDelta(part.size * share);
-        else
+        if (part.sized) {
+            rect->setAnchoredPosition({part.position.x * share, part.position.y * tall});
+            rect->setSizeDelta({part.size.x * share, part.size.y * tall});
+        } else if (rect->node().name() != "stars") {
+            rect->setAnchoredPosition({part.position.x * share, part.position.y * tall});
+            rect->setLocalScale({part.scale.x * tall, part.scale.y * tall, part.scale.z});
+            rect->setSizeDelta({part.size.x * share / tall, part.size.y});
+        } else {
+            rect->setAnchoredPosition(part.position * share);
             rect->setLocalScale({part.scale.x * share, part.scale.y * share, part.scale.z});
+        }
     }
 }
 

@@ -1036,18 +1036,29 @@ TEST_F(UIManagerTest, ABannerBetweenSeatsThatLeaveItNoRoomToRiseNarrowsBetweenTh
     };
     const Rect own = box(*face);
     const float middle = own.x + own.width / 2;
+    const Rect wordsOwn = box(*words);
     // Side seats reaching over both ends of the ribbon and far above and below it: no height clears them.
-    pieces->pieces = {Rect(own.xMin() - 50, own.yMin() - 2000, 100, 4000),
-                      Rect(own.xMax() - 50, own.yMin() - 2000, 100, 4000)};
-    banner->KeepOffTable();
+    // Seats that leave it a little of its width narrow it in step; closer ones narrow it further while its
+    // words keep a size that reads, fitting the width left with a smaller font, and the ribbon the height
+    // that holds them.
+    for (float reach : {50.f, 125.f}) {
+        SCOPED_TRACE(reach);
+        pieces->pieces = {Rect(own.xMin() - 100 + reach, own.yMin() - 2000, 100, 4000),
+                          Rect(own.xMax() - reach, own.yMin() - 2000, 100, 4000)};
+        banner->KeepOffTable();
+        const Rect narrowed = box(*face);
+        EXPECT_NEAR(narrowed.x + narrowed.width / 2, middle, 0.5f);
+        EXPECT_NEAR(narrowed.y + narrowed.height / 2, own.y + own.height / 2, 0.5f);
+        // Short of each seat by a fifth of its width, as the clip holds it.
+        EXPECT_NEAR(narrowed.xMin() - (own.xMin() + reach), 20 + narrowed.width * 0.02f, 0.5f);
+        const float share = narrowed.width / own.width, tall = std::max(share, 0.7f);
+        EXPECT_EQ(reach > 100, share < 0.7f);
+        EXPECT_NEAR(narrowed.height / own.height, tall, 1e-3f);
+        EXPECT_NEAR(words->localScale().y, tall, 1e-3f);
+        EXPECT_NEAR(box(*words).width / wordsOwn.width, share, 1e-3f);
+        EXPECT_NEAR(words->anchoredPosition().y, 20 * tall, 1e-3f);
+    }
     const Rect narrowed = box(*face);
-    EXPECT_NEAR(narrowed.x + narrowed.width / 2, middle, 0.5f);
-    EXPECT_NEAR(narrowed.y + narrowed.height / 2, own.y + own.height / 2, 0.5f);
-    // Short of each seat by a fifth of its width, as the clip holds it.
-    EXPECT_NEAR(narrowed.xMin() - (own.xMin() + 50), 20 + narrowed.width * 0.02f, 0.5f);
-    EXPECT_NEAR(narrowed.height / own.height, narrowed.width / own.width, 1e-3f);
-    EXPECT_NEAR(words->localScale().x, narrowed.width / own.width, 1e-3f);
-    EXPECT_NEAR(words->anchoredPosition().y, 20 * narrowed.width / own.width, 1e-3f);
     // A second showing over the same seats narrows it no further.
     banner->KeepOffTable();
     EXPECT_NEAR(box(*face).width, narrowed.width, 0.5f);
