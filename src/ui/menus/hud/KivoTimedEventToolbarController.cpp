@@ -20,6 +20,7 @@
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -366,11 +367,63 @@ float KivoTimedEventToolbarElements::FitMessage(bool maximizesToRight) {
     }
 
     // Else over the button, or under it, from the screen's edge behind it or else from the button's own outer
-    // edge (where the events button stands behind it), as high as the room there allows and no higher than its
-    // lines need.
+    // edge (where the events button stands behind it).
     const Rect button = holder->rect();
     const float outer = maximizesToRight ? button.xMin() : button.xMax();
-    for (const float edge : {maximizesToRight ? screenBox.xMin() + kEdgeGap : screenBox.xMax() - kEdgeGap, outer})
+    const float edges[] = {maximizesToRight ? screenBox.xMin() + kEdgeGap : screenBox.xMax() - kEdgeGap, outer};
+    // First as a row of one or two lines over or under the button, as near it as the pieces leave room: in the
+    // first gap of the row that holds the words in as many lines, from the button's side towards the middle. A seat
+    // standing beside the button leaves only a narrow column by the screen's edge, where the words would stand a word
+    // to a line.
+    const float rowEdge = edges[0];
+    const float rowEnd = maximizesToRight ? screenBox.xMax() - kEdgeGap : screenBox.xMin() + kEdgeGap;
+    // The rows keep under the header.
+    float ceiling = screenBox.yMax();
+    if (ui && ui->inGameHeader && screen->rect().height > 0)
+        ceiling -= ui->inGameHeader->GetHeight() * screenBox.height / screen->rect().height;
+    float failed[2][2] = {};  // the widest gap the words did not fit, by height and side
+    const float farthest = std::max(screenBox.yMax() - button.yMax(), button.yMin() - screenBox.yMin());
+    for (float step = 0; step < farthest; step += kGap)
+        for (const int lines : {0, 1})
+            for (const bool over : {true, false}) {
+                const float height = made_->height * (lines == 0 ? 1.0f : 1.75f);
+                const float near = over ? button.yMax() + kGap : button.yMin() - kGap;
+                const float bottom = over ? near + step : near - step - height, top = bottom + height;
+                if (over ? top > ceiling - kEdgeGap : bottom < screenBox.yMin() + kEdgeGap) continue;
+                // The row's pieces, as spans along it from the button's side.
+                std::vector<std::pair<float, float>> spans;
+                for (const Rect& box : keepOff)
+                    if (box.yMax() > bottom && box.yMin() < top)
+                        spans.push_back(maximizesToRight ? std::pair{box.xMin() - kGap, box.xMax() + kGap}
+                                                         : std::pair{-(box.xMax() + kGap), -(box.xMin() - kGap)});
+                std::sort(spans.begin(), spans.end());
+                const float from = maximizesToRight ? rowEdge : -rowEdge, to = maximizesToRight ? rowEnd : -rowEnd;
+                // The gap starts no further along than a button's width past the button, so that it reads as
+                // the button's own.
+                const float inner = maximizesToRight ? button.xMax() + button.width : -(button.xMin() - button.width);
+                float start = from;
+                for (size_t i = 0; i <= spans.size() && start < to && start <= inner; ++i) {
+                    const float stop = i < spans.size() ? std::min(spans[i].first, to) : to;
+                    const float width = stop - start, edge = maximizesToRight ? start : -start;
+                    if (i < spans.size()) start = std::max(start, spans[i].second);
+                    if (width <= failed[lines][over] + 0.5f) continue;
+                    PlaceMessage(edge, (bottom + top) / 2, height, false);
+                    if (!WrapMessage(width, height) || buttonMessageText->layout().lines().size() > size_t(lines + 1)) {
+                        failed[lines][over] = width;
+                        continue;
+                    }
+                    // As wide as its lines need, so that it reads as a bubble rather than a band.
+                    const float used = buttonMessageText->renderedSize().x +
+                                       static_cast<float>(std::min({made_->padLeft, made_->padRight, 24})) * 2 + kGap;
+                    const float snug = std::min(width, std::max(used, made_->height));
+                    if (snug < width && WrapMessage(snug, height)) return snug;
+                    WrapMessage(width, height);
+                    return width;
+                }
+            }
+
+    // Else as high as the room over or under the button allows and no higher than its lines need.
+    for (const float edge : edges)
         for (const bool over : {true, false}) {
             // Over or under the button's outer half at least: its inner half may stand against the toolbar's end.
             const float left = std::min(edge, button.center().x), right = std::max(edge, button.center().x);
