@@ -301,9 +301,12 @@ void KivoToastElement::Unnarrow() {
     bar->setSizeDelta({narrowedBar_->first, bar->sizeDelta().y});
     bar->setAnchoredPosition({bar->anchoredPosition().x - narrowedBar_->second, bar->anchoredPosition().y});
     narrowedBar_.reset();
+    BarResized();
 }
 
 void KivoToastElement::RiseClearOf(KivoToastManager& manager) {
+    // Narrowed again from where a moving part stands, the bar would keep that part's shift for good.
+    if (HoldsItsPlace()) return;
     auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
     Transform* moved = placedWhole_ ? &transform() : bar;
     const Transform* parent = moved ? moved->parent() : nullptr;
@@ -327,10 +330,12 @@ void KivoToastElement::RiseClearOf(KivoToastManager& manager) {
                             barParent->InverseTransformPoint({WorldRect(*bar).center().x, 0, 0}).x;
         bar->setAnchoredPosition({bar->anchoredPosition().x + shift, bar->anchoredPosition().y});
         narrowedBar_ = std::pair{width, shift};
-        if (std::optional<float> between = span.RiseBetween(WorldRect(*bar)))
+        if (std::optional<float> between = span.RiseBetween(WorldRect(*bar))) {
             rise = *between;
-        else
+            BarResized();
+        } else {
             Unnarrow();
+        }
     }
     float local = 0;
     if (rise > 0) local = parent->InverseTransformPoint({0, rise, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;

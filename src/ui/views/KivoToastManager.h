@@ -86,6 +86,10 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     /// narrowing it between the seats beside it where only that keeps it off them; where there is no room
     /// for that, it keeps its own place.
     void RiseClearOf(KivoToastManager& manager);
+    /// After the bar narrows between the seats or takes its own width back: for what stands on its ends.
+    virtual void BarResized() {}
+    /// While its own animation moves its parts, the toast keeps where it stands.
+    virtual bool HoldsItsPlace() const { return false; }
     /// How far `own` must rise to overlap none of `boxes` by a `gap`, its top staying under `ceiling`; none
     /// where no such place lies under the ceiling.
     static std::optional<float> RiseToClear(Rect own, const std::vector<Rect>& boxes, float ceiling, float gap);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/timers/KivoTimerManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyToastController.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -107,16 +108,18 @@ class ToastTest : public ::testing::Test {
         toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
         toasts->toastPrefabs[static_cast<size_t>(Type::GoalProgress)] =
             Template::Load("ui/views/toasts/GoalProgressToast");
+        toasts->toastPrefabs[static_cast<size_t>(Type::TimedTourneyAvailable)] =
+            Template::Load("dynamicevents/tourney/Toast");
         return boxed;
     }
     /// Where the shown toast's bar stands on the screen.
     Rect BarRect() const {
-        auto* bar = toasts->currentToastInstance()
-                        ->currentlyDisplayedElement()
-                        ->clickableArea->node()
-                        .transformAs<RectTransform>();
+        return WorldRectOf(*toasts->currentToastInstance()->currentlyDisplayedElement()->clickableArea);
+    }
+    static Rect WorldRectOf(const Component& part) {
+        auto* rect = part.node().transformAs<RectTransform>();
         Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (const Vector3& c : bar->GetWorldCorners()) {
+        for (const Vector3& c : rect->GetWorldCorners()) {
             lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
             hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
         }
@@ -397,8 +400,8 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
     // The canvas as the screen sizes it: toasts rise no higher than its top.
     ui->node().transformAs<RectTransform>()->setSizeDelta({720, 1280});
     BoxedToasts* boxed = UseBoxedToasts();
-    for (Type type : {Type::DealInfo, Type::GoalProgress}) {
-        SCOPED_TRACE(type == Type::DealInfo ? "plain" : "goal");
+    for (Type type : {Type::DealInfo, Type::GoalProgress, Type::TimedTourneyAvailable}) {
+        SCOPED_TRACE(type == Type::DealInfo ? "plain" : type == Type::GoalProgress ? "goal" : "tourney");
         boxed->pieces.clear(), boxed->seats.clear();
         ASSERT_TRUE(toasts->EnqueueToast(type, Config("As laid out", 4.0f)));
         Tick(0.5f);
@@ -438,6 +441,21 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
                 EXPECT_NEAR(now.width, right.xMin() - left.xMax() - 16, 0.5f);
                 // Its height, and so its text's size, stays.
                 EXPECT_NEAR(now.height, own.height, 0.5f);
+                // The tourney toast's disc stands on the narrowed bar's left end, and rolls to its right end.
+                if (auto* tourney = dynamic_cast<TavoTimedTourneyToastElement*>(
+                        toasts->currentToastInstance()->currentlyDisplayedElement())) {
+                    auto discX = [&] { return WorldRectOf(*tourney->checkCircle).center().x; };
+                    EXPECT_NEAR(discX(), now.xMin(), 0.5f);
+                    tourney->animating = true;
+                    tourney->DoSlideAnimation();
+                    Tick(TavoTimedTourneyToastElement::SLIDE_ANIMATION_DURATION + 0.05f);
+                    EXPECT_NEAR(discX(), now.xMax(), 0.5f);
+                    tourney->CleanUpAnimations();
+                    EXPECT_NEAR(discX(), now.xMin(), 0.5f);
+                    EXPECT_NEAR(BarRect().center().x, now.center().x, 0.5f);
+                    Tick(0.1f);
+                    EXPECT_NEAR(BarRect().center().x, now.center().x, 0.5f);
+                }
             } else {
                 EXPECT_NEAR(now.width, own.width, 0.5f);
             }

@@ -1,5 +1,7 @@
 #include "dynamicevents/tourney/ui/TavoTimedTourneyToastController.h"
 
+#include <algorithm>
+
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -45,6 +47,28 @@ void TavoTimedTourneyToastElement::SetToastText(const KivoToastConfig& config) {
     if (toastLabel) toastLabel->setText(config.text);
 }
 
+std::optional<std::pair<float, float>> TavoTimedTourneyToastElement::BarEnds() const {
+    auto* bar = textBar ? textBar->node().transformAs<RectTransform>() : nullptr;
+    const Transform* parent = checkCircle ? checkCircle->parent() : nullptr;
+    if (!bar || !parent) return std::nullopt;
+    float left = 1e9f, right = -1e9f;
+    for (const Vector3& corner : bar->GetWorldCorners()) {
+        const float x = parent->InverseTransformPoint(corner).x;
+        left = std::min(left, x), right = std::max(right, x);
+    }
+    return std::pair{left, right};
+}
+
+void TavoTimedTourneyToastElement::BarResized() {
+    // The disc stands on the bar's left end, wherever the bar narrowed to; while it rolls the tweens own it.
+    if (sliding_) return;
+    std::optional<std::pair<float, float>> ends = BarEnds();
+    if (!ends) return;
+    Vector3 p = checkCircle->localPosition();
+    p.x = ends->first;
+    checkCircle->setLocalPosition(p);
+}
+
 bool TavoTimedTourneyToastElement::shouldContinueAnimating() const {
     Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
     return animating && !(ui && ui->WillAnyViewBeShowing());
@@ -75,23 +99,28 @@ void TavoTimedTourneyToastElement::DoSlideAnimation() {
     checkCircleOriginalPosition = checkCircle->localPosition();
     if (Transform* target = GetPresentationTarget()) presentationTargetOriginalPosition = target->position();
     setOriginalPositions = true;
+    sliding_ = true;
     auto* maskRect = maskContainer->node().transformAs<RectTransform>();
     const float h = maskRect ? maskRect->rect().width / 2 : 0;
     const Vector3 m = containerMaskOriginalPosition;
-    const float shift = 2 * (h - m.x);
+    // A bar narrowed between the seats is wiped from its own ends: the mask starts at its left end, the text
+    // staying put, and the disc rolls the bar's width, not the mask's.
+    const std::optional<std::pair<float, float>> ends = BarEnds();
+    const float from = ends ? ends->first - (m.x - h) : 0;
+    const float shift = ends ? ends->second - ends->first : 2 * h;
     const Vector3 c = checkCircleOriginalPosition;
     const Vector3 t = textBarOriginalPosition;
     using Easing = KivoTweenerBase::TweenEasing;
-    Track(KivoPositionTweener::GetPooledTween(m, {h, m.y, m.z}, maskContainer, false, SLIDE_ANIMATION_DURATION));
+    Track(KivoPositionTweener::GetPooledTween({m.x + from, m.y, m.z}, {m.x + from + shift / 2, m.y, m.z}, maskContainer,
+                                              false, SLIDE_ANIMATION_DURATION));
     Track(
         KivoPositionTweener::GetPooledTween(c, {c.x + shift, c.y, c.z}, checkCircle, false, SLIDE_ANIMATION_DURATION));
-    Track(KivoPositionTweener::GetPooledTween(t, {t.x - shift, t.y, t.z}, textBar, false, SLIDE_ANIMATION_DURATION, 0,
-                                              Easing::Linear, KivoTweenerBase::OnTweenCompletedCallback(this, [this] {
-                                                  if (!shouldContinueAnimating() || !checkImageTransform)
-                                                      return CleanUpAnimations();
-                                                  DoBounceAnimation(*checkImageTransform,
-                                                                    [this] { DoMoveToGoalButtonAnimation(); });
-                                              })));
+    Track(KivoPositionTweener::GetPooledTween(
+        {t.x - from, t.y, t.z}, {t.x - from - shift, t.y, t.z}, textBar, false, SLIDE_ANIMATION_DURATION, 0,
+        Easing::Linear, KivoTweenerBase::OnTweenCompletedCallback(this, [this] {
+            if (!shouldContinueAnimating() || !checkImageTransform) return CleanUpAnimations();
+            DoBounceAnimation(*checkImageTransform, [this] { DoMoveToGoalButtonAnimation(); });
+        })));
 }
 
 void TavoTimedTourneyToastElement::DoBounceAnimation(Transform& bounceTarget, std::function<void()> onCompleteCB) {
@@ -139,6 +168,7 @@ Transform* TavoTimedTourneyToastElement::GetGoalButtonCheck() const {
 
 void TavoTimedTourneyToastElement::CleanUpAnimations() {
     animating = false;
+    sliding_ = false;
     if (delay_) delay_->Stop();
     delay_ = {};
     const auto tweeners = std::move(activeTweeners);
@@ -152,6 +182,8 @@ void TavoTimedTourneyToastElement::CleanUpAnimations() {
         if (textBar) textBar->setLocalPosition(textBarOriginalPosition);
         if (checkCircle) checkCircle->setLocalPosition(checkCircleOriginalPosition);
         if (Transform* target = GetPresentationTarget()) target->setPosition(presentationTargetOriginalPosition);
+        // The bar may have been laid out again meanwhile.
+        BarResized();
     }
 }
 

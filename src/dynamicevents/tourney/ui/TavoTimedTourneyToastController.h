@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -37,6 +39,8 @@ class TavoTimedTourneyToastElement : public KivoToastElement {
     void SetToastImage(const KivoToastConfig&) override {}
     void PlaceAboveToolbar() override;
     void KeepClearOf(const Rect& box) override { KeepRootClearOf(box); }
+    void BarResized() override;
+    bool HoldsItsPlace() const override { return sliding_; }
 
     void StartAnimatingAfterDelay();
     bool shouldContinueAnimating() const;
@@ -51,8 +55,11 @@ class TavoTimedTourneyToastElement : public KivoToastElement {
     void OnDestroyed() override;
 
   private:
+    /// The text bar's left and right ends in the disc's parent's space; none without them.
+    std::optional<std::pair<float, float>> BarEnds() const;
     void Track(const Shared<KivoTweenerBase>& tweener);
     Shared<KivoTimerBase> delay_;
+    bool sliding_ = false;  // the tweens move the bar and the disc
 };
 
 /// Plays the notice and starts its element's animation once shown.
