@@ -121,4 +121,29 @@ TEST_F(SeatHeldCards, OnATabletOnItsSideTheBidBubblesStayOffTheHeldCards) {
     }
 }
 
+// Upright, a bar on the toolbar brings the partnership's box and the hand up to the right seat's plate below its
+// held cards: the plate rises onto them rather than over the box's figures.
+TEST_F(SeatHeldCards, NoPlateStandsOnAScoreBoxUnderABar) {
+    const std::vector<std::string> window{"--window", "540x960", "--dormant", "all"};
+    for (const std::string screen : {"eventsTable", "tableTrick"}) {
+        SCOPED_TRACE(screen);
+        const json places = Over(window, screen).first;
+        ASSERT_EQ(places["seats"].size(), 4u) << places;
+        ASSERT_FALSE(places["boxes"].empty()) << places;
+        std::vector<std::pair<std::string, Area>> others;
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+        for (const json& card : places["hand"]) others.push_back({"the hand's card", AreaOf(card["rect"])});
+        for (size_t seat = 1; seat < places["seats"].size(); ++seat) {
+            std::vector<std::pair<std::string, Area>> own{{"plate", AreaOf(places["seats"][seat])}};
+            if (places["bubbles"].is_array() && !places["bubbles"][seat].is_null())
+                own.push_back({"bubble", AreaOf(places["bubbles"][seat])});
+            for (const auto& [what, at] : own)
+                for (const auto& [name, area] : others)
+                    EXPECT_FALSE(at.Meets(area))
+                        << "seat " << seat << "'s " << what << " " << Show(at) << " over " << name << " " << Show(area);
+        }
+    }
+}
+
 }  // namespace

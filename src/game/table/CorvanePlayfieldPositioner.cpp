@@ -266,6 +266,7 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
         }
 
     KeepAllyBoxClearOfSideTrickSpots();
+    KeepRightSeatClearOfUserBoxAndHand();
     PositionTurnTimerLabel();
 }
 
@@ -1176,6 +1177,48 @@ void CorvanePlayfieldPositionerBase::KeepSideHandsAboveUserSeatAndBox(const Rect
     if (region >= v.sideHandRegionHeight) return;
     v.sideHandRegionHeight = region;
     v.sideHandPosY = handsTop - region / 2;
+}
+
+// Upright, a bar on the toolbar brings the partnership's box and the user's hand up while the right seat, below
+// its held cards, keeps to the table's middle: the seat would stand over the box's figures. Like the left seat
+// it then rises onto its held cards, no higher than their top. Run once the box has its last place.
+void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfUserBoxAndHand() {
+    if (IsSideways() || GetRaisedBarHeight() <= 0 || cameraRect.width <= 0 || cameraRect.height <= 0) return;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* right = huds ? huds->GetActiveHUDByIndex(3) : nullptr;
+    auto* seat = right ? right->node().transformAs<RectTransform>() : nullptr;
+    auto* parent = seat ? dynamic_cast<RectTransform*>(seat->parent()) : nullptr;
+    if (!seat || !parent) return;
+    const std::array<float, 4> area = WorldExtent(*parent);
+    const float parentWidth = area[2] - area[0], parentHeight = area[3] - area[1];
+    if (parentWidth <= 0 || parentHeight <= 0) return;
+    auto toSeats = [&](Vector2 world) {
+        const Vector2 n = NormalizeToCameraRect(world);
+        return Vector2{area[0] + n.x * parentWidth, area[1] + n.y * parentHeight};
+    };
+    const Rect P0 = GetPlayfieldRect();
+    const CorvanePlayfieldLayoutValues& v = layoutValues;
+    const float gap = SEAT_SCORE_BOX_GAP * parentHeight;
+    const std::array<float, 4> s = WorldExtent(*seat);
+    std::vector<std::array<float, 4>> below;
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        if (RectTransform* ally = boxes->GetTeamScoreBoxTransform(true)) below.push_back(WorldExtent(*ally));
+    const float middle = P0.x + P0.width / 2;
+    const Vector2 handHigh =
+        toSeats({middle + v.bottomHandRegionWidth / 2, HandTopUnderSeats(P0, v.bottomHandYOffset)});
+    below.push_back({toSeats({middle - v.bottomHandRegionWidth / 2, 0}).x, area[1], handHigh.x, handHigh.y});
+    float meet = 0;
+    for (const std::array<float, 4>& b : below)
+        if (s[0] < b[2] && b[0] < s[2] && s[1] < b[3] + gap && b[1] < s[3]) meet = std::max(meet, b[3] + gap - s[1]);
+    const float heldTop = toSeats({0, v.sideHandPosY + v.sideHandRegionHeight / 2}).y;
+    const float lift = std::min(meet, std::max(0.0f, heldTop - s[3]));
+    if (lift <= 0) return;
+    hudAnchors[3].y += lift / parentHeight;
+    huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+    // The seat's pip and bubble are placed from it.
+    PositionBidPips();
+    if (TavoEmoteManager::IsEmotesSupported()) PositionEmotes();
+    KeepBubblesClear();
 }
 
 void CorvanePlayfieldPositionerBase::PositionBidPips() {

@@ -121,6 +121,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepRightSeatClearOfScoreBoxes();
     /// Shortens the side hands from their feet, upright, to end above the user's seat and box below them.
     void KeepSideHandsAboveUserSeatAndBox(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
+    /// Upright, raises the right seat's display onto its held cards, no higher than their top, off the
+    /// partnership's box and the user's hand below it.
+    void KeepRightSeatClearOfUserBoxAndHand();
     /// On a tablet on its side, steps the partner's display towards the partnership's box and closes up its held
     /// cards, so that the two stand side by side.
     void KeepTopHandClearOfTopSeat(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
