@@ -132,6 +132,21 @@ void KivoVictoryAnimation::Narrow(float share) {
             rect->setAnchoredPosition({part.position.x * share, part.position.y * tall});
             rect->setLocalScale({part.scale.x * tall, part.scale.y * tall, part.scale.z});
             rect->setSizeDelta({part.size.x * share / tall, part.size.y});
+            // At their least font the words may still be wider than that: they shrink with their root
+            // until they fit, rather than running out over the ribbon's folded ends.
+            const bool header = rect->node().name() == "headerRoot";
+            float widest = 0;
+            for (Label* label : header ? std::initializer_list<Label*>{headerLabel.get(), headerShadowLabel.get(),
+                                                                       headerBackLabel.get()}
+                                       : std::initializer_list<Label*>{subheaderLabel.get(), subheaderShadowLabel.get(),
+                                                                       subheaderBackLabel.get()})
+                if (label && label->rectTransform()) widest = std::max(widest, label->renderedSize().x);
+            const float room = part.size.x * share;
+            if (widest > room / tall) {
+                const float fit = room / widest;
+                rect->setLocalScale({part.scale.x * fit, part.scale.y * fit, part.scale.z});
+                rect->setSizeDelta({room / fit, part.size.y});
+            }
         } else {
             rect->setAnchoredPosition(part.position * share);
             rect->setLocalScale({part.scale.x * share, part.scale.y * share, part.scale.z});

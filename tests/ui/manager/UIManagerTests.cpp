@@ -1069,3 +1069,58 @@ TEST_F(UIManagerTest, ABannerBetweenSeatsThatLeaveItNoRoomToRiseNarrowsBetweenTh
     EXPECT_NEAR(words->anchoredPosition().y, 20, 1e-4f);
     ui->_toastManager = toasts;
 }
+
+// Words that are wider at their least font than a narrowed ribbon leaves shrink with their root to the
+// ribbon's width instead of running out over its ends; where they fit they keep their size.
+TEST_F(UIManagerTest, ANarrowedBannerShrinksWordsThatTheirLeastFontCannotFit) {
+    ui->node().transformAs<RectTransform>()->setSizeDelta({720, 1280});
+    auto* pieces = Node::Create("Pieces")->AddComponent<PiecesToasts>();
+    ui->_toastManager = pieces;
+    Node* root = Node::Create("Banner", &ui->node(), &RectTransform::StaticType());
+    auto* banner = root->AddComponent<KivoVictoryAnimation>();
+    Node* content = Node::Create("content", root, &RectTransform::StaticType());
+    content->transformAs<RectTransform>()->setSizeDelta({600, 300});
+    banner->canvasSquare = content->transformAs<RectTransform>();
+    auto* face = Node::Create("ribbon", content, &RectTransform::StaticType())->transformAs<RectTransform>();
+    face->setSizeDelta({600, 100});
+    Node* header = Node::Create("headerRoot", content, &RectTransform::StaticType());
+    auto* words = header->transformAs<RectTransform>();
+    words->setSizeDelta({500, 80});
+    Node* text = Node::Create("header", header, &RectTransform::StaticType());
+    text->transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    text->transformAs<RectTransform>()->setSizeDelta({0, 0});
+    auto* label = text->AddComponent<Label>();
+    label->setWrap(false);
+    label->setAutoSize(true);
+    banner->headerLabel = label;
+    auto drawn = [&] { return label->renderedSize().x * words->localScale().x; };
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : face->GetWorldCorners()) {
+        lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+        hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+    }
+    const Rect own(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    struct Case {
+        const char* text;
+        bool fits;  // at its least font in the narrowed root
+    };
+    for (const Case& c : {Case{"Round", true}, Case{"Round complete, well played", false}}) {
+        SCOPED_TRACE(c.text);
+        banner->SetHeaderText(c.text, KivoVictoryAnimation::VictoryColor::Golden, 60, 50);
+        // Seats reaching well over both ends: the ribbon narrows below the share its words keep.
+        pieces->pieces = {Rect(own.xMin() + 25, own.yMin() - 2000, 100, 4000),
+                          Rect(own.xMax() - 125, own.yMin() - 2000, 100, 4000)};
+        banner->KeepOffTable();
+        const float share = words->sizeDelta().x * words->localScale().x / 500;
+        ASSERT_LT(share, 0.7f);
+        EXPECT_LE(drawn(), 500 * share + 0.5f);
+        EXPECT_NEAR(words->localScale().y, c.fits ? 0.7f : drawn() / label->renderedSize().x, 1e-3f);
+        if (!c.fits) EXPECT_LT(words->localScale().y, 0.7f);
+        EXPECT_NEAR(label->appliedFontSize(), c.fits ? 60 : 50, 1e-3f);
+        pieces->pieces.clear();
+        banner->KeepOffTable();
+        EXPECT_LE(drawn(), 500 + 0.5f);
+        if (c.fits) EXPECT_NEAR(words->localScale().x, 1, 1e-4f);
+    }
+    ui->_toastManager = toasts;
+}
