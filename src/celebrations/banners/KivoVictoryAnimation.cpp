@@ -97,9 +97,25 @@ float KivoVictoryAnimation::ShareBetween(const Rect& ribbon, const std::vector<R
     const float middle = ribbon.x + ribbon.width / 2;
     const float half = ribbon.width / 2 * kHeldGrowth;
     if (half <= 0) return 1;
+    // A row of cards comes card by card: boxes that touch are one piece, so that a row across the
+    // middle is taken as lying across it rather than as seats close on both sides.
+    std::vector<Rect> level;
+    for (const Rect& box : boxes)
+        if (box.width > 0 && box.height > 0 && box.yMax() > ribbon.yMin() && box.yMin() < ribbon.yMax())
+            level.push_back(box);
+    std::sort(level.begin(), level.end(), [](const Rect& a, const Rect& b) { return a.xMin() < b.xMin(); });
+    std::vector<Rect> pieces;
+    for (const Rect& box : level) {
+        if (!pieces.empty() && box.xMin() <= pieces.back().xMax()) {
+            Rect& piece = pieces.back();
+            const float lo = std::min(piece.yMin(), box.yMin()), hi = std::max(piece.yMax(), box.yMax());
+            piece = Rect(piece.x, lo, std::max(piece.xMax(), box.xMax()) - piece.x, hi - lo);
+        } else {
+            pieces.push_back(box);
+        }
+    }
     float room = half;
-    for (const Rect& box : boxes) {
-        if (box.width <= 0 || box.height <= 0 || box.yMax() <= ribbon.yMin() || box.yMin() >= ribbon.yMax()) continue;
+    for (const Rect& box : pieces) {
         // A seat's trick dots stand beside its plate, about a fifth of its width out.
         const float margin = std::max(8.f, box.width / 5);
         // What lies across the middle is for the lift to clear, not the width.
