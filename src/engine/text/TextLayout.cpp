@@ -283,6 +283,9 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
         size_t start = 0;
         float x = 0;
         size_t lastBreak = SIZE_MAX;  // items before this index may end the line
+        // The last slash break since the last space: a path ends its lines at its folders
+        // before the hyphens inside their names.
+        size_t lastSlashBreak = SIZE_MAX;
         for (size_t k = 0; k <= items.size(); ++k) {
             if (k == items.size()) {
                 lines.push_back({start, k, widthOf(start, k), 0, 0, 0, false});
@@ -293,18 +296,20 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
                 lines.push_back({start, k + 1, widthOf(start, k), 0, 0, 0, true});
                 start = k + 1;
                 x = 0;
-                lastBreak = SIZE_MAX;
+                lastBreak = lastSlashBreak = SIZE_MAX;
                 continue;
             }
             if (wrap && !it.isSpace() && x + it.advance > box.x + 0.01f && k > start) {
-                size_t cut = (lastBreak != SIZE_MAX && lastBreak > start) ? lastBreak : k;
+                size_t cut = (lastSlashBreak != SIZE_MAX && lastSlashBreak > start) ? lastSlashBreak
+                             : (lastBreak != SIZE_MAX && lastBreak > start)         ? lastBreak
+                                                                                    : k;
                 lines.push_back({start, cut, widthOf(start, cut), 0, 0, 0, false});
                 start = cut;
                 // Leading spaces of a wrapped line are swallowed.
                 while (start < k && items[start].isSpace()) ++start;
                 x = 0;
                 for (size_t q = start; q < k; ++q) x += items[q].advance;
-                lastBreak = SIZE_MAX;
+                lastBreak = lastSlashBreak = SIZE_MAX;
             }
             x += it.advance;
             // A hyphen or slash before a digit joins a number ("-1", "3/4", a date or a code) and
@@ -313,6 +318,8 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
             bool joinsNext = (next >= '0' && next <= '9') || next == '/';
             bool endsAfter = (it.c == '-' || it.c == '/') && !joinsNext;
             if (it.isSpace() || endsAfter || it.c == 0x2014 || IsCjk(it.c)) lastBreak = k + 1;
+            if (it.isSpace()) lastSlashBreak = SIZE_MAX;
+            if (endsAfter && it.c == '/') lastSlashBreak = k + 1;
             if (k + 1 < items.size() && IsCjk(items[k + 1].c)) lastBreak = k + 1;
         }
     }

@@ -63,15 +63,17 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
     EXPECT_GT(l.lines().size(), 2u);
     for (auto& line : l.lines()) EXPECT_LE(line.right - line.left, 60.01f);
 
-    // A line ends after a hyphen or a slash, but not inside a number.
+    // A line ends after a hyphen or a slash, but not inside a number; a path ends it at a folder
+    // before a hyphen in a name, and a slash in an earlier word takes no part.
     struct Case {
         const char* text;
         const char* head;  // what fits on the first line
         const char* secondLine;
     } cases[] = {
         {"data-rights/corvane-data-local-1769860809-1.json", "data-rights/corvane-data-local-1769860809-1.js",
-         "local-1769860809-1.json"},
+         "corvane-data-local-1769860809-1.json"},
         {"folder/another-word", "folder/anoth", "another-word"},
+        {"a/b well-known", "a/b well-kn", "known"},
         {"dates 2027-01-02", "dates 2027-0", "2027-01-02"},
         {"take 3/4", "take 3/", "3/4"},
     };
