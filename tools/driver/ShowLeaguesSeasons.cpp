@@ -20,15 +20,29 @@ TavoLeaguesSeasonsManager* Seasons(DriveShowContext& c) {
     return leagues->seasonsManager.get();
 }
 
-/// Last month's badge: begun in a copper tier, ended two gem groups higher, or (variant "unchanged")
-/// where it began, or (variant "final") in the top group.
+/// Last month's badge, its tiers and points as the ladder's thresholds have them: begun in a copper
+/// tier, ended two gem groups higher; or (variant "unchanged") ended in the tier it began in; or
+/// (variant "final") begun where the season's reset left it, at the entry of the top group, and ended
+/// at its top tier. `lifetime` is what the user has earned in all: more than the points held where an
+/// earlier season's reset cut them.
+struct SampleSeason {
+    int startTier, startPoints, tier, points, lifetime;
+};
+SampleSeason SampleFigures(const std::string& variant) {
+    if (variant == "unchanged") return {2, 130, 2, 170, 170};
+    // Reset from Diamond III at 1,650 to Diamond I's entry at 1,410, then 465 earned.
+    if (variant == "final") return {19, 1410, 23, 1875, 2115};
+    return {2, 150, 8, 545, 545};
+}
+
 Shared<TavoLeaguesSeasonsMonthArchive> SampleMonth(const std::string& variant, DateTime& month) {
     month = KivoDateTime::Today().AddMonths(-1);
+    const SampleSeason figures = SampleFigures(variant);
     auto archive = MakeShared<TavoLeaguesSeasonsMonthArchive>(static_cast<TavoLeaguesSeasonsMonth>(month.month()));
-    archive->leaguesTierAtSeasonStart = 2;
-    archive->leaguesPointsAtSeasonStart = 340;
-    archive->tierReached = variant == "unchanged" ? 2 : variant == "final" ? 23 : 8;
-    archive->points = variant == "unchanged" ? 310 : 2875;
+    archive->leaguesTierAtSeasonStart = figures.startTier;
+    archive->leaguesPointsAtSeasonStart = figures.startPoints;
+    archive->tierReached = figures.tier;
+    archive->points = figures.points;
     archive->championsSeries = -1;
     archive->championsSeriesAtStartOfSeason = -1;
     return archive;
@@ -57,7 +71,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(seasonSummary, "leagues", kSeasonsOn, kClosePages, (
                                     archive->points - archive->leaguesPointsAtSeasonStart);
                                 TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
                                 leagues->humanPlayerTotalTierPoints =
-                                    std::max(leagues->humanPlayerTotalTierPoints, archive->points);
+                                    std::max(leagues->humanPlayerTotalTierPoints, SampleFigures(c.variant).lifetime);
                                 seasons->ShowSeasonsSummary(archive, month.year(), c.variant == "collection", nullptr);
                                 // The tiles, the points and the button have all come in.
                                 if (c.frames) c.frames(150);
