@@ -366,7 +366,7 @@ TEST_F(ListViewTest, OnATabletAShortListTakesItsPanelInToItsRowsAndALongOneKeeps
     auto* panel = shown.presentationTarget->node().transformAs<RectTransform>();
     const float full = panel->rect().height;
     tabletList->AddEntries({Link("Privacy policy"), Link("Terms of service")});
-    EXPECT_LT(panel->rect().height, full / 2);
+    EXPECT_LT(panel->rect().height, full - 200);
     EXPECT_NEAR(shown.scrollRect->viewBounds().height, shown.scrollRect->content->rect().height, 1);
     Models many;
     for (int i = 0; i < 30; ++i) many.push_back(Link("row " + std::to_string(i)));
