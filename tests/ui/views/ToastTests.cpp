@@ -441,7 +441,8 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
                 EXPECT_NEAR(now.width, right.xMin() - left.xMax() - 16, 0.5f);
                 // Its height, and so its text's size, stays.
                 EXPECT_NEAR(now.height, own.height, 0.5f);
-                // The tourney toast's disc stands on the narrowed bar's left end, and rolls to its right end.
+                // The tourney toast's disc stands on the narrowed bar's left end, and rolls to its right end,
+                // stopping with its edge there rather than its middle: the bar ends just short of the seat.
                 if (auto* tourney = dynamic_cast<TavoTimedTourneyToastElement*>(
                         toasts->currentToastInstance()->currentlyDisplayedElement())) {
                     auto discX = [&] { return WorldRectOf(*tourney->checkCircle).center().x; };
@@ -449,7 +450,8 @@ TEST_F(ToastTest, AToastRisesOffTheTablePiecesUnderItAndSettlesBack) {
                     tourney->animating = true;
                     tourney->DoSlideAnimation();
                     Tick(TavoTimedTourneyToastElement::SLIDE_ANIMATION_DURATION + 0.05f);
-                    EXPECT_NEAR(discX(), now.xMax(), 0.5f);
+                    EXPECT_NEAR(WorldRectOf(*tourney->checkCircle).xMax(), now.xMax(), 0.5f);
+                    EXPECT_LT(WorldRectOf(*tourney->checkCircle).xMax(), right.xMin());
                     tourney->CleanUpAnimations();
                     EXPECT_NEAR(discX(), now.xMin(), 0.5f);
                     EXPECT_NEAR(BarRect().center().x, now.center().x, 0.5f);

@@ -110,11 +110,15 @@ void TavoTimedTourneyToastElement::DoSlideAnimation() {
     const float shift = ends ? ends->second - ends->first : 2 * h;
     const Vector3 c = checkCircleOriginalPosition;
     const Vector3 t = textBarOriginalPosition;
+    // A narrowed bar ends just short of a seat: the disc stops with its edge on the bar's end rather than its
+    // middle, so that it does not roll onto the seat.
+    float roll = shift;
+    if (auto* disc = checkCircle->node().transformAs<RectTransform>(); ends && shift < 2 * h - 0.5f && disc)
+        roll = std::max(0.f, shift - disc->rect().width / 2 * disc->localScale().x);
     using Easing = KivoTweenerBase::TweenEasing;
     Track(KivoPositionTweener::GetPooledTween({m.x + from, m.y, m.z}, {m.x + from + shift / 2, m.y, m.z}, maskContainer,
                                               false, SLIDE_ANIMATION_DURATION));
-    Track(
-        KivoPositionTweener::GetPooledTween(c, {c.x + shift, c.y, c.z}, checkCircle, false, SLIDE_ANIMATION_DURATION));
+    Track(KivoPositionTweener::GetPooledTween(c, {c.x + roll, c.y, c.z}, checkCircle, false, SLIDE_ANIMATION_DURATION));
     Track(KivoPositionTweener::GetPooledTween(
         {t.x - from, t.y, t.z}, {t.x - from - shift, t.y, t.z}, textBar, false, SLIDE_ANIMATION_DURATION, 0,
         Easing::Linear, KivoTweenerBase::OnTweenCompletedCallback(this, [this] {
