@@ -255,17 +255,19 @@ TEST_P(SpecialOpponentViewsTest, TheAnimationCallsBackOnceWhetherItEndsCancelled
 TEST_P(SpecialOpponentViewsTest, TheNewOpponentPopupClosesOnceWhateverClosesIt) {
     auto* popup = MakePopup<TavoSpecialOpponentAppearsController>("leagues/specialopponent/NewOpponent");
     ASSERT_TRUE(popup && popup->currentlyDisplayedElement());
+    auto& element = *popup->currentlyDisplayedElement();
+    auto* panel = dynamic_cast<RectTransform*>(&element.bodyText->node().parent()->transform());
+    ASSERT_TRUE(panel);
+    // Each shape's layout has a panel of its own height.
+    const float fullHeight = panel->rect().height;
     int closed = 0;
     popup->Populate(Opponent({Boost(1), Boost(2), Boost(3)}), [&] { ++closed; });
-    auto& element = *popup->currentlyDisplayedElement();
     EXPECT_FALSE(element.titleText->text().empty());
     EXPECT_NE(element.headerLabel->text().find("March"), std::string::npos) << element.headerLabel->text();
     // Not met yet, the opponent has no word about its rewards: the line is left out and the panel
     // closes up over it instead of leaving a gap above the button.
     EXPECT_FALSE(element.bodyText->node().activeSelf());
-    auto* panel = dynamic_cast<RectTransform*>(&element.bodyText->node().parent()->transform());
-    ASSERT_TRUE(panel);
-    EXPECT_FLOAT_EQ(panel->rect().height, 1540 - element.bodyText->rectTransform()->rect().height);
+    EXPECT_FLOAT_EQ(panel->rect().height, fullHeight - element.bodyText->rectTransform()->rect().height);
     Run(0.5f);
     popup->DoUpdate({});
     Shot("special_opponent_new");
