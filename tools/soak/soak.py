@@ -68,14 +68,16 @@ class Driver:
         return None
 
     def rss_mb(self):
+        """The process's own resident memory. Mapped files are left out: the pages of the executable
+        and its libraries come and go with the machine's other work (a sanitizer build's executable
+        alone is over 100 MB of them), which would hide growth or fake it."""
         try:
             with open(f"/proc/{self.proc.pid}/status") as f:
-                for line in f:
-                    if line.startswith("VmRSS:"):
-                        return int(line.split()[1]) / 1024
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
         except OSError:
-            pass
-        return None
+            return None
+        value = fields.get("RssAnon") or fields.get("VmRSS")
+        return int(value.split()[0]) / 1024 if value else None
 
     def sample(self):
         stats = self.ask("stats") or {}
