@@ -25,10 +25,11 @@ CORVANE_DRIVE_SHOW(playMenuPromotion, "game", "", "wait 5\npages", [](DriveShowC
     TavoCrossPromoButtonAvatarConfig face;
     face.avatarId = 1;
     face.analyticsName = "sample_face";
-    face.text.setKeyText("Kivo.PLAY_NOW");
+    face.text.setKeyText("Kivo.CROSS_PROMO_SAMPLE_TILES");
     asset->avatars.push_back(face);
     asset->buttonText.setKeyText("Kivo.CROSS_PROMO_GET");
-    asset->fallbackResponse.setKeyText("Kivo.PLAY_NOW");
+    // Whichever face the partner has, its line names the game, as a real promotion's would.
+    asset->fallbackResponse.setKeyText("Kivo.CROSS_PROMO_SAMPLE_TILES");
     asset->backgroundColor = Color(0.96f, 0.91f, 0.82f, 1);
     asset->buttonColor = Color(0.18f, 0.55f, 0.34f, 1);
     asset->alternativePartnerBackgroundColor = Color(0.86f, 0.92f, 0.98f, 1);
