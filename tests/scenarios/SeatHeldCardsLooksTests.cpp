@@ -146,4 +146,42 @@ TEST_F(SeatHeldCards, NoPlateStandsOnAScoreBoxUnderABar) {
     }
 }
 
+// Upright on a phone the side hands lie inside the window, between the top seat's plate and their own plates,
+// and each seat's bubble stands beside its plate: the short bids above the side plates, the top seat's long line
+// narrowed beside its plate; none lies on held cards, a plate or a score box. Plain, laid and on a smaller phone.
+TEST_F(SeatHeldCards, UprightOnAPhoneTheBubblesKeepOffTheHeldCardsAndPlates) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
+                                                        {"--window", "540x960", "--dormant", "all"},
+                                                        {"--window", "360x640", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows)
+        for (const std::string screen : {"tableBidding passed", "tableBubbles", "tableGoingAlone"}) {
+            SCOPED_TRACE(NameOf(window) + ", " + screen);
+            const int width = std::stoi(window[1]);
+            const json places = Over(window, screen).first;
+            ASSERT_EQ(places["seats"].size(), 4u) << places;
+            ASSERT_EQ(places["held"].size(), 3u) << places;
+            std::vector<std::pair<std::string, Area>> others;
+            for (size_t i = 0; i < places["held"].size(); ++i) {
+                ASSERT_FALSE(places["held"][i].is_null()) << places["held"];
+                const Area held = AreaOf(places["held"][i]);
+                EXPECT_TRUE(held.left >= 0 && held.right <= width) << "held cards of seat " << i + 1 << Show(held);
+                others.push_back({"the held cards of seat " + std::to_string(i + 1), held});
+            }
+            for (size_t i = 0; i < places["seats"].size(); ++i)
+                others.push_back({"the plate of seat " + std::to_string(i), AreaOf(places["seats"][i])});
+            for (size_t i = 0; i < places["boxes"].size(); ++i)
+                others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+            int shown = 0;
+            for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
+                if (places["bubbles"][seat].is_null()) continue;
+                ++shown;
+                const Area bubble = AreaOf(places["bubbles"][seat]);
+                for (const auto& [name, area] : others)
+                    EXPECT_FALSE(bubble.Meets(area))
+                        << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+            }
+            EXPECT_GT(shown, 0) << places["bubbles"];
+        }
+}
+
 }  // namespace

@@ -386,6 +386,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
     KeepSideSeatsClearOfTopSeat();
     KeepUserSeatClearOfLeftSeat(P0, values);
     KeepSideHandsAboveUserSeatAndBox(P0, values);
+    KeepSideHandsBetweenPlates(values);
     KeepHandClearOfUserSeat(P0, values);
     KeepRightSeatClearOfPopup(P0, values);
 
@@ -518,10 +519,17 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
             if (auto e = RestingOnScreen(*rect)) bubbles.push_back(*e);
 
     const float gap = 0.008f * roomHeight;
+    // Upright on a phone the side hands stand just above their plates and the top seat's bubble beside its plate
+    // has little room: there a bubble also keeps off every plate and the held cards.
+    const std::vector<Extent> sideHands = CrowdedHeldCardsOnScreen(tableCamera);
+    const bool crowded = !sideHands.empty();
     for (int seat = 1; seat < 4; ++seat) {
         CorvanePlayerBubble* bubble = shown->Seat(seat);
         auto* rect = bubble ? bubble->node().transformAs<RectTransform>() : nullptr;
         if (!rect) continue;
+        // A width narrowed to fit beside its plate goes back to the long text's, the room being measured anew.
+        if (const Vector2 size = rect->sizeDelta(); size.x > bubble->defaultWidth && size.x < bubble->expandedWidth)
+            rect->setSizeDelta({bubble->expandedWidth, size.y});
         auto place = [&](Vector2 shift) {
             const Vector2 move = shift - bubble->clearShift;
             if (std::fabs(move.x) < 1e-5f && std::fabs(move.y) < 1e-5f) return;
@@ -539,16 +547,25 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         auto covered = [&](const Extent& e) {
             return std::any_of(covers.begin(), covers.end(), [&](const Extent& c) { return Meet(e, c); });
         };
-        if (!covered(*home)) {
+        auto onHands = [&](const Extent& e) {
+            return std::any_of(sideHands.begin(), sideHands.end(), [&](const Extent& c) { return Meet(e, c); });
+        };
+        auto onPlates = [&](const Extent& e) {
+            return std::any_of(plates.begin(), plates.end(), [&](const Extent& c) { return Meet(e, c); });
+        };
+        if (!covered(*home) && !(crowded && (onHands(*home) || onPlates(*home)))) {
             bubbles.push_back(*home);
             continue;
         }
+        bool keepOffHands = crowded;
         auto free = [&](const Extent& e) {
             if (e[0] < (*room)[0] || e[1] < (*room)[1] || e[2] > (*room)[2] || e[3] > (*room)[3]) return false;
             for (const std::vector<Extent>* list : {&covers, &plates, &bubbles})
                 for (const Extent& other : *list)
                     if (Meet(e, other)) return false;
-            return true;
+            // Above the top seat's plate stand the header and the hints banner.
+            if (crowded && seat == 2 && e[3] > (*seats[seat])[3]) return false;
+            return !keepOffHands || !onHands(e);
         };
         const Extent& s = *seats[seat];
         const float w = (*home)[2] - (*home)[0], h = (*home)[3] - (*home)[1];
@@ -566,15 +583,112 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
                                    {outer, s[3] - h},
                                    {outer, (s[1] + s[3] - h) / 2},
                                    {centreX, s[3] + gap}};
-        for (const Vector2& spot : spots) {
-            const Extent e{spot.x, spot.y, spot.x + w, spot.y + h};
-            if (!free(e)) continue;
-            place({(spot.x - (*home)[0]) / roomWidth, (spot.y - (*home)[1]) / roomHeight});
-            bubbles.push_back(e);
-            break;
+        auto settle = [&] {
+            for (const Vector2& spot : spots) {
+                const Extent e{spot.x, spot.y, spot.x + w, spot.y + h};
+                if (!free(e)) continue;
+                place({(spot.x - (*home)[0]) / roomWidth, (spot.y - (*home)[1]) / roomHeight});
+                bubbles.push_back(e);
+                return true;
+            }
+            return false;
+        };
+        if (settle()) continue;
+        // A long text's bubble that finds no room narrows to the width between the plate's outer side and the
+        // window's edge, its words shrinking to fit, as long as it stays as wide as a short one.
+        const Vector2 size = rect->sizeDelta();
+        if (crowded && size.x > bubble->defaultWidth && w > 0) {
+            const float fits = innerIsRight ? s[0] - gap - ((*room)[0] + gap) : (*room)[2] - gap - (s[2] + gap);
+            const float units = fits / w * size.x;
+            if (units >= bubble->defaultWidth && units < size.x) {
+                rect->setSizeDelta({units, size.y});
+                if (const std::optional<Extent> narrow = RestingOnScreen(*rect)) {
+                    const float left = innerIsRight ? (*room)[0] + gap : s[2] + gap;
+                    const Extent e{left, s[3] - h, left + fits, s[3]};
+                    if (free(e)) {
+                        place({(left - (*narrow)[0]) / roomWidth, (e[1] - (*narrow)[1]) / roomHeight});
+                        bubbles.push_back(e);
+                        continue;
+                    }
+                }
+                rect->setSizeDelta(size);
+            }
         }
-        if (bubble->clearShift.x == 0 && bubble->clearShift.y == 0) bubbles.push_back(*home);
+        // Where no spot keeps off the side hands, the bubble may stand on them rather than under a panel.
+        keepOffHands = false;
+        if (crowded && settle()) continue;
+        bubbles.push_back(*home);
     }
+}
+
+std::vector<std::array<float, 4>> CorvanePlayfieldPositionerBase::CrowdedHeldCardsOnScreen(
+    const Camera* tableCamera) const {
+    std::vector<std::array<float, 4>> out;
+    if (!IsTallPhoneTable() || !tableCamera || !corvanePlayfield || cardRect.height <= 0) return out;
+    // The band the fan is laid out in, so that a bubble keeps off it while the cards are still on their way.
+    for (int seat : {1, 2, 3})
+        if (auto& hand = corvanePlayfield->handStacks()[seat]; hand && hand->count() > 0) {
+            const Vector3 at = hand->transform().position();
+            const float region = seat == 2 ? layoutValues.topHandRegionWidth : layoutValues.sideHandRegionHeight;
+            const float half = std::min(region, hand->count() * cardRect.width) / 2;
+            const Vector3 reach =
+                seat == 2 ? Vector3{half, cardRect.height / 2, 0} : Vector3{cardRect.height / 2, half, 0};
+            const Vector3 a = tableCamera->WorldToScreenPoint(at - reach);
+            const Vector3 b = tableCamera->WorldToScreenPoint(at + reach);
+            out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        }
+    return out;
+}
+
+// Upright on a phone the side hands hang between the top seat's plate, which their inner ends reach under, and
+// their own plates, whose bids show just above them. The cards' size changes with a bar on the toolbar while the
+// plates keep their places, so the hands are fitted to the room between rather than set by the parameters alone.
+void CorvanePlayfieldPositionerBase::KeepSideHandsBetweenPlates(CorvanePlayfieldLayoutValues& v) {
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    if (!IsTallPhoneTable() || !huds || Camera::screenHeight() <= 0 || cardRect.height <= 0) return;
+    auto plate = [&](int seat) -> std::optional<Extent> {
+        CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat);
+        auto* rect = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+        return rect ? std::optional<Extent>(WorldExtent(*rect)) : std::nullopt;
+    };
+    const std::optional<Extent> top = plate(2), left = plate(1), right = plate(3);
+    if (!top || !left || !right) return;
+    const float sx = static_cast<float>(Camera::screenWidth()) / cameraRect.width;
+    const float sy = static_cast<float>(Camera::screenHeight()) / cameraRect.height;
+    const float gap = SEAT_SCORE_BOX_GAP * static_cast<float>(Camera::screenHeight());
+    float bubble = 0;
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->playerBubblesController)
+        if (auto* shown =
+                dynamic_cast<CorvanePlayerBubblesElement*>(ui->playerBubblesController->currentlyDisplayedElement()))
+            if (CorvanePlayerBubble* b = shown->Seat(1))
+                if (auto* rect = b->node().transformAs<RectTransform>())
+                    if (const std::optional<Extent> e = RestingOnScreen(*rect)) bubble = (*e)[3] - (*e)[1];
+    const Rect P0 = GetPlayfieldRect();
+    const float H = cardRect.height;
+    const float leftInner = (P0.x + v.sideHandXOffset + H - cameraRect.x) * sx;
+    const float rightInner = (P0.x + P0.width - v.sideHandXOffset - H - cameraRect.x) * sx;
+    // Screen pixels, y up. A top plate clear of the hands leaves them their tops.
+    const float region = v.sideHandRegionHeight * sy;
+    float handTop = (v.sideHandPosY - cameraRect.y) * sy + region / 2;
+    const float upper = (*top)[0] < leftInner || (*top)[2] > rightInner ? (*top)[1] - gap : handTop;
+    const float lower = std::max((*left)[3], (*right)[3]) + gap + (bubble > 0 ? bubble + gap : 0);
+    if (handTop <= upper && handTop - region >= lower) return;
+    float length = region;
+    if (upper - lower >= region)
+        handTop = handTop > upper ? upper : lower + region;
+    else {
+        length = std::max(upper - lower, SIDE_HAND_LEAST_CARDS * cardRect.width * sy);
+        handTop = upper;
+    }
+    v.sideHandRegionHeight = length / sy;
+    v.sideHandPosY = cameraRect.y + (handTop - length / 2) / sy;
+}
+
+// A phone held upright, its side plates below their held cards; squarer windows keep the plates on them.
+bool CorvanePlayfieldPositionerBase::IsTallPhoneTable() const {
+    auto kivo = KivoUIManager::instance();
+    return !IsSideways() && kivo && !kivo->isTablet() && cameraRect.width > 0 &&
+           cameraRect.height >= TALL_PHONE_ASPECT * cameraRect.width;
 }
 
 void CorvanePlayfieldPositionerBase::KeepTableBubblesClear() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "engine/base/Shared.h"
@@ -33,6 +34,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     static constexpr float MIN_SEAT_ROOM_SCORE_BOX_SCALE = 0.7f;
     /// The least height of a side hand closed up for a bar on the toolbar, in card widths: one card.
     static constexpr float SIDE_HAND_LEAST_CARDS = 1.0f;
+    /// Height over width from which an upright phone's side plates stand below their held cards.
+    static constexpr float TALL_PHONE_ASPECT = 1.5f;
     /// How far the user's fanned hand reaches above its line, in card heights.
     static constexpr float HAND_TILT_ROOM = 0.1f;
     /// On a tablet on its side, how far the rim's foot stands at most above the user's hand line, in card heights.
@@ -88,6 +91,14 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepBubblesClear();
     /// The same for the running game's table, when there is one.
     static void KeepTableBubblesClear();
+    /// Upright on a phone, the other seats' held cards on screen (pixels, y up: left, bottom, right, top) as laid
+    /// out; none elsewhere.
+    std::vector<std::array<float, 4>> CrowdedHeldCardsOnScreen(const Camera* tableCamera) const;
+    /// Upright on a phone, keeps the side hands below the top seat's plate and above their own plates with room
+    /// for a bid between, closing up their cards where the room is short.
+    void KeepSideHandsBetweenPlates(CorvanePlayfieldLayoutValues& values);
+    /// Upright on a phone of at least `TALL_PHONE_ASPECT`, not on a tablet.
+    bool IsTallPhoneTable() const;
     /// On a tablet held sideways, where the decision popup stands on screen (pixels, y up: left, bottom, right,
     /// top): the table makes room for it, the user's hand lying lower and the right seat stepping out.
     std::optional<std::array<float, 4>> popupRoom;
