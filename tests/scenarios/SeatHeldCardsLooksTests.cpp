@@ -37,8 +37,14 @@ class SeatHeldCards : public scenario::ScenarioFolder {
         const json shown = drive("show " + screen);
         EXPECT_TRUE(shown["ok"].get<bool>()) << shown;
         EXPECT_TRUE(drive("wait 2")["ok"].get<bool>());
-        return {drive("table")["places"], drive("ui")["buttons"]};
+        const json places = drive("table")["places"];
+        const json ui = drive("ui");
+        texts = ui["texts"];
+        return {places, ui["buttons"]};
     }
+
+    /// The texts on screen at the last `Over`.
+    json texts;
 };
 
 std::string NameOf(const std::vector<std::string>& options) {
@@ -171,6 +177,10 @@ TEST_F(SeatHeldCards, UprightOnAPhoneTheBubblesKeepOffTheHeldCardsAndPlates) {
                 others.push_back({"the plate of seat " + std::to_string(i), AreaOf(places["seats"][i])});
             for (size_t i = 0; i < places["boxes"].size(); ++i)
                 others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+            // Plain, the bid's lesson stands across the table just below the side plates.
+            for (const json& t : texts)
+                if (t["text"].get<std::string>().find("upcard's suit") != std::string::npos)
+                    others.push_back({"the lesson", AreaOf(t["rect"])});
             int shown = 0;
             for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
                 if (places["bubbles"][seat].is_null()) continue;

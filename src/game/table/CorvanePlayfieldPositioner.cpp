@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
@@ -40,6 +42,7 @@
 #include "social/emotes/TavoEmoteUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/views/KivoUIManagerBase.h"
 
@@ -523,6 +526,12 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     // has little room: there a bubble also keeps off every plate and the held cards.
     const std::vector<Extent> sideHands = CrowdedHeldCardsOnScreen(tableCamera);
     const bool crowded = !sideHands.empty();
+    // There the hints banner can stand across the table just below the side plates.
+    if (crowded && ui->hintBanner && ui->hintBanner->hintFadeTarget && ui->hintBanner->hintFadeTarget->alpha() > 0)
+        if (KivoHintsBannerElements* banner = ui->hintBanner->currentlyDisplayedElement();
+            banner && banner->hintBanner && banner->hintBanner->node().activeInHierarchy())
+            if (auto* rect = banner->hintBanner->node().transformAs<RectTransform>())
+                if (auto e = RestingOnScreen(*rect)) plates.push_back(*e);
     for (int seat = 1; seat < 4; ++seat) {
         CorvanePlayerBubble* bubble = shown->Seat(seat);
         auto* rect = bubble ? bubble->node().transformAs<RectTransform>() : nullptr;
