@@ -1,13 +1,14 @@
 // The seats' plates and the held cards as a user sees them through the driver: upright on a phone the side
 // seats' plates stand below their held cards rather than on them, and in every shape the tour pictures no
-// plate meets another seat's held cards either; the partner's held cards show below the top bar; and on a
-// tablet on its side a bid bubble sent beside the right seat's plate by the bidding popup stays off the held
-// cards.
+// plate meets another seat's held cards either; the partner's held cards show below the top bar; sideways the
+// decision panels stand off them; and sideways no bid bubble, one sent beside the right seat's plate by the
+// bidding popup on a tablet included, stands on the held cards.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -84,17 +85,20 @@ TEST_F(SeatHeldCards, NoPlateStandsOnTheHeldCards) {
     }
 }
 
-// The partner's held cards lie along the top, under the top bar's edge, above the trick: at least half of
-// their height shows below the bar's buttons, in each size the tour pictures, plain and laid, and on a wide tablet.
+// The partner's held cards lie along the top, under the top bar's edge, above the trick: upright at least half
+// of their height shows below the bar's buttons; sideways and on a tablet the whole row does, in each size the
+// tour pictures, plain and laid, and in the wider tablet windows.
 TEST_F(SeatHeldCards, ThePartnersHeldCardsShowBelowTheTopBar) {
     const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
                                                         {"--window", "960x540"},
                                                         {"--window", "960x540", "--dormant", "all"},
                                                         {"--window", "1024x768", "--tablet"},
                                                         {"--window", "1024x768", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1280x800", "--tablet", "--dormant", "all"},
                                                         {"--window", "1366x768", "--tablet", "--dormant", "all"}};
     for (const std::vector<std::string>& window : windows) {
         SCOPED_TRACE(NameOf(window));
+        const bool upright = window[1] == "540x960";
         const auto [places, buttons] = Over(window, "tableTrick");
         ASSERT_FALSE(places["held"][1].is_null()) << places["held"];
         const Area held = AreaOf(places["held"][1]);
@@ -102,20 +106,52 @@ TEST_F(SeatHeldCards, ThePartnersHeldCardsShowBelowTheTopBar) {
         for (const json& b : buttons)
             if (b["node"] == "settings") bar = AreaOf(b["rect"]).bottom;
         ASSERT_GT(bar, 0) << buttons;
-        EXPECT_GE(2 * (held.bottom - bar), held.bottom - held.top) << Show(held) << " below a bar ending at " << bar;
+        if (upright)
+            EXPECT_GE(2 * (held.bottom - bar), held.bottom - held.top)
+                << Show(held) << " below a bar ending at " << bar;
+        else
+            EXPECT_GE(held.top, bar) << Show(held) << " below a bar ending at " << bar;
     }
 }
 
-// Under the bidding popup the right seat stands below it, beside the user's hand, and the bubble of a seat that
-// passed goes beside its plate: the side hands end above it, and no bubble meets a seat's held cards.
-TEST_F(SeatHeldCards, OnATabletOnItsSideTheBidBubblesStayOffTheHeldCards) {
-    const std::vector<std::vector<std::string>> windows{{"--window", "1024x768", "--tablet"},
+// Sideways the bid, going-alone and discard panels stand between the partner's held cards and the hand, over
+// neither, nor over a plate or a score box.
+TEST_F(SeatHeldCards, SidewaysTheDecisionPanelsStayOffThePartnersHeldCards) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},
+                                                        {"--window", "960x540", "--dormant", "all"},
                                                         {"--window", "1024x768", "--tablet", "--dormant", "all"}};
-    for (const std::vector<std::string>& window : windows) {
-        SCOPED_TRACE(NameOf(window));
-        const json places = Over(window, "tableBidding passed").first;
-        ASSERT_FALSE(places["popup"].is_null()) << places;
-        ASSERT_FALSE(places["bubbles"][3].is_null()) << places["bubbles"];
+    for (const std::vector<std::string>& window : windows)
+        for (const std::string screen : {"tableBidding", "tableGoingAlone", "tableDiscard"}) {
+            SCOPED_TRACE(NameOf(window) + " " + screen);
+            const json places = Over(window, screen).first;
+            ASSERT_FALSE(places["popup"].is_null()) << places;
+            ASSERT_FALSE(places["held"][1].is_null()) << places["held"];
+            const Area panel = AreaOf(places["popup"]);
+            std::vector<std::pair<std::string, Area>> others{{"the partner's held cards", AreaOf(places["held"][1])}};
+            for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+                if (!places["seats"][seat].is_null())
+                    others.push_back({"seat " + std::to_string(seat) + "'s plate", AreaOf(places["seats"][seat])});
+            for (size_t i = 0; i < places["boxes"].size(); ++i)
+                others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+            for (const auto& [name, area] : others)
+                EXPECT_FALSE(panel.Meets(area)) << "the panel " << Show(panel) << " over " << name << " " << Show(area);
+        }
+}
+
+// Under the bidding popup the right seat stands below it, beside the user's hand, and the bubble of a seat that
+// passed goes beside its plate: the side hands end above it, and no bubble meets a seat's held cards. Sideways on
+// a phone the partner's bubbles keep off its row of held cards too.
+TEST_F(SeatHeldCards, SidewaysTheBidBubblesStayOffTheHeldCards) {
+    // A window, the screen over the table and the seat whose bubble it shows.
+    const std::vector<std::tuple<std::vector<std::string>, std::string, size_t>> cases{
+        {{"--window", "1024x768", "--tablet"}, "tableBidding passed", 3},
+        {{"--window", "1024x768", "--tablet", "--dormant", "all"}, "tableBidding passed", 3},
+        {{"--window", "960x540", "--dormant", "all"}, "tableBidding passed", 3},
+        {{"--window", "960x540", "--dormant", "all"}, "tableBubbles", 2}};
+    for (const auto& [window, screen, speaker] : cases) {
+        SCOPED_TRACE(NameOf(window) + " " + screen);
+        const json places = Over(window, screen).first;
+        ASSERT_FALSE(places["bubbles"][speaker].is_null()) << places["bubbles"];
         for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
             if (places["bubbles"][seat].is_null()) continue;
             const Area bubble = AreaOf(places["bubbles"][seat]);

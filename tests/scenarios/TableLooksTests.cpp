@@ -86,7 +86,8 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
         bool aboveUpright, aboveOnItsSide;  // the lesson stands in the top bar, above the offer
     };
     const std::vector<Case> cases{
-        {kTurnedDevices[0], false, false},
+        // On its side a phone's offer stands between the partner's held cards and the hand, with no room below.
+        {kTurnedDevices[0], false, true},
         // A tablet's popups stand close over the hand.
         {kTurnedDevices[1], true, true},
         // A squarer window held upright, whose cards are smaller, has room for it under the offer too.

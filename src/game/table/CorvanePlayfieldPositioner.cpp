@@ -460,8 +460,9 @@ std::optional<Extent> RestingOnScreen(const RectTransform& rect) {
 }  // namespace
 
 // The bubbles stand on their seats' plates by the table's parameters; the user's bidding panel, or a score
-// box a squeezed table brings near, can stand over one. Such a bubble takes the first free spot by its seat,
-// towards the table's middle first, clear of the plates, the boxes, the panel, the kitty and the other bubbles.
+// box a squeezed table brings near, or sideways the partner's held cards, can stand over one. Such a bubble takes
+// the first free spot by its seat, towards the table's middle first, clear of the plates, the boxes, the panel,
+// the kitty and the other bubbles.
 void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
     CorvanePlayerBubblesElement* shown =
@@ -516,6 +517,10 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         const Vector3 b = tableCamera->WorldToScreenPoint({h[2], h[3], 0});
         plates.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     }
+    // Sideways the partner's held cards lie in a row beside its plate, where its bubble would stand on them: the
+    // row's band as laid out, so that a bubble keeps off it while the cards are still on their way there.
+    const std::optional<Extent> partnerRow = IsSideways() ? TablePartnerRowOnScreen() : std::nullopt;
+    if (partnerRow) covers.push_back(*partnerRow);
     std::vector<Extent> bubbles;
     if (CorvanePlayerBubble* user = shown->Seat(0); user && user->node().activeInHierarchy())
         if (auto* rect = user->node().transformAs<RectTransform>())
@@ -592,6 +597,8 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
                                    {outer, s[3] - h},
                                    {outer, (s[1] + s[3] - h) / 2},
                                    {centreX, s[3] + gap}};
+        // Beside the far end of the partner's row, level with its plate, before the spot above the plate.
+        if (partnerRow && seat == 2) spots.insert(spots.end() - 1, Vector2{(*partnerRow)[2] + gap, s[3] - h});
         auto settle = [&] {
             for (const Vector2& spot : spots) {
                 const Extent e{spot.x, spot.y, spot.x + w, spot.y + h};
@@ -940,6 +947,24 @@ std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableKittyOn
                   : e;
     }
     return out;
+}
+
+std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TablePartnerRowOnScreen() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    CorvanePlayfieldPositionerBase* p = playfield ? playfield->CorvanePositioner() : nullptr;
+    if (!p || p->cameraRect.width <= 0 || p->cameraRect.height <= 0 || p->cardRect.height <= 0) return std::nullopt;
+    const auto& top = playfield->handStacks()[2];
+    if (!top || top->count() == 0) return std::nullopt;
+    const Rect P0 = p->GetPlayfieldRect(), c = p->cameraRect;
+    const float sx = static_cast<float>(Camera::screenWidth()) / c.width;
+    const float sy = static_cast<float>(Camera::screenHeight()) / c.height;
+    const float H = p->cardRect.height, middle = P0.x + P0.width / 2;
+    const float half = std::min(p->layoutValues.topHandRegionWidth, top->count() * p->cardRect.width) / 2;
+    const float foot = P0.y + P0.height - H - p->layoutValues.topHandYOffset;
+    return std::array<float, 4>{(middle - half - c.x) * sx, (foot - c.y) * sy, (middle + half - c.x) * sx,
+                                (foot + H - c.y) * sy};
 }
 
 std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableUserHandOnScreen() {

@@ -111,6 +111,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// the lowest it may sink to beneath a popup, half of its cards still above the table's foot; none
     /// without a table.
     static std::optional<std::array<float, 2>> TableUserHandReachOnScreen();
+    /// Where the partner's held cards lie on screen as laid out (pixels, y up: left, bottom, right, top), the row's
+    /// full band; none without a table or with the partner holding no card.
+    static std::optional<std::array<float, 4>> TablePartnerRowOnScreen();
     /// Where the kitty's cards in view stand on screen (pixels, y up: left, bottom, right, top) on the running
     /// table; none without a table or with no kitty card shown.
     static std::optional<std::array<float, 4>> TableKittyOnScreen();

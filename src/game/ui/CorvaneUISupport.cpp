@@ -256,8 +256,13 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
         // The partner's plate that a shrunk panel still stands over, where the lift left it.
         const bool overTop = top && Across(*top, p[0] + shift.x * perUnit.x, p[2] + shift.x * perUnit.x) &&
                              p[1] + lift < (*top)[3] && (*top)[1] < p[3] + lift;
-        if (landscape && !tabletSideways && scale < 1 && words() &&
-            (scale * *words() < kReadingSize - 0.5f || overTop)) {
+        // Sideways on a phone the partner's held cards lie below the top bar, where the panel would hide them.
+        const std::optional<std::array<float, 4>> row =
+            landscape && !tabletSideways ? CorvanePlayfieldPositionerBase::TablePartnerRowOnScreen() : std::nullopt;
+        const bool overRow = row && Across(*row, p[0] + shift.x * perUnit.x, p[2] + shift.x * perUnit.x) &&
+                             p[1] + lift < (*row)[3] && (*row)[1] < p[3] + lift;
+        if (landscape && !tabletSideways && words() &&
+            ((scale < 1 && (scale * *words() < kReadingSize - 0.5f || overTop)) || overRow)) {
             const std::optional<std::array<float, 4>> leftSeat = SeatOnScreen(huds, 1),
                                                       rightSeat = SeatOnScreen(huds, 3);
             const auto reach = CorvanePlayfieldPositionerBase::TableUserHandReachOnScreen();
@@ -267,6 +272,7 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                 float ceiling = static_cast<float>(Camera::screenHeight());
                 if (bar) ceiling = std::min(ceiling, *bar - gy);
                 if (top && Across(*top, left, right)) ceiling = std::min(ceiling, (*top)[1] - gy);
+                if (row && Across(*row, left, right)) ceiling = std::min(ceiling, (*row)[1] - gy);
                 // The user's seat and the boxes in the way, by the half of the screen they stand in.
                 float floor = 0;
                 std::vector<std::array<float, 4>> fixed;
