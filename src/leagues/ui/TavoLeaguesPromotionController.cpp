@@ -29,7 +29,7 @@ constexpr auto CHAMPION_SERIES = LocKey::TavoKey("LEAGUE_CHAMPION_TIER_PROMPT_SE
 REFLECT(TavoLeaguesPromotionElement) {
     using E = TavoLeaguesPromotionElement;
     r.OwnNode(false);
-    r.Field("layoutType", &E::_layoutType);
+    r.Field("_layoutType", &E::_layoutType);
     r.Field("presentationTarget", &E::presentationTarget);
     r.Field("presentationParams", &E::presentationParams);
     r.Field("headerLabel", &E::headerLabel);
