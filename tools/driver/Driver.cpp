@@ -16,6 +16,7 @@
 #include <GLES3/gl3.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -26,6 +27,13 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define CORVANE_DRIVE_SANITIZER_HEAP 1
+#endif
+#endif
 
 #include "core/app/KivoApp.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
@@ -973,6 +981,19 @@ bool Driver::Errors(Reply& r) {
     return true;
 }
 
+namespace {
+// The bytes the program holds on the heap now, whatever the allocator keeps mapped besides: under
+// the sanitizers their own allocator counts them, since it keeps freed blocks back for a while.
+double HeapInUseMb() {
+#ifdef CORVANE_DRIVE_SANITIZER_HEAP
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#endif
+}
+}  // namespace
+
 bool Driver::Stats(Reply& r) {
     r.json["frames"] = frameMs_.size();
     r.json["frameMsMedian"] = Median(frameMs_);
@@ -983,6 +1004,7 @@ bool Driver::Stats(Reply& r) {
     if (Graphics::hasContext()) glFinish();
     r.json["drawCalls"] = Graphics::drawCalls();
     r.json["nodes"] = LiveNodeCount();
+    r.json["heapMb"] = HeapInUseMb();
     frameMs_.clear();
     return true;
 }

@@ -81,7 +81,7 @@ class Driver:
 
     def sample(self):
         stats = self.ask("stats") or {}
-        return {"nodes": stats.get("nodes"), "rss": self.rss_mb()}
+        return {"nodes": stats.get("nodes"), "rss": self.rss_mb(), "heap": stats.get("heapMb")}
 
     def screen(self):
         """The views and buttons shown, to tell a dead end from a slow screen."""
@@ -160,7 +160,7 @@ def run_games(build, games, days, content, dormant):
                 finished += 1
                 samples.append(d.sample())
                 print(f"  game {finished}: {rounds} rounds so far, nodes {samples[-1]['nodes']}, "
-                      f"memory MB {samples[-1]['rss'] or 0:.0f}", flush=True)
+                      f"memory MB {samples[-1]['rss'] or 0:.0f}, heap MB {samples[-1]['heap'] or 0:.1f}", flush=True)
                 d.ask(f"clock {days * 86400:.0f}")
                 if finished % RESTART_EVERY == 0:
                     d.ask("restart")
@@ -213,11 +213,12 @@ def main():
         games, rounds, samples, problems = run_games(args.build, args.games, args.days, args.content, args.dormant)
         if games < args.games and not problems:
             problems.append(f"only {games} of {args.games} games finished")
-        for key, slack in (("nodes", 0.10), ("rss", 0.15)):
+        for key, slack in (("nodes", 0.10), ("rss", 0.15), ("heap", 0.10)):
             if not levelled([s[key] for s in samples], slack):
                 problems.append(f"{key} keep growing: {[s[key] for s in samples]}")
         print(f"games: {'ok' if not problems else 'FAILED'}, {games} games, {rounds} rounds over "
-              f"{games * args.days:.0f} days, nodes {figures(samples, 'nodes')}, memory MB {figures(samples, 'rss')}")
+              f"{games * args.days:.0f} days, nodes {figures(samples, 'nodes')}, memory MB {figures(samples, 'rss')}, "
+              f"heap MB {figures(samples, 'heap')}")
         for problem in problems:
             print("  " + problem.replace("\n", "\n  "))
         failed += bool(problems)
