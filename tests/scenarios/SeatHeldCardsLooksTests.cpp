@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -228,6 +229,37 @@ TEST_F(SeatHeldCards, UprightOnAPhoneTheBubblesKeepOffTheHeldCardsAndPlates) {
             }
             EXPECT_GT(shown, 0) << places["bubbles"];
         }
+}
+
+// Upright on a phone a bar on the toolbar closes the side hands up between the plates, but never onto one card: each
+// held card keeps an edge of a few pixels, so a player can count them, and the hand still ends above its plate.
+TEST_F(SeatHeldCards, UprightOnAPhoneEachSideHeldCardShowsAnEdge) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960", "--dormant", "all"},
+                                                        {"--window", "360x640", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(NameOf(window));
+        const json places = Over(window, "eventsTable").first;
+        ASSERT_EQ(places["held"].size(), 3u) << places;
+        ASSERT_EQ(places["seats"].size(), 4u) << places;
+        for (const json& trick : places["tricks"]) ASSERT_TRUE(trick["cards"].empty()) << places["tricks"];
+        // Before the first card is played every seat holds as many as the user; an upright card of the user's
+        // gives the cards' shape.
+        const json& hand = places["hand"];
+        ASSERT_GE(hand.size(), 2u) << hand;
+        double shape = 1;
+        for (const json& card : hand)
+            shape = std::min(shape, card["rect"][2].get<double>() / card["rect"][3].get<double>());
+        for (size_t i : {0u, 2u}) {
+            ASSERT_FALSE(places["held"][i].is_null()) << places["held"];
+            const Area held = AreaOf(places["held"][i]);
+            const double card = (held.right - held.left) * shape;
+            EXPECT_GE(held.bottom - held.top - card, 3.0 * double(hand.size() - 1))
+                << "seat " << i + 1 << "'s held cards " << Show(held) << ", a card " << card << " across";
+            const Area plate = AreaOf(places["seats"][i + 1]);
+            EXPECT_FALSE(held.Meets(plate))
+                << "seat " << i + 1 << "'s held cards " << Show(held) << " over its plate " << Show(plate);
+        }
+    }
 }
 
 }  // namespace

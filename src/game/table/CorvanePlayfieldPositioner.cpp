@@ -687,13 +687,19 @@ void CorvanePlayfieldPositionerBase::KeepSideHandsBetweenPlates(CorvanePlayfield
     const float region = v.sideHandRegionHeight * sy;
     float handTop = (v.sideHandPosY - cameraRect.y) * sy + region / 2;
     const float upper = (*top)[0] < leftInner || (*top)[2] > rightInner ? (*top)[1] - gap : handTop;
-    const float lower = std::max((*left)[3], (*right)[3]) + gap + (bubble > 0 ? bubble + gap : 0);
+    const float plates = std::max((*left)[3], (*right)[3]) + gap;
+    const float lower = plates + (bubble > 0 ? bubble + gap : 0);
     if (handTop <= upper && handTop - region >= lower) return;
     float length = region;
     if (upper - lower >= region)
         handTop = handTop > upper ? upper : lower + region;
     else {
-        length = std::max(upper - lower, SIDE_HAND_LEAST_CARDS * cardRect.width * sy);
+        // Closed onto one card the hand would not show how many it holds. Where the bubble's room is less than a
+        // card, the bubble goes over the hand's feet anyway: there the hand takes the room down to the plates.
+        const float card = SIDE_HAND_LEAST_CARDS * cardRect.width * sy;
+        const float edges =
+            upper - lower < card ? std::min(SIDE_HAND_EDGES_CARDS * cardRect.width * sy, upper - plates) : 0;
+        length = std::max({upper - lower, edges, card});
         handTop = upper;
     }
     v.sideHandRegionHeight = length / sy;

@@ -34,6 +34,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     static constexpr float MIN_SEAT_ROOM_SCORE_BOX_SCALE = 0.7f;
     /// The least height of a side hand closed up for a bar on the toolbar, in card widths: one card.
     static constexpr float SIDE_HAND_LEAST_CARDS = 1.0f;
+    /// The height, in card widths, a side hand closed up between the plates keeps where the plates leave it room,
+    /// the seat's bubble then going over its feet: each of a full hand's cards still shows an edge.
+    static constexpr float SIDE_HAND_EDGES_CARDS = 1.3f;
     /// Height over width from which an upright phone's side plates stand below their held cards.
     static constexpr float TALL_PHONE_ASPECT = 1.5f;
     /// How far the user's fanned hand reaches above its line, in card heights.
