@@ -164,6 +164,47 @@ TEST_F(SeatHeldCards, SidewaysTheBidBubblesStayOffTheHeldCards) {
     }
 }
 
+// Sideways every bubble stands wholly below the top bar and the hints banner in it, off the held cards and the
+// score boxes, and the partner's, sent off its row of held cards, off the plates too, on a phone and on tablets of
+// several shapes.
+TEST_F(SeatHeldCards, SidewaysTheBubblesStayBelowTheTopBar) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "960x540", "--dormant", "all"},
+                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1280x800", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1366x768", "--tablet", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(NameOf(window));
+        const auto [places, buttons] = Over(window, "tableBubbles");
+        int bar = 0;
+        for (const json& b : buttons)
+            if (b["node"] == "settings") bar = AreaOf(b["rect"]).bottom;
+        ASSERT_GT(bar, 0) << buttons;
+        ASSERT_FALSE(places["bubbles"][2].is_null()) << places["bubbles"];
+        std::vector<std::pair<std::string, Area>> others, plates;
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+            if (!places["seats"][seat].is_null())
+                plates.push_back({"seat " + std::to_string(seat) + "'s plate", AreaOf(places["seats"][seat])});
+        for (size_t i = 0; i < places["held"].size(); ++i)
+            if (!places["held"][i].is_null())
+                others.push_back({"seat " + std::to_string(i + 1) + "'s held cards", AreaOf(places["held"][i])});
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+        for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
+            if (places["bubbles"][seat].is_null()) continue;
+            const Area bubble = AreaOf(places["bubbles"][seat]);
+            EXPECT_GE(bubble.top, bar) << "seat " << seat << "'s bubble " << Show(bubble) << " under a bar ending at "
+                                       << bar;
+            for (const auto& [name, area] : others)
+                EXPECT_FALSE(bubble.Meets(area))
+                    << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+        }
+        const Area partner = AreaOf(places["bubbles"][2]);
+        for (const auto& [name, area] : plates)
+            EXPECT_FALSE(partner.Meets(area))
+                << "the partner's bubble " << Show(partner) << " over " << name << " " << Show(area);
+    }
+}
+
 // Upright, a bar on the toolbar brings the partnership's box and the hand up to the right seat's plate below its
 // held cards: the plate rises onto them rather than over the box's figures.
 TEST_F(SeatHeldCards, NoPlateStandsOnAScoreBoxUnderABar) {

@@ -527,6 +527,10 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
             if (auto e = RestingOnScreen(*rect)) bubbles.push_back(*e);
 
     const float gap = 0.008f * roomHeight;
+    // The top bar, with the hints banner in it, stands over the bubbles' area: a bubble sent aside stays below it.
+    const float barFoot = cameraRect.height > 0 ? static_cast<float>(Camera::screenHeight()) *
+                                                      (1 - GetPlayfieldTopOffset() / cameraRect.height)
+                                                : (*room)[3];
     // Upright on a phone the side hands stand just above their plates and the top seat's bubble beside its plate
     // has little room: there a bubble also keeps off every plate and the held cards.
     const std::vector<Extent> sideHands = CrowdedHeldCardsOnScreen(tableCamera);
@@ -573,7 +577,8 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         }
         bool keepOffHands = crowded;
         auto free = [&](const Extent& e) {
-            if (e[0] < (*room)[0] || e[1] < (*room)[1] || e[2] > (*room)[2] || e[3] > (*room)[3]) return false;
+            if (e[0] < (*room)[0] || e[1] < (*room)[1] || e[2] > (*room)[2] || e[3] > std::min((*room)[3], barFoot))
+                return false;
             for (const std::vector<Extent>* list : {&covers, &plates, &bubbles})
                 for (const Extent& other : *list)
                     if (Meet(e, other)) return false;
@@ -597,8 +602,12 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
                                    {outer, s[3] - h},
                                    {outer, (s[1] + s[3] - h) / 2},
                                    {centreX, s[3] + gap}};
-        // Beside the far end of the partner's row, level with its plate, before the spot above the plate.
-        if (partnerRow && seat == 2) spots.insert(spots.end() - 1, Vector2{(*partnerRow)[2] + gap, s[3] - h});
+        // Beside the far end of the partner's row, level with its plate, or else just below the row beside the
+        // plate, the trick's cards leaving it little room there, before the spot above the plate.
+        if (partnerRow && seat == 2)
+            spots.insert(spots.end() - 1,
+                         {Vector2{(*partnerRow)[2] + gap, s[3] - h}, Vector2{inner, (*partnerRow)[1] - gap - h},
+                          Vector2{inner, (*partnerRow)[1] - gap / 4 - h}});
         auto settle = [&] {
             for (const Vector2& spot : spots) {
                 const Extent e{spot.x, spot.y, spot.x + w, spot.y + h};
