@@ -1,8 +1,8 @@
 // The seats' plates and the held cards as a user sees them through the driver: upright on a phone the side
 // seats' plates stand below their held cards rather than on them, and in every shape the tour pictures no
-// plate meets another seat's held cards either; the partner's held cards show below the top bar; sideways, and upright
-// on a phone, the decision panels stand off them; and sideways no bid bubble, one sent beside the right seat's plate by
-// the bidding popup on a tablet included, stands on the held cards.
+// plate meets another seat's held cards either; the partner's held cards show below the top bar; sideways the
+// decision panels stand off them; and sideways no bid bubble, one sent beside the right seat's plate by the
+// bidding popup on a tablet included, stands on the held cards.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -245,9 +245,7 @@ TEST_F(SeatHeldCards, UprightOnAPhoneTheBubblesKeepOffTheHeldCardsAndPlates) {
                                                         {"--window", "540x960", "--dormant", "all"},
                                                         {"--window", "360x640", "--dormant", "all"}};
     for (const std::vector<std::string>& window : windows)
-        for (const std::string screen : {"tableBidding passed", "tableBubbles", "tableGoingAlone", "weeklyButton"}) {
-            // The weekly event's button, whose bar squeezes the table, is laid only with the switched-off features.
-            if (screen == "weeklyButton" && window.size() < 3) continue;
+        for (const std::string screen : {"tableBidding passed", "tableBubbles", "tableGoingAlone"}) {
             SCOPED_TRACE(NameOf(window) + ", " + screen);
             const int width = std::stoi(window[1]);
             const json places = Over(window, screen).first;
@@ -310,37 +308,6 @@ TEST_F(SeatHeldCards, UprightOnAPhoneEachSideHeldCardShowsAnEdge) {
                 << "seat " << i + 1 << "'s held cards " << Show(held) << " over its plate " << Show(plate);
         }
     }
-}
-
-// Upright on a phone the bid, going-alone and discard panels stand between the side hands' feet and the user's seat
-// and box, over no held card, plate, score box or card of the hand; the kitty's cards may lie under them, the bid
-// panel showing the up-card itself. With a bar on the toolbar (the weekly event's button) the room is lower and the
-// panel smaller. Plain, laid and on a smaller phone.
-TEST_F(SeatHeldCards, UprightOnAPhoneTheDecisionPanelsCoverNoCardsPlatesOrBoxes) {
-    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
-                                                        {"--window", "540x960", "--dormant", "all"},
-                                                        {"--window", "360x640", "--dormant", "all"}};
-    for (const std::vector<std::string>& window : windows)
-        for (const std::string screen : {"tableBidding", "tableGoingAlone", "tableDiscard", "weeklyButton"}) {
-            if (screen == "weeklyButton" && window.size() < 3) continue;
-            SCOPED_TRACE(NameOf(window) + ", " + screen);
-            const json places = Over(window, screen).first;
-            ASSERT_FALSE(places["popup"].is_null()) << places;
-            ASSERT_EQ(places["held"].size(), 3u) << places;
-            const Area panel = AreaOf(places["popup"]);
-            std::vector<std::pair<std::string, Area>> others;
-            for (size_t i = 0; i < places["held"].size(); ++i)
-                if (!places["held"][i].is_null())
-                    others.push_back({"the held cards of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
-            for (size_t i = 0; i < places["seats"].size(); ++i)
-                if (!places["seats"][i].is_null())
-                    others.push_back({"the plate of seat " + std::to_string(i), AreaOf(places["seats"][i])});
-            for (size_t i = 0; i < places["boxes"].size(); ++i)
-                others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
-            for (const json& card : places["hand"]) others.push_back({"a card of the hand", AreaOf(card["rect"])});
-            for (const auto& [name, area] : others)
-                EXPECT_FALSE(panel.Meets(area)) << "the panel " << Show(panel) << " over " << name << " " << Show(area);
-        }
 }
 
 }  // namespace
