@@ -52,6 +52,19 @@ bool UserFollowsInTrick() {
     return false;
 }
 
+/// The user follows in a trick into which another seat has played the right bower.
+bool UserFollowsRightBower() {
+    if (!UserFollowsInTrick()) return false;
+    const nlohmann::ordered_json t = Table();
+    const int trump = t["trump"].get<int>();
+    for (const auto& stack : t["places"]["tricks"])
+        for (const auto& shown : stack["cards"]) {
+            const std::optional<CorvaneCard> card = DriveTable::ParseCardCode(shown["card"].get<std::string>());
+            if (card && card->rank == CorvaneCard::RANK_JACK && card->suit == trump) return true;
+        }
+    return false;
+}
+
 /// The "trophy" variants: the user holds the gold avatar trophy for a day, from before the deal on.
 bool HoldTrophy(DriveShowContext& c) {
     if (c.variant != "trophy") return true;
@@ -167,7 +180,8 @@ CORVANE_DRIVE_SHOW(tableTrick, "table", "", kClosePages, [](DriveShowContext& c)
 CORVANE_DRIVE_SHOW_VARIANTS(tableMoment, "table", R"({"_settle": 0.6})", kClosePages, ({"trump"}),
                             [](DriveShowContext& c) {
                                 CorvaneUIManager* ui = Ui(c);
-                                if (!ui || !PlayUntil(c, UserFollowsInTrick, 120, "a trick that waits on the user"))
+                                if (!ui || !PlayUntil(c, UserFollowsRightBower, 900,
+                                                      "a trick with the right bower that waits on the user"))
                                     return false;
                                 ui->StartCorvaneMomentTextAnimationSequence("Right bower!");
                                 if (c.variant != "trump") return true;
