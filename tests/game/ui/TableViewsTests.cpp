@@ -37,6 +37,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingController.h"
@@ -352,6 +353,23 @@ TEST_F(AltDiscardTest, ThePickedCardFliesFromWhereItShowsOnTheTableStraightIntoT
     ASSERT_TRUE(layout->theCard);
     EXPECT_EQ(layout->theCard->node().parent(), &layout->containerImage->node());
     EXPECT_EQ(layout->theCard->transform().localPosition(), Vector3::zero());
+}
+
+// Whatever the screen's shape, the two answers read in one order: Cancel, then Discard beside it.
+TEST_F(AltDiscardTest, EveryShapeSetsCancelLeftOfDiscardInOneRow) {
+    for (const char* path :
+         {"game/ui/AltDiscardTabletLandscape", "game/ui/AltDiscardLandscape", "game/ui/AltDiscardTabletPortrait",
+          "game/ui/AltDiscardPortrait", "game/ui/AltDiscardPortraitSquare"}) {
+        Node* made = Instantiate(Template::Load(path), &ui->node());
+        auto* layout = made ? made->GetComponent<CorvaneAltDiscardElement>() : nullptr;
+        ASSERT_TRUE(layout && layout->discardButton && layout->cancelButton) << path;
+        LayoutRebuilder::ForceRebuildLayoutImmediate(made->transformAs<RectTransform>());
+        const auto cancel = layout->cancelButton->node().transformAs<RectTransform>()->GetWorldCorners();
+        const auto discard = layout->discardButton->node().transformAs<RectTransform>()->GetWorldCorners();
+        EXPECT_LT(cancel[2].x, discard[0].x) << path;
+        EXPECT_NEAR(cancel[0].y + cancel[1].y, discard[0].y + discard[1].y, 1.0f) << path;
+        Destroy(made);
+    }
 }
 
 // ---- trick markers
