@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -120,14 +121,16 @@ TEST_F(SeatHeldCards, ThePartnersHeldCardsShowBelowTheTopBar) {
 }
 
 // Sideways the bid, going-alone and discard panels stand between the partner's held cards and the hand, over
-// neither, nor over a plate or a score box.
+// neither, nor over a plate or a score box; on a tablet between the side plates, level with each other.
 TEST_F(SeatHeldCards, SidewaysTheDecisionPanelsStayOffThePartnersHeldCards) {
     const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},
                                                         {"--window", "960x540", "--dormant", "all"},
                                                         {"--window", "864x540", "--dormant", "all"},
                                                         {"--window", "1170x540", "--dormant", "all"},
                                                         {"--window", "1024x768", "--tablet", "--dormant", "all"},
-                                                        {"--window", "1200x800", "--tablet", "--dormant", "all"}};
+                                                        {"--window", "1200x800", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1280x800", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1366x768", "--tablet", "--dormant", "all"}};
     for (const std::vector<std::string>& window : windows)
         for (const std::string screen : {"tableBidding", "tableGoingAlone", "tableDiscard"}) {
             SCOPED_TRACE(NameOf(window) + " " + screen);
@@ -143,12 +146,18 @@ TEST_F(SeatHeldCards, SidewaysTheDecisionPanelsStayOffThePartnersHeldCards) {
                 others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
             for (const auto& [name, area] : others)
                 EXPECT_FALSE(panel.Meets(area)) << "the panel " << Show(panel) << " over " << name << " " << Show(area);
+            // On a tablet the panel stands between the side plates, the right one beside its held cards.
+            if (window.size() > 2 && window[2] == "--tablet") {
+                ASSERT_EQ(places["seats"].size(), 4u) << places;
+                EXPECT_EQ(AreaOf(places["seats"][3]).top, AreaOf(places["seats"][1]).top)
+                    << "the right seat's plate " << Show(AreaOf(places["seats"][3])) << " beside the left one's "
+                    << Show(AreaOf(places["seats"][1]));
+            }
         }
 }
 
-// Under the bidding popup the right seat stands below it, beside the user's hand, and the bubble of a seat that
-// passed goes beside its plate: the side hands end above it, and no bubble meets a seat's held cards. Sideways on
-// a phone the partner's bubbles keep off its row of held cards too.
+// Under the bidding popup the bubble of a seat that passed goes beside its plate: no bubble meets a seat's held
+// cards. Sideways on a phone the partner's bubbles keep off its row of held cards too.
 TEST_F(SeatHeldCards, SidewaysTheBidBubblesStayOffTheHeldCards) {
     // A window, the screen over the table and the seat whose bubble it shows.
     const std::vector<std::tuple<std::vector<std::string>, std::string, size_t>> cases{
@@ -171,45 +180,66 @@ TEST_F(SeatHeldCards, SidewaysTheBidBubblesStayOffTheHeldCards) {
     }
 }
 
-// Sideways every bubble stands wholly below the top bar and the hints banner in it, off the held cards and the
-// score boxes, and the partner's, sent off its row of held cards, off the plates too, on a phone and on tablets of
-// several shapes.
-TEST_F(SeatHeldCards, SidewaysTheBubblesStayBelowTheTopBar) {
+// Sideways every bubble stands wholly below the top bar and the hints banner in it, off the held cards, the score
+// boxes and every plate, and plainly by its own seat: another seat's plate stands well further off than its own
+// plate or held cards. There the left seat's plate stands just below the partner's, whose row of held cards sends
+// its bubble aside. On a phone and on tablets of several shapes, with the bids of a deal and with the bidding panel
+// up, which on a tablet stands between the side plates, the right one level with the left, beside its held cards.
+TEST_F(SeatHeldCards, SidewaysEachBubbleStandsByItsOwnSeat) {
     const std::vector<std::vector<std::string>> windows{{"--window", "960x540", "--dormant", "all"},
+                                                        {"--window", "864x540", "--dormant", "all"},
+                                                        {"--window", "1170x540", "--dormant", "all"},
                                                         {"--window", "1024x768", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1200x800", "--tablet", "--dormant", "all"},
                                                         {"--window", "1280x800", "--tablet", "--dormant", "all"},
                                                         {"--window", "1366x768", "--tablet", "--dormant", "all"}};
-    for (const std::vector<std::string>& window : windows) {
-        SCOPED_TRACE(NameOf(window));
-        const auto [places, buttons] = Over(window, "tableBubbles");
-        int bar = 0;
-        for (const json& b : buttons)
-            if (b["node"] == "settings") bar = AreaOf(b["rect"]).bottom;
-        ASSERT_GT(bar, 0) << buttons;
-        ASSERT_FALSE(places["bubbles"][2].is_null()) << places["bubbles"];
-        std::vector<std::pair<std::string, Area>> others, plates;
-        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
-            if (!places["seats"][seat].is_null())
-                plates.push_back({"seat " + std::to_string(seat) + "'s plate", AreaOf(places["seats"][seat])});
-        for (size_t i = 0; i < places["held"].size(); ++i)
-            if (!places["held"][i].is_null())
-                others.push_back({"seat " + std::to_string(i + 1) + "'s held cards", AreaOf(places["held"][i])});
-        for (size_t i = 0; i < places["boxes"].size(); ++i)
-            others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
-        for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
-            if (places["bubbles"][seat].is_null()) continue;
-            const Area bubble = AreaOf(places["bubbles"][seat]);
-            EXPECT_GE(bubble.top, bar) << "seat " << seat << "'s bubble " << Show(bubble) << " under a bar ending at "
-                                       << bar;
-            for (const auto& [name, area] : others)
-                EXPECT_FALSE(bubble.Meets(area))
-                    << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+    // The gap between two areas that do not meet.
+    auto apart = [](const Area& a, const Area& b) {
+        const double x = std::max({0, a.left - b.right, b.left - a.right});
+        const double y = std::max({0, a.top - b.bottom, b.top - a.bottom});
+        return std::sqrt(x * x + y * y);
+    };
+    for (const std::vector<std::string>& window : windows)
+        for (const std::string screen : {"tableBubbles", "tableBidding passed"}) {
+            SCOPED_TRACE(NameOf(window) + ", " + screen);
+            const auto [places, buttons] = Over(window, screen);
+            int bar = 0;
+            for (const json& b : buttons)
+                if (b["node"] == "settings") bar = AreaOf(b["rect"]).bottom;
+            ASSERT_GT(bar, 0) << buttons;
+            ASSERT_EQ(places["seats"].size(), 4u) << places;
+            std::vector<std::pair<std::string, Area>> others;
+            for (size_t i = 0; i < places["held"].size(); ++i)
+                if (!places["held"][i].is_null())
+                    others.push_back({"seat " + std::to_string(i + 1) + "'s held cards", AreaOf(places["held"][i])});
+            for (size_t i = 0; i < places["boxes"].size(); ++i)
+                others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+            int shown = 0;
+            for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
+                if (places["bubbles"][seat].is_null()) continue;
+                ++shown;
+                const Area bubble = AreaOf(places["bubbles"][seat]);
+                EXPECT_GE(bubble.top, bar)
+                    << "seat " << seat << "'s bubble " << Show(bubble) << " under a bar ending at " << bar;
+                for (const auto& [name, area] : others)
+                    EXPECT_FALSE(bubble.Meets(area))
+                        << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+                // Its own seat is its plate and its held cards: the partner's may stand past the end of its row.
+                const Area own = AreaOf(places["seats"][seat]);
+                double near = apart(bubble, own);
+                if (!places["held"][seat - 1].is_null())
+                    near = std::min(near, apart(bubble, AreaOf(places["held"][seat - 1])));
+                for (size_t other = 0; other < places["seats"].size(); ++other) {
+                    if (other == seat) continue;
+                    const Area plate = AreaOf(places["seats"][other]);
+                    const double far = apart(bubble, plate);
+                    EXPECT_TRUE(!bubble.Meets(plate) && far >= 2 * near && far >= near + 8)
+                        << "seat " << seat << "'s bubble " << Show(bubble) << ", " << near << " px from its plate "
+                        << Show(own) << ", " << far << " px from seat " << other << "'s " << Show(plate);
+                }
+            }
+            EXPECT_GE(shown, 2) << places["bubbles"];
         }
-        const Area partner = AreaOf(places["bubbles"][2]);
-        for (const auto& [name, area] : plates)
-            EXPECT_FALSE(partner.Meets(area))
-                << "the partner's bubble " << Show(partner) << " over " << name << " " << Show(area);
-    }
 }
 
 // Upright, a bar on the toolbar brings the partnership's box and the hand up to the right seat's plate below its

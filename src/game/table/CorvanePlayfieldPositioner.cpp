@@ -474,7 +474,7 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     if (!room) return;
     const float roomWidth = (*room)[2] - (*room)[0], roomHeight = (*room)[3] - (*room)[1];
 
-    std::vector<Extent> covers, plates;
+    std::vector<Extent> covers, plates, panels, cardAreas;
     if (ui->biddingController && !ui->biddingController->hasAnswered())
         if (CorvaneBiddingElements* panel = ui->biddingController->currentlyDisplayedElement())
             if (panel->popupContainer && panel->node().activeInHierarchy())
@@ -483,6 +483,7 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         if (CorvaneGoingAloneElements* panel = ui->goingAloneController->currentlyDisplayedElement())
             if (panel->popupContainer && panel->node().activeInHierarchy())
                 if (auto e = RestingOnScreen(*panel->popupContainer)) covers.push_back(*e);
+    panels = covers;
     if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
         for (bool ally : {true, false})
             if (RectTransform* box = boxes->GetTeamScoreBoxTransform(ally); box && box->node().activeInHierarchy())
@@ -493,17 +494,19 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
             if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
                 if (auto* rect = hud->node().transformAs<RectTransform>(); rect && hud->node().activeInHierarchy())
                     if ((seats[seat] = RestingOnScreen(*rect))) plates.push_back(*seats[seat]);
-    // The turned-up card and the rest of the kitty, by their middles and the card's size.
+    // The turned-up card and the rest of the kitty, by their middles and the card's size; a card left hidden there
+    // through the play is no obstacle.
     auto manager = KivoGameManagerBase::instance();
     Camera* tableCamera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
     CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
     if (KivoCardStack* kitty = logic ? logic->kittyStack() : nullptr; kitty && tableCamera)
         for (const Ref<KivoCard>& card : kitty->cards) {
-            if (!card || !card->node().activeInHierarchy()) continue;
+            if (!card || !card->node().activeInHierarchy() || !card->GetVisibility()) continue;
             const Vector3 at = card->transform().position();
             const Vector3 a = tableCamera->WorldToScreenPoint(at - Vector3{cardWidth() / 2, cardHeight() / 2, 0});
             const Vector3 b = tableCamera->WorldToScreenPoint(at + Vector3{cardWidth() / 2, cardHeight() / 2, 0});
             plates.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+            cardAreas.push_back(plates.back());
         }
     // The user's hand and the toolbar, which a seat stepped down beside the hand, under a popup, brings near its
     // bubble.
@@ -516,11 +519,12 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         const Vector3 a = tableCamera->WorldToScreenPoint({h[0], h[1], 0});
         const Vector3 b = tableCamera->WorldToScreenPoint({h[2], h[3], 0});
         plates.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        cardAreas.push_back(plates.back());
     }
     // Sideways the partner's held cards lie in a row beside its plate, where its bubble would stand on them: the
     // row's band as laid out, so that a bubble keeps off it while the cards are still on their way there.
     const std::optional<Extent> partnerRow = IsSideways() ? TablePartnerRowOnScreen() : std::nullopt;
-    if (partnerRow) covers.push_back(*partnerRow);
+    if (partnerRow) covers.push_back(*partnerRow), cardAreas.push_back(*partnerRow);
     std::vector<Extent> bubbles;
     if (CorvanePlayerBubble* user = shown->Seat(0); user && user->node().activeInHierarchy())
         if (auto* rect = user->node().transformAs<RectTransform>())
@@ -535,6 +539,13 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     // has little room: there a bubble also keeps off every plate and the held cards.
     const std::vector<Extent> sideHands = CrowdedHeldCardsOnScreen(tableCamera);
     const bool crowded = !sideHands.empty();
+    // Sideways the side hands stand beside their plates, towards the window's edges, and the plates of the left
+    // and the top seat stand near each other: a bubble keeps off the held cards and, to read as its own seat's,
+    // stands well apart from the other seats' plates.
+    const bool sideways = IsSideways();
+    const std::vector<Extent> sideHeld = sideways ? SidewaysHeldCardsOnScreen(tableCamera) : std::vector<Extent>{};
+    cardAreas.insert(cardAreas.end(), sideHeld.begin(), sideHeld.end());
+    const float apart = 3 * gap;
     // There the hints banner can stand across the table just below the side plates.
     if (crowded && ui->hintBanner && ui->hintBanner->hintFadeTarget && ui->hintBanner->hintFadeTarget->alpha() > 0)
         if (KivoHintsBannerElements* banner = ui->hintBanner->currentlyDisplayedElement();
@@ -571,14 +582,40 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         auto onPlates = [&](const Extent& e) {
             return std::any_of(plates.begin(), plates.end(), [&](const Extent& c) { return Meet(e, c); });
         };
-        if (!covered(*home) && !(crowded && (onHands(*home) || onPlates(*home)))) {
+        auto onSideHeld = [&](const Extent& e) {
+            return std::any_of(sideHeld.begin(), sideHeld.end(), [&](const Extent& c) { return Meet(e, c); });
+        };
+        auto nearOtherPlate = [&](const Extent& e) {
+            const Extent wide{e[0] - apart, e[1] - apart, e[2] + apart, e[3] + apart};
+            for (int other = 0; other < 4; ++other)
+                if (other != seat && seats[other] && Meet(wide, *seats[other])) return true;
+            return false;
+        };
+        // At its place a bubble may touch its own plate; anything else drawn there sends it aside.
+        auto strayed = [&](const Extent& e) {
+            if (onSideHeld(e) || nearOtherPlate(e)) return true;
+            for (const Extent& p : plates)
+                if (p != *seats[seat] && Meet(e, p)) return true;
+            return false;
+        };
+        if (!covered(*home) && !(crowded && (onHands(*home) || onPlates(*home))) && !(sideways && strayed(*home))) {
             bubbles.push_back(*home);
             continue;
         }
         bool keepOffHands = crowded;
+        // Sideways, where no spot stands apart from the other plates, one that touches none; and where none does
+        // either, one that at least covers no cards, rather than the place on them.
+        bool keepApart = sideways, cardsOnly = false;
         auto free = [&](const Extent& e) {
             if (e[0] < (*room)[0] || e[1] < (*room)[1] || e[2] > (*room)[2] || e[3] > std::min((*room)[3], barFoot))
                 return false;
+            if (cardsOnly) {
+                for (const std::vector<Extent>* list : {&cardAreas, &panels})
+                    for (const Extent& other : *list)
+                        if (Meet(e, other)) return false;
+                return true;
+            }
+            if (sideways && (onSideHeld(e) || (keepApart && nearOtherPlate(e)))) return false;
             for (const std::vector<Extent>* list : {&covers, &plates, &bubbles})
                 for (const Extent& other : *list)
                     if (Meet(e, other)) return false;
@@ -608,6 +645,18 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
             spots.insert(spots.end() - 1,
                          {Vector2{(*partnerRow)[2] + gap, s[3] - h}, Vector2{inner, (*partnerRow)[1] - gap - h},
                           Vector2{inner, (*partnerRow)[1] - gap / 4 - h}});
+        // Above the plate and stepping out past its outer edge, away from a neighbour's plate towards the middle,
+        // and last the same below it.
+        if (sideways)
+            for (const float y : {s[3] + gap, s[1] - gap - h})
+                for (float step = gap; step <= w / 2; step += gap)
+                    spots.push_back({innerIsRight ? centreX - step : centreX + step, y});
+        // Upright on a phone a panel across the table can leave a side seat's bubble room beside its plate only
+        // just under the panel's foot: there, while it still stands level with part of the plate.
+        if (crowded && seat != 2)
+            for (const Extent& c : covers)
+                if (c[0] < inner + w && inner < c[2] && s[1] < c[1] - gap / 4 && c[1] < s[3])
+                    spots.insert(spots.end() - 1, Vector2{inner, c[1] - gap / 4 - h});
         auto settle = [&] {
             for (const Vector2& spot : spots) {
                 const Extent e{spot.x, spot.y, spot.x + w, spot.y + h};
@@ -642,6 +691,12 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
         // Where no spot keeps off the side hands, the bubble may stand on them rather than under a panel.
         keepOffHands = false;
         if (crowded && settle()) continue;
+        if (sideways) {
+            keepApart = false;
+            if (settle()) continue;
+            cardsOnly = true;
+            if (settle()) continue;
+        }
         bubbles.push_back(*home);
     }
 }
@@ -658,6 +713,23 @@ std::vector<std::array<float, 4>> CorvanePlayfieldPositionerBase::CrowdedHeldCar
             const float half = std::min(region, hand->count() * cardRect.width) / 2;
             const Vector3 reach =
                 seat == 2 ? Vector3{half, cardRect.height / 2, 0} : Vector3{cardRect.height / 2, half, 0};
+            const Vector3 a = tableCamera->WorldToScreenPoint(at - reach);
+            const Vector3 b = tableCamera->WorldToScreenPoint(at + reach);
+            out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        }
+    return out;
+}
+
+std::vector<std::array<float, 4>> CorvanePlayfieldPositionerBase::SidewaysHeldCardsOnScreen(
+    const Camera* tableCamera) const {
+    std::vector<std::array<float, 4>> out;
+    if (!IsSideways() || !tableCamera || !corvanePlayfield || cardRect.height <= 0) return out;
+    // The side hands' bands as laid out, crosswise cards in a column.
+    for (int seat : {1, 3})
+        if (auto& hand = corvanePlayfield->handStacks()[seat]; hand && hand->count() > 0) {
+            const Vector3 at = hand->transform().position();
+            const float half = std::min(layoutValues.sideHandRegionHeight, hand->count() * cardRect.width) / 2;
+            const Vector3 reach{cardRect.height / 2, half, 0};
             const Vector3 a = tableCamera->WorldToScreenPoint(at - reach);
             const Vector3 b = tableCamera->WorldToScreenPoint(at + reach);
             out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});

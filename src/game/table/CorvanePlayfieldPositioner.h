@@ -97,6 +97,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Upright on a phone, the other seats' held cards on screen (pixels, y up: left, bottom, right, top) as laid
     /// out; none elsewhere.
     std::vector<std::array<float, 4>> CrowdedHeldCardsOnScreen(const Camera* tableCamera) const;
+    /// On a screen on its side, the side seats' held cards on screen (pixels, y up) as laid out; none elsewhere.
+    std::vector<std::array<float, 4>> SidewaysHeldCardsOnScreen(const Camera* tableCamera) const;
     /// Upright on a phone, keeps the side hands below the top seat's plate and above their own plates with room
     /// for a bid between, closing up their cards where the room is short.
     void KeepSideHandsBetweenPlates(CorvanePlayfieldLayoutValues& values);
