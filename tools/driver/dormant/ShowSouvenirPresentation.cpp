@@ -8,6 +8,8 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
@@ -44,8 +46,8 @@ bool OpenAirplane(DriveShowContext& c) {
     return souvenir->IsTransitionPlaying() || c.Fail("the airplane is not crossing");
 }
 
-// A souvenir deal with its coins on the token cards; the token card nearest the middle of the table
-// is turned, and its coin is on its way to the header.
+// A souvenir deal with its coins on the token cards; the token card a seat holds nearest the middle of
+// the table is turned, and its coin is on its way to the header.
 bool OpenTokens(DriveShowContext& c) {
     Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
     if (!souvenir) return false;
@@ -56,12 +58,15 @@ bool OpenTokens(DriveShowContext& c) {
     KivoDealObjectiveFindTravelTokenGoal* goal =
         souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenGoal() : nullptr;
     if (!goal || souvenir->cardTokenInstances.empty()) return c.Fail("the souvenir deal has no tokens");
+    // The kitty's buried cards are never turned in play: the coin that flies is one a seat's card hid.
+    auto playfield = CorvanePlayfield::instance();
+    const CorvaneKittyCardStack* kitty = playfield ? playfield->kittyStack() : nullptr;
     Ref<KivoCard> turned;
     for (const auto& [id, card] : goal->GetTokenCards())
-        if (card && card->sideShown() == KivoCard::Side::Back &&
+        if (card && card->sideShown() == KivoCard::Side::Back && (!kitty || card->myStack.get() != kitty) &&
             (!turned || card->transform().position().sqrMagnitude() < turned->transform().position().sqrMagnitude()))
             turned = card;
-    if (!turned) return c.Fail("every token card is face up");
+    if (!turned) return c.Fail("no seat holds a face-down token card");
     turned->FlipToSide(KivoCard::Side::Front, false);
     if (KivoDealObjectiveStatFindTravelTokens* stat = goal->tokenStat()) stat->Evaluate(nullptr);
     c.frames(40);
