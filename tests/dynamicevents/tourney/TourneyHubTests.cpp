@@ -224,6 +224,7 @@ TEST_F(TourneyHubTest, EachTeamKeepsItsNodeAndItsPathFollowsTheUsersMatches) {
     EXPECT_FLOAT_EQ(podium()->visibilityGroup->alpha(), 1);
     EXPECT_FLOAT_EQ(podium()->fillValue(), 5.0f / 5);
     EXPECT_FLOAT_EQ(UserNode()->visibilityGroup->alpha(), 0) << "its own node gives way to the podium";
+    EXPECT_FLOAT_EQ(UserNode()->pathAlpha(), 0) << "and its path, start dot included, goes with it";
 }
 
 TEST_F(TourneyHubTest, AForfeitedTournamentHasNoChampionAndItsHubStillOpens) {

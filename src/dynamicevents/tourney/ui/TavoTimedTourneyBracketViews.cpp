@@ -176,7 +176,9 @@ void TavoTimedTourneyBracketNodeView::PopulateAsHidden(const Shared<Team>& argTe
 void TavoTimedTourneyBracketNodeView::PopulateAsHiddenForChampionPodium(const Shared<Team>& argTeam) {
     SetTeam(argTeam);
     if (multiPath) {
-        if (!argTeam || !argTeam->HasAppUser()) multiPath->SetAlphaVisibility(0);
+        // The paths are drawn apart from the nodes, so the node's alpha does not reach its path: without
+        // this the user's empty place would keep the path's start dot.
+        multiPath->SetAlphaVisibility(0);
         multiPath->SetFillValue(0);
     }
     animator.SetAnimatorEnabled(false);
