@@ -1,0 +1,42 @@
+// The progression bar over the table is made at start-up, before the remote switch that gives it the
+// user's avatar has arrived; the first bar a round's experience banner shows must already be that one.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "ScenarioFolder.h"
+
+using nlohmann::json;
+
+namespace {
+
+class ProgressionBarScenario : public scenario::ScenarioFolder {
+  protected:
+    ProgressionBarScenario() : ScenarioFolder("progression-bar", {"data"}) {}
+};
+
+}  // namespace
+
+TEST_F(ProgressionBarScenario, TheFirstRoundsExperienceBannerShowsTheBarWithTheAvatar) {
+    std::ofstream(dir / "script.txt") << "wait 5\npages\nwait 8\nshow tableBanner experience\nwait 1\nui\nerrors\n";
+    const std::vector<json> answers = scenario::RunScript(
+        dir / "script.txt", "--seed 1 --window 1024x768 --tablet --data-dir '" + (dir / "data").string() + "'");
+    json ui, errors;
+    for (const json& a : answers) {
+        if (a["cmd"] == "show") ASSERT_TRUE(a["ok"].get<bool>()) << a;
+        if (a["cmd"] == "ui") ui = a;
+        if (a["cmd"] == "errors") errors = a;
+    }
+    ASSERT_TRUE(ui.is_object()) << "no answer to ui";
+    const json& views = ui["views"];
+    EXPECT_NE(std::find(views.begin(), views.end(), "TavoPlayerProfileProgressionBarElements"), views.end()) << views;
+    const json& buttons = ui["buttons"];
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const json& b) { return b["node"] == "avatarButton"; }))
+        << buttons;
+    EXPECT_EQ(errors["errors"], json::array());
+}
