@@ -173,6 +173,20 @@ Shared<TavoPodiumCompetitionEventInstance> Running(DriveShowContext& c) {
     return active;
 }
 
+// The end popups come once a week is over: the race is run out (Saturday noon to a minute past
+// Sunday's midnight) and the week that ended is the one they speak of.
+constexpr const char* kEndedGates = R"({"_args": ["--dormant", "dynamic", "--date", "2026-01-31T12:00:00"]})";
+constexpr const char* kEndedScript = "wait 1\nnetwork on\nwait 2\nclock 43260\npause\nresume\nwait 4";
+
+Shared<TavoPodiumCompetitionEventInstance> Ended(DriveShowContext& c) {
+    TavoPodiumCompetitionManager* podium = Podium();
+    if (!podium) return (c.Fail("there is no podium manager"), nullptr);
+    Shared<TavoPodiumCompetitionEventInstance> finished = podium->finishedEvent();
+    if (!finished || podium->activeEvent()) return (c.Fail("no podium race has just ended"), nullptr);
+    c.out["rank"] = finished->GetTypedProgressArchive().humanParticipant->rank;
+    return finished;
+}
+
 void ClearViews() {
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
 }
@@ -225,8 +239,8 @@ CORVANE_DRIVE_SHOW(podiumStart, "dynamic", kGates, kScript, [](DriveShowContext&
     return true;
 });
 
-CORVANE_DRIVE_SHOW(podiumWon, "dynamic", kGates, kScript, [](DriveShowContext& c) {
-    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+CORVANE_DRIVE_SHOW(podiumWon, "dynamic", kEndedGates, kEndedScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Ended(c);
     if (!active) return false;
     Shared<TavoPodiumCompetitionEventDefinition> definition = active->GetTypedEventDefinition();
     if (!definition || definition->topXTrophies.empty()) return c.Fail("the race has no trophies");
@@ -240,8 +254,8 @@ CORVANE_DRIVE_SHOW(podiumWon, "dynamic", kGates, kScript, [](DriveShowContext& c
     return true;
 });
 
-CORVANE_DRIVE_SHOW(podiumLost, "dynamic", kGates, kScript, [](DriveShowContext& c) {
-    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+CORVANE_DRIVE_SHOW(podiumLost, "dynamic", kEndedGates, kEndedScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Ended(c);
     if (!active) return false;
     ClearViews();
     active->ShowEventResultsPopup(nullptr, {});
