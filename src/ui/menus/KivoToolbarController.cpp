@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "ads/KivoAdManager.h"
 #include "ads/banners/KivoBannerAd.h"
@@ -14,9 +17,11 @@
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -25,10 +30,12 @@
 #include "engine/ui/layout/LinearLayout.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -841,6 +848,46 @@ void KivoToolbarController::ForceAllCrossPromoTraysClosed() {
     onCrossPromoTrayToggled.Trigger(true);
 }
 
+namespace {
+// A rectangle's left and right edges in screen pixels; none while it is not shown, unless it is asked for
+// hidden too (a closed tray's, measured before it opens).
+std::optional<std::pair<float, float>> ScreenSpan(const RectTransform* rect, bool hiddenToo = false) {
+    Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas || (!hiddenToo && !rect->node().activeInHierarchy())) return std::nullopt;
+    canvas = canvas->rootCanvas();
+    const Camera* camera = nullptr;
+    if (canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay)
+        camera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+    float left = FLT_MAX, right = -FLT_MAX;
+    for (const Vector3& c : rect->GetWorldCorners()) {
+        const float x = camera ? camera->WorldToScreenPoint(c).x : c.x;
+        left = std::min(left, x), right = std::max(right, x);
+    }
+    return std::pair{left, right};
+}
+
+// Whether a feature button standing on the toolbar (the timed-event bar's, the events hub's or the weekly
+// event's) lies across the screen's columns `span`.
+bool BarButtonAcross(KivoUIManager& ui, std::pair<float, float> span) {
+    std::vector<const RectTransform*> buttons;
+    if (KivoTimedEventToolbarController* timed = ui.timedEventToolbar.get(); timed && timed->node().activeInHierarchy())
+        if (KivoTimedEventToolbarElements* shown = timed->currentlyDisplayedElement();
+            shown && shown->timedEventPlayfieldButton)
+            buttons.push_back(shown->timedEventPlayfieldButton->node().transformAs<RectTransform>());
+    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
+            if (KivoEventsPlayfieldButtonElements* shown = button->currentlyDisplayedElement())
+                buttons.push_back(shown->buttonRoot.get());
+    if (KivoWeeklyEventsPlayfieldButtonController* weekly = ui.weeklyEventsPlayfieldButton.get())
+        if (KivoWeeklyEventsPlayfieldButtonElements* shown = weekly->currentlyDisplayedElement())
+            buttons.push_back(shown->buttonRoot.get());
+    return std::any_of(buttons.begin(), buttons.end(), [&](const RectTransform* b) {
+        const auto at = ScreenSpan(b);
+        return at && at->first < span.second && span.first < at->second;
+    });
+}
+}  // namespace
+
 void KivoToolbarController::UpdateCrossPromoTrayOpenedPosition() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoToolbarController* bar = ui && ui->toolBar ? ui->toolBar.get() : this;
@@ -848,11 +895,20 @@ void KivoToolbarController::UpdateCrossPromoTrayOpenedPosition() {
     const auto orientation = layout.orientation == static_cast<int32_t>(LayoutOrientations::Landscape)
                                  ? LayoutOrientations::Landscape
                                  : LayoutOrientations::Portrait;
-    float base = bar->GetHeightForLayout(layout) - bar->GetOffsetForOrientation(orientation);
+    const float base = bar->GetHeightForLayout(layout) - bar->GetOffsetForOrientation(orientation);
     // A feature button standing on the toolbar would cover the open tray's first and last games.
-    if (ui && ui->toolBar) base += std::max(0.0f, ui->GetBottomBarHeight() - ui->toolBar->GetHeight());
-    ForEachElement([base](KivoToolbarElements& e) {
-        if (e.crossPromoTray) e.crossPromoTray->SetTrayOpenPosition({0, base + e.trayBufferAboveToolbar});
+    const float raise = ui && ui->toolBar ? std::max(0.0f, ui->GetBottomBarHeight() - ui->toolBar->GetHeight()) : 0;
+    // A tablet's tray, as wide as its toolbar and wider than the room between the side seats, would lie over
+    // their plates raised: where the buttons stand beside it rather than under it, it keeps to the toolbar.
+    const bool tablet = ui && ui->isTablet();
+    ForEachElement([&](KivoToolbarElements& e) {
+        if (!e.crossPromoTray) return;
+        float lift = raise;
+        if (lift > 0 && tablet)
+            if (const auto span = ScreenSpan(e.crossPromoTray->trayContentRect.get(), true);
+                span && !BarButtonAcross(*ui, *span))
+                lift = 0;
+        e.crossPromoTray->SetTrayOpenPosition({0, base + lift + e.trayBufferAboveToolbar});
     });
 }
 
