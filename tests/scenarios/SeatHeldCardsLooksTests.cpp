@@ -1,8 +1,8 @@
 // The seats' plates and the held cards as a user sees them through the driver: upright on a phone the side
 // seats' plates stand below their held cards rather than on them, and in every shape the tour pictures no
-// plate meets another seat's held cards either; the partner's held cards show below the top bar; sideways the
-// decision panels stand off them; and sideways no bid bubble, one sent beside the right seat's plate by the
-// bidding popup on a tablet included, stands on the held cards.
+// plate meets another seat's held cards either; the partner's held cards show below the top bar; sideways, and upright
+// on a phone, the decision panels stand off them; and sideways no bid bubble, one sent beside the right seat's plate by
+// the bidding popup on a tablet included, stands on the held cards.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -32,11 +32,14 @@ class SeatHeldCards : public scenario::ScenarioFolder {
     SeatHeldCards() : ScenarioFolder("seat-held") {}
 
     /// The table's places and the buttons with the screen shown over it, past the first start's pages.
-    std::pair<json, json> Over(const std::vector<std::string>& options, const std::string& screen) {
+    /// `before`: steps run ahead of the screen, past the pages.
+    std::pair<json, json> Over(const std::vector<std::string>& options, const std::string& screen,
+                               const std::vector<std::string>& before = {}) {
         fs::remove_all(dir);
         DriveSession drive(dir, options);
         EXPECT_TRUE(drive("wait 5")["ok"].get<bool>());
         EXPECT_TRUE(drive("pages")["ok"].get<bool>());
+        for (const std::string& step : before) EXPECT_TRUE(drive(step)["ok"].get<bool>()) << step;
         const json shown = drive("show " + screen);
         EXPECT_TRUE(shown["ok"].get<bool>()) << shown;
         EXPECT_TRUE(drive("wait 2")["ok"].get<bool>());
@@ -54,6 +57,26 @@ std::string NameOf(const std::vector<std::string>& options) {
     std::string name = options[1];
     for (size_t i = 2; i < options.size(); ++i) name += " " + options[i];
     return name;
+}
+
+// A window, the steps ahead of the screen and the screen over the table.
+using UprightCase = std::tuple<std::vector<std::string>, std::vector<std::string>, std::string>;
+
+// Upright on a phone: each of `screens` plain, laid and on a smaller phone; and the weekly event's deal at its first
+// bid, whose button's bar on the toolbar squeezes the table most, laid with every feature that runs beside it.
+std::vector<UprightCase> UprightCases(const std::vector<std::string>& screens) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
+                                                        {"--window", "540x960", "--dormant", "all"},
+                                                        {"--window", "360x640", "--dormant", "all"}};
+    std::vector<UprightCase> out;
+    for (const std::vector<std::string>& window : windows)
+        for (const std::string& screen : screens) out.push_back({window, {}, screen});
+    const std::string weekly =
+        "daily,community,sponsorship,sponsoredads,leaderboards,dynamic,puzzles,weekly,"
+        "winningdeals,ghosts,online";
+    for (const std::string size : {"540x960", "360x640"})
+        out.push_back({{"--window", size, "--dormant", weekly}, {"play 6", "wait 1"}, "weeklyButton deal"});
+    return out;
 }
 
 // Plain and with every switched-off feature laid, whose bar on the toolbar brings the user's seat up under the
@@ -271,46 +294,44 @@ TEST_F(SeatHeldCards, NoPlateStandsOnAScoreBoxUnderABar) {
 // and each seat's bubble stands beside its plate: the short bids above the side plates, the top seat's long line
 // narrowed beside its plate; none lies on held cards, a plate or a score box. Plain, laid and on a smaller phone.
 TEST_F(SeatHeldCards, UprightOnAPhoneTheBubblesKeepOffTheHeldCardsAndPlates) {
-    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
-                                                        {"--window", "540x960", "--dormant", "all"},
-                                                        {"--window", "360x640", "--dormant", "all"}};
-    for (const std::vector<std::string>& window : windows)
-        for (const std::string screen : {"tableBidding passed", "tableBubbles", "tableGoingAlone"}) {
-            SCOPED_TRACE(NameOf(window) + ", " + screen);
-            const int width = std::stoi(window[1]);
-            const json places = Over(window, screen).first;
-            ASSERT_EQ(places["seats"].size(), 4u) << places;
-            ASSERT_EQ(places["held"].size(), 3u) << places;
-            std::vector<std::pair<std::string, Area>> others;
-            for (size_t i = 0; i < places["held"].size(); ++i) {
-                ASSERT_FALSE(places["held"][i].is_null()) << places["held"];
-                const Area held = AreaOf(places["held"][i]);
-                EXPECT_TRUE(held.left >= 0 && held.right <= width) << "held cards of seat " << i + 1 << Show(held);
-                others.push_back({"the held cards of seat " + std::to_string(i + 1), held});
-            }
-            for (size_t i = 0; i < places["seats"].size(); ++i)
-                others.push_back({"the plate of seat " + std::to_string(i), AreaOf(places["seats"][i])});
-            for (size_t i = 0; i < places["boxes"].size(); ++i)
-                others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
-            // Plain, the bid's lesson stands across the table just below the side plates.
-            for (const json& t : texts)
-                if (t["text"].get<std::string>().find("upcard's suit") != std::string::npos)
-                    others.push_back({"the lesson", AreaOf(t["rect"])});
-            int shown = 0;
-            for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
-                if (places["bubbles"][seat].is_null()) continue;
-                ++shown;
-                const Area bubble = AreaOf(places["bubbles"][seat]);
-                for (const auto& [name, area] : others)
-                    EXPECT_FALSE(bubble.Meets(area))
-                        << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
-            }
-            EXPECT_GT(shown, 0) << places["bubbles"];
+    for (const UprightCase& c : UprightCases({"tableBidding passed", "tableBubbles", "tableGoingAlone"})) {
+        const auto& [window, before, screen] = c;
+        SCOPED_TRACE(NameOf(window) + ", " + screen);
+        const int width = std::stoi(window[1]);
+        const json places = Over(window, screen, before).first;
+        ASSERT_EQ(places["seats"].size(), 4u) << places;
+        ASSERT_EQ(places["held"].size(), 3u) << places;
+        std::vector<std::pair<std::string, Area>> others;
+        for (size_t i = 0; i < places["held"].size(); ++i) {
+            ASSERT_FALSE(places["held"][i].is_null()) << places["held"];
+            const Area held = AreaOf(places["held"][i]);
+            EXPECT_TRUE(held.left >= 0 && held.right <= width) << "held cards of seat " << i + 1 << Show(held);
+            others.push_back({"the held cards of seat " + std::to_string(i + 1), held});
         }
+        for (size_t i = 0; i < places["seats"].size(); ++i)
+            others.push_back({"the plate of seat " + std::to_string(i), AreaOf(places["seats"][i])});
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+        // Plain, the bid's lesson stands across the table just below the side plates.
+        for (const json& t : texts)
+            if (t["text"].get<std::string>().find("upcard's suit") != std::string::npos)
+                others.push_back({"the lesson", AreaOf(t["rect"])});
+        int shown = 0;
+        for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
+            if (places["bubbles"][seat].is_null()) continue;
+            ++shown;
+            const Area bubble = AreaOf(places["bubbles"][seat]);
+            for (const auto& [name, area] : others)
+                EXPECT_FALSE(bubble.Meets(area))
+                    << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+        }
+        EXPECT_GT(shown, 0) << places["bubbles"];
+    }
 }
 
-// Upright on a phone a bar on the toolbar closes the side hands up between the plates, but never onto one card: each
-// held card keeps an edge of a few pixels, so a player can count them, and the hand still ends above its plate.
+// Upright on a phone a bar on the toolbar closes the side hands up between the plates, but never onto one card:
+// each held card keeps an edge of a few pixels, so a player can count them, and the hand still ends above its
+// plate.
 TEST_F(SeatHeldCards, UprightOnAPhoneEachSideHeldCardShowsAnEdge) {
     const std::vector<std::vector<std::string>> windows{{"--window", "540x960", "--dormant", "all"},
                                                         {"--window", "360x640", "--dormant", "all"}};
@@ -337,6 +358,33 @@ TEST_F(SeatHeldCards, UprightOnAPhoneEachSideHeldCardShowsAnEdge) {
             EXPECT_FALSE(held.Meets(plate))
                 << "seat " << i + 1 << "'s held cards " << Show(held) << " over its plate " << Show(plate);
         }
+    }
+}
+
+// Upright on a phone the bid, going-alone and discard panels stand between the side hands' feet and the user's seat
+// and box, over no held card, plate, score box or card of the hand; the kitty's cards may lie under them, the bid
+// panel showing the up-card itself. With a bar on the toolbar (the weekly event's button) the room is lower and the
+// panel smaller. Plain, laid and on a smaller phone.
+TEST_F(SeatHeldCards, UprightOnAPhoneTheDecisionPanelsCoverNoCardsPlatesOrBoxes) {
+    for (const UprightCase& c : UprightCases({"tableBidding", "tableGoingAlone", "tableDiscard"})) {
+        const auto& [window, before, screen] = c;
+        SCOPED_TRACE(NameOf(window) + ", " + screen);
+        const json places = Over(window, screen, before).first;
+        ASSERT_FALSE(places["popup"].is_null()) << places;
+        ASSERT_EQ(places["held"].size(), 3u) << places;
+        const Area panel = AreaOf(places["popup"]);
+        std::vector<std::pair<std::string, Area>> others;
+        for (size_t i = 0; i < places["held"].size(); ++i)
+            if (!places["held"][i].is_null())
+                others.push_back({"the held cards of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
+        for (size_t i = 0; i < places["seats"].size(); ++i)
+            if (!places["seats"][i].is_null())
+                others.push_back({"the plate of seat " + std::to_string(i), AreaOf(places["seats"][i])});
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+        for (const json& card : places["hand"]) others.push_back({"a card of the hand", AreaOf(card["rect"])});
+        for (const auto& [name, area] : others)
+            EXPECT_FALSE(panel.Meets(area)) << "the panel " << Show(panel) << " over " << name << " " << Show(area);
     }
 }
 

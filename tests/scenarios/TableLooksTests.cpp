@@ -86,12 +86,14 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
         bool aboveUpright, aboveOnItsSide;  // the lesson stands in the top bar, above the offer
     };
     const std::vector<Case> cases{
-        // On its side a phone's offer stands between the partner's held cards and the hand, with no room below.
-        {kTurnedDevices[0], false, true},
+        // On its side a phone's offer stands between the partner's held cards and the hand, with no room below;
+        // upright it stands between the side hands' feet and the user's seat and box, with none below either.
+        {kTurnedDevices[0], true, true},
         // A tablet's popups stand close over the hand.
         {kTurnedDevices[1], true, true},
-        // A squarer window held upright, whose cards are smaller, has room for it under the offer too.
-        {{"squarer phone", {"--window", "600x960"}, {"resize 960 600", "resize 600 960"}}, false, false},
+        // A squarer window held upright, whose cards are smaller, has room for it under the offer on its side; upright
+        // the offer stands between the side hands' feet and the seats, as on a phone.
+        {{"squarer phone", {"--window", "600x960"}, {"resize 960 600", "resize 600 960"}}, true, false},
     };
     for (const Case& c : cases) {
         const Device& device = c.device;
@@ -326,7 +328,9 @@ TEST_F(TableLooks, WithEveryFeatureLaidAPhoneOnItsSideKeepsThePlainTable) {
 
 // Upright, the bid and going-alone popups leave the kitty's cards readable, a quarter of their height or more
 // in view below the popup (a tall phone's popup, which would hide them, stands below them), and still stand
-// clear of the user's seat, the partnership's box and the hand, plain and laid.
+// clear of the user's seat, the partnership's box and the hand, plain and laid. A usual phone's popup stands
+// between the side hands' feet and the user's seat and box instead, over the kitty if need be: the bid popup
+// shows the up-card itself.
 TEST_F(TableLooks, UprightTheDecisionPopupsLeaveTheKittyReadable) {
     for (const char* window : {"540x960", "1080x2340"})
         for (bool laidAll : {false, true})
@@ -342,7 +346,7 @@ TEST_F(TableLooks, UprightTheDecisionPopupsLeaveTheKittyReadable) {
                 ASSERT_FALSE(places["popup"].is_null()) << places;
                 ASSERT_FALSE(places["kitty"].is_null()) << places;
                 const Area popup = AreaOf(places["popup"]), kitty = AreaOf(places["kitty"]);
-                if (popup.Meets(kitty))
+                if (popup.Meets(kitty) && std::string(window) != "540x960")
                     EXPECT_GE(kitty.bottom - popup.bottom, (kitty.bottom - kitty.top) / 4)
                         << "the popup " << Show(popup) << " over the kitty " << Show(kitty);
                 std::vector<std::pair<std::string, Area>> clear{{"the user's seat", AreaOf(places["seats"][0])},

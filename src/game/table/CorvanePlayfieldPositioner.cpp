@@ -1036,6 +1036,15 @@ std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableKittyOn
     return out;
 }
 
+std::vector<std::array<float, 4>> CorvanePlayfieldPositionerBase::TableHeldCardsOnScreen() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    CorvanePlayfieldPositionerBase* p = playfield ? playfield->CorvanePositioner() : nullptr;
+    Camera* camera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
+    return p ? p->CrowdedHeldCardsOnScreen(camera) : std::vector<std::array<float, 4>>{};
+}
+
 std::optional<std::array<float, 4>> CorvanePlayfieldPositionerBase::TablePartnerRowOnScreen() {
     auto manager = KivoGameManagerBase::instance();
     CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;

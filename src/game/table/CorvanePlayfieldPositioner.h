@@ -122,6 +122,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Where the kitty's cards in view stand on screen (pixels, y up: left, bottom, right, top) on the running
     /// table; none without a table or with no kitty card shown.
     static std::optional<std::array<float, 4>> TableKittyOnScreen();
+    /// The running table's `CrowdedHeldCardsOnScreen`: upright on a phone the other seats' held cards; none
+    /// elsewhere or without a table.
+    static std::vector<std::array<float, 4>> TableHeldCardsOnScreen();
     /// A world point normalised to the camera rect and clamped to 0..1; 0 on an axis without extent.
     Vector2 NormalizeToCameraRect(Vector2 worldPoint) const;
 

@@ -390,6 +390,10 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                     if (RectTransform* box = boxes->GetTeamScoreBoxTransform(ally);
                         box && box->node().activeInHierarchy())
                         if (auto e = RestingOnScreen(*box)) keep.push_back(*e);
+            // On a phone the side hands reach in under the panel's width: their cards stay in view too. The kitty
+            // may be covered, the panel showing the up-card itself.
+            for (const std::array<float, 4>& held : CorvanePlayfieldPositionerBase::TableHeldCardsOnScreen())
+                keep.push_back(held);
             // Nor lower than the hand, across the screen, with the toolbar and the features' buttons below it.
             float floor = 0;
             if (auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen())
