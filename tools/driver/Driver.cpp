@@ -14,6 +14,7 @@
 #include "dormant/Dormant.h"
 
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <malloc.h>
@@ -152,6 +153,10 @@ Driver::Driver(DriveOptions options) : options_(std::move(options)) {}
 
 Driver::~Driver() {
     if (running_) StopApp(true);
+    if (videoHeld_) {
+        SDL_GL_UnloadLibrary();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     if (logSink_ >= 0) Log::RemoveSink(logSink_);
     Clock::Set(nullptr);
 }
@@ -195,6 +200,8 @@ bool Driver::StartApp(std::string& error) {
     Random::SetShared(options_.seed + static_cast<uint64_t>(starts_++));
     Input::Reset();
     PointerDispatcher::Reset();
+    // A new process would start with no events; the held video system still has the last run's.
+    if (videoHeld_) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     host_ = std::make_unique<Host>();
     HostOptions ho;
     ho.width = options_.width;
@@ -205,6 +212,16 @@ bool Driver::StartApp(std::string& error) {
         error = "no OpenGL ES 3 context could be made headless";
         host_.reset();
         return false;
+    }
+    // A restart stands for a new launch, which is a new process that loads the GL driver once.
+    // Let go with the window, the driver would come back at another address each time, and the
+    // sanitizers would keep every allocation stack through it anew: hold both till the end.
+    if (!videoHeld_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        videoHeld_ = true;
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoHeld_ = false;
+        }
     }
     CatchStopSignals();
     Resources::SetRoots({options_.contentDir, options_.bakedDir});

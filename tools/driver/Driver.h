@@ -121,6 +121,8 @@ class Driver {
     /// Starts of the app so far, restarts included.
     int64_t starts_ = 0;
     bool running_ = false;
+    /// The video system and GL library, held from the first start to the end (see StartApp).
+    bool videoHeld_ = false;
     bool lastOk_ = true;
     /// The card `play` tapped last, so that a second look confirms it in place of tapping again.
     std::string cardTapped_;
