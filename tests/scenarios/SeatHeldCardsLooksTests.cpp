@@ -144,7 +144,7 @@ TEST_F(SeatHeldCards, ThePartnersHeldCardsShowBelowTheTopBar) {
 }
 
 // Sideways the bid, going-alone and discard panels stand between the partner's held cards and the hand, over
-// neither, nor over a plate or a score box; on a tablet between the side plates, level with each other.
+// neither, nor over a plate or a score box; on a wide tablet between the side plates, level with each other.
 TEST_F(SeatHeldCards, SidewaysTheDecisionPanelsStayOffThePartnersHeldCards) {
     const std::vector<std::vector<std::string>> windows{{"--window", "960x540"},
                                                         {"--window", "960x540", "--dormant", "all"},
@@ -169,8 +169,8 @@ TEST_F(SeatHeldCards, SidewaysTheDecisionPanelsStayOffThePartnersHeldCards) {
                 others.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
             for (const auto& [name, area] : others)
                 EXPECT_FALSE(panel.Meets(area)) << "the panel " << Show(panel) << " over " << name << " " << Show(area);
-            // On a tablet the panel stands between the side plates, the right one beside its held cards.
-            if (window.size() > 2 && window[2] == "--tablet") {
+            // On a wide tablet the panel stands between the side plates, the right one beside its held cards.
+            if (window[1] == "1366x768") {
                 ASSERT_EQ(places["seats"].size(), 4u) << places;
                 EXPECT_EQ(AreaOf(places["seats"][3]).top, AreaOf(places["seats"][1]).top)
                     << "the right seat's plate " << Show(AreaOf(places["seats"][3])) << " beside the left one's "
@@ -207,7 +207,7 @@ TEST_F(SeatHeldCards, SidewaysTheBidBubblesStayOffTheHeldCards) {
 // boxes and every plate, and plainly by its own seat: another seat's plate stands well further off than its own
 // plate or held cards. There the left seat's plate stands just below the partner's, whose row of held cards sends
 // its bubble aside. On a phone and on tablets of several shapes, with the bids of a deal and with the bidding panel
-// up, which on a tablet stands between the side plates, the right one level with the left, beside its held cards.
+// up.
 TEST_F(SeatHeldCards, SidewaysEachBubbleStandsByItsOwnSeat) {
     const std::vector<std::vector<std::string>> windows{{"--window", "960x540", "--dormant", "all"},
                                                         {"--window", "864x540", "--dormant", "all"},

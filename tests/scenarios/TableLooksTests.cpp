@@ -91,9 +91,9 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
         {kTurnedDevices[0], true, true},
         // A tablet's popups stand close over the hand.
         {kTurnedDevices[1], true, true},
-        // A squarer window held upright, whose cards are smaller, has room for it under the offer on its side; upright
-        // the offer stands between the side hands' feet and the seats, as on a phone.
-        {{"squarer phone", {"--window", "600x960"}, {"resize 960 600", "resize 600 960"}}, true, false},
+        // A squarer window held upright, whose cards are smaller: on its side its partner's row and offer stand
+        // lower, as a phone's, and upright the offer stands between the side hands' feet and the seats, as on a phone.
+        {{"squarer phone", {"--window", "600x960"}, {"resize 960 600", "resize 600 960"}}, true, true},
     };
     for (const Case& c : cases) {
         const Device& device = c.device;

@@ -157,8 +157,6 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
     constexpr float kReadable = 0.25f;
     // The least size, in canvas units, that the panel's words are drawn at where a spot of their own is found.
     constexpr float kReadingSize = 52;
-    // The least share a tablet's panel is drawn at, its buttons still easily tapped.
-    constexpr float kTabletLeast = 0.7f;
     float scale = 1;
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
@@ -306,9 +304,9 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
             }
         }
         // On a tablet on its side the right seat's plate belongs beside its held cards, level with the left one's:
-        // the panel stands between the two plates, drawn smaller where the room between is narrower, as long as
-        // its buttons stay a touch target, and low enough to hide the kitty's foot rather than leave a sliver of it
-        // showing. Only a panel that cannot fit there sends that seat down beside the hand.
+        // where the room between the two plates holds the panel at full size, whose buttons must stay a touch target,
+        // it stands there, low enough to hide the kitty's foot rather than leave a sliver of it showing. Elsewhere
+        // that seat steps down beside the hand instead.
         if (tabletSideways)
             if (const std::optional<std::array<float, 4>> leftSeat = SeatOnScreen(huds, 1)) {
                 const std::array<float, 4>& l = *leftSeat;
@@ -316,14 +314,14 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                 float left = l[2] + gx;
                 const float right = static_cast<float>(Camera::screenWidth()) - l[2] - gx;
                 const float width = full[2] - full[0], height = full[3] - full[1];
-                const float s = width > 0 ? std::min(1.0f, (right - left) / width) : 0.0f, h = s * height;
                 float ceiling = p[3] + lift;
-                if (kitty && Across(*kitty, left, right) && ceiling - h > (*kitty)[1] && ceiling - h < (*kitty)[3] &&
-                    h >= (*kitty)[3] - (*kitty)[1])
-                    ceiling = (*kitty)[1] + h;
-                if (user && ceiling - h < (*user)[3] && (*user)[1] < ceiling) left = std::max(left, (*user)[2] + gx);
-                if (ceiling - h < l[3] && l[1] < ceiling && s >= kTabletLeast && right - left >= s * width - 0.5f)
-                    stand(s, ceiling, left, right);
+                if (kitty && Across(*kitty, left, right) && ceiling - height > (*kitty)[1] &&
+                    ceiling - height < (*kitty)[3] && height >= (*kitty)[3] - (*kitty)[1])
+                    ceiling = (*kitty)[1] + height;
+                if (user && ceiling - height < (*user)[3] && (*user)[1] < ceiling)
+                    left = std::max(left, (*user)[2] + gx);
+                if (scale == 1 && ceiling - height < l[3] && l[1] < ceiling && right - left >= width - 0.5f)
+                    stand(1, ceiling, left, right);
             }
         // Upright, a popup that leaves too little of the kitty's cards in view to read stands below them where
         // the room above what stands below holds it, else above the part to be read.
