@@ -28,11 +28,11 @@ class CustomizationsDriveTest : public scenario::ScenarioFolder {
         std::ofstream(dir / "settings.json") << R"({"remoteConfig": {"player_profile_screen_viewable": true}})";
     }
 
-    std::vector<json> Drive(const std::string& script) {
+    std::vector<json> Drive(const std::string& script, const std::string& window = "540x960") {
         std::ofstream(dir / "script.txt") << "wait 5\npages\n" << script << "errors\n";
-        return scenario::RunScript(dir / "script.txt", "--data-dir '" + (dir / "data").string() +
-                                                           "' --window 540x960 --settings '" +
-                                                           (dir / "settings.json").string() + "'");
+        return scenario::RunScript(dir / "script.txt", "--data-dir '" + (dir / "data").string() + "' --window " +
+                                                           window + " --settings '" + (dir / "settings.json").string() +
+                                                           "'");
     }
     static std::vector<json> Answers(const std::vector<json>& answers, const std::string& cmd) {
         std::vector<json> out;
@@ -50,10 +50,11 @@ class CustomizationsDriveTest : public scenario::ScenarioFolder {
             if (v == view) return true;
         return false;
     }
-    static bool ShowsText(const json& ui, const std::string& text) {
+    static bool ShowsText(const json& ui, const std::string& text) { return FindText(ui, text) != nullptr; }
+    static const json* FindText(const json& ui, const std::string& text) {
         for (const auto& t : ui["texts"])
-            if (t["text"] == text) return true;
-        return false;
+            if (t["text"] == text) return &t;
+        return nullptr;
     }
 };
 
@@ -82,6 +83,30 @@ TEST_F(CustomizationsDriveTest, TheAvatarOpensThemInPlaceOfTheProfileAndClosingB
         if (event["event"] == "ProfilePageShown" && event["service"] == "treasuredata") ++visits;
     }
     EXPECT_EQ(visits, 1);
+}
+
+// Upright, every emote starts one row under the menu's last row of slots: the slot grid holds just the
+// slots it has, with no empty band below them.
+TEST_F(CustomizationsDriveTest, UprightAllEmotesStandsRightUnderTheMenusSlots) {
+    for (const char* window : {"540x960", "360x640"}) {
+        SCOPED_TRACE(window);
+        std::filesystem::remove_all(dir / "data");
+        auto answers = Drive("show profileCustomizations\nwait 1\ntap \"Emotes\"\nwait 1\nui\n", window);
+        ExpectAllOkAndQuiet(answers);
+        std::vector<json> uis = Answers(answers, "ui");
+        ASSERT_EQ(uis.size(), 1u);
+        const json* first = FindText(uis[0], "1");
+        const json* second = FindText(uis[0], "8");
+        const json* last = FindText(uis[0], "19");
+        const json* caption = FindText(uis[0], "All emotes");
+        ASSERT_TRUE(first && second && last && caption) << uis[0].dump();
+        // The numbers sit on the slots' top corners, so their rows are the slots' rows.
+        const int pitch = (*second)["rect"][1].get<int>() - (*first)["rect"][1].get<int>();
+        const int gap = (*caption)["rect"][1].get<int>() - (*last)["rect"][1].get<int>();
+        ASSERT_GT(pitch, 0);
+        EXPECT_GE(gap, pitch);
+        EXPECT_LE(gap * 2, pitch * 3);
+    }
 }
 
 TEST_F(CustomizationsDriveTest, TheExperienceBarsAvatarOpensTheProfile) {
