@@ -651,10 +651,9 @@ TEST_F(TableLooks, ALessonInTheTopBarGivesWayToTheTrumpAndBowerBanners) {
             };
             ASSERT_TRUE(drive("wait 0.5")["ok"].get<bool>());
             json ui = drive("ui");
-            const std::vector<Area> banners = find(ui, variant.empty() ? "bower!" : "are trump");
-            ASSERT_FALSE(banners.empty()) << ui["texts"];
-            for (const Area& lesson : find(ui, "Follow"))
-                for (const Area& banner : banners) EXPECT_FALSE(lesson.Meets(banner)) << Show(lesson);
+            // The lesson was up when the banner came in; it hides rather than showing around the banner.
+            ASSERT_FALSE(find(ui, variant.empty() ? "bower!" : "are trump").empty()) << ui["texts"];
+            EXPECT_TRUE(find(ui, "Follow").empty()) << ui["texts"];
             ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
             ui = drive("ui");
             EXPECT_FALSE(find(ui, "Follow").empty()) << ui["texts"];

@@ -9,6 +9,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/animation/Animator.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/results/CorvaneGameResultsController.h"
@@ -28,6 +29,8 @@ namespace {
 // A first start opens how to play; the game deals once it is closed.
 constexpr const char* kClosePages = "wait 5\npages";
 constexpr int kFramesPerSecond = 60;
+// Longer than the idle delay before a lesson on a lesson deal.
+constexpr int kLessonWaitSeconds = 12;
 
 CorvaneUIManager* Ui(DriveShowContext& c) {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
@@ -63,6 +66,14 @@ bool UserFollowsRightBower() {
             if (card && card->rank == CorvaneCard::RANK_JACK && card->suit == trump) return true;
         }
     return false;
+}
+
+/// A lesson text stands in the hint banner.
+bool LessonShown() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    auto* hints = logic ? dynamic_cast<CorvaneHintManager*>(logic->hintManagerBase()) : nullptr;
+    return hints && hints->IsSituationHintShowing();
 }
 
 /// The "trophy" variants: the user holds the gold avatar trophy for a day, from before the deal on.
@@ -175,26 +186,27 @@ CORVANE_DRIVE_SHOW(tableTrick, "table", "", kClosePages, [](DriveShowContext& c)
     return PlayUntil(c, UserFollowsInTrick, 120, "a trick that waits on the user");
 });
 
-// A trick under way as a bower lands in it, its moment's banner caught as it holds its words; "trump":
-// the trump banner named just after, which takes the moment's place.
-CORVANE_DRIVE_SHOW_VARIANTS(tableMoment, "table", R"({"_settle": 0.6})", kClosePages, ({"trump"}),
-                            [](DriveShowContext& c) {
-                                CorvaneUIManager* ui = Ui(c);
-                                if (!ui || !PlayUntil(c, UserFollowsRightBower, 900,
-                                                      "a trick with the right bower that waits on the user"))
-                                    return false;
-                                ui->StartCorvaneMomentTextAnimationSequence("Right bower!");
-                                if (c.variant != "trump") return true;
-                                Animator* declare = ui->GetTrumpDeclareAnimator();
-                                if (!declare) return c.Fail("the UI manager has no trump banner");
-                                auto manager = KivoGameManagerBase::instance();
-                                CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
-                                if (!logic || !logic->round()) return c.Fail("the table has no round");
-                                declare->node().SetActive(true);
-                                ui->SetTrumpDeclareText(logic->round()->currentTrumpSuit);
-                                declare->SetTrigger("Intro");
-                                return true;
-                            });
+// A trick under way with the right bower in it, its moment's banner caught as it holds its words over the
+// lesson it hides; "trump": the trump banner named just after, which takes the moment's place.
+CORVANE_DRIVE_SHOW_VARIANTS(
+    tableMoment, "table", R"({"_settle": 0.6})", kClosePages, ({"trump"}), [](DriveShowContext& c) {
+        CorvaneUIManager* ui = Ui(c);
+        if (!ui || !PlayUntil(c, UserFollowsRightBower, 900, "a trick with the right bower that waits on the user"))
+            return false;
+        // The idle user's lesson comes up in the top bar first: the banner lands over it, and it gives way.
+        for (int frame = 0; frame < kLessonWaitSeconds * kFramesPerSecond && !LessonShown(); ++frame) c.frames(1);
+        ui->StartCorvaneMomentTextAnimationSequence("Right bower!");
+        if (c.variant != "trump") return true;
+        Animator* declare = ui->GetTrumpDeclareAnimator();
+        if (!declare) return c.Fail("the UI manager has no trump banner");
+        auto manager = KivoGameManagerBase::instance();
+        CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+        if (!logic || !logic->round()) return c.Fail("the table has no round");
+        declare->node().SetActive(true);
+        ui->SetTrumpDeclareText(logic->round()->currentTrumpSuit);
+        declare->SetTrigger("Intro");
+        return true;
+    });
 
 // The "final" variant: the results of the round that ends the game, with its medal and the game's recap;
 // "returning": a round of the next game, where a user who has finished one may skip the reveal, pictured
