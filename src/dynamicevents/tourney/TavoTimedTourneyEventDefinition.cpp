@@ -42,7 +42,7 @@ void TavoTimedTourneyAudioHooks::PlayIfSet(KivoAudioHook& hook) {
 TavoTimedTourneyEventDefinition::TavoTimedTourneyEventDefinition() { minimumLeaguesTierRequirement = 1; }
 
 std::string TavoTimedTourneyEventDefinition::GetTimerDisplay(TimeSpan timeLeft) const {
-    return TavoUtil::GetTimeStringMoreThanDayRemaining(timeLeft);
+    return TavoUtil::GetTimeUntilCurrentEndFormattedText_DayHourMinFlexible(timeLeft);
 }
 
 Shared<Template> TavoTimedTourneyEventDefinition::GetVSViewPrefab() const {

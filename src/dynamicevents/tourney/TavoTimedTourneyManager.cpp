@@ -771,12 +771,11 @@ void TavoTimedTourneyManager::UpdatePlayMenuEntry() {
     }
     if (timerLabelsCountdownDate == DateTime::MinValue) return;
     KivoPlayMenuElements* shown = menu->currentlyDisplayedElement();
-    Shared<TavoTimedTourneyEventDefinition> d = scheduleDefinition ? scheduleDefinition->eventDefinition : nullptr;
-    const TimeSpan left = timerLabelsCountdownDate - TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    // The bare time beside the entry's clock, rewritten only when its last unit moves.
     for (auto& [element, label] : allLayoutsTimerLabels)
-        if (element.get() == shown && label && d)
-            label->setText(KivoLocalization::Get(LocKey::TavoKey("Tavo_TTO_HUB_TIMER_NEXT"),
-                                                 d->GetTimerDisplay(left < TimeSpan() ? TimeSpan() : left)));
+        if (element.get() == shown && label)
+            timerTextUpdater_.TryUpdateTimer(*label, timerLabelsCountdownDate, now, {}, false);
 }
 
 void TavoTimedTourneyManager::OnPlayMenuEntryPressed() {

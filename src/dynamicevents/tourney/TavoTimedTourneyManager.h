@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cardtable/logic/TavoSuspendedGame.h"
+#include "cardtable/logic/TavoTimerTextUpdater.h"
 #include "core/app/KivoIMultiRestoreHandler.h"
 #include "dynamicevents/TavoDynamicEventManagerBase.h"
 #include "dynamicevents/tourney/TavoTimedTourneyEventInstance.h"
@@ -176,6 +177,7 @@ class TavoTimedTourneyManager
     bool timerLabelsCollected_ = false;
     DateTime timerLabelsCountdownDate = DateTime::MinValue;
     std::optional<bool> lastShownEntryRunning_;
+    TavoTimerTextUpdater timerTextUpdater_;
     /// A suspended game at a tournament's end loses its match.
     void ForfeitSuspendedGame(TavoTimedTourneyEventInstance* instance);
     Shared<TavoSuspendedGame> suspendedTournamentGame;
