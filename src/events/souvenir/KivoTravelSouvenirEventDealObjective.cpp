@@ -135,6 +135,10 @@ bool KivoDealObjectiveStatFindTravelTokens::Evaluate(KivoGameLogic*) {
         if (card->sideShown() == KivoCard::Side::Back) {
             if (tokenCardsFound->erase(id) && onTokenCardHidden)
                 onTokenCardHidden(id, int32_t(tokenCardsFound->size()), total);
+        } else if (card->IsMoving()) {
+            // A card counts as face up from the move that sends it somewhere face up, while it still
+            // lies where it was held (a seat's card on its way to the trick): it is found once it lands.
+            continue;
         } else if (tokenCardsFound->insert(id).second && onTokenCardRevealed) {
             onTokenCardRevealed(id, int32_t(tokenCardsFound->size()), total);
         }

@@ -40,6 +40,7 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
 
 namespace {
 
@@ -250,6 +251,39 @@ TEST_F(SouvenirTokenTest, ATurnedCardKeepsItsBackUntilItsCoinLandsAndTheHeaderCo
     Frames(final + 0.1f);
     EXPECT_TRUE(manager->cardTokenInstances.empty());
     EXPECT_EQ(manager->cardTokenPool.size(), 3u);
+}
+
+// A seat's card played to the trick counts as face up from the start of its move, while it still
+// lies among the cards the seat holds: its coin must leave it where it lands, not from the hand.
+TEST_F(SouvenirTokenTest, ACardOnItsWayFaceUpGivesUpItsCoinOnlyOnceItHasLanded) {
+    std::vector<KivoCard*> cards = DealTokens();
+    KivoCard& played = *cards[0];
+    played.transform().setLocalPosition({-4, 0, 0});
+    KivoPositionTweener::GetPooledTween({-4, 0, 0}, {0, 0, 0}, Ref<Transform>(&played.transform()), false, 0.4f, 0,
+                                        KivoTweenerBase::TweenEasing::Linear)
+        ->Start();
+    ASSERT_TRUE(played.IsMoving());
+    TurnUp(played);
+    KivoTravelSouvenirCardToken* token = TokenOf(played);
+    EXPECT_FALSE(token->IsAnimating());
+    EXPECT_TRUE(manager->currentDealObjective->tokenGoal()->GetFoundTokens().empty());
+
+    Frames(0.5f);
+    ASSERT_FALSE(played.IsMoving());
+    manager->currentDealObjective->tokenGoal()->tokenStat()->Evaluate(nullptr);
+    ASSERT_TRUE(token->IsAnimating());
+    EXPECT_EQ(manager->currentDealObjective->tokenGoal()->GetFoundTokens(), std::set<int32_t>{1});
+    ASSERT_TRUE(token->flyingCoin());
+    EXPECT_NEAR(played.transform().localPosition().x, 0.0f, 1e-4f);
+
+    // Taken back to the hand while on its way, it is hidden again at once.
+    played.FlipToSide(Side::Back, false);
+    KivoPositionTweener::GetPooledTween({0, 0, 0}, {-4, 0, 0}, Ref<Transform>(&played.transform()), false, 0.4f, 0,
+                                        KivoTweenerBase::TweenEasing::Linear)
+        ->Start();
+    manager->currentDealObjective->tokenGoal()->tokenStat()->Evaluate(nullptr);
+    EXPECT_FALSE(token->IsAnimating());
+    EXPECT_TRUE(manager->currentDealObjective->tokenGoal()->GetFoundTokens().empty());
 }
 
 TEST_F(SouvenirTokenTest, AnUndoWhileTheCoinFliesPutsTheCoinBackOnTheCardAtOnce) {
