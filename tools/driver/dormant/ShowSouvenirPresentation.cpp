@@ -1,15 +1,18 @@
 // The souvenir event's own moments for `show` and the tour: the airplane crossing before the map
 // (`show souvenirAirplane`), a souvenir deal's coins (`show souvenirTokens`), the scrapbook after a shop level (`show
 // souvenirScrapbook [stamp|completed]`) and a week's souvenirs in the reward collection (`show souvenirRewards`).
+#include <set>
+
 #include "DriveShow.h"
+#include "ShowResults.h"
 #include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
+#include "events/souvenir/tokens/KivoTravelSouvenirCardToken.h"
 #include "game/table/CorvaneCardStack.h"
-#include "game/table/CorvanePlayfield.h"
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
@@ -46,8 +49,8 @@ bool OpenAirplane(DriveShowContext& c) {
     return souvenir->IsTransitionPlaying() || c.Fail("the airplane is not crossing");
 }
 
-// A souvenir deal with its coins on the token cards; the token card a seat holds nearest the middle of
-// the table is turned, and its coin is on its way to the header.
+// A souvenir deal played on until a seat plays a token card: the card has landed on the seat's trick
+// spot, still showing its back, and its coin is leaving it for the header.
 bool OpenTokens(DriveShowContext& c) {
     Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
     if (!souvenir) return false;
@@ -55,24 +58,31 @@ bool OpenTokens(DriveShowContext& c) {
     souvenir->AssignNextDealObjective();
     souvenir->DealNextTravelEventGame();
     c.frames(150);
-    KivoDealObjectiveFindTravelTokenGoal* goal =
-        souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenGoal() : nullptr;
-    if (!goal || souvenir->cardTokenInstances.empty()) return c.Fail("the souvenir deal has no tokens");
-    // The kitty's buried cards are never turned in play: the coin that flies is one a seat's card hid.
-    auto playfield = CorvanePlayfield::instance();
-    const CorvaneKittyCardStack* kitty = playfield ? playfield->kittyStack() : nullptr;
-    Ref<KivoCard> turned;
-    for (const auto& [id, card] : goal->GetTokenCards())
-        if (card && card->sideShown() == KivoCard::Side::Back && (!kitty || card->myStack.get() != kitty) &&
-            (!turned || card->transform().position().sqrMagnitude() < turned->transform().position().sqrMagnitude()))
-            turned = card;
-    if (!turned) return c.Fail("no seat holds a face-down token card");
-    turned->FlipToSide(KivoCard::Side::Front, false);
-    if (KivoDealObjectiveStatFindTravelTokens* stat = goal->tokenStat()) stat->Evaluate(nullptr);
+    if (!souvenir->currentDealObjective || !souvenir->currentDealObjective->tokenGoal() ||
+        souvenir->cardTokenInstances.empty())
+        return c.Fail("the souvenir deal has no tokens");
+    // A coin that flies already (one of the user's cards, found once the upcard showed) does not
+    // count, even when its card is played meanwhile: only one that a trick card starts.
+    std::set<int32_t> flying;
+    auto playedTokenFlies = [&souvenir, &flying] {
+        bool started = false;
+        std::set<int32_t> now;
+        for (const auto& [id, token] : souvenir->cardTokenInstances) {
+            if (!token || !token->IsAnimating()) continue;
+            now.insert(id);
+            const KivoCard* card = token->attachedCard.get();
+            if (!flying.contains(id) && card && dynamic_cast<const CorvaneTrickCardStack*>(card->myStack.get()))
+                started = true;
+        }
+        flying = std::move(now);
+        return started;
+    };
+    if (!PlayUntil(c, playedTokenFlies, 180, "a token card played to a trick")) return false;
+    // Past the flash the coin pops off the card, before the trick is won and the seats react.
     c.frames(40);
     c.out["tokens"] = int(souvenir->cardTokenInstances.size());
     c.out["flying"] = souvenir->GetNumTokenAnimationsInProgress();
-    return souvenir->GetNumTokenAnimationsInProgress() == 1 || c.Fail("no coin is flying");
+    return souvenir->GetNumTokenAnimationsInProgress() >= 1 || c.Fail("no coin is flying");
 }
 
 // After the tenth level (the sticker), the twentieth (`stamp`) or the last (`completed`, with its banner).
