@@ -196,27 +196,18 @@ Shared<Template> TavoUIManager::GetProgressionBarPrefab() {
     return bar;
 }
 
-void TavoUIManager::RemakeStaleProgressionBar() {
-    if (!progressionBarController || progressionBarController->visible()) return;
-    Shared<Template> built = getProgressionBarPrefabPath_LastCachedPrefabPath;
-    if (GetProgressionBarPrefab() == built) return;
-    Destroy(&progressionBarController->node());
-    progressionBarController = nullptr;
-    PrecacheProgressionUI();
-}
-
 void TavoUIManager::ShowProgressionUI(bool withInteraction, Action onShown) {
-    RemakeStaleProgressionBar();
+    // The bar may have been cached before the profile's switch arrived: a hidden bar of the other kind
+    // is made again from the asset that holds now.
+    if (progressionBarController && !progressionBarController->visible()) {
+        Shared<Template> built = getProgressionBarPrefabPath_LastCachedPrefabPath;
+        if (GetProgressionBarPrefab() != built) {
+            Destroy(&progressionBarController->node());
+            progressionBarController = nullptr;
+            PrecacheProgressionUI();
+        }
+    }
     KivoUIManager::ShowProgressionUI(withInteraction, std::move(onShown));
-}
-
-// The winning sequences hold the bar they are given and show it themselves.
-Shared<KivoQuickVictoryAnimationSequence> TavoUIManager::CreateQuickVictorySequence(
-    const std::string& headerText, const std::string& subheaderText, bool gotNewRecord,
-    const std::string& animationCollectionName, float animationCollectionDelay) {
-    RemakeStaleProgressionBar();
-    return KivoUIManager::CreateQuickVictorySequence(headerText, subheaderText, gotNewRecord, animationCollectionName,
-                                                     animationCollectionDelay);
 }
 
 bool TavoUIManager::CanHideProgressionUIBetweenWinningSequences() {

@@ -107,11 +107,6 @@ class TavoUIManager : public KivoUIManager {
     void ShowPlayMenu(Action onComplete = {}) override;
     bool IsScreenPointBlockedByUI(Vector2 screenPosition) override;
     void ShowProgressionUI(bool withInteraction, Action onShown = {}) override;
-    Shared<KivoQuickVictoryAnimationSequence> CreateQuickVictorySequence(const std::string& headerText,
-                                                                         const std::string& subheaderText,
-                                                                         bool gotNewRecord,
-                                                                         const std::string& animationCollectionName,
-                                                                         float animationCollectionDelay) override;
     bool ShouldShowBadgeOnGoalsButton() override;
     int32_t GetAmountShouldShowOnGoalsBadge() override;
     bool PlayfieldBannerAdsAvailable() override;
@@ -189,9 +184,6 @@ class TavoUIManager : public KivoUIManager {
     void HandleShownView(KivoIPresentableUIView* view) override;
     void OnDestroyed() override;
     TavoGameLogic* tavoGameLogic() const;
-    /// The bar may have been made before the profile's switch arrived: a hidden bar of the other kind is
-    /// made again from the asset that holds now, before anything shows it.
-    void RemakeStaleProgressionBar();
 
   private:
     void PlacePlayfieldWidgetForHand();

@@ -751,8 +751,6 @@ Shared<KivoIWinningSequence> CorvaneUIManager::CreateVictorySequence(const std::
 Shared<KivoVictoryExperienceAnimationSequence> CorvaneUIManager::CreateExperienceVictorySequence(
     uint32_t experienceEarned, int32_t clipType, bool shouldHideProgressionUIAtEnd,
     const KivoGameWonExpResult* result) {
-    // The sequence shows the bar it is given.
-    RemakeStaleProgressionBar();
     Ref<KivoVictoryExperienceAnimation> banner = experienceVictoryAnimation;
     CorvaneGameLogic* logic = gameLogic();
     // The user's side lost the round or the game: the last-place banner stands in for the winners'.
