@@ -95,6 +95,16 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
+// The walk batches a graphic by which others it overlaps: one moved or resized overlapping the
+// same drawn graphics as before is batched as before. Stencil work is a barrier nothing batches
+// across, whatever it covers.
+template <class Map>
+bool OverlapsAsBefore(const Map& slots, const Graphic* g, const Rect& before, const Rect& after) {
+    for (const auto& [other, os] : slots)
+        if (other != g && !os.slots.empty() && Overlap(os.bounds, after) != Overlap(os.bounds, before)) return false;
+    return true;
+}
+
 // The nearest canvas at or above `n`: only rectangles hold canvases, and each keeps its own.
 Canvas* CanvasAt(Node* n) {
     for (; n; n = n->parent())
@@ -416,12 +426,15 @@ bool Canvas::PatchGraphic(Graphic& graphic, const float* alpha) {
     }
     const Rect bounds = walk.items.front().bounds;
     if (!(bounds == gs.bounds)) {
-        // The order between batches holds only while the graphic stays clear of the others.
-        for (size_t b = 0; b < batches_.size(); ++b) {
+        // The order between batches holds while the graphic stays clear of the others, or
+        // overlaps the same graphics as before.
+        bool clear = true;
+        for (size_t b = 0; b < batches_.size() && clear; ++b) {
             bool own = false;
             for (auto& slot : gs.slots) own = own || slot.batch == b;
-            if (!own && Overlap(batchBounds_[b], bounds)) return false;
+            if (!own && Overlap(batchBounds_[b], bounds)) clear = false;
         }
+        if (!clear && !OverlapsAsBefore(slots_, g, gs.bounds, bounds)) return false;
     }
     for (auto& slot : gs.slots) {
         std::copy(walk.vertices.begin(), walk.vertices.end(), vertices_.begin() + slot.vertexOffset);
@@ -501,12 +514,15 @@ bool Canvas::MoveInPlace() {
             if (gs.growth < Mathf::Infinity &&
                 (bounds.width > gs.builtSize.x * gs.growth || bounds.height > gs.builtSize.y * gs.growth))
                 return false;
-            // The order between batches holds only while the graphic stays clear of the others.
-            for (size_t b = 0; b < batches_.size(); ++b) {
+            // The order between batches holds while the graphic stays clear of the others, or
+            // overlaps the same graphics as before.
+            bool clear = true;
+            for (size_t b = 0; b < batches_.size() && clear; ++b) {
                 bool own = false;
                 for (auto& s : it->second.slots) own = own || s.batch == b;
-                if (!own && Overlap(batchBounds_[b], bounds)) return false;
+                if (!own && Overlap(batchBounds_[b], bounds)) clear = false;
             }
+            if (!clear && !OverlapsAsBefore(slots_, g, it->second.bounds, bounds)) return false;
             it->second.bounds = bounds;
             for (auto& s : it->second.slots) {
                 if (s.vertexCount != mesh.vertices.size()) return false;

@@ -3,10 +3,32 @@
 #include <typeinfo>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+
+namespace {
+// A rectangle with no children whose only drawing is its own graphics: the resize hook has them
+// build their meshes again, which the canvas writes over the old in place when it can, so a bar
+// that grows every frame does not send its canvas through a whole walk each time.
+bool OnlyOwnGraphicsDrawn(const Node& n) {
+    if (n.childCount() != 0) return false;
+    bool only = true;
+    n.ForEachComponent([&](const Component& c) {
+        const TypeInfo& t = c.typeInfo();
+        if (t.IsA(Graphic::StaticType())) return;
+        if (t.IsA(Canvas::StaticType()) || t.IsA(CanvasGroup::StaticType()) || t.IsA(Mask::StaticType()) ||
+            t.IsA(RectMask::StaticType()) || t.IsA(MeshRenderer::StaticType()))
+            only = false;
+    });
+    return only;
+}
+}  // namespace
 
 REFLECT(RectTransform) {
     r.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
@@ -234,7 +256,7 @@ void RectTransform::RectChanged(const Rect& oldRect, const Rect& parent) {
             }
     }
     ReportSize(Node::rectResizedSent() != hooks ? rect() : now);
-    MarkCanvas();
+    if (!OnlyOwnGraphicsDrawn(node())) MarkCanvas();
 }
 
 void RectTransform::ParentRectChanged(const Rect& oldParent) { ParentRectChanged(oldParent, parentRect()); }

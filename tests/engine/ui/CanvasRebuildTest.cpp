@@ -172,9 +172,29 @@ TEST_F(PatchSceneTest, AGraphicChangedInPlaceDrawsWhatAWalkDraws) {
         {"blank text recoloured", [&] { blank->setColor(Color(0, 1, 0, 1)); }, true},
         {"inner group apart from its parents", [&] { own->ignoreParentGroups = true, own->setAlpha(0.7f); }, true},
         {"fading", [&] { over->CrossFadeColor(Color(0, 0, 0, 0.5f), 0.05f, true, true); }, true},
+        {"grown clear of the others",
+         [&] {
+             over->rectTransform()->setSizeDelta({30, 20});
+         },
+         true},
         {"grown onto the text",
          [&] {
              over->rectTransform()->setSizeDelta({600, 400});
+         },
+         false},
+        {"grown over no more than it covered",
+         [&] {
+             over->rectTransform()->setSizeDelta({610, 410});
+         },
+         true},
+        {"moved over no more than it covered",
+         [&] {
+             over->rectTransform()->setAnchoredPosition({205, -150});
+         },
+         true},
+        {"moved onto the text",
+         [&] {
+             over->rectTransform()->setAnchoredPosition({200, 0});
          },
          false},
         {"more letters", [&] { label->setText("Score 1234"); }, false},
