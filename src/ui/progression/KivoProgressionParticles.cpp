@@ -117,8 +117,15 @@ void KivoProgressionParticles::PoolFetchParticle(ParticlePtr& particle) {
     particle->ageSeconds = 0;
 }
 
+// A coin that lands while the burst goes on is only shrunk out of sight: switching a node off or on
+// redraws its whole canvas, which one coin a frame would do all burst long. The burst's end
+// switches them all off at once.
 void KivoProgressionParticles::PoolReturnParticle(ParticlePtr& particle) {
-    if (particle && particle->transform) particle->transform->node().SetActive(false);
+    if (!particle || !particle->transform) return;
+    if (isAlive_)
+        particle->transform->setLocalScale(Vector3{0, 0, 0});
+    else
+        particle->transform->node().SetActive(false);
 }
 
 // ---------------------------------------------------------------- burst
@@ -151,6 +158,14 @@ void KivoProgressionParticles::StartUp(std::vector<Ref<Transform>> positions, ui
     runningTime = 0;
     particleSoundSpread = static_cast<float>(MAX_PARTICLE_SOUNDS_COUNT) / static_cast<float>(count);
     isAlive_ = true;
+    // The waiting coins the burst will take come on together, unseen, so that their spawns change
+    // nothing but their places.
+    int waking = count;
+    particlePool->PerformOnEach([&](ParticlePtr& p) {
+        if (waking-- <= 0 || !p || !p->transform) return;
+        p->transform->setLocalScale(Vector3{0, 0, 0});
+        p->transform->node().SetActive(true);
+    });
 }
 
 void KivoProgressionParticles::ParticleUpdate(KivoTimeVals timeVals) {
@@ -239,10 +254,14 @@ void KivoProgressionParticles::PlayArrivalSound() {
 }
 
 void KivoProgressionParticles::Shutdown(bool cancelledEarly) {
+    isAlive_ = false;
     for (ParticlePtr& particle : activeParticles)
         if (particlePool) particlePool->Return(particle);
     activeParticles.clear();
-    isAlive_ = false;
+    if (particlePool)
+        particlePool->PerformOnEach([](ParticlePtr& p) {
+            if (p && p->transform) p->transform->node().SetActive(false);
+        });
     numParticlesRemaining = 0;
     DelegateExtensions::InvokeNullCheck(doneCallback);
     if (cancelledEarly && loopingXPSoundRequest) {

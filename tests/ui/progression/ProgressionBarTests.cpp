@@ -4,6 +4,7 @@
 
 #include "support/Testing.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -234,4 +235,27 @@ TEST_F(ProgressionBarTest, ASecondAwardWhileOneRunsIsIgnoredAndCancelCallsBackOn
     bar->CancelAnimation(true);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
+}
+
+// Landed coins only shrink out of sight while the burst flies, so that the canvas is not rebuilt
+// for each; the burst's end switches them all off.
+TEST_F(ProgressionBarTest, LandedCoinsStayOnUnseenUntilTheBurstEnds) {
+    particles->particleLifetime = 0.3f;
+    particles->StartUp(Origins(), 50, {}, {});  // five coins over a second
+    auto coins = [&] { return particles->node().children(); };
+    for (int i = 0; i < 6 && particles->isAlive(); ++i) particles->ParticleUpdate({0.1f, 0.1f});
+    ASSERT_TRUE(particles->isAlive());
+    size_t landed = 0, on = 0;
+    for (Node* c : coins()) {
+        if (!c->activeSelf()) continue;
+        ++on;
+        const bool flying = std::any_of(particles->activeParticles.begin(), particles->activeParticles.end(),
+                                        [&](auto& p) { return &p->transform->node() == c; });
+        if (!flying && c->transform().localScale() == Vector3{0, 0, 0}) ++landed;
+    }
+    EXPECT_EQ(on, 5u) << "the coins the burst takes are on from its start";
+    EXPECT_GE(landed, 1u);
+    for (int i = 0; i < 40 && particles->isAlive(); ++i) particles->ParticleUpdate({0.1f, 0.1f});
+    ASSERT_FALSE(particles->isAlive());
+    for (Node* c : coins()) EXPECT_FALSE(c->activeSelf());
 }
