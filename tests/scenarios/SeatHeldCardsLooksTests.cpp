@@ -262,6 +262,18 @@ TEST_F(SeatHeldCards, SidewaysEachBubbleStandsByItsOwnSeat) {
                 }
             }
             EXPECT_GE(shown, 2) << places["bubbles"];
+            // On a tablet the user's bubble can stand close beside the left seat's plate: a bubble of that seat
+            // in a column with it would make the two read as that seat's.
+            if (std::find(window.begin(), window.end(), "--tablet") == window.end() || places["bubbles"][0].is_null())
+                continue;
+            const Area user = AreaOf(places["bubbles"][0]);
+            for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
+                if (places["bubbles"][seat].is_null() || apart(user, AreaOf(places["seats"][seat])) >= 40) continue;
+                const Area bubble = AreaOf(places["bubbles"][seat]);
+                EXPECT_TRUE(bubble.right <= user.left || user.right <= bubble.left)
+                    << "seat " << seat << "'s bubble " << Show(bubble) << " in a column with the user's " << Show(user)
+                    << " beside seat " << seat << "'s plate " << Show(AreaOf(places["seats"][seat]));
+            }
         }
 }
 

@@ -526,9 +526,10 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     const std::optional<Extent> partnerRow = IsSideways() ? TablePartnerRowOnScreen() : std::nullopt;
     if (partnerRow) covers.push_back(*partnerRow), cardAreas.push_back(*partnerRow);
     std::vector<Extent> bubbles;
+    std::optional<Extent> userBubble;
     if (CorvanePlayerBubble* user = shown->Seat(0); user && user->node().activeInHierarchy())
         if (auto* rect = user->node().transformAs<RectTransform>())
-            if (auto e = RestingOnScreen(*rect)) bubbles.push_back(*e);
+            if ((userBubble = RestingOnScreen(*rect))) bubbles.push_back(*userBubble);
 
     const float gap = 0.008f * roomHeight;
     // The top bar, with the hints banner in it, stands over the bubbles' area: a bubble sent aside stays below it.
@@ -546,6 +547,7 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     const std::vector<Extent> sideHeld = sideways ? SidewaysHeldCardsOnScreen(tableCamera) : std::vector<Extent>{};
     cardAreas.insert(cardAreas.end(), sideHeld.begin(), sideHeld.end());
     const float apart = 3 * gap;
+    const bool tablet = sideways && KivoUIManager::instance() && KivoUIManager::instance()->isTablet();
     // There the hints banner can stand across the table just below the side plates.
     if (crowded && ui->hintBanner && ui->hintBanner->hintFadeTarget && ui->hintBanner->hintFadeTarget->alpha() > 0)
         if (KivoHintsBannerElements* banner = ui->hintBanner->currentlyDisplayedElement();
@@ -591,9 +593,19 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
                 if (other != seat && seats[other] && Meet(wide, *seats[other])) return true;
             return false;
         };
+        // On a tablet the user's bubble can stand close beside the left seat's plate: that seat's bubble in a column
+        // with it would make the two read as one seat's.
+        const float reach = 2 * apart;
+        const bool besideUser = tablet && userBubble && seats[seat] &&
+                                Meet({(*userBubble)[0] - reach, (*userBubble)[1] - reach, (*userBubble)[2] + reach,
+                                      (*userBubble)[3] + reach},
+                                     *seats[seat]);
+        auto inUsersColumn = [&](const Extent& e) {
+            return besideUser && e[0] < (*userBubble)[2] && (*userBubble)[0] < e[2];
+        };
         // At its place a bubble may touch its own plate; anything else drawn there sends it aside.
         auto strayed = [&](const Extent& e) {
-            if (onSideHeld(e) || nearOtherPlate(e)) return true;
+            if (onSideHeld(e) || nearOtherPlate(e) || inUsersColumn(e)) return true;
             for (const Extent& p : plates)
                 if (p != *seats[seat] && Meet(e, p)) return true;
             return false;
@@ -615,7 +627,7 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
                         if (Meet(e, other)) return false;
                 return true;
             }
-            if (sideways && (onSideHeld(e) || (keepApart && nearOtherPlate(e)))) return false;
+            if (sideways && (onSideHeld(e) || (keepApart && (nearOtherPlate(e) || inUsersColumn(e))))) return false;
             for (const std::vector<Extent>* list : {&covers, &plates, &bubbles})
                 for (const Extent& other : *list)
                     if (Meet(e, other)) return false;
