@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/badges/KivoEventIconWidget.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "support/ScreenShapes.h"
+#include "support/Testing.h"
+
+// How the hub's pieces stand on each screen shape, as the game's canvas lays them out.
+namespace {
+const DateTime kNow(2026, 3, 10, 12, 0, 0);
+const std::string kShapeNames[] = {"Portrait", "Landscape", "Tablet"};
+
+class HubLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Clock::Set(std::make_shared<ManualClock>(kNow));
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Clock::Set(nullptr);
+    }
+    // The game's canvas: 2048 units across the screen's shorter side.
+    static Node* Screen(const ScreenShape& shape) {
+        const float scale = 2048.0f / static_cast<float>(std::min(shape.width, shape.height));
+        Node* screen = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+        screen->AddComponent<Canvas>();
+        screen->transformAs<RectTransform>()->setSizeDelta(
+            {static_cast<float>(shape.width) * scale, static_cast<float>(shape.height) * scale});
+        return screen;
+    }
+};
+
+// What the table stands beside the button keeps clear of the button's place, so the countdown pill
+// beneath the picture must not reach past that place, whichever side it stands on.
+TEST_F(HubLayoutTest, PlayfieldButtonTimerStaysInsideTheButtonsPlace) {
+    for (size_t i = 0; i < std::size(kShapes); ++i) {
+        const ScreenShape& shape = kShapes[i];
+        SCOPED_TRACE(shape.name);
+        Node* screen = Screen(shape);
+        Node* node = Instantiate(*Template::Load("events/hub/PlayfieldButton" + kShapeNames[i]), screen);
+        auto* elements = node ? node->GetComponent<KivoEventsPlayfieldButtonElements>() : nullptr;
+        ASSERT_TRUE(elements && elements->buttonRoot && elements->iconWidget && elements->iconWidget->timerContainer);
+        elements->iconWidget->SetTimerText("23h 59m");
+        elements->iconWidget->SetTimerTextVisible(true);
+        for (RectTransform* place : {elements->leftButtonContainer.get(), elements->rightButtonContainer.get()}) {
+            ASSERT_TRUE(place);
+            elements->buttonRoot->node().SetParent(&place->node(), false);
+            elements->buttonRoot->setAnchoredPosition({0, 0});
+            Canvas::ForceUpdateCanvases();
+            const auto pill = elements->iconWidget->timerContainer->transformAs<RectTransform>()->GetWorldCorners();
+            const auto box = place->GetWorldCorners();
+            EXPECT_GE(pill[0].x, box[0].x - 0.5f);
+            EXPECT_LE(pill[2].x, box[2].x + 0.5f);
+        }
+        DestroyImmediate(screen);
+    }
+}
+}  // namespace
