@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "HubTestEvents.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -12,12 +13,16 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/badges/KivoEventIconWidget.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/framework/hub/screen/KivoEventsHubController.h"
+#include "events/framework/hub/screen/KivoEventsHubEventCard.h"
 #include "support/ScreenShapes.h"
 #include "support/Testing.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 // How the hub's pieces stand on each screen shape, as the game's canvas lays them out.
 namespace {
@@ -35,6 +40,10 @@ class HubLayoutTest : public ::testing::Test {
     void TearDown() override {
         SceneManager::instance().Reset();
         Clock::Set(nullptr);
+    }
+    static Shared<HubTestInstance> Event(int id, double startDays, double endDays, int levels) {
+        return MakeShared<HubTestInstance>(
+            HubTestDefinition::Make(id, kNow.AddDays(startDays), kNow.AddDays(endDays), levels));
     }
     // The game's canvas: 2048 units across the screen's shorter side.
     static Node* Screen(const ScreenShape& shape) {
@@ -68,6 +77,36 @@ TEST_F(HubLayoutTest, PlayfieldButtonTimerStaysInsideTheButtonsPlace) {
             const auto box = place->GetWorldCorners();
             EXPECT_GE(pill[0].x, box[0].x - 0.5f);
             EXPECT_LE(pill[2].x, box[2].x + 0.5f);
+        }
+        DestroyImmediate(screen);
+    }
+}
+
+// The progress text ends clear of what stands at the card's right, the play button or the completed
+// mark, on the narrowest card of each screen shape and with the longest count of the sample events.
+TEST_F(HubLayoutTest, TheProgressTextStandsClearOfTheButtonAndTheCompletedMark) {
+    auto completed = Event(1, -3, 2, 50);
+    completed->SetEventProgress(50);
+    auto running = Event(2, -1, 1, 50);
+    running->SetEventProgress(49);
+    for (size_t i = 0; i < std::size(kShapes); ++i) {
+        const ScreenShape& shape = kShapes[i];
+        SCOPED_TRACE(shape.name);
+        Node* screen = Screen(shape);
+        Node* node = Instantiate(*Template::Load("events/hub/EventsHub" + kShapeNames[i]), screen);
+        auto* layout = node ? node->GetComponent<KivoEventsHubElements>() : nullptr;
+        ASSERT_TRUE(layout);
+        layout->Configure({completed, running});
+        Canvas::ForceUpdateCanvases();
+        for (auto& [instance, card] : layout->activeCards()) {
+            RectTransform* count = card->progressionText->node().transformAs<RectTransform>();
+            const auto text = count->GetWorldCorners();
+            const float perUnit = (text[2].x - text[0].x) / count->rect().width;
+            const float textRight = text[0].x + card->progressionText->preferredWidth() * perUnit;
+            Node& right = instance == completed ? *card->eventCompletedImage : card->playButton->node();
+            ASSERT_TRUE(right.activeSelf());
+            EXPECT_LT(textRight, right.transformAs<RectTransform>()->GetWorldCorners()[0].x)
+                << card->progressionText->text();
         }
         DestroyImmediate(screen);
     }
