@@ -262,10 +262,9 @@ TEST_F(SeatHeldCards, SidewaysEachBubbleStandsByItsOwnSeat) {
                 }
             }
             EXPECT_GE(shown, 2) << places["bubbles"];
-            // On a tablet the user's bubble can stand close beside the left seat's plate: a bubble of that seat
-            // in a column with it would make the two read as that seat's.
-            if (std::find(window.begin(), window.end(), "--tablet") == window.end() || places["bubbles"][0].is_null())
-                continue;
+            // The user's bubble can stand close beside the left seat's plate: a bubble of that seat in a column with
+            // it would make the two read as that seat's.
+            if (places["bubbles"][0].is_null()) continue;
             const Area user = AreaOf(places["bubbles"][0]);
             for (size_t seat = 1; seat < places["bubbles"].size(); ++seat) {
                 if (places["bubbles"][seat].is_null() || apart(user, AreaOf(places["seats"][seat])) >= 40) continue;

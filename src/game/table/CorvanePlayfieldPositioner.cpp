@@ -547,7 +547,6 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     const std::vector<Extent> sideHeld = sideways ? SidewaysHeldCardsOnScreen(tableCamera) : std::vector<Extent>{};
     cardAreas.insert(cardAreas.end(), sideHeld.begin(), sideHeld.end());
     const float apart = 3 * gap;
-    const bool tablet = sideways && KivoUIManager::instance() && KivoUIManager::instance()->isTablet();
     // There the hints banner can stand across the table just below the side plates.
     if (crowded && ui->hintBanner && ui->hintBanner->hintFadeTarget && ui->hintBanner->hintFadeTarget->alpha() > 0)
         if (KivoHintsBannerElements* banner = ui->hintBanner->currentlyDisplayedElement();
@@ -593,10 +592,10 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
                 if (other != seat && seats[other] && Meet(wide, *seats[other])) return true;
             return false;
         };
-        // On a tablet the user's bubble can stand close beside the left seat's plate: that seat's bubble in a column
+        // Sideways the user's bubble can stand close beside the left seat's plate: that seat's bubble in a column
         // with it would make the two read as one seat's.
         const float reach = 2 * apart;
-        const bool besideUser = tablet && userBubble && seats[seat] &&
+        const bool besideUser = sideways && userBubble && seats[seat] &&
                                 Meet({(*userBubble)[0] - reach, (*userBubble)[1] - reach, (*userBubble)[2] + reach,
                                       (*userBubble)[3] + reach},
                                      *seats[seat]);
