@@ -1,10 +1,13 @@
 // The souvenir event's map for `show` and the tour, opened through its manager as a game that ran
 // it would: at the level reached (`show souvenirMap`), after a won level (`unlock`), after the
-// tenth level with its shop (`badge`) and on a blocked level (`blocked`, level 5).
+// tenth level with its shop (`badge`) and on a blocked level (`blocked`, level 5); and the box of a
+// level's deal that has no moves left (`show souvenirBox`).
 #include "DriveShow.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
@@ -48,7 +51,20 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
     c.out["badge"] = int(souvenir->activeEvent()->rewardsStatus()->badgeStatus);
     return souvenir->IsEventViewDisplayed() || c.Fail("the souvenir map screen did not open");
 }
+
+// The game logic asks for this box on a level's deal with no moves left, which a trick game never
+// reports: it is asked for here as that path would, over the level's objective.
+bool OpenBox(DriveShowContext& c) {
+    Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
+    if (!souvenir) return false;
+    souvenir->AssignNextDealObjective();
+    KivoMessageBoxController* box = souvenir->ShowEventNoMoreMovesPopup("TravelEventTryAgain_NoMoreMove");
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && box) ui->ShowMessageBox(box);
+    c.frames(30);
+    return box || c.Fail("the souvenir box was not made");
+}
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(souvenirMap, "souvenir", kGates, kClosePages, ({"unlock", "badge", "blocked"}),
                             [](DriveShowContext& c) { return OpenMap(c, c.variant); });
+CORVANE_DRIVE_SHOW(souvenirBox, "souvenir", kGates, kClosePages, [](DriveShowContext& c) { return OpenBox(c); });

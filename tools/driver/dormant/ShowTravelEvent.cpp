@@ -1,12 +1,14 @@
 // The travel event's screens for `show` and the tour, opened through its manager as a game that ran
 // it would: the map at the level reached (`show travelMap`), after a won level (`unlock`), after the
-// tenth level with its badge (`badge`) and on a blocked level (`blocked`); and its prompts
-// (`show travelPrompt [endingSoon|expired|blocker]`).
+// tenth level with its badge (`badge`) and on a blocked level (`blocked`); its prompts
+// (`show travelPrompt [endingSoon|expired|blocker]`) and the box of a level's deal that has no moves
+// left (`show travelBox`).
 #include "DriveShow.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
@@ -81,9 +83,22 @@ bool OpenPrompt(DriveShowContext& c, const std::string& variant) {
     c.frames(30);
     return shown || c.Fail("the travel prompt was not shown");
 }
+
+// The game logic asks for this box on a level's deal with no moves left, which a trick game never
+// reports: it is asked for here as that path would, over the level's objective.
+bool OpenBox(DriveShowContext& c) {
+    Ref<KivoTravelEventsManager> travel = Ready(c);
+    if (!travel) return false;
+    travel->AssignNextDealObjective();
+    KivoMessageBoxController* box = travel->ShowEventNoMoreMovesPopup("TravelEventTryAgain_NoMoreMove");
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && box) ui->ShowMessageBox(box);
+    c.frames(30);
+    return box || c.Fail("the travel box was not made");
+}
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(travelMap, "travel", kGates, kClosePages, ({"unlock", "badge", "blocked"}),
                             [](DriveShowContext& c) { return OpenMap(c, c.variant); });
 CORVANE_DRIVE_SHOW_VARIANTS(travelPrompt, "travel", kGates, kClosePages, ({"endingSoon", "expired", "blocker"}),
                             [](DriveShowContext& c) { return OpenPrompt(c, c.variant); });
+CORVANE_DRIVE_SHOW(travelBox, "travel", kGates, kClosePages, [](DriveShowContext& c) { return OpenBox(c); });
