@@ -8,16 +8,20 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DriveSession.h"
+#include "ScreenArea.h"
 #include "support/Testing.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using scenario::AreaOf;
 using scenario::DriveSession;
 using scenario::HasButton;
 using scenario::HasText;
 using scenario::HasView;
+using scenario::Show;
 
 namespace {
 
@@ -47,6 +51,36 @@ TEST(SponsorsScenario, AdsFillingTheSlotsAfterARestartCloseAndTheGameGoesOn) {
     }
     const auto events = LoggedEvents(data.path());
     EXPECT_GE(events.count("Ad") ? events.at("Ad") : 0, 2);
+}
+
+// In every screen shape the sponsor's ad, over the table, ends above the toolbar: on a phone on its side and
+// on a tablet its poster had run down over the toolbar's icons, its action button with it.
+TEST(SponsorsScenario, TheSponsorsAdEndsAboveTheToolbarInEveryShape) {
+    for (const auto& shape : scenario::EveryScreenShape()) {
+        SCOPED_TRACE(scenario::ShapeName(shape));
+        TempFolder data;
+        std::vector<std::string> options{"--dormant", "sponsoredads"};
+        options.insert(options.end(), shape.begin(), shape.end());
+        DriveSession drive(data.path(), options);
+        for (const char* command : {"wait 5", "pages", "wait 1", "show sponsoredAd", "wait 2"})
+            ASSERT_TRUE(drive(command)["ok"]) << command;
+        const json toolbar = drive("table")["places"]["toolbar"];
+        ASSERT_TRUE(toolbar.is_array()) << toolbar.dump();
+        const int toolbarTop = AreaOf(toolbar).top;
+        const json ui = drive("ui");
+        int parts = 0;
+        for (const json* list : {&ui["buttons"], &ui["texts"]})
+            for (const json& item : *list) {
+                const std::string node = item.value("node", "");
+                if (node != "action" && node != "close" && node != "pitch") continue;
+                ++parts;
+                EXPECT_GE(AreaOf(item["rect"]).top, 0) << node << " " << item["rect"];
+                EXPECT_LE(AreaOf(item["rect"]).bottom, toolbarTop)
+                    << node << " " << Show(AreaOf(item["rect"])) << " under the toolbar " << Show(AreaOf(toolbar));
+            }
+        EXPECT_GE(parts, 3) << ui.dump();
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
 }
 
 TEST(SponsorsScenario, TheSponsorshipPromptLogsThatItWasShown) {
