@@ -33,6 +33,7 @@
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBadge.h"
+#include "ui/views/KivoPopupPlacement.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/assets/KivoAssetLoaders.h"
@@ -826,6 +827,13 @@ bool KivoMessageBoxController::HandleBackButtonPressed() {
 KivoPresentationParams* KivoMessageBoxController::GetPresentationParams() {
     KivoMessageBoxElements* shown = currentlyDisplayedElement();
     return shown ? shown->GetPresentationParams() : nullptr;
+}
+
+void KivoMessageBoxController::DoUpdate(KivoTimeVals timeVals) {
+    KivoMultiLayoutUI<KivoMessageBoxElements>::DoUpdate(timeVals);
+    if (KivoMessageBoxElements* shown = currentlyDisplayedElement())
+        KivoPopupPlacement::KeepClearOfBandsBeneath(*this, shown->node().transformAs<RectTransform>(),
+                                                    dynamic_cast<RectTransform*>(shown->GetPresentationTarget()));
 }
 
 Transform* KivoMessageBoxController::GetPresentationTarget() {

@@ -260,7 +260,8 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     void DoFirstUpdate() override {}
-    void DoUpdate(KivoTimeVals) override {}
+    /// Keeps the box clear of the bands of a screen it stands over.
+    void DoUpdate(KivoTimeVals timeVals) override;
 
     /// Keeps the frame-rate limiter off while the animated picture plays.
     bool MessageBoxFrameRateBlocker() const;

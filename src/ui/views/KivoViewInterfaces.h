@@ -6,6 +6,7 @@
 #include "ui/views/KivoLayout.h"
 
 class Transform;
+class RectTransform;
 class KivoPresentationParams;
 class KivoBackgroundDimmer;
 class KivoInternalBannerAdDefinition;
@@ -47,6 +48,15 @@ class KivoIFullScreenCover {
   public:
     virtual ~KivoIFullScreenCover() = default;
     virtual bool IsCovering() = 0;
+};
+
+/// A screen with bands across its top (and foot): a popup over it stands in the open area between
+/// them where it fits, rather than over a band (see KivoPopupPlacement).
+class KivoIBandedView {
+  public:
+    virtual ~KivoIBandedView() = default;
+    /// The displayed layout's open area, or none.
+    virtual const RectTransform* OpenArea() const = 0;
 };
 
 /// Every screen, popup and bar of the UI (a marker).

@@ -24,9 +24,27 @@
 #include "support/SharedHost.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
+/// A screen whose header band covers the upper `band` of the screen.
+class BandedScreen : public Behaviour, public KivoIPresentableUIView, public KivoIBandedView {
+    CORVANE_OBJECT(BandedScreen, Behaviour)
+  public:
+    Ref<RectTransform> open;
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override {}
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return false; }
+    KivoPresentationParams* GetPresentationParams() override { return nullptr; }
+    Transform* GetPresentationTarget() override { return nullptr; }
+    void DoUpdate(KivoTimeVals) override {}
+    void DoFirstUpdate() override {}
+    const RectTransform* OpenArea() const override { return open.get(); }
+};
+
 class MessageBoxTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -56,6 +74,8 @@ class MessageBoxTest : public ::testing::Test {
     KivoMessageBoxController* box = nullptr;
 };
 }  // namespace
+
+REFLECT(BandedScreen) {}
 
 TEST_F(MessageBoxTest, PhoneGetsItsLayoutsAndTheProductNameAsTitle) {
     ASSERT_EQ(Layouts().size(), 2u);  // the tablet layout is not made on a phone
@@ -308,5 +328,56 @@ TEST_F(MessageBoxTest, TwoButtonsStandSideBySideInTheirRow) {
         manager->DismissView(box);
         SceneManager::instance().EndOfFrame();
         box = nullptr;
+    }
+}
+
+// Over a screen with a band across its top the box stands below the band, whether it fits the open
+// area beneath (its middle) or not (just under the band); over a screen without one it stays centred.
+TEST_F(MessageBoxTest, TheBoxStandsClearOfTheBandOfTheScreenBeneath) {
+    auto* screen = Node::Create("Screen", &manager->node(), &RectTransform::StaticType())->AddComponent<BandedScreen>();
+    auto* screenRect = screen->node().transformAs<RectTransform>();
+    screenRect->setAnchors({0, 0}, {1, 1});
+    screenRect->setSizeDelta({0, 0});
+    auto* open = Node::Create("open", &screen->node(), &RectTransform::StaticType())->transformAs<RectTransform>();
+    open->setAnchors({0, 0}, {1, 1});
+    open->setSizeDelta({0, 0});
+    box->SetTitle("Allow notifications")
+        .SetMainText("Notifications are off. Turn them on in your settings so you never miss a thing.")
+        .SetButton1("No thanks", {})
+        .SetButton2("Yes", {});
+    manager->ShowView(screen);
+    manager->ShowView(box);
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            manager->DoUpdate({1 / 60.0f, 1 / 60.0f});
+            Canvas::UpdateAll(1 / 60.0f, 1 / 60.0f);
+        }
+    };
+    KivoMessageBoxElements* shown = box->currentlyDisplayedElement();
+    ASSERT_NE(shown, nullptr);
+    auto* panel = dynamic_cast<RectTransform*>(shown->GetPresentationTarget());
+    ASSERT_NE(panel, nullptr);
+    settle();
+    const auto centred = panel->GetWorldCorners();
+    const auto whole = screenRect->GetWorldCorners();
+    EXPECT_NEAR(centred[0].y - whole[0].y, whole[1].y - centred[1].y, 1.0f);
+    const float height = centred[1].y - centred[0].y;
+    const float screenHeight = whole[1].y - whole[0].y;
+    const float unitsPerWorld = screenRect->rect().height / screenHeight;
+    ASSERT_GT(height, 0);
+    // A foot beneath the open area, and a band above it that leaves room for the box, then one that
+    // does not.
+    screen->open = Ref<RectTransform>(open);
+    const float foot = 0.1f * screenHeight;
+    open->setOffsetMin({0, foot * unitsPerWorld});
+    for (float band : {0.3f * (screenHeight - foot - height), screenHeight - foot - height + 60}) {
+        SCOPED_TRACE(band);
+        open->setOffsetMax({0, -band * unitsPerWorld});
+        settle();
+        const auto corners = panel->GetWorldCorners();
+        const auto area = open->GetWorldCorners();
+        EXPECT_LT(corners[1].y, area[1].y);
+        if (area[1].y - area[0].y >= height)
+            EXPECT_NEAR(corners[0].y - area[0].y, area[1].y - corners[1].y, 1.0f);  // the open area's middle
     }
 }

@@ -8,12 +8,15 @@
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -29,7 +32,10 @@
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "events/framework/hub/screen/KivoEventsHubEventCard.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenElementsBase.h"
+#include "support/ScreenShapes.h"
 #include "support/Testing.h"
+#include "ui/views/KivoPopupPlacement.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
@@ -374,5 +380,63 @@ TEST_F(PromptTest, WithoutTheCheckBoxOnlyTheButtonsCallbackRuns) {
     // Neither the back key nor the dimmer closes it.
     EXPECT_FALSE(prompt->HandleBackButtonPressed());
     EXPECT_FALSE(prompt->clickingDimmerDismissesView());
+}
+
+TEST(PromptPlacementTest, ThePanelStandsInTheOpenAreaOrJustUnderTheBandAboveIt) {
+    struct Case {
+        float height, openBottom, openTop, centre;
+    };
+    // A screen from -1000 to 1000.
+    for (const Case& c : {Case{1000, -660, 500, -80},   // fits: the open area's middle
+                          Case{1200, -400, 700, 76},    // too tall for it: just under the band
+                          Case{1800, -900, 100, -100},  // there its foot would leave the screen
+                          Case{2400, -660, 500, 0}}) {  // taller than the screen: the screen's middle
+        EXPECT_FLOAT_EQ(KivoPopupPlacement::PanelCentre(c.height, -1000, 1000, c.openBottom, c.openTop), c.centre)
+            << c.height << " in " << c.openBottom << ".." << c.openTop;
+    }
+}
+
+// Over a map the prompt stands between the map's header and footer, clear of the experience band,
+// at every size and whatever the map.
+TEST_F(PromptTest, OverAMapThePanelStandsClearOfItsHeaderAndFooter) {
+    prompt->Configure("Level 6 is closed",
+                      "The road ahead opens when the countdown on the map runs out, or watch a short video to go "
+                      "on now.",
+                      "Watch video", "Close", {}, false, false, {}, {}, {}, {}, true, false, "", {});
+    const std::string shapes[] = {"Portrait", "Landscape", "Tablet"};
+    for (const char* map : {"MapScreen", "SouvenirMapScreen"}) {
+        for (size_t i = 0; i < std::size(kShapes); ++i) {
+            const ScreenShape& shape = kShapes[i];
+            SCOPED_TRACE(std::string(map) + " " + shape.name);
+            // The game's canvas: 2048 units across the screen's shorter side.
+            Camera::SetScreenSize(shape.width, shape.height);
+            Node* screen = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+            screen->AddComponent<Canvas>();
+            auto* scaler = screen->AddComponent<CanvasScaler>();
+            scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+            scaler->referenceResolution = {2048, 2048};
+            scaler->screenMatchMode = ScreenMatchMode::Expand;
+            Canvas::ForceUpdateCanvases();
+            Node* layout = Instantiate(*Template::Load("events/maps/screens/" + std::string(map) + shapes[i]), screen);
+            auto* elements = layout ? layout->GetComponent<KivoSagaMapScreenElementsBase>() : nullptr;
+            ASSERT_TRUE(elements && elements->scrollArea);
+            prompt->node().SetParent(screen, false);
+            prompt->HandleScreenSizeChanged(shape.layout);
+            Canvas::ForceUpdateCanvases();
+            KivoEventsPromptElements* shown = prompt->currentlyDisplayedElement();
+            ASSERT_TRUE(shown);
+            auto* panel = dynamic_cast<RectTransform*>(shown->GetPresentationTarget());
+            ASSERT_TRUE(panel);
+            KivoPopupPlacement::StandInOpenArea(*shown->node().transformAs<RectTransform>(), *panel,
+                                                *elements->scrollArea);
+            Canvas::ForceUpdateCanvases();
+            const auto box = panel->GetWorldCorners();
+            const auto open = elements->scrollArea->GetWorldCorners();
+            EXPECT_LE(box[1].y, open[1].y);  // below the header's bands
+            EXPECT_GE(box[0].y, open[0].y);  // above the footer
+            prompt->node().SetParent(nullptr, false);
+            DestroyImmediate(screen);
+        }
+    }
 }
 }  // namespace

@@ -84,6 +84,7 @@ std::string TitleCase(const std::string& text) { return Utf8::ToTitleCase(text);
 REFLECT(KivoDailyChallengesElements) {
     using E = KivoDailyChallengesElements;
     r.Field("doneButton", &E::doneButton);
+    r.Field("openArea", &E::openArea);
     r.Field("themedElements", &E::themedElements);
     r.Field("headerLabel", &E::headerLabel).Required();
     r.Field("helpButton", &E::helpButton);
@@ -625,6 +626,11 @@ KivoPresentationParams* KivoDailyChallengesController::GetPresentationParams() {
 Transform* KivoDailyChallengesController::GetPresentationTarget() {
     KivoDailyChallengesElements* e = currentlyDisplayedElement();
     return e ? e->GetPresentationTarget() : nullptr;
+}
+
+const RectTransform* KivoDailyChallengesController::OpenArea() const {
+    const KivoDailyChallengesElements* shown = currentlyDisplayedElement();
+    return shown ? shown->openArea.get() : nullptr;
 }
 
 bool KivoDailyChallengesController::ShouldShowBannerAd() {

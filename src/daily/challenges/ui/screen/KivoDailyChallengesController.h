@@ -20,6 +20,7 @@ class KivoHotSwapImage;
 class KivoImageFlasher;
 class KivoMessageBoxController;
 class KivoTMPButton;
+class RectTransform;
 class KivoThemedDailyChallengeUI;
 class KivoTrophyMeterView;
 class Label;
@@ -66,6 +67,8 @@ class KivoDailyChallengesElements : public KivoMultiLayoutElementBase {
     Action playButtonAction;
     bool changedMonthOnDrag = false;
     Ref<KivoImageFlasher> playButtonFlasher;
+    /// The panel below its header: a box over the screen stands there rather than over the header.
+    Ref<RectTransform> openArea;
 
     /// Both must outlive the layout, or belong to a scene object it watches (the server-time
     /// manager, the daily-challenge manager).
@@ -136,7 +139,8 @@ class KivoDailyChallengesController : public KivoMultiLayoutUI<KivoDailyChalleng
                                       public KivoIDimmableView,
                                       public KivoIBannerAdDisplayer,
                                       public KivoIDealPreferenceUI,
-                                      public KivoIUIView {
+                                      public KivoIUIView,
+                                      public KivoIBandedView {
     CORVANE_OBJECT(KivoDailyChallengesController, Behaviour)
   public:
     using Action = Delegate<void()>;
@@ -187,6 +191,7 @@ class KivoDailyChallengesController : public KivoMultiLayoutUI<KivoDailyChalleng
     bool HandleBackButtonPressed() override;
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+    const RectTransform* OpenArea() const override;
     bool ShouldShowBannerAd() override;
     BannerAdPosition GetBannerAdPosition() override;
     void ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& argDefinition) override;

@@ -9,6 +9,7 @@
 #include "events/framework/hub/badges/KivoEventIconWidget.h"
 #include "events/framework/model/KivoIEventInstance.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoPopupPlacement.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -115,6 +116,9 @@ bool KivoEventsPromptController::IsChecked() const {
 
 void KivoEventsPromptController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoEventsPromptElements>::DoUpdate(timeVals);
+    if (KivoEventsPromptElements* layout = currentlyDisplayedElement())
+        KivoPopupPlacement::KeepClearOfBandsBeneath(*this, layout->node().transformAs<RectTransform>(),
+                                                    dynamic_cast<RectTransform*>(layout->GetPresentationTarget()));
     if (!showTimer || !eventInstance) return;
     const int64_t left = eventInstance->GetTimeRemainingInEvent().ticks() / TimeSpan::TicksPerSecond;
     if (static_cast<int>(left) == prevTimeLeftSeconds) return;

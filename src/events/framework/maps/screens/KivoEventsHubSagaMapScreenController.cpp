@@ -312,6 +312,11 @@ bool KivoEventsHubSagaMapScreenController::IsCovering() {
     return element && element->isCovering();
 }
 
+const RectTransform* KivoEventsHubSagaMapScreenController::OpenArea() const {
+    const KivoEventsHubSagaMapScreenElements* shown = currentlyDisplayedElement();
+    return shown ? shown->scrollArea.get() : nullptr;
+}
+
 void KivoEventsHubSagaMapScreenController::ShowSettings() {
     KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController();
     std::optional<std::string> entry =

@@ -63,7 +63,8 @@ class KivoEventsHubSagaMapScreenElements : public KivoSagaMapScreenElementsBase 
 class KivoEventsHubSagaMapScreenController : public KivoMultiLayoutUI<KivoEventsHubSagaMapScreenElements>,
                                              public KivoIPresentableUIView,
                                              public KivoIUIView,
-                                             public KivoIFullScreenCover {
+                                             public KivoIFullScreenCover,
+                                             public KivoIBandedView {
     CORVANE_OBJECT(KivoEventsHubSagaMapScreenController, Behaviour)
   public:
     Ref<RectTransform> scrollAreaMask;
@@ -120,6 +121,8 @@ class KivoEventsHubSagaMapScreenController : public KivoMultiLayoutUI<KivoEvents
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     bool IsCovering() override;
+    /// The scroll area between the header and the footer: a popup over the map stands in it.
+    const RectTransform* OpenArea() const override;
     virtual void ShowSettings();
     virtual void ShowRewardsScreen();
     virtual void ShowGoals();

@@ -498,3 +498,8 @@ bool KivoSagaMapScreenController::IsCovering() {
     KivoSagaMapScreenElements* element = currentlyDisplayedElement();
     return element && element->isCovering();
 }
+
+const RectTransform* KivoSagaMapScreenController::OpenArea() const {
+    const KivoSagaMapScreenElements* shown = currentlyDisplayedElement();
+    return shown ? shown->scrollArea.get() : nullptr;
+}

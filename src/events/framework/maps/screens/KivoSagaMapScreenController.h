@@ -63,7 +63,8 @@ class KivoSagaMapScreenElements : public KivoSagaMapScreenElementsBase {
 class KivoSagaMapScreenController : public KivoMultiLayoutUI<KivoSagaMapScreenElements>,
                                     public KivoIPresentableUIView,
                                     public KivoIUIView,
-                                    public KivoIFullScreenCover {
+                                    public KivoIFullScreenCover,
+                                    public KivoIBandedView {
     CORVANE_OBJECT(KivoSagaMapScreenController, Behaviour)
   public:
     using BadgeAnimationCompleted = Delegate<void(bool)>;
@@ -109,6 +110,8 @@ class KivoSagaMapScreenController : public KivoMultiLayoutUI<KivoSagaMapScreenEl
     void ShowGoals();
     void ShowBadgesScreen();
     bool IsCovering() override;
+    /// The scroll area between the header and the footer: a popup over the map stands in it.
+    const RectTransform* OpenArea() const override;
 
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals) override {}
