@@ -28,6 +28,20 @@
 #include "ui/widgets/toggles/KivoToggle.h"
 
 namespace {
+class PlainPopup : public Behaviour, public KivoIPresentableUIView, public KivoIPopup {
+    CORVANE_OBJECT(PlainPopup, Behaviour)
+  public:
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override {}
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return false; }
+    KivoPresentationParams* GetPresentationParams() override { return nullptr; }
+    Transform* GetPresentationTarget() override { return nullptr; }
+    void DoUpdate(KivoTimeVals) override {}
+    void DoFirstUpdate() override {}
+};
+
 class TableOverlaysTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -63,6 +77,8 @@ class TableOverlaysTest : public ::testing::Test {
     KivoUIManagerBase* ui = nullptr;
 };
 }  // namespace
+
+REFLECT(PlainPopup) {}
 
 TEST_F(TableOverlaysTest, HintsBannerFadesInHoldsAndFadesOutWithOnlyItsOwnCallback) {
     auto* banner = ui->InstantiateMultiLayoutUI<KivoHintsBannerController>("ui/menus/hud/HintsBanner");
@@ -269,4 +285,26 @@ TEST_F(TableOverlaysTest, EventBarTurnsBackWhereItStandsAndSlidesOnlyWhenUpright
     bar->DoUpdate({0.05f, 0.05f});
     EXPECT_TRUE(bar->shown);
     EXPECT_FALSE(e.animating);
+}
+
+// The bar's message goes in at once when a popup comes while it is out, rather than standing under
+// the popup for the rest of its seconds.
+TEST_F(TableOverlaysTest, EventBarMessageGoesInWhenAPopupComes) {
+    auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    bar->shown = true;  // the message is out already
+    KivoTimedEventToolbarElements& e = *bar->currentlyDisplayedElement();
+    ASSERT_TRUE(e.messageMaskContainer);
+    e.UpdateButtonMessageText("A community event is on: pick a side!");
+    e.SetPlayfieldSlideMessageAnimating(true);
+    e.DoSlideAnimation(false);
+    Tick(1.0f);
+    bar->DoUpdate({0.05f, 0.05f});
+    EXPECT_GT(e.messageMaskContainer->sizeDelta().x, 0);
+    auto* popup = Node::Create("Popup", &ui->node(), &RectTransform::StaticType())->AddComponent<PlainPopup>();
+    ui->ShowView(popup);
+    bar->DoUpdate({0.05f, 0.05f});
+    EXPECT_FALSE(e.animating);
+    EXPECT_FLOAT_EQ(e.messageMaskContainer->sizeDelta().x, 0);
 }

@@ -485,7 +485,11 @@ void KivoTimedEventToolbarController::Init() {
 void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoTimedEventToolbarElements>::DoUpdate(timeVals);
     KeepClearOfEventsButton();
-    if (KivoTimedEventToolbarElements* e = currentlyDisplayedElement()) e->KeepMessageInRoom();
+    if (KivoTimedEventToolbarElements* e = currentlyDisplayedElement()) {
+        // A popup that comes while the message is out would cut its words: it goes in at once, as on a tap.
+        if (e->animating && !CanShowPlayfieldMessageToast()) e->CleanUpAnimations();
+        e->KeepMessageInRoom();
+    }
     if (shown || !CanShowPlayfieldMessageToast()) return;
     shown = true;
     HandlePlayfieldButtonMessageAnimation();
