@@ -7,7 +7,12 @@
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionResultsBanner.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenContentView.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace podium_test;
 using View = TavoPodiumCompetitionScreenContentView;
@@ -133,6 +138,38 @@ TEST(PodiumResultsBanner, OnePointFliesFourCrownsAndThreeTheMostOfTen) {
     EXPECT_EQ(Banner::CrownCountFor(1, 0.4f, 10), 2) << "2.5 rounds to even";
     Banner defaults;
     EXPECT_FLOAT_EQ(defaults.totalDuration(), 2.0f);
+}
+
+// The banner is drawn small, narrower on a phone than on a tablet: at both widths every nameplate
+// holds the longest title whole, the user's as well, and keeps it off the plate's round ends.
+TEST_F(PodiumTest, EveryBannerNameplateHoldsTheLongestTitleClearOfItsEnds) {
+    const char* longest = "Corvane Champion";
+    for (float width : {1880.0f, 2000.0f}) {
+        SCOPED_TRACE(width);
+        Node* root = Node::Create("canvas", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        root->transformAs<RectTransform>()->setSizeDelta({width, 780});
+        Node* banner = Instantiate(Template::Load("dynamicevents/podium/Banner"), root);
+        ASSERT_TRUE(banner);
+        banner->transformAs<RectTransform>()->setSizeDelta({width, 780});
+        for (const char* stand : {"rows/b1", "rows/b2", "rows/b3"})
+            for (const char* name : {"title", "you"}) {
+                SCOPED_TRACE(std::string(stand) + " " + name);
+                Node* plate = banner->Find(std::string(stand) + "/plate");
+                Node* node = plate ? plate->Find(name) : nullptr;
+                auto* label = node ? node->GetComponent<Label>() : nullptr;
+                ASSERT_TRUE(label);
+                node->SetActive(true);
+                label->setText(longest);
+                Canvas::ForceUpdateCanvases();
+                EXPECT_FALSE(label->layout().overflows())
+                    << "at " << label->appliedFontSize() << ": " << label->layout().renderedSize().x;
+                const Rect text = label->node().transformAs<RectTransform>()->rect();
+                const Rect whole = plate->transformAs<RectTransform>()->rect();
+                EXPECT_GE((whole.width - text.width) / 2, whole.height / 3) << "the text runs onto the round ends";
+            }
+        DestroyImmediate(root);
+    }
 }
 
 class PodiumBannerTest : public PodiumHopTest {
