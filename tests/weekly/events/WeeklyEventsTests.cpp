@@ -3,6 +3,7 @@
 // and the shipped content, on a pinned clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -529,6 +530,18 @@ TEST(WeeklyData, MetadataLinesMapNumbersToTexts) {
     EXPECT_EQ(data->GetMetadata(5, 0), "");
 }
 
+namespace {
+// How well the kit's paper text reads on `c`, as the ratio of their relative luminances.
+double ContrastWithPaper(const Color& c) {
+    auto luminance = [](double r, double g, double b) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const double paper = luminance(0xFB / 255.0, 0xF6 / 255.0, 0xEA / 255.0);
+    return (paper + 0.05) / (luminance(c.r, c.g, c.b) + 0.05);
+}
+}  // namespace
+
 TEST(WeeklyContent, TheShippedDataHasAPlaceForEveryWeek) {
     StaticReset::RunAll();
     DesktopPlugins::Install();
@@ -548,6 +561,8 @@ TEST(WeeklyContent, TheShippedDataHasAPlaceForEveryWeek) {
         EXPECT_TRUE(d->eventResources->grayscaleBadgeTexture()) << d->GetEnglishEventLocationName();
         EXPECT_TRUE(d->eventResources->markerSprite()) << d->GetEnglishEventLocationName();
         EXPECT_EQ(d->eventResources->GetDecorationRevealedTextures().size(), 3u);
+        // The week's colour tints the experience bar's empty track, under its pale count and the fill.
+        EXPECT_GE(ContrastWithPaper(d->GetMapTheme()->progressionColor), 4.5) << d->GetEnglishEventLocationName();
     }
     auto header = DataAsset::Load<KivoObjectiveHeaderTheme>("data/weekly/WeeklyHeaderTheme");
     ASSERT_TRUE(header);
