@@ -17,6 +17,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -239,4 +240,36 @@ TEST_F(JigsawBoardWidgets, TheRewardsBadgeKeepsToItsButtonsCornerOnEveryLayout) 
     }
 }
 
+// Whatever of the board shows through the tutorial's dim, the steps lie on their own card: at every
+// screen shape each step's picture and whole text stand inside it, the texts short of its edge.
+TEST_F(JigsawBoardWidgets, TheTutorialStepsStandWholeOnTheirCardAtEveryShape) {
+    for (Vector2 screen : {Vector2{2048, 3641}, Vector2{3641, 2048}, Vector2{2731, 2048}}) {
+        SCOPED_TRACE(screen.x);
+        Node* root = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        root->transformAs<RectTransform>()->setSizeDelta(screen);
+        Node* made = Instantiate(Template::Load("events/jigsaw/TutorialLayout"), root);
+        Node* card = made ? made->Find("screen/card") : nullptr;
+        ASSERT_TRUE(card);
+        Canvas::ForceUpdateCanvases();
+        const auto back = card->transformAs<RectTransform>()->GetWorldCorners();
+        for (const char* step : {"win", "place", "collect"}) {
+            SCOPED_TRACE(step);
+            Node* node = made->Find(std::string("screen/steps/") + step);
+            ASSERT_TRUE(node && node->Find("picture") && node->Find("text"));
+            auto* text = node->Find("text")->GetComponent<Label>();
+            ASSERT_TRUE(text);
+            EXPECT_FALSE(text->layout().overflows()) << text->text();
+            for (const char* part : {"picture", "text"}) {
+                const auto at = node->Find(part)->transformAs<RectTransform>()->GetWorldCorners();
+                const float margin = std::string(part) == "text" ? 40.0f : 0.0f;
+                EXPECT_GE(at[0].x, back[0].x + margin) << part;
+                EXPECT_LE(at[2].x, back[2].x - margin) << part;
+                EXPECT_GE(at[0].y, back[0].y) << part;
+                EXPECT_LE(at[2].y, back[2].y) << part;
+            }
+        }
+        DestroyImmediate(root);
+    }
+}
 }  // namespace
