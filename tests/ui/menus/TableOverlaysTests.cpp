@@ -287,24 +287,31 @@ TEST_F(TableOverlaysTest, EventBarTurnsBackWhereItStandsAndSlidesOnlyWhenUpright
     EXPECT_FALSE(e.animating);
 }
 
-// The bar's message goes in at once when a popup comes while it is out, rather than standing under
-// the popup for the rest of its seconds.
-TEST_F(TableOverlaysTest, EventBarMessageGoesInWhenAPopupComes) {
+// The bar's message hides while a popup stands over the table, rather than lying under it with its words
+// cut by the popup's panel, and is back for the rest of its seconds once the popup has gone.
+TEST_F(TableOverlaysTest, EventBarMessageHidesUnderAPopup) {
     auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
     ASSERT_NE(bar, nullptr);
     bar->Init();
     bar->shown = true;  // the message is out already
     KivoTimedEventToolbarElements& e = *bar->currentlyDisplayedElement();
     ASSERT_TRUE(e.messageMaskContainer);
+    Node& mask = e.messageMaskContainer->node();
     e.UpdateButtonMessageText("A community event is on: pick a side!");
     e.SetPlayfieldSlideMessageAnimating(true);
     e.DoSlideAnimation(false);
     Tick(1.0f);
     bar->DoUpdate({0.05f, 0.05f});
-    EXPECT_GT(e.messageMaskContainer->sizeDelta().x, 0);
+    EXPECT_TRUE(mask.activeInHierarchy());
+    const float open = e.messageMaskContainer->sizeDelta().x;
+    EXPECT_GT(open, 0);
     auto* popup = Node::Create("Popup", &ui->node(), &RectTransform::StaticType())->AddComponent<PlainPopup>();
     ui->ShowView(popup);
     bar->DoUpdate({0.05f, 0.05f});
-    EXPECT_FALSE(e.animating);
-    EXPECT_FLOAT_EQ(e.messageMaskContainer->sizeDelta().x, 0);
+    EXPECT_FALSE(mask.activeSelf());
+    ui->DismissViewImmediately(popup);
+    bar->DoUpdate({0.05f, 0.05f});
+    EXPECT_TRUE(mask.activeSelf());
+    EXPECT_TRUE(e.animating);
+    EXPECT_FLOAT_EQ(e.messageMaskContainer->sizeDelta().x, open);
 }

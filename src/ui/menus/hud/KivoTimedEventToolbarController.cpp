@@ -486,9 +486,13 @@ void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoTimedEventToolbarElements>::DoUpdate(timeVals);
     KeepClearOfEventsButton();
     if (KivoTimedEventToolbarElements* e = currentlyDisplayedElement()) {
-        // A popup that comes while the message is out would cut its words: it goes in at once, as on a tap.
-        if (e->animating && !CanShowPlayfieldMessageToast()) e->CleanUpAnimations();
-        e->KeepMessageInRoom();
+        // A popup over the table would cut the message's words: the message hides while one stands, its
+        // seconds running on, and is back when the popup has gone.
+        const bool underPopup = e->animating && !CanShowPlayfieldMessageToast();
+        if (e->messageMaskContainer)
+            if (Node& mask = e->messageMaskContainer->node(); mask.activeSelf() == underPopup)
+                mask.SetActive(!underPopup);
+        if (!underPopup) e->KeepMessageInRoom();
     }
     if (shown || !CanShowPlayfieldMessageToast()) return;
     shown = true;
