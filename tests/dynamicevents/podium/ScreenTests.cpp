@@ -172,6 +172,30 @@ TEST_F(PodiumTest, EveryBannerNameplateHoldsTheLongestTitleClearOfItsEnds) {
     }
 }
 
+// A stand's avatar rests where a hop lands it and the crowns fly to, on the race screen and on the
+// banner alike, so that an avatar that hopped lines up with those that did not.
+TEST_F(PodiumTest, AStandsAvatarRestsWhereAHopLandsIt) {
+    for (const char* shipped : {"dynamicevents/podium/Stand", "dynamicevents/podium/Banner"}) {
+        SCOPED_TRACE(shipped);
+        Node* root = Node::Create("canvas", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        root->transformAs<RectTransform>()->setSizeDelta({2000, 780});
+        Node* made = Instantiate(Template::Load(shipped), root);
+        ASSERT_TRUE(made);
+        Canvas::ForceUpdateCanvases();
+        const auto stands = made->GetComponentsInChildren<TavoPodiumCompetitionStandView>(true);
+        ASSERT_FALSE(stands.empty());
+        for (auto* stand : stands) {
+            ASSERT_TRUE(stand->participantView);
+            const Vector3 rest = stand->participantView->node().transform().position();
+            const Vector3 landing = stand->GetAvatarContainerPosition();
+            EXPECT_NEAR(rest.x, landing.x, 0.5f) << stand->node().name();
+            EXPECT_NEAR(rest.y, landing.y, 0.5f) << stand->node().name();
+        }
+        DestroyImmediate(root);
+    }
+}
+
 class PodiumBannerTest : public PodiumHopTest {
   protected:
     TavoPodiumCompetitionResultsBanner* MakeBanner(bool offline) {
