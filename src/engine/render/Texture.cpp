@@ -1036,7 +1036,7 @@ bool Texture::ReadBackInto(uint8_t* out) const {
     return read;
 }
 
-std::span<const uint8_t> Texture::PixelsForOneRead(std::vector<uint8_t>& scratch) const {
+std::span<const uint8_t> Texture::PixelsForOneRead(PixelBytes& scratch) const {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     if (format_ != TextureFormat::RGBA32) throw InvalidOperationException("Texture '" + name + "' is not RGBA");
     if (!encoded_.empty()) {

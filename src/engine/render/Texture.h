@@ -148,7 +148,7 @@ class Texture {
     /// decoded yet is decoded into the first bytes of `scratch`, grown when it is smaller (its
     /// file's bytes stay), one on the GPU alone is read back into it. Valid until the texture or
     /// `scratch` changes. Throws as rawData does, and InvalidOperationException for other formats.
-    std::span<const uint8_t> PixelsForOneRead(std::vector<uint8_t>& scratch) const;
+    std::span<const uint8_t> PixelsForOneRead(PixelBytes& scratch) const;
 
     /// Uploads the CPU copy; with `makeNoLongerReadable` it can no longer be read or changed, and a
     /// picture not decoded yet is decoded and uploaded only when first drawn.

@@ -171,7 +171,7 @@ std::vector<Color32> BlockOf(const Texture& source, int level) {
     const int bw = w + 2 * p, bh = h + 2 * p;
     // A picture drawn only from here keeps no decoded copy of its own: it is read anew when packed,
     // into room kept from one reading to the next (at most the largest shared picture's).
-    static std::vector<uint8_t> scratch;
+    static PixelBytes scratch;
     std::vector<uint8_t> reduced;
     std::span<const uint8_t> raw = source.PixelsForOneRead(scratch);
     ++reads;

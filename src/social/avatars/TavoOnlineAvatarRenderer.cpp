@@ -52,7 +52,7 @@ const Layer* LayerOf(const Shared<Texture>& texture) {
     const bool windowed =
         !texture->glName() && !texture->hasMipmaps() && Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h);
     if (!windowed) texture->Bind();
-    static std::vector<uint8_t> scratch;
+    static PixelBytes scratch;
     const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
     if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
     Layer l{texture, texture->version(), w, h, -1, -1};

@@ -212,12 +212,12 @@ TEST_F(TexturePixels, PixelsReadForOneUseLeaveNoDecodedCopyBehind) {
     auto t = Texture::LoadOnDemand(path);
     ASSERT_TRUE(t);
     const size_t fileBytes = t->cpuBytes();
-    std::vector<uint8_t> scratch;
+    PixelBytes scratch;
     auto read = t->PixelsForOneRead(scratch);
     EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()), expected);
     EXPECT_EQ(t->cpuBytes(), fileBytes) << "still only the file's bytes";
     // Into a larger scratch used before: its first bytes, whatever they held.
-    std::vector<uint8_t> used(expected.size() + 64, uint8_t(0xAB));
+    PixelBytes used(expected.size() + 64, uint8_t(0xAB));
     read = t->PixelsForOneRead(used);
     EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()), expected);
     EXPECT_EQ(Drawn(t)[0], Color32(255, 0, 0, 255));
@@ -382,7 +382,7 @@ TEST(PngReading, EveryBakedPictureReadsAsSdlReadsIt) {
         ASSERT_TRUE(std::ranges::equal(decoded->rawData(), want)) << entry.path();
         if (pictures++ % 16 == 0) {
             auto lazy = Texture::LoadOnDemand(entry.path().string());
-            std::vector<uint8_t> scratch;
+            PixelBytes scratch;
             const auto once = lazy->PixelsForOneRead(scratch);
             ASSERT_TRUE(std::equal(once.begin(), once.end(), want.begin(), want.end())) << entry.path();
             ASSERT_TRUE(std::ranges::equal(lazy->rawData(), want)) << entry.path();

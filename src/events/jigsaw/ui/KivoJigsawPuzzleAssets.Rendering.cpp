@@ -92,7 +92,7 @@ Shared<Texture> KivoJigsawPuzzleAssets::RenderEventIcon(const Shared<Texture>& p
     const auto [y0, ch] = TexelsRead(uvRect.y, uvRect.height, h, EVENT_ICON_RESOLUTION);
     if (Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h) && (cw < w || ch < h) && !picture->hasMipmaps() &&
         picture->isReadable() && picture->format() == TextureFormat::RGBA32) {
-        std::vector<uint8_t> scratch;
+        PixelBytes scratch;
         const std::span<const uint8_t> bytes = picture->PixelsForOneRead(scratch);
         if (bytes.size() >= size_t(w) * size_t(h) * 4) {
             // Bytes decoded into our own room have the window's rows gathered at its front, each

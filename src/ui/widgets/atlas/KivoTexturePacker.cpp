@@ -280,7 +280,7 @@ bool CopiesPictures(const std::vector<Shared<Texture>>& textures) {
 // yet is decoded for this one read and not kept: it lives on only inside the atlas.
 template <class Copy>
 void CopyPictures(const std::vector<Shared<Texture>>& textures, const KivoTexturePackerResults& results, Copy copy) {
-    std::vector<uint8_t> scratch;
+    PixelBytes scratch;
     for (size_t i = 0; i < textures.size(); ++i) {
         const KivoRect& r = results.packedRects[i];
         const Texture& t = *textures[i];
@@ -325,7 +325,7 @@ std::optional<KivoPackedPng> KivoTexturePacker::PackTexturesIntoPng(const std::v
         size_t room;
     };
     std::vector<Open> open;
-    std::vector<std::vector<uint8_t>> rooms;
+    std::vector<PixelBytes> rooms;
     std::vector<size_t> freeRooms;
     PngRowWriter writer(png.width, height);
     std::vector<size_t> writtenTo(writer.rowsKept(), 0);  // the end of what pictures wrote in each row's room
