@@ -73,8 +73,11 @@ def game(build, dormant):
     child.kill()
     _, _, usage = os.wait4(child.pid, 0)
     cpu = usage.ru_utime + usage.ru_stime
+    # Split, so that a gap in the kernel (faults, syscalls) shows apart from one in the game's code.
     return {"ended": ended, "rounds": rounds, "wall": wall, "process": cpu, "game": cpu - looking,
-            "gamePerRound": (cpu - looking) / max(rounds, 1)}
+            "gamePerRound": (cpu - looking) / max(rounds, 1), "user": usage.ru_utime, "system": usage.ru_stime,
+            "minorFaults": usage.ru_minflt, "majorFaults": usage.ru_majflt, "switches": usage.ru_nvcsw,
+            "preempted": usage.ru_nivcsw, "maxRssKb": usage.ru_maxrss}
 
 
 def main():
@@ -117,7 +120,8 @@ def main():
             runs[d].append(r)
             print(json.dumps({"dormant": d, **r}), flush=True)
     if args.games:
-        med = {d: {k: statistics.median(r[k] for r in rs) for k in ("game", "gamePerRound", "rounds", "process", "wall")}
+        med = {d: {k: statistics.median(r[k] for r in rs)
+                   for k in ("game", "gamePerRound", "rounds", "process", "wall", "user", "system", "minorFaults")}
                for d, rs in runs.items()}
         # The laid features draw from the same random numbers as the deals, so the two games differ
         # in their deals and in how many rounds they last: a round is compared as well as a game.
