@@ -18,6 +18,7 @@
 #include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyZoomedBracketView.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
@@ -568,6 +569,11 @@ void TavoTimedTourneyManager::ShowEventBanner(int state, Action onCompletion) {
         return;
     }
     banner->node().SetActive(true);
+    // The hub's layouts set the bracket at different heights: the ribbon follows it, over the stand.
+    if (auto* hub = dynamic_cast<TavoTimedTourneyScreenController*>(GetActiveEventScreenController()))
+        if (TavoTimedTourneyScreenElement* shown = hub->currentlyDisplayedElement())
+            if (shown->bracketView && shown->bracketView->bannerPlace)
+                banner->PlaceOver(*shown->bracketView->bannerPlace);
     existingBannerView = Ref<Behaviour>(banner);
     SetBannerBlocker(true);
     Ref<Behaviour> shown = existingBannerView;

@@ -17,6 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/leagues/CorvaneLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
@@ -307,6 +308,33 @@ TEST_F(TourneyHubTest, ABannerStateOutsideWinnerAndLoserCompletesAtOnce) {
     EXPECT_EQ(done, 1);
     banner->ShowState(TavoTimedTourneyBannerView::State::Winner, [&] { ++done; });
     EXPECT_EQ(done, 2) << "without an animator the winner's banner ends at once";
+}
+
+// The hub's layouts set the bracket at different heights; the ribbon must cover the stand in each.
+TEST_F(TourneyHubTest, TheBannersRibbonLiesAcrossTheStandWhereverTheLayoutPutsIt) {
+    const TypeInfo* rect = &RectTransform::StaticType();
+    Node* screen = Node::Create("Screen", nullptr, rect);
+    screen->transformAs<RectTransform>()->setSizeDelta({1000, 2000});
+    auto* banner = Node::Create("Banner", screen, rect)->AddComponent<TavoTimedTourneyBannerView>();
+    auto* ribbon = Node::Create("ribbon", &banner->node(), rect)->transformAs<RectTransform>();
+    ribbon->setSizeDelta({800, 300});
+    ribbon->setAnchoredPosition({30, 200});
+    banner->ribbon = Ref<RectTransform>(ribbon);
+    Node* hub = Node::Create("Hub", screen, rect);
+    hub->transform().setLocalScale(Vector3(0.74f, 0.74f, 1));
+    auto* stand = Node::Create("stand", hub, rect)->transformAs<RectTransform>();
+    stand->setSizeDelta({540, 220});
+    auto middle = [](const RectTransform& r) {
+        const auto c = r.GetWorldCorners();
+        return Vector2{(c[0].x + c[2].x) / 2, (c[0].y + c[1].y) / 2};
+    };
+    for (const float standY : {380.0f, 120.0f, -250.0f}) {
+        SCOPED_TRACE(standY);
+        stand->setAnchoredPosition({-100, standY});
+        banner->PlaceOver(*stand);
+        EXPECT_NEAR(middle(*ribbon).y, middle(*stand).y, 0.01f);
+        EXPECT_NEAR(ribbon->anchoredPosition().x, 30, 0.01f) << "the ribbon keeps its place across";
+    }
 }
 
 TEST_F(TourneyHubTest, SkippingTheVersusIntroStillCallsIdleOnceBeforeTheEnd) {

@@ -4,11 +4,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(TavoTimedTourneyBannerView) {
     r.Field("titleLabel", &TavoTimedTourneyBannerView::titleLabel);
     r.Field("subTitleLabel", &TavoTimedTourneyBannerView::subTitleLabel);
+    r.Field("ribbon", &TavoTimedTourneyBannerView::ribbon);
 }
 
 void TavoTimedTourneyBannerView::OnCreated() {
@@ -46,4 +48,13 @@ void TavoTimedTourneyBannerView::Show(const char* titleKey, const char* stateNam
 
 void TavoTimedTourneyBannerView::ClearAllAnimations(bool ignoreCallbacks) {
     animator.CancelAnimations(ignoreCallbacks);
+}
+
+void TavoTimedTourneyBannerView::PlaceOver(const RectTransform& target) {
+    if (!ribbon) return;
+    // Only its height follows the target; across, the ribbon keeps its place.
+    const auto corners = target.GetWorldCorners();
+    Vector3 at = ribbon->position();
+    at.y = (corners[0].y + corners[1].y) / 2;
+    ribbon->setPosition(at);
 }

@@ -6,6 +6,7 @@
 #include "ui/tweens/KivoAnimatorComponent.h"
 
 class Label;
+class RectTransform;
 
 /// The banner's animator states.
 class BannerAnimation : public KivoAnimatorAnimation {
@@ -23,12 +24,15 @@ class TavoTimedTourneyBannerView : public Behaviour {
 
     Ref<Label> titleLabel;
     Ref<Label> subTitleLabel;
+    Ref<RectTransform> ribbon;
     BannerAnimation animator;
 
     void ShowState(State state, Callback onCompletion);
     void ShowWinnerState(Callback onCompletion);
     void ShowLoserState(Callback onCompletion);
     void ClearAllAnimations(bool ignoreCallbacks);
+    /// Lays the ribbon across the middle of `target`, a rectangle on the same screen.
+    void PlaceOver(const RectTransform& target);
 
   protected:
     void OnCreated() override;

@@ -36,6 +36,7 @@ REFLECT(TavoTimedTourneyZoomedBracketView) {
     r.Field("fadePathCurve", &Z::fadePathCurve);
     r.Field("nodeViews", &Z::nodeViews);
     r.Field("finalView", &Z::finalView);
+    r.Field("bannerPlace", &Z::bannerPlace);
     r.Field("tallyBadge", &Z::tallyBadge);
     r.Field("tallyBadgeEffects", &Z::tallyBadgeEffects);
     r.Field("winnerEffects", &Z::winnerEffects);

@@ -12,6 +12,7 @@ class KivoGenericTweener;
 class KivoTimerBase;
 class Match;
 class Node;
+class RectTransform;
 class TavoLeaguesPointsTallyBadge;
 class TavoTimedTourneyEventInstance;
 class TavoTimedTourneyManager;
@@ -74,6 +75,8 @@ class TavoTimedTourneyZoomedBracketView : public Behaviour {
     HubAnimation animator;
     std::vector<Ref<TavoTimedTourneyBracketNodeView>> nodeViews;
     Ref<TavoTimedTourneyBracketFinalView> finalView;
+    /// Where the winner's banner lies across the bracket: over the champions' stand.
+    Ref<RectTransform> bannerPlace;
     Ref<TavoLeaguesPointsTallyBadge> tallyBadge;
     std::vector<Ref<Node>> tallyBadgeEffects;
     std::vector<Ref<Node>> winnerEffects;
