@@ -1,5 +1,9 @@
 #include "engine/content/ContentLoader.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -122,28 +126,39 @@ struct ContentLoader::Impl {
 };
 
 namespace {
+// Adds the .xml files below `dir` (`rel` is its path under the root, "" for the root itself),
+// keeping the first found for a path. The folders are read directly: a std::filesystem walk
+// builds and splits a path object for each of the content's thousands of entries, at every start.
+// As there, a link to a file counts as that file and a link to a folder is not followed.
+void CollectXmlFiles(const std::string& dir, const std::string& rel, std::map<std::string, std::string>& found) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::string dirSlash = dir.ends_with('/') ? dir : dir + "/";
+    const std::string relSlash = rel.empty() ? rel : rel + "/";
+    std::vector<std::string> folders;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = e->d_type;
+        struct stat st {};
+        if (type == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : type;
+        if (type == DT_LNK && ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) type = DT_REG;
+        if (type == DT_DIR) {
+            folders.emplace_back(name);
+        } else if (type == DT_REG && name.size() > 4 && name.ends_with(".xml")) {
+            // ".xml" alone is a hidden file's name, not an extension.
+            found.emplace(relSlash + std::string(name), dirSlash + std::string(name));
+        }
+    }
+    ::closedir(d);
+    for (auto& sub : folders) CollectXmlFiles(dirSlash + sub, relSlash + sub, found);
+}
+
 std::vector<std::string> AllXmlFiles(std::vector<std::string>* relOut = nullptr) {
     // Every .xml under the roots, the first root winning for a path found in several.
     std::map<std::string, std::string> found;
-    for (auto& root : Resources::roots()) {
-        std::error_code ec;
-        if (!fs::is_directory(root, ec)) continue;
-        const std::string base = fs::path(root).generic_string();
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            if (!it->is_regular_file(ec) || it->path().extension() != ".xml") continue;
-            // The walk's paths are the root's own text and then the path below it: cutting the
-            // root off spares the start a canonical path (several system calls) per file.
-            std::string file = it->path().generic_string(), rel;
-            if (file.size() > base.size() && file.compare(0, base.size(), base) == 0) {
-                rel = file.substr(base.size());
-                if (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
-            } else {
-                rel = fs::relative(it->path(), root, ec).generic_string();
-            }
-            found.emplace(rel, std::move(file));
-        }
-    }
+    for (auto& root : Resources::roots()) CollectXmlFiles(root, "", found);
     std::vector<std::string> out;
     for (auto& [rel, file] : found) {
         if (relOut) relOut->push_back(rel);
@@ -153,7 +168,7 @@ std::vector<std::string> AllXmlFiles(std::vector<std::string>* relOut = nullptr)
 }
 
 bool IsStyleFile(const std::string& rel) {
-    std::string name = fs::path(rel).filename().string();
+    std::string_view name = std::string_view(rel).substr(rel.rfind('/') + 1);
     return name == "styles.xml" || name.ends_with(".styles.xml");
 }
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -172,6 +173,35 @@ TEST_F(ContentTest, ScenesLoadAdditivelyAndByName) {
     EXPECT_EQ(before, 1);
     EXPECT_TRUE(SceneManager::instance().UnloadScene(*op->scene()));
     EXPECT_EQ(SceneManager::instance().FindNode("extra"), nullptr);
+}
+
+TEST_F(ContentTest, StyleFilesAreFoundAtAnyDepthThroughFileLinksButNotFolderLinks) {
+    namespace fs = std::filesystem;
+    auto write = [](const fs::path& file, const std::string& color, const std::string& value) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "<Styles><Color name=\"" << color << "\" value=\"" << value << "\"/></Styles>";
+    };
+    fs::path first = temp / "first", second = temp / "second", aside = temp / "aside";
+    write(first / "a/b/c/deep.styles.xml", "walkDeep", "#112233");
+    write(second / "a/b/c/deep.styles.xml", "walkDeep", "#445566");  // the first root's file wins
+    write(second / "more/styles.xml", "walkSecond", "#778899");
+    write(aside / "linked.styles.xml", "walkLinked", "#010203");
+    write(aside / "folder/behind.styles.xml", "walkBehindFolderLink", "#040506");
+    fs::create_symlink(aside / "linked.styles.xml", first / "linked.styles.xml");
+    fs::create_symlink(aside / "folder", first / "folder");
+    fs::create_symlink(first, first / "a/loop");  // would walk for ever if followed
+    Resources::SetRoots({first.string(), second.string() + "/"});
+    ContentLoader::instance().Reload();
+
+    // Each file's colour is told by its red.
+    auto red = [](std::string_view name) {
+        auto c = ContentLoader::instance().FindColor(name);
+        return c ? int(std::lround(c->r * 255)) : -1;
+    };
+    EXPECT_EQ(red("walkDeep"), 0x11);
+    EXPECT_EQ(red("walkSecond"), 0x77);
+    EXPECT_EQ(red("walkLinked"), 0x01);
+    EXPECT_EQ(red("walkBehindFolderLink"), -1);
 }
 
 TEST_F(ContentTest, DataAssetsLoadByPathAndByFolder) {
