@@ -9,6 +9,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
@@ -17,11 +18,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/views/ads/KivoHouseAdController.h"
 #include "ui/views/ads/KivoSponsoredAdController.h"
@@ -150,6 +154,49 @@ TEST_F(AdsToastsAndDebugViewsTest, SponsoredAdOnlyForwardsItsButtons) {
     EXPECT_FALSE(ad->clickingDimmerDismissesView());
     EXPECT_FALSE(ui->OnAndroidBackButtonPressed());
     EXPECT_TRUE(ui->IsViewDisplayed(ad));
+}
+
+// Where the dimmer stays clear, the ad must still keep taps outside its panel from the toolbar
+// and table beneath; once it is gone they reach them again.
+TEST_F(AdsToastsAndDebugViewsTest, SponsoredAdTakesTheTapsAroundItsPanel) {
+    struct Case {
+        int w, h;
+        bool dims;
+    };
+    auto* scaler = ui->node().AddComponent<CanvasScaler>();
+    for (const Case& c : {Case{720, 1280, false}, Case{1280, 720, false}, Case{1024, 768, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Camera::SetScreenSize(c.w, c.h);
+        KivoUIManagerBase::ResetTabletCheck();
+        ui->CheckCurrentLayout();
+        ui->UpdateCanvasScaler(*scaler);
+        auto* ad = ui->InstantiateMultiLayoutUI<KivoSponsoredAdController>("ui/views/ads/SponsoredAd");
+        ASSERT_NE(ad, nullptr);
+        Node* beneath = Node::Create("beneath", ad->node().parent(), &RectTransform::StaticType());
+        beneath->SetAsFirstSibling();
+        auto* sheet = beneath->transformAs<RectTransform>();
+        sheet->setAnchors({0, 0}, {1, 1});
+        sheet->setSizeDelta({0, 0});
+        beneath->AddComponent<Image>();
+        ui->ShowView(ad);
+        Tick(1);
+        Canvas::UpdateAll(0, 0, true);
+        EXPECT_EQ(ad->dimmer()->isVisible(), c.dims);
+        const Vector2 toolbar{c.w / 2.f, 10.f};
+        for (Vector2 at : {toolbar, Vector2{10.f, 10.f}, Vector2{c.w - 10.f, c.h - 10.f}}) {
+            RaycastResult hit = PointerDispatcher::RaycastTop(at);
+            ASSERT_TRUE(hit.isValid());
+            EXPECT_TRUE(hit.node->IsChildOf(ad->node())) << hit.node->name();
+        }
+        ui->DismissAllViewsImmediately();
+        Tick(0.1f);
+        Canvas::UpdateAll(0, 0, true);
+        RaycastResult after = PointerDispatcher::RaycastTop(toolbar);
+        ASSERT_TRUE(after.isValid());
+        EXPECT_EQ(after.node.get(), beneath);
+        Destroy(beneath);
+        Tick(0.1f);
+    }
 }
 
 TEST_F(AdsToastsAndDebugViewsTest, PlayfieldToastSlidesAfterItsDelayAndStopsWhereItStands) {
