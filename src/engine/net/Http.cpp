@@ -30,7 +30,7 @@ namespace {
 using StatePtr = std::shared_ptr<HttpCall::State>;
 
 class Worker {
-    static constexpr int kIdleWaitMs = 60 * 60 * 1000;
+    static constexpr int kLongestWaitMs = 60 * 60 * 1000;
 
   public:
     static Worker& instance() {
@@ -120,10 +120,11 @@ class Worker {
                 curl_multi_remove_handle(multi_, s->easy);
                 Finish(s, m->data.result, false);
             }
-            // With nothing under way the worker sleeps until a request or the stop wakes it (a
-            // wake-up that comes before the wait is kept for it), instead of turning over five
-            // times a second for the rest of the process.
-            curl_multi_poll(multi_, nullptr, 0, running.empty() ? kIdleWaitMs : 200, nullptr);
+            // The worker sleeps until a socket is ready, curl's own next deadline (which curl puts
+            // in place of ours: a time-out, a lookup it checks on) or a request, an abort or the
+            // stop wakes it (a wake-up that comes before the wait is kept for it). A timer of our
+            // own would only turn it over while a transfer waits on a quiet server.
+            curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
         }
         std::lock_guard lock(lock_);
         for (auto& s : incoming_) {

@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <dirent.h>
+
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "engine/net/Http.h"
@@ -72,6 +76,23 @@ struct Result {
         });
     }
 };
+
+/// Each thread of this process and the times it has gone to sleep of its own accord.
+std::map<int, long> SleepsByThread() {
+    std::map<int, long> out;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                out[std::atoi(e->d_name)] = std::atol(line.c_str() + 24);
+    }
+    ::closedir(dir);
+    return out;
+}
 }  // namespace
 
 class HttpTest : public ::testing::Test {
@@ -112,6 +133,26 @@ TEST_F(HttpTest, AWorkerLeftIdleTakesTheNextRequestAtOnce) {
         // Idle past any spacing of its own between two requests.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+}
+
+TEST_F(HttpTest, TheWorkerSleepsWhileAnAnswerIsAwaited) {
+    auto before = SleepsByThread();
+    Result r;
+    HttpRequest req;
+    req.url = server.Url("/slow");
+    Http::Send(req, r.Sink());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The worker is the thread that the request started and that is still there.
+    auto started = SleepsByThread();
+    for (auto& [tid, n] : before) started.erase(tid);
+    ASSERT_EQ(started.size(), 1u);
+    const int worker = started.begin()->first;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Nothing comes from the server in that second: a worker that turned over on a timer of its
+    // own would have woken several times.
+    EXPECT_LE(SleepsByThread()[worker] - started.begin()->second, 2);
+    ASSERT_TRUE(PumpUntil([&] { return r.called; }));
+    EXPECT_EQ(r.response.body, "late");
 }
 
 TEST_F(HttpTest, PostsABodyAndReportsStatuses) {
