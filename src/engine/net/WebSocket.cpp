@@ -43,6 +43,12 @@ struct WebSocket::Link {
     std::atomic<bool> abort{false};
     std::mutex contextLock;
     lws_context* context = nullptr;
+    // The library looks the host up inside the connect call, where nothing can end it: a socket
+    // dropped meanwhile leaves the worker to finish alone rather than wait for a lookup that may
+    // take as long as the resolver's time-outs.
+    std::mutex connectLock;
+    bool resolving = false;
+    std::atomic<bool> abandoned{false};
 
     // Worker only.
     std::string host, path, address;
@@ -65,6 +71,7 @@ struct WebSocket::Link {
 
     static void Post(const std::shared_ptr<Link>& self, int kind, std::string text = {}, int code = 0,
                      bool binary = false) {
+        if (self->abandoned) return;
         MainThread::Post([self, kind, text = std::move(text), code, binary]() mutable {
             if (self->owner) self->owner->Deliver(kind, std::move(text), code, binary);
         });
@@ -225,7 +232,13 @@ void WebSocket::Link::Run(std::shared_ptr<Link> self) {
         std::lock_guard guard(l.contextLock);
         l.context = ctx;
     }
-    if (!l.abort) {
+    bool connecting;
+    {
+        std::lock_guard guard(l.connectLock);
+        connecting = !l.abort;
+        l.resolving = connecting;
+    }
+    if (connecting) {
         lws_client_connect_info connect;
         std::memset(&connect, 0, sizeof connect);
         connect.context = ctx;
@@ -238,6 +251,8 @@ void WebSocket::Link::Run(std::shared_ptr<Link> self) {
         connect.local_protocol_name = kProtocols[0].name;
         connect.pwsi = &l.wsi;
         if (!lws_client_connect_via_info(&connect) && !l.finished) l.Fail(self, "cannot connect to " + l.host);
+        std::lock_guard guard(l.connectLock);
+        l.resolving = false;
     }
     while (!l.finished && !l.abort) lws_service(ctx, 0);
     {
@@ -260,6 +275,15 @@ WebSocket::~WebSocket() {
     link_->owner = nullptr;
     link_->abort = true;
     link_->Wake();
+    {
+        std::lock_guard guard(link_->connectLock);
+        if (link_->resolving) {
+            // It holds the link itself and sees the abort once the lookup returns.
+            link_->abandoned = true;
+            link_->thread.detach();
+            return;
+        }
+    }
     Join();
 }
 

@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <libwebsockets.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <dirent.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -195,6 +205,23 @@ int ClosedPort() {
     ::close(fd);
     return ntohs(a.sin_port);
 }
+
+/// Each thread of this process and the times it has gone to sleep of its own accord.
+std::map<int, long> SleepsByThread() {
+    std::map<int, long> out;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                out[std::atoi(e->d_name)] = std::atol(line.c_str() + 24);
+    }
+    ::closedir(dir);
+    return out;
+}
 }  // namespace
 
 class WebSocketTest : public ::testing::Test {
@@ -253,6 +280,27 @@ TEST_F(WebSocketTest, OpensEchoesMessagePackAndClosesWithItsCodeOnTheMainThread)
     EXPECT_FALSE(ev.offMainThread);
     PumpFor(0.1);
     EXPECT_EQ(ev.closes, 1);
+}
+
+TEST_F(WebSocketTest, AnIdleOpenSocketsWorkerSleeps) {
+    auto before = SleepsByThread();
+    WebSocket ws;
+    Events ev;
+    ev.Attach(ws);
+    ws.Connect(server.Url("/quiet"));
+    ASSERT_TRUE(PumpUntil([&] { return ev.opens == 1 && ev.messages.size() == 1; }));
+    auto started = SleepsByThread();
+    for (auto& [tid, n] : before) started.erase(tid);
+    ASSERT_EQ(started.size(), 1u);  // the socket's worker
+    const int worker = started.begin()->first;
+    PumpFor(1);
+    // Nothing was sent or received in that second: a worker polling on a short timer would have
+    // woken hundreds of times.
+    EXPECT_LE(SleepsByThread()[worker] - started.begin()->second, 2);
+    // It still wakes for work at once.
+    ASSERT_TRUE(ws.SendText("still here"));
+    ASSERT_TRUE(PumpUntil([&] { return ev.messages.size() == 2; }));
+    EXPECT_EQ(ev.messages[1].data, "still here");
 }
 
 TEST_F(WebSocketTest, ReportsThePeersCloseAndADropWithoutACloseFrame) {
@@ -370,4 +418,65 @@ TEST_F(WebSocketTest, NothingArrivesOnceTheSocketOrTheOwnerIsGone) {
     ASSERT_TRUE(PumpUntil([&] { return ws.isOpen(); }));  // opened with nobody to tell
     ASSERT_TRUE(ws.SendText("close 4100 bye"));
     ASSERT_TRUE(PumpUntil([&] { return later.closeCode == 4100; }));
+}
+
+namespace {
+enum LookupOutcome { DroppedAtOnce = 0, DropWaited = 1, NoPrivateNetwork = 2, NoQueryAsked = 3 };
+
+/// In a network and mount namespace of its own, where the resolver asks a name server on
+/// 127.0.0.1 that never answers: a socket connecting to a name is dropped while its lookup waits.
+[[noreturn]] void DropWhileTheLookupWaits() {
+    if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) != 0)
+        ::_exit(NoPrivateNetwork);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(NoPrivateNetwork);
+    int control = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq loopback{};
+    std::strcpy(loopback.ifr_name, "lo");
+    ::ioctl(control, SIOCGIFFLAGS, &loopback);
+    loopback.ifr_flags |= IFF_UP;
+    if (::ioctl(control, SIOCSIFFLAGS, &loopback) != 0) ::_exit(NoPrivateNetwork);
+    int silent = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(53);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) ::_exit(NoPrivateNetwork);
+    char conf[] = "/tmp/silent-resolver-XXXXXX";
+    int fd = ::mkstemp(conf);
+    const char text[] = "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n";
+    if (fd < 0 || ::write(fd, text, sizeof text - 1) != ssize_t(sizeof text - 1)) ::_exit(NoPrivateNetwork);
+    ::close(fd);
+    bool mounted = ::mount(conf, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    ::unlink(conf);
+    if (!mounted) ::_exit(NoPrivateNetwork);
+
+    auto socket = std::make_unique<WebSocket>();
+    socket->Connect("ws://room.corvane.invalid:7000/r1");
+    char query[512];
+    ::fcntl(silent, F_SETFL, O_NONBLOCK);
+    bool asked = false;
+    for (int i = 0; i < 200 && !asked; ++i) {
+        asked = ::recv(silent, query, sizeof query, 0) > 0;
+        if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!asked) ::_exit(NoQueryAsked);
+    auto start = std::chrono::steady_clock::now();
+    socket.reset();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::_exit(seconds < 2 ? DroppedAtOnce : DropWaited);
+}
+}  // namespace
+
+TEST(WebSocketLookup, ASocketDroppedWhileItsHostIsLookedUpGoesAtOnce) {
+    // The lookup would take the resolver's time-outs, ten seconds and more: the caller's thread
+    // must not wait for it.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) DropWhileTheLookupWaits();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NoPrivateNetwork) GTEST_SKIP() << "no network namespace of our own here";
+    ASSERT_NE(WEXITSTATUS(status), NoQueryAsked) << "the socket never asked for its host";
+    EXPECT_EQ(WEXITSTATUS(status), DroppedAtOnce) << "dropping the socket waited for the lookup";
 }
