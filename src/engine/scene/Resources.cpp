@@ -1,5 +1,9 @@
 #include "engine/scene/Resources.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -83,6 +87,42 @@ bool IsFile(const std::string& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
 }
+
+// Adds the files below `dir` with one of `exts`, each named by `rel` (its folder's path under the
+// root) and its own names. The folder is read directly: a std::filesystem walk builds and splits
+// a path object for every entry, and the content has thousands. A link to a file counts, named by
+// where it leads as the root resolves it; a link to a folder is not followed.
+void CollectFiles(const std::string& root, const std::string& dir, const std::string& rel,
+                  const std::vector<std::string>& exts, std::set<std::string>& out) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::string dirSlash = dir.ends_with('/') ? dir : dir + "/";
+    const std::string relSlash = rel.empty() ? rel : rel + "/";
+    std::vector<std::string> folders;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char kind = e->d_type;
+        struct stat st {};
+        if (kind == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            kind = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : kind;
+        if (kind == DT_DIR) {
+            folders.emplace_back(name);
+            continue;
+        }
+        std::string path;
+        if (kind == DT_REG) {
+            path = relSlash + std::string(name);
+        } else if (kind == DT_LNK && ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+            std::error_code ec;
+            path = fs::relative(dirSlash + std::string(name), root, ec).generic_string();
+            if (ec) continue;
+        }
+        if (HasExtension(path, exts)) out.insert(StripExtension(path, exts));
+    }
+    ::closedir(d);
+    for (auto& sub : folders) CollectFiles(root, dirSlash + sub, relSlash + sub, exts, out);
+}
 }  // namespace
 
 void Resources::RegisterErased(const AssetType& type, std::vector<std::string> extensions, ErasedLoader loader) {
@@ -128,26 +168,13 @@ std::vector<std::string> Resources::ListPaths(std::string_view folder, const Ass
     std::set<std::string> out;
     const LoaderEntry* entry = FindLoader(type);
     if (!entry || (!folder.empty() && !SafePath(folder))) return {};
+    // Named from the root, however the folder is written.
+    std::string rel = fs::path(std::string(folder)).lexically_normal().generic_string();
+    while (rel.ends_with('/')) rel.pop_back();
+    if (rel == ".") rel.clear();
     for (auto& root : state().roots) {
-        fs::path dir = fs::path(root) / std::string(folder);
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) continue;
-        fs::path base = fs::path(root).lexically_normal();
-        if (!base.has_filename() && base.has_relative_path()) base = base.parent_path();
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            if (!it->is_regular_file(ec)) continue;
-            // Each entry's path is the root's with its own names after it, so it is taken apart as
-            // it stands: resolving both, a few system calls a name, was most of a large folder's
-            // listing. A link, or a path that does not come apart so, is resolved as before.
-            std::string rel;
-            std::error_code linkError;
-            if (!it->is_symlink(linkError) && !linkError)
-                rel = it->path().lexically_normal().lexically_relative(base).generic_string();
-            if (rel.empty() || rel.starts_with("..")) rel = fs::relative(it->path(), root, ec).generic_string();
-            if (ec || !HasExtension(rel, entry->extensions)) continue;
-            out.insert(StripExtension(rel, entry->extensions));
-        }
+        std::string dir = rel.empty() ? root : root + "/" + rel;
+        CollectFiles(root, dir, rel, entry->extensions, out);
     }
     return {out.begin(), out.end()};
 }

@@ -80,9 +80,12 @@ TEST_F(ResourcesTest, ListingsDoNotDependOnHowTheRootIsWritten) {
         EXPECT_EQ(Resources::ListPaths("notes/deep", AssetTypeOf<Note>()), (std::vector<std::string>{"notes/deep/b"}))
             << spelling;
     }
-    // A link is named by where it leads, as the root resolves it.
-    std::filesystem::create_symlink(temp / "notes/a.txt", temp / "notes/deep/link.txt");
     Resources::SetRoots({root});
+    for (const char* folder : {"notes/", "./notes", "notes//", "notes/./"})
+        EXPECT_EQ(Resources::ListPaths(folder, AssetTypeOf<Note>()), want) << folder;
+    // A link to a file is named by where it leads, as the root resolves it; one to a folder is not followed.
+    std::filesystem::create_symlink(temp / "notes/a.txt", temp / "notes/deep/link.txt");
+    std::filesystem::create_symlink(temp / "notes", temp / "notes/deep/loop");
     EXPECT_EQ(Resources::ListPaths("notes/deep", AssetTypeOf<Note>()),
               (std::vector<std::string>{"notes/a", "notes/deep/b"}));
 }
