@@ -178,7 +178,12 @@ void Node::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
 // Pre-order, so that hooks run parent first and in file order.
 void Node::RefreshChain(std::vector<Ref<Behaviour>>& out) {
     if (!isAlive()) return;
+    const bool was = activeChain_;
     activeChain_ = activeSelf_ && (!parent_ || parent_->activeChain_);
+    // Off before and still off: the walk that switched it off left every node below off too, and
+    // their behaviours disabled. A screen's inactive layouts and pages are not walked again each time
+    // one of its parents turns.
+    if (!was && !activeChain_) return;
     CollectBehaviours(out);
     for (auto& c : children_) c->RefreshChain(out);
 }

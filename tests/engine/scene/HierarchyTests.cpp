@@ -27,6 +27,36 @@ TEST_F(HierarchyTest, HooksFollowActivationAndTheFrame) {
     EXPECT_THAT(TakeLog(), ElementsAre("child.OnDisabled", "child.OnEnabled", "root.OnUpdate", "child.OnUpdate"));
 }
 
+TEST_F(HierarchyTest, AnInactiveBranchStaysOffWhileItsParentsTurn) {
+    Node* root = Node::Create("root");
+    Node* page = Node::Create("page", root);
+    Node* shown = Node::Create("shown", root);
+    page->SetActive(false);
+    Node* deep = Node::Create("deep", Node::Create("inner", page));
+    deep->AddComponent<Recorder>();
+    shown->AddComponent<Recorder>();
+    TakeLog();
+
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_THAT(TakeLog(), ElementsAre("shown.OnDisabled", "shown.OnEnabled"));
+    EXPECT_FALSE(deep->activeInHierarchy());
+
+    // Moved while off, in and out of the scene, and back under a live parent: still off.
+    auto detached = Node::CreateDetached("detached");
+    page->SetParent(detached.get());
+    page->SetParent(shown);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_FALSE(deep->activeInHierarchy());
+
+    page->SetActive(true);
+    EXPECT_TRUE(deep->activeInHierarchy());
+    EXPECT_THAT(TakeLog(), ElementsAre("deep.OnCreated", "deep.OnEnabled"));
+    root->SetActive(false);
+    EXPECT_FALSE(deep->activeInHierarchy());
+    EXPECT_THAT(TakeLog(), ElementsAre("shown.OnDisabled", "deep.OnDisabled"));
+}
+
 TEST_F(HierarchyTest, DisabledBehaviourIsCreatedButNotStarted) {
     Node* n = Node::Create("n");
     n->SetActive(false);
