@@ -303,7 +303,9 @@ TEST_F(SeatHeldCards, NoPlateStandsOnAScoreBoxUnderABar) {
 
 // Upright on a phone the side hands lie inside the window, between the top seat's plate and their own plates,
 // and each seat's bubble stands beside its plate: the short bids above the side plates, the top seat's long line
-// narrowed beside its plate; none lies on held cards, a plate or a score box. Plain, laid and on a smaller phone.
+// narrowed beside its plate; none lies on held cards, a plate or a score box, nor stands against another seat's plate,
+// where it would read as that seat's: with the weekly event's bar the left seat's bid has room only beside its
+// plate, just above the user's. Plain, laid and on a smaller phone.
 TEST_F(SeatHeldCards, UprightOnAPhoneTheBubblesKeepOffTheHeldCardsAndPlates) {
     for (const UprightCase& c : UprightCases({"tableBidding passed", "tableBubbles", "tableGoingAlone"})) {
         const auto& [window, before, screen] = c;
@@ -335,6 +337,14 @@ TEST_F(SeatHeldCards, UprightOnAPhoneTheBubblesKeepOffTheHeldCardsAndPlates) {
             for (const auto& [name, area] : others)
                 EXPECT_FALSE(bubble.Meets(area))
                     << "seat " << seat << "'s bubble " << Show(bubble) << " over " << name << " " << Show(area);
+            for (size_t other = 0; other < places["seats"].size(); ++other) {
+                if (other == seat) continue;
+                const Area plate = AreaOf(places["seats"][other]);
+                const double x = std::max({0, bubble.left - plate.right, plate.left - bubble.right});
+                const double y = std::max({0, bubble.top - plate.bottom, plate.top - bubble.bottom});
+                EXPECT_GE(std::max(x, y), 4) << "seat " << seat << "'s bubble " << Show(bubble) << " against seat "
+                                             << other << "'s plate " << Show(plate);
+            }
         }
         EXPECT_GT(shown, 0) << places["bubbles"];
     }

@@ -15,6 +15,7 @@
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneCardLoader.h"
@@ -390,8 +391,37 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                         if (auto e = RestingOnScreen(*box)) keep.push_back(*e);
             // On a phone the side hands reach in under the panel's width: their cards stay in view too. The kitty
             // may be covered, the panel showing the up-card itself.
-            for (const std::array<float, 4>& held : CorvanePlayfieldPositionerBase::TableHeldCardsOnScreen())
-                keep.push_back(held);
+            const std::vector<std::array<float, 4>> held = CorvanePlayfieldPositionerBase::TableHeldCardsOnScreen();
+            keep.insert(keep.end(), held.begin(), held.end());
+            // A side seat whose held cards come down onto its plate has room for the bid in its bubble only beside
+            // the plate, on its inner side and level with its foot: the panel leaves it that, so that the bubble
+            // need not stand between the panel and the user's plate.
+            if (CorvaneUIManager* game = CorvaneUIManager::gameInstance(); game && game->playerBubblesController)
+                if (auto* shown = dynamic_cast<CorvanePlayerBubblesElement*>(
+                        game->playerBubblesController->currentlyDisplayedElement()))
+                    for (int s : {1, 3}) {
+                        const std::optional<std::array<float, 4>> plate = SeatOnScreen(huds, s);
+                        CorvanePlayerBubble* bubble = shown->Seat(s);
+                        auto* rect = bubble && bubble->node().activeInHierarchy()
+                                         ? bubble->node().transformAs<RectTransform>()
+                                         : nullptr;
+                        const std::optional<std::array<float, 4>> b = rect ? RestingOnScreen(*rect) : std::nullopt;
+                        if (!plate || !b) continue;
+                        const std::array<float, 4>& o = *plate;
+                        const float width = rect->sizeDelta().x > 0 && bubble->defaultWidth > 0
+                                                ? ((*b)[2] - (*b)[0]) * bubble->defaultWidth / rect->sizeDelta().x
+                                                : (*b)[2] - (*b)[0];
+                        const float height = (*b)[3] - (*b)[1];
+                        const bool roomAbove =
+                            std::none_of(held.begin(), held.end(), [&](const std::array<float, 4>& h) {
+                                return Across(h, o[0], o[2]) && h[1] >= o[1] && h[1] - o[3] < height + 2 * gy;
+                            });
+                        if (roomAbove) continue;
+                        const bool innerIsRight = o[0] + o[2] < static_cast<float>(Camera::screenWidth());
+                        keep.push_back(innerIsRight
+                                           ? std::array<float, 4>{o[2], o[1], o[2] + gx + width, o[1] + height}
+                                           : std::array<float, 4>{o[0] - gx - width, o[1], o[0], o[1] + height});
+                    }
             // Nor lower than the hand, across the screen, with the toolbar and the features' buttons below it.
             float floor = 0;
             if (auto hand = CorvanePlayfieldPositionerBase::TableUserHandOnScreen())
