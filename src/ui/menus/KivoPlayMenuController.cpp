@@ -201,7 +201,9 @@ void KivoPlayMenuElements::BadgeButtons(PlayMenuButtons button, bool enable, boo
     if (updateCanvases) Canvas::ForceUpdateCanvases();
     std::vector<Ref<KivoBadge>>& badges = badgedButtons[button];
     badges.resize(instances.size());
-    const float scale = DeviceIsTablet() ? 0.5f : 1.0f;
+    // The tablet layouts are drawn in the same units as the phones', so a badge halved there would
+    // leave its number too small to read.
+    constexpr float scale = 1.0f;
     for (size_t i = 0; i < instances.size(); ++i) {
         Label* label = instances[i] ? LabelOf(*instances[i]) : nullptr;
         if (!label) continue;
