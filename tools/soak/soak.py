@@ -43,7 +43,11 @@ class Driver:
         self.exe = os.path.join(build, "corvane-drive")
         extra = ["--content", content] if content else []
         extra += ["--dormant", dormant] if dormant else []
-        env = dict(os.environ, LSAN_OPTIONS="exitcode=23:" + os.environ.get("LSAN_OPTIONS", ""))
+        # The sanitizers keep every distinct allocation stack for good, and whole games with restarts
+        # meet new ones for hours: packed, they take a fifth of the memory, and a report still shows
+        # them whole. Options given in ASAN_OPTIONS come after, and win.
+        env = dict(os.environ, LSAN_OPTIONS="exitcode=23:" + os.environ.get("LSAN_OPTIONS", ""),
+                   ASAN_OPTIONS="compress_stack_depot=2:" + os.environ.get("ASAN_OPTIONS", ""))
         self.stderr = tempfile.TemporaryFile(mode="w+", errors="replace")
         self.proc = subprocess.Popen([self.exe, "--seed", str(seed), "--data-dir", data_dir, *extra],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr,
