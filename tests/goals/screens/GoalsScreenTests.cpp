@@ -172,6 +172,24 @@ TEST_F(GoalsScreenTest, RowsShowProgressRewardAndTheirLookForEveryKindOfGoal) {
     EXPECT_FLOAT_EQ(Row(0)->parentComplete->alpha(), 1);
 }
 
+// The count and the reward are laid from opposite ends of the row; in the short rows of the sideways
+// layouts they stand side by side, so the count must end short of the coin.
+TEST_F(GoalsScreenTest, TheProgressCountKeepsClearOfTheRewardsCoinAtEveryRowSize) {
+    for (const Vector2 size : {Vector2{1720, 400}, Vector2{2760, 270}, Vector2{2360, 260}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        Node* copy = Instantiate(Template::Load("goals/screens/GoalRow"), root);
+        auto* row = copy ? copy->GetComponent<KivoGoalView>() : nullptr;
+        ASSERT_TRUE(row);
+        copy->transformAs<RectTransform>()->setSizeDelta(size);
+        Canvas::ForceUpdateCanvases();
+        const float countRight = row->textProgress->node().transformAs<RectTransform>()->GetWorldCorners()[2].x;
+        const float coinLeft = dynamic_cast<RectTransform&>(*row->coinIconTransform()).GetWorldCorners()[0].x;
+        EXPECT_GE(coinLeft - countRight, 24)
+            << "the count ends at " << countRight << ", the coin starts at " << coinLeft;
+        Destroy(copy);
+    }
+}
+
 TEST_F(GoalsScreenTest, RowAnimationsLeaveTheirEndStatesWhenCutShort) {
     ASSERT_TRUE(OpenScreen(false));
     KivoGoalView* row = Row(0);
