@@ -1,5 +1,6 @@
 #include "ui/views/KivoMultiLayoutElementBase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <vector>
@@ -36,6 +37,30 @@ void FitRect(RectTransform* rect, bool toSafeArea) {
     }
     rect->setAnchoredPosition({0, 0});
     rect->setSizeDelta({0, 0});
+}
+
+void FitBoxToRoom(RectTransform* layout, const Transform* target) {
+    if (!layout) return;
+    // Room for the box's shadow, and a little screen around it.
+    constexpr float margin = 60;
+    const auto* box = dynamic_cast<const RectTransform*>(target);
+    const bool stretched = layout->anchorMin() == Vector2{0, 0} && layout->anchorMax() == Vector2{1, 1};
+    float scale = 1;
+    const Rect room = layout->parentRect();
+    if (box && box != layout && stretched && box->anchorMin() == box->anchorMax() && room.width > 0 &&
+        room.height > 0) {
+        const Rect size = box->rect();
+        if (size.height > room.height - 2 * margin && size.height > 0)
+            scale = std::min(scale, (room.height - 2 * margin) / size.height);
+        if (size.width > room.width - 2 * margin && size.width > 0)
+            scale = std::min(scale, (room.width - 2 * margin) / size.width);
+        scale = std::max(scale, 0.1f);
+    }
+    // A layout shown unscaled keeps its own size; only one this fitted goes back to the room's.
+    if (scale >= 1 && layout->localScale() == Vector3{1, 1, 1}) return;
+    layout->setLocalScale({scale, scale, 1});
+    layout->setSizeDelta(scale >= 1 ? Vector2{0, 0}
+                                    : Vector2{room.width * (1 / scale - 1), room.height * (1 / scale - 1)});
 }
 
 std::optional<KivoLayout> PeekLayout(const Template& prefab, const TypeInfo& element) {

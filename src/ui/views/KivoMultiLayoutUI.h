@@ -20,6 +20,10 @@ namespace kivo_multilayout_detail {
 void FitRect(RectTransform* rect, bool toSafeArea);
 /// The device's safe area is smaller than the screen.
 bool SafeAreaSmallerThanScreen();
+/// Shows a variant whose box (`target`, of a fixed size) is larger than the room its layout stretches
+/// over smaller as a whole: the layout is scaled down about its centre and stretched to fill the room at
+/// that scale, so that the box fits with a margin and stays centred. A box that fits leaves it unscaled.
+void FitBoxToRoom(RectTransform* layout, const Transform* target);
 /// The layout a variant's template gives its element (a component of its root that is an `element`),
 /// read from the template's file without making its tree: a variant for another device is never
 /// made. None when the file does not say it plainly (the element in an include, a style or class on
@@ -100,7 +104,11 @@ class KivoMultiLayoutUI : public Behaviour, public KivoIMultiLayoutUI, public Ki
         TElement* element = GetMatchingLayout(layout, true);
         setCurrentlyDisplayedElement(element);
         if (!element) return;
-        if (auto* full = dynamic_cast<KivoIMultiLayoutElementFull*>(element)) UpdateRectTransformSize(*full);
+        if (auto* full = dynamic_cast<KivoIMultiLayoutElementFull*>(element)) {
+            UpdateRectTransformSize(*full);
+            kivo_multilayout_detail::FitBoxToRoom(element->node().template transformAs<RectTransform>(),
+                                                  full->GetPresentationTarget());
+        }
         element->node().SetActive(true);
     }
 

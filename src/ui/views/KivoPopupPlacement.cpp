@@ -38,7 +38,9 @@ void StandInOpenArea(RectTransform& layout, const RectTransform& panel, const Re
     const float openBottom = frame->InverseTransformPoint(corners[0]).y;
     const float openTop = frame->InverseTransformPoint(corners[1]).y;
     const Rect screen = layout.parentRect();
-    const float centre = PanelCentre(panel.rect().height, screen.yMin(), screen.yMax(), openBottom, openTop);
+    // A layout shown smaller to fit the window shows its panel smaller too.
+    const float height = panel.rect().height * layout.localScale().y;
+    const float centre = PanelCentre(height, screen.yMin(), screen.yMax(), openBottom, openTop);
     const Vector2 now = layout.anchoredPosition();
     const float y = centre - screen.center().y;
     if (std::fabs(now.y - y) > 0.5f) layout.setAnchoredPosition({now.x, y});

@@ -242,3 +242,54 @@ TEST_F(MultiLayoutTest, EmbeddedVariantsAreUsedInPlace) {
     EXPECT_EQ(embedded->currentlyDisplayedElement(), own);
     EXPECT_EQ(n->childCount(), 2u);
 }
+
+// A box taller or wider than the window is shown smaller as a whole, centred and clear of the edges by the
+// margin; one that fits is left as laid out, and a window grown back shows the box at full size again.
+TEST(FitBoxToRoomTest, ABoxLargerThanTheRoomIsScaledToFitCentred) {
+    StaticReset::RunAll();
+    Node* roomNode = Node::Create("Room", nullptr, &RectTransform::StaticType());
+    auto* room = roomNode->transformAs<RectTransform>();
+    room->setAnchorMin({0.5f, 0.5f});
+    room->setAnchorMax({0.5f, 0.5f});
+    Node* layoutNode = Node::Create("Layout", roomNode, &RectTransform::StaticType());
+    auto* layout = layoutNode->transformAs<RectTransform>();
+    layout->setAnchorMin({0, 0});
+    layout->setAnchorMax({1, 1});
+    layout->setSizeDelta({0, 0});
+    Node* boxNode = Node::Create("Box", layoutNode, &RectTransform::StaticType());
+    auto* box = boxNode->transformAs<RectTransform>();
+    box->setAnchorMin({0.5f, 0.5f});
+    box->setAnchorMax({0.5f, 0.5f});
+    box->setSizeDelta({1880, 3000});
+
+    struct Case {
+        Vector2 window;
+        float scale;
+    };
+    // Square, a 3:4 and a 16:9 window upright, then square again and back to 16:9.
+    for (const Case& c : {Case{{2732, 2732}, (2732 - 120) / 3000.0f}, Case{{2048, 2731}, (2731 - 120) / 3000.0f},
+                          Case{{2048, 3641}, 1}, Case{{1500, 3641}, (1500 - 120) / 1880.0f}, Case{{2048, 3641}, 1}}) {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
+        room->setSizeDelta(c.window);
+        kivo_multilayout_detail::FitBoxToRoom(layout, box);
+        EXPECT_NEAR(layout->localScale().x, c.scale, 1e-4f);
+        EXPECT_NEAR(layout->localScale().y, c.scale, 1e-4f);
+        // The layout still covers the window, and the box stands in its middle, within it.
+        const auto covered = layout->GetWorldCorners();
+        EXPECT_NEAR(covered[0].x, -c.window.x / 2, 0.5f);
+        EXPECT_NEAR(covered[2].y, c.window.y / 2, 0.5f);
+        const auto corners = box->GetWorldCorners();
+        EXPECT_NEAR(corners[0].x + corners[2].x, 0, 0.5f);
+        EXPECT_NEAR(corners[0].y + corners[2].y, 0, 0.5f);
+        EXPECT_GE(corners[0].y, -c.window.y / 2);
+        EXPECT_LE(corners[2].y, c.window.y / 2);
+        EXPECT_GE(corners[0].x, -c.window.x / 2);
+    }
+
+    // A layout sized on purpose is left so while its box fits.
+    layout->setLocalScale({1, 1, 1});
+    layout->setSizeDelta({-100, 0});
+    kivo_multilayout_detail::FitBoxToRoom(layout, box);
+    EXPECT_EQ(layout->sizeDelta(), (Vector2{-100, 0}));
+    SceneManager::instance().Reset();
+}
