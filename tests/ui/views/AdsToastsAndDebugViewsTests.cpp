@@ -3,6 +3,8 @@
 // frame classes, the simulated safe area and the log's mail body.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/Testing.h"
 #include "support/ViewStackFixture.h"
 
@@ -75,6 +77,28 @@ TEST_F(AdsToastsAndDebugViewsTest, HouseAdPicksItsCreativeAndKeepsNamesInsideThe
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(closed, (std::vector<bool>{false, true}));
     EXPECT_TRUE(ad->IsCovering());
+}
+
+// A creative keeps its own shape in a window of another: it fills the window's width or height, centred.
+TEST_F(AdsToastsAndDebugViewsTest, HouseAdCreativeKeepsItsShape) {
+    auto* ad = ui->InstantiateMultiLayoutUI<KivoHouseAdController>("ui/views/ads/HouseAd");
+    ASSERT_NE(ad, nullptr);
+    for (const char* name : {"house_portrait.png", "house_landscape.png"}) {
+        SCOPED_TRACE(name);
+        ad->SetAdImage({name, name, name, name});
+        KivoHouseAdElements& e = *ad->currentlyDisplayedElement();
+        const Shared<Texture>& texture = e.adImage->texture();
+        ASSERT_TRUE(texture);
+        auto* picture = e.adImage->node().transformAs<RectTransform>();
+        const Rect shown = picture->rect(), room = picture->parentRect();
+        ASSERT_GT(shown.height, 0);
+        EXPECT_NEAR(shown.width / shown.height, float(texture->width()) / float(texture->height()), 0.01f);
+        EXPECT_LE(shown.width, room.width + 0.5f);
+        EXPECT_LE(shown.height, room.height + 0.5f);
+        EXPECT_TRUE(std::fabs(shown.width - room.width) < 0.5f || std::fabs(shown.height - room.height) < 0.5f);
+        EXPECT_NEAR(picture->anchoredPosition().x, 0, 0.5f);
+        EXPECT_NEAR(picture->anchoredPosition().y, 0, 0.5f);
+    }
 }
 
 // A creative is a screen of pixels: only the layout on screen holds one, and a turn of the

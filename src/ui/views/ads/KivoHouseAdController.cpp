@@ -82,6 +82,29 @@ void KivoHouseAdElements::SetAdImage(const KivoHouseAdCreativeNames& names) {
         }
     }
     if (adImage) adImage->setTexture(imageAsset ? imageAsset->asset() : Shared<Texture>{});
+    FitCreative();
+}
+
+// A creative is drawn for one screen shape; stretched over another it would be out of shape.
+void KivoHouseAdElements::FitCreative() {
+    auto* rect = adImage ? adImage->node().transformAs<RectTransform>() : nullptr;
+    if (!rect) return;
+    const Shared<Texture>& texture = adImage->texture();
+    const Rect room = rect->parentRect();
+    if (!texture || texture->width() <= 0 || texture->height() <= 0 || room.width <= 0 || room.height <= 0) {
+        rect->setAnchorMin({0, 0});
+        rect->setAnchorMax({1, 1});
+        rect->setSizeDelta({0, 0});
+        rect->setAnchoredPosition({0, 0});
+        return;
+    }
+    const float aspect = static_cast<float>(texture->width()) / static_cast<float>(texture->height());
+    Vector2 size{room.width, room.width / aspect};
+    if (size.y > room.height) size = {room.height * aspect, room.height};
+    rect->setAnchorMin({0.5f, 0.5f});
+    rect->setAnchorMax({0.5f, 0.5f});
+    rect->setSizeDelta(size);
+    rect->setAnchoredPosition({0, 0});
 }
 
 void KivoHouseAdElements::FitSafeArea() {

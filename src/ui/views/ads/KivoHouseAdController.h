@@ -44,6 +44,9 @@ class KivoHouseAdElements : public KivoMultiLayoutElementBase {
     /// Gives the picture back; the layout shows none until it is set again.
     void ReleaseImage();
     void FitSafeArea();
+    /// Sizes the picture to its creative's shape, as large as the screen holds and centred over the backdrop;
+    /// without a creative it covers the screen.
+    void FitCreative();
 
   protected:
     void OnDestroyed() override;
