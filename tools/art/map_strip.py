@@ -491,9 +491,11 @@ def element(kind, hub):
              f'topDecorationHeightOffset="1.2" bottomDecorationHeightOffset="-1.2"{extra}>']
     for i, (x, y) in enumerate(nodes):
         lines.append(f'  <{node_class} name="node{i}" localPosition="{x:.3f},{y:.3f},-1"/>')
-        # A decoration's card stands on the free side of its node.
+        # A decoration's card stands on the free side of its node; on the hub's map about the node's
+        # height, as higher up its top met the won mark of the next node, which stands nearly above it.
         sx = -1.9 if x > 0 else 1.9
-        lines.append(f'  <Node name="spot{i}" localPosition="{x + sx:.3f},{y + 0.4:.3f},-1"/>')
+        sy = 0.1 if hub and kind != "start" else 0.4
+        lines.append(f'  <Node name="spot{i}" localPosition="{x + sx:.3f},{y + sy:.3f},-1"/>')
     for i, (piece, pts) in enumerate(segs):
         lines += segment(f"segment{i}", piece, pts, -5, hub)
     if hub:
