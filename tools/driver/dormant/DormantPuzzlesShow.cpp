@@ -2,12 +2,16 @@
 // piece (`show puzzleAward`, and `complete` for the piece that finishes a picture, with its
 // buttons), the gallery (`show puzzleGallery`) and the detail of a puzzle (`show puzzleDetail`:
 // the one in progress, `waiting` for it once the day's piece is placed, `finished` for a done one).
+#include <cmath>
+#include <vector>
+
 #include "DriveShow.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
+#include "engine/render/Camera.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Label.h"
 #include "ui/manager/KivoUIManager.h"
@@ -37,6 +41,40 @@ void PlaceUntil(KivoPuzzleManager& puzzles, int left) {
            progress->puzzleShape()->numPieces() - progress->GetNumPiecesCompleted() > left)
         puzzles.AwardNewPiece();
     puzzles.lastPieceAwardedDateTime = last;
+}
+
+/// World points as a window rectangle [x, y, width, height] from the top left, as `table` gives its places.
+nlohmann::ordered_json OnScreen(Camera& camera, const std::vector<Vector3>& world) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vector3& w : world) {
+        const Vector3 p = camera.WorldToScreenPoint(w);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const float height = static_cast<float>(Camera::screenHeight());
+    return {std::lround(minX), std::lround(height - maxY), std::lround(maxX - minX), std::lround(maxY - minY)};
+}
+
+/// The award text's lines as drawn, and the picture, on screen.
+void PutPlaces(DriveShowContext& c, KivoPuzzleProgressView& view) {
+    Camera* camera = view.puzzleCamera.get();
+    if (!camera) return;
+    const Transform& layout = view.node().transform();
+    const float halfWidth = view.puzzleWidth / 2, halfHeight = view.puzzleHeight / 2;
+    c.out["picture"] = OnScreen(
+        *camera, {layout.TransformPoint({view.puzzleCenterX - halfWidth, view.puzzleCenterY - halfHeight, 0}),
+                  layout.TransformPoint({view.puzzleCenterX + halfWidth, view.puzzleCenterY + halfHeight, 0})});
+    TextMesh* text = view.awardText.get();
+    if (!text || !text->node().activeInHierarchy() || text->text().empty()) return;
+    // Layout space starts at the box's top left, y up.
+    const Vector2 size = text->size(), pivot = text->pivot();
+    const Vector2 corner{-pivot.x * size.x, (1 - pivot.y) * size.y};
+    std::vector<Vector3> lines;
+    for (const LaidLine& line : text->layout().lines())
+        for (float y : {line.top, line.bottom})
+            for (float x : {line.left, line.right})
+                lines.push_back(text->transform().TransformPoint({corner.x + x, corner.y + y, 0}));
+    if (!lines.empty()) c.out["title"] = OnScreen(*camera, lines);
 }
 
 // The end-of-game step itself, as a won game queues it; the picture is taken while the piece flies to
@@ -69,6 +107,7 @@ bool OpenAward(DriveShowContext& c) {
                          {"alpha", view.puzzleNameText->color().a},
                          {"at", {at.x, at.y, at.z}}};
     }
+    PutPlaces(c, view);
     if (ended) return c.Fail("the award ended before its picture");
     return true;
 }
