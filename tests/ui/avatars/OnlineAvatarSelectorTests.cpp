@@ -214,6 +214,32 @@ TEST_F(OnlineAvatarSelectorTest, AnUnseenHatIsBadgedUntilTappedAndStaysFlaggedUn
     }
 }
 
+// The carousel's window shows the centre outfit and one either side: those must show whole, not cut
+// flat by its edge.
+TEST_F(OnlineAvatarSelectorTest, TheOutfitsInTheCarouselsWindowShowWhole) {
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        const TavoOnlineAvatarData user = Record(3, 104, 206, 303, 2001);
+        Selector* selector = Open(shape, &user);
+        ASSERT_TRUE(selector);
+        Frames(selector, 10);
+        Node* viewport = Shown(selector).carousel->node().Find("viewport");
+        ASSERT_TRUE(viewport);
+        const auto window = viewport->transformAs<RectTransform>()->GetWorldCorners();
+        int seen = 0;
+        for (auto* cell : viewport->GetComponentsInChildren<TavoOnlineAvatarSelectorCell>(false)) {
+            const auto ring = cell->cellBgImage->node().transformAs<RectTransform>()->GetWorldCorners();
+            if (ring[2].x <= window[0].x || ring[0].x >= window[2].x) continue;  // wholly outside
+            ++seen;
+            EXPECT_GE(ring[0].x, window[0].x) << cell->node().name();
+            EXPECT_LE(ring[2].x, window[2].x) << cell->node().name();
+        }
+        EXPECT_EQ(seen, 3);
+        selector->ViewWasDismissed();
+        Run(0.05f);
+    }
+}
+
 TEST_F(OnlineAvatarSelectorTest, EveryLayoutOpensWithRealParts) {
     for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
