@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
+#include "DriveTable.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
@@ -279,6 +280,14 @@ bool PrepareSample(DriveShowContext& c, Shared<KivoCommunityEventData>& event) {
     return true;
 }
 
+/// The round goes on without the user: cards may cross the table (the deal, a computer dealer's
+/// discard, a trick being gathered) until the user is asked for a move.
+bool PlaysOnWithoutUser() {
+    nlohmann::ordered_json table;
+    std::string error;
+    return DriveTable::Read(table, error) && table["turn"] != 0 && table["phase"] != "Finished";
+}
+
 bool Open(DriveShowContext& c, KivoCommunityEventPopupType type) {
     KivoCommunityEventManager* manager = Community();
     if (!manager || !manager->ShowPopup(type)) return c.Fail(Format("the {0} popup did not open", type));
@@ -347,6 +356,8 @@ CORVANE_DRIVE_SHOW(communityResults, "community", GATES, "wait 5\npages", [](Dri
 CORVANE_DRIVE_SHOW(communityBar, "community", GATES, "wait 5\npages\nwait 6", [](DriveShowContext& c) {
     Shared<KivoCommunityEventData> event;
     if (!PrepareSample(c, event)) return false;
+    // The bar is pictured over a settled table, once the user is asked for a move.
+    for (int frame = 0; frame < 30 * 60 && PlaysOnWithoutUser(); frame += 6) c.frames(6);
     auto library = Library();
     library->UpdateActiveEventStatusIfNeeded();
     if (!library->ShouldShowToolbar()) return c.Fail("the timed-event bar is not wanted");
