@@ -1,5 +1,6 @@
 // The interface's own effects, caught part way, for `show` and the tour.
 #include "DriveShow.h"
+#include "DriveTable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -12,6 +13,13 @@ namespace {
 constexpr const char* kClosePages = "wait 5\npages";
 // The picture is taken at once after `show`.
 constexpr const char* kNoSettle = R"({"_settle": 0})";
+
+/// The first deal is over, the seats at their places: the round waits on someone's move.
+bool Dealt() {
+    nlohmann::ordered_json table;
+    std::string error;
+    return DriveTable::Read(table, error) && table["turn"] != -1;
+}
 }  // namespace
 
 // The settings list shrinking into the header's settings button, part way (variant "late":
@@ -19,6 +27,10 @@ constexpr const char* kNoSettle = R"({"_settle": 0})";
 CORVANE_DRIVE_SHOW_VARIANTS(genieEffect, "core", kNoSettle, kClosePages, ({"late"}), [](DriveShowContext& c) {
     auto ui = KivoUIManager::instance().As<CorvaneUIManager>();
     if (!ui) return c.Fail("the app has no UI manager");
+    // Over a table still greeting its players the seats fly out of the score boxes behind the shrink:
+    // the effect is pictured over the dealt table, the first run's popups put aside.
+    for (int frame = 0; c.frames && frame < 30 * 60 && !Dealt(); frame += 6) c.frames(6);
+    ui->DismissAllViewsImmediately();
     ui->ShowSettingsMenu();
     if (c.frames) c.frames(40);
     if (!ui->settingsMenu) return c.Fail("the settings list did not open");
