@@ -368,6 +368,7 @@ int RunIdle(const fs::path& data) {
         return 1;
     }
     auto& loop = EngineLoop::instance();
+    loop.timeFrames = true;
     double last = app.host.realtime(), settled = -1, cpu0 = 0, frameMs = 0, glMs = 0, presentMs = 0;
     uint64_t ticks0 = 0, drawn0 = 0;
     for (double until = last + 60; app.host.PumpEvents() && app.host.realtime() < until;) {

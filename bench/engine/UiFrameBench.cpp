@@ -67,6 +67,7 @@ void UiFrame2000Nodes200Moving(benchmark::State& state) {
         return;
     }
     auto& loop = EngineLoop::instance();
+    loop.timeFrames = true;
     double cpuMs = 0;
     int64_t frame = 0;
     for (auto _ : state) {
@@ -89,6 +90,7 @@ void UiFrameUnchanged(benchmark::State& state) {
         return;
     }
     auto& loop = EngineLoop::instance();
+    loop.timeFrames = true;
     double cpuMs = 0;
     int64_t frames = 0;
     int drawnBefore = Graphics::framesDrawn();

@@ -129,6 +129,7 @@ void GardenCelebrationOnAFullBoard(benchmark::State& state) {
         auto timers = garden.timers;
         auto tweens = garden.tweens;
         loop.alwaysDraw = true;
+        loop.timeFrames = true;
         loop.onBeforeFrame.Add(Delegate<void()>::Unowned([timers, tweens] {
             const float dt = float(kFrame);
             KivoTimeVals vals(dt, dt);

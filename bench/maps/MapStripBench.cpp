@@ -94,6 +94,7 @@ void MapStripDraggedEndToEnd(benchmark::State& state) {
         }
         auto* scroller = map.scroller;
         loop.alwaysDraw = true;
+        loop.timeFrames = true;
         loop.onBeforeFrame.Add(Delegate<void()>::Unowned([scroller] { scroller->DoUpdate(kFrame, kFrame); }));
 
         std::vector<double> cpu;

@@ -86,6 +86,7 @@ void SpriteFrame2000Sprites200Moving(benchmark::State& state) {
     if (!TheHost().isStarted()) return state.SkipWithError("no GL ES 3 context");
     SpriteWorld world;
     auto& loop = EngineLoop::instance();
+    loop.timeFrames = true;
     double cpuMs = 0;
     int64_t frames = 0;
     for (auto _ : state) {

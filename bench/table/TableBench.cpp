@@ -56,6 +56,7 @@ void DrawnFrames(benchmark::State& state, bool rebuildAll) {
     }
     auto& loop = EngineLoop::instance();
     loop.alwaysDraw = true;
+    loop.timeFrames = true;
     std::vector<double> cpu, gl, raster;
     for (auto _ : state) {
         if (rebuildAll)
@@ -96,6 +97,7 @@ void TableFrameWhileNothingMoves(benchmark::State& state) {
         return;
     }
     auto& loop = EngineLoop::instance();
+    loop.timeFrames = true;
     const uint64_t drawnBefore = loop.framesDrawn();
     std::vector<double> cpu;
     for (auto _ : state) {

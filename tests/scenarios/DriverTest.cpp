@@ -98,6 +98,29 @@ TEST_F(DriverFixture, ScriptErrorsAreAnsweredAndFailTheRun) {
     EXPECT_EQ(run.answers[8]["frames"], 30);
 }
 
+// The game reads no clock for figures that nobody asked for; asked, every frame is timed, after a
+// restart too, and play still tells its own looking apart from the game's frames.
+TEST_F(DriverFixture, FramesAreTimedOnlyWhenAsked) {
+    for (bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "--frame-times" : "untimed");
+        auto run = Drive("wait 5\npages\nstats\nrestart\nwait 1\nstats\nwait 1\npages\nplay 1\n",
+                         timed ? "--frame-times" : "");
+        ASSERT_EQ(run.answers.size(), 9u) << run.raw;
+        for (size_t i : {2u, 5u}) {
+            const auto& stats = run.answers[i];
+            EXPECT_GE(stats["frames"].get<int>(), 60) << stats;
+            EXPECT_EQ(stats.contains("frameMsMedian"), timed) << stats;
+            EXPECT_EQ(stats.contains("frameMsP99"), timed) << stats;
+            if (timed) {
+                EXPECT_GT(stats["frameMsMedian"].get<double>(), 0) << stats;
+                EXPECT_GE(stats["frameMsP99"].get<double>(), stats["frameMsMedian"].get<double>()) << stats;
+            }
+        }
+        ASSERT_TRUE(run.answers[8]["ok"].get<bool>()) << run.answers[8];
+        EXPECT_GT(run.answers[8]["driverCpuSeconds"].get<double>(), 0);
+    }
+}
+
 TEST_F(DriverFixture, DeviceCommandsAct) {
     auto shot = (dir / "shot.png").string();
     auto run = Drive(

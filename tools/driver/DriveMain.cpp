@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
                    "Lay the features the game switches off over the main scene: all, or a comma list of "
                    "daily,events,holiday,brain,travel,souvenir,garden,jigsaw,community,sponsorship,sponsoredads,"
                    "weekly,leaderboards,puzzles,dynamic,online,winningdeals,ghosts");
+    cli.add_flag("--frame-times", o.timeFrames, "Time each frame's CPU for stats (frameMsMedian, frameMsP99)");
     cli.add_flag("-v,--verbose", o.verbose, "Echo each command to stderr");
     cli.add_option("script", script, "A file of commands (default: standard input)")->check(CLI::ExistingFile);
     try {

@@ -237,6 +237,7 @@ bool Driver::StartApp(std::string& error) {
     }
     running_ = true;
     EngineLoop::instance().skipDrawing = true;  // shot and stats draw when they need the picture
+    EngineLoop::instance().timeFrames = options_.timeFrames;
     Step();
     return true;
 }
@@ -267,11 +268,16 @@ void Driver::Step() {
     clock_->AdvanceSeconds(kFrameSeconds);
     host_->PumpEvents();
     auto& loop = EngineLoop::instance();
-    const double cpuStart = ThreadCpuSeconds();
-    loop.Tick(kFrameSeconds);
-    frameCpuSeconds_ += ThreadCpuSeconds() - cpuStart;
-    frameMs_.push_back(loop.lastFrameMs());
+    if (timingTapFrames_) {
+        const double cpuStart = ThreadCpuSeconds();
+        loop.Tick(kFrameSeconds);
+        frameCpuSeconds_ += ThreadCpuSeconds() - cpuStart;
+    } else {
+        loop.Tick(kFrameSeconds);
+    }
+    if (loop.timeFrames) frameMs_.push_back(loop.lastFrameMs());
     ++frames_;
+    ++framesSinceStats_;
     if (host_->quitRequested()) {
         // The app quit by itself; the next command starts it again, as a user would.
         StopApp(true);
@@ -905,7 +911,12 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
             answer();
             return r.Fail(std::string(stall));
         }
-        if (++sinceTap >= kTapEvery) sinceTap = PlayOneStep() ? 0 : kTapEvery - kLookEvery;
+        if (++sinceTap >= kTapEvery) {
+            timingTapFrames_ = true;
+            const bool tapped = PlayOneStep();
+            timingTapFrames_ = false;
+            sinceTap = tapped ? 0 : kTapEvery - kLookEvery;
+        }
         ownCpu += ThreadCpuSeconds() - lookStart - (frameCpuSeconds_ - framesBefore);
         Step();
     }
@@ -1012,9 +1023,11 @@ double HeapInUseMb() {
 }  // namespace
 
 bool Driver::Stats(Reply& r) {
-    r.json["frames"] = frameMs_.size();
-    r.json["frameMsMedian"] = Median(frameMs_);
-    r.json["frameMsP99"] = Percentile(frameMs_, 0.99);
+    r.json["frames"] = framesSinceStats_;
+    if (options_.timeFrames) {
+        r.json["frameMsMedian"] = Median(frameMs_);
+        r.json["frameMsP99"] = Percentile(frameMs_, 0.99);
+    }
     Graphics::RenderFrame(host_->width(), host_->height());
     // A software rasteriser draws this picture only when made to finish; left pending, the next
     // frame that writes a texture it reads would wait for it inside the game's time.
@@ -1023,6 +1036,7 @@ bool Driver::Stats(Reply& r) {
     r.json["nodes"] = LiveNodeCount();
     r.json["heapMb"] = HeapInUseMb();
     frameMs_.clear();
+    framesSinceStats_ = 0;
     return true;
 }
 

@@ -31,6 +31,8 @@ struct DriveOptions {
     bool verbose = false;
     /// The dormant features laid over the main scene (dormant/Dormant.h); none in a plain run.
     std::vector<std::string> dormant;
+    /// Time every frame for `stats` (its frameMs figures); untimed, a frame reads no clock.
+    bool timeFrames = false;
 };
 
 /// Runs the real app headless on a virtual clock and feeds it a script, one command a line,
@@ -113,11 +115,12 @@ class Driver {
     std::shared_ptr<ManualClock> clock_;
     int logSink_ = -1;
     std::vector<std::string> errors_;
-    std::vector<double> frameMs_;
-    int64_t frames_ = 0;
-    // The CPU time of this thread spent in frames, so that a measure of the driver's own looking
-    // can leave out the frames that its taps run.
+    std::vector<double> frameMs_;  // while frames are timed
+    int64_t frames_ = 0, framesSinceStats_ = 0;
+    // The CPU time of this thread spent in the frames that `play`'s taps run, so that its measure
+    // of the driver's own looking can leave them out. Only those frames are timed.
     double frameCpuSeconds_ = 0;
+    bool timingTapFrames_ = false;
     /// Starts of the app so far, restarts included.
     int64_t starts_ = 0;
     bool running_ = false;

@@ -39,7 +39,8 @@ def frames(build, screen, seconds, dormant):
     script = f"{prelude}\nwait 1\n{show}\nstats\nwait {seconds}\nstats\n{drags}stats\nerrors\n"
     with tempfile.TemporaryDirectory() as folder:
         answers, stderr, status = tour.drive(build, "540x960", False, script, tour.settings_for(gates, folder),
-                                             tour.with_dormant(gates.get("_args", []), dormant, gates.get("_apart", ())),
+                                             tour.with_dormant(gates.get("_args", []), dormant, gates.get("_apart", ()))
+                                             + ["--frame-times"],
                                              gates.get("_env"))
     stats = [a for a in answers if a.get("cmd") == "stats" and a.get("ok")]
     bad = tour.problems(answers, stderr, status)

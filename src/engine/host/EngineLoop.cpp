@@ -62,10 +62,12 @@ void EngineLoop::ResetState() {
     quitSent_ = false;
     alwaysDraw = false;
     skipDrawing = false;
+    timeFrames = false;
 }
 
 bool EngineLoop::Tick(double deltaSeconds) {
-    const double started = ThreadCpuMilliseconds();
+    const bool timed = timeFrames;
+    const double started = timed ? ThreadCpuMilliseconds() : 0;
     if (!(deltaSeconds >= 0)) deltaSeconds = 0;
     realtime_ += deltaSeconds;
     ++frames_;
@@ -95,6 +97,7 @@ bool EngineLoop::Tick(double deltaSeconds) {
         g_lastStamp = scenes.changeStamp();
         Host* host = Host::instance();
         int w = host ? host->width() : Camera::screenWidth(), h = host ? host->height() : Camera::screenHeight();
+        Graphics::SetGlTimed(timed);
         Guarded("RenderFrame", [&] { Graphics::RenderFrame(w, h); });
         ++drawn_;
         // A change made while drawing (a camera's OnBeforeRender) shows next frame.
@@ -102,8 +105,12 @@ bool EngineLoop::Tick(double deltaSeconds) {
     }
     scenes.EndOfFrame();
     Guarded("onAfterFrame", [&] { onAfterFrame(); });
-    const double total = ThreadCpuMilliseconds() - started;
-    lastMs_ = std::max(0.0, total - (draw ? Graphics::glMillisecondsLastFrame() : 0.0));
+    if (timed) {
+        const double total = ThreadCpuMilliseconds() - started;
+        lastMs_ = std::max(0.0, total - (draw ? Graphics::glMillisecondsLastFrame() : 0.0));
+    } else {
+        lastMs_ = 0;
+    }
     lastDrawn_ = draw;
     return draw;
 }

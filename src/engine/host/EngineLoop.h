@@ -43,10 +43,15 @@ class EngineLoop {
     /// (the driver, for shots and counts). What changed meanwhile is drawn by the first frame
     /// after this is cleared. Cleared by ResetState.
     bool skipDrawing = false;
+    /// Time each frame (`lastFrameMs`) and its GL share (`Graphics::glMillisecondsLastFrame`) for
+    /// a caller that reads them. The thread's CPU clock costs a system call a read, so frames are
+    /// not timed otherwise and both figures read 0. Cleared by ResetState.
+    bool timeFrames = false;
 
     uint64_t frameCount() const { return frames_; }
     uint64_t framesDrawn() const { return drawn_; }
-    /// CPU time of the last frame in milliseconds, without the time spent in GL calls.
+    /// CPU time of the last frame in milliseconds, without the time spent in GL calls (0 unless
+    /// `timeFrames`).
     double lastFrameMs() const { return lastMs_; }
 
     /// Before and after each frame's scene work (the app's own managers hook here when they are

@@ -165,17 +165,23 @@ struct BatchGpu {
 } g_gpu;
 int g_drawCalls = 0;
 double g_glMs = 0;
+bool g_timed = false;
 StaticReset::Registration reset{[] {
     g_gpu = {};
     g_drawCalls = 0;
     g_glMs = 0;
+    g_timed = false;
 }};
 
 // CPU spent issuing GL work, which is the driver's rather than the app's; counted as the frame
-// is, so that the frame's own share is what is left.
+// is, so that the frame's own share is what is left. Only while someone reads it: the clock is a
+// system call.
 struct GlTimer {
-    double start = ThreadCpuMilliseconds();
-    ~GlTimer() { g_glMs += ThreadCpuMilliseconds() - start; }
+    bool timed = g_timed;
+    double start = timed ? ThreadCpuMilliseconds() : 0;
+    ~GlTimer() {
+        if (timed) g_glMs += ThreadCpuMilliseconds() - start;
+    }
 };
 
 void EnsureBuffers() {
@@ -294,6 +300,7 @@ struct Batch {
 
 int Batcher::drawCalls() { return g_drawCalls; }
 double Batcher::glMilliseconds() { return g_glMs; }
+void Batcher::SetTimed(bool timed) { g_timed = timed; }
 void Batcher::ResetCounters() {
     g_drawCalls = 0;
     g_glMs = 0;

@@ -132,6 +132,8 @@ class Batcher {
     /// Milliseconds spent in the GL part of drawing since the last reset (uploads, state,
     /// draw calls): the driver's time, which frame statistics leave out.
     static double glMilliseconds();
+    /// Whether glMilliseconds counts (off at first).
+    static void SetTimed(bool timed);
     static void ResetCounters();
     /// Frees GPU buffers (the context is about to go).
     static void ReleaseGpu();

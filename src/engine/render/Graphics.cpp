@@ -183,6 +183,7 @@ void Graphics::SetScreenTarget(Shared<RenderTarget> target) {
 
 int Graphics::drawCalls() { return G().drawCalls; }
 double Graphics::glMillisecondsLastFrame() { return G().glMs; }
+void Graphics::SetGlTimed(bool timed) { Batcher::SetTimed(timed); }
 int Graphics::framesDrawn() { return G().frames; }
 uint64_t Graphics::verticesLastFrame() { return G().vertices; }
 

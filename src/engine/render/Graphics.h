@@ -99,8 +99,11 @@ class Graphics {
 
     // Statistics of the last frame drawn.
     static int drawCalls();
-    /// Milliseconds of the last frame spent in GL calls.
+    /// Milliseconds of the last frame spent in GL calls, while they are timed (else 0).
     static double glMillisecondsLastFrame();
+    /// Whether frames drawn from now on time their GL calls (each draw list reads the thread's
+    /// CPU clock, a system call, twice).
+    static void SetGlTimed(bool timed);
     static int framesDrawn();
     static uint64_t verticesLastFrame();
 

@@ -17,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -225,12 +227,48 @@ TEST(EngineLoop, AFrameCountsTheCpuItUsedNotTheTimeItWaited) {
         }
     });
     loop.onBeforeFrame.Add(frame);
+    loop.timeFrames = true;
     workMs = 25;
     loop.Tick(1.0 / 60);
     EXPECT_GE(loop.lastFrameMs(), 25.0) << "work done in the frame is counted";
     wait = true;
     loop.Tick(1.0 / 60);
     EXPECT_LT(loop.lastFrameMs(), 20.0) << "a frame that waits costs nothing while it waits";
+    loop.timeFrames = false;
+    loop.onBeforeFrame.Remove(frame);
+    SceneManager::instance().Reset();
+}
+
+// Nobody reads the figures of an untimed frame, and reading the thread's clock is a system call:
+// a frame that works and draws reads no clock and its figures are 0. Timed again, it counts anew.
+TEST(EngineLoop, OnlyATimedFrameReadsTheClock) {
+    TheHost();
+    auto& loop = EngineLoop::instance();
+    Node* eye = Node::Create("Camera");
+    eye->transform().setPosition({0, 0, -10});
+    eye->AddComponent<Camera>();
+    Node::Create("Sprite")->AddComponent<SpriteRenderer>()->sprite =
+        Sprite::Create(Texture::White(), Rect(0, 0, 1, 1), {0.5f, 0.5f}, 1.0f);
+    Delegate<void()> frame = Delegate<void()>::Unowned([] {
+        const double start = ThreadCpuMilliseconds();
+        while (ThreadCpuMilliseconds() - start < 5) {
+        }
+    });
+    loop.onBeforeFrame.Add(frame);
+    loop.timeFrames = true;
+    loop.RequestRedraw();
+    ASSERT_TRUE(loop.Tick(1.0 / 60));
+    EXPECT_GE(loop.lastFrameMs(), 5.0);
+    EXPECT_GT(Graphics::glMillisecondsLastFrame(), 0.0) << "the drawn frame's GL calls are timed";
+    loop.timeFrames = false;
+    loop.RequestRedraw();
+    ASSERT_TRUE(loop.Tick(1.0 / 60));
+    EXPECT_EQ(loop.lastFrameMs(), 0.0);
+    EXPECT_EQ(Graphics::glMillisecondsLastFrame(), 0.0);
+    loop.timeFrames = true;
+    loop.Tick(1.0 / 60);
+    EXPECT_GE(loop.lastFrameMs(), 5.0);
+    loop.timeFrames = false;
     loop.onBeforeFrame.Remove(frame);
     SceneManager::instance().Reset();
 }
