@@ -47,8 +47,12 @@ void FitBoxToRoom(RectTransform* layout, const Transform* target) {
     const bool stretched = layout->anchorMin() == Vector2{0, 0} && layout->anchorMax() == Vector2{1, 1};
     float scale = 1;
     const Rect room = layout->parentRect();
-    if (box && box != layout && stretched && box->anchorMin() == box->anchorMax() && room.width > 0 &&
-        room.height > 0) {
+    // Only a box standing in the layout's middle, as a popup's panel does: one under a scaler of its own, or
+    // hanging from an edge, is sized by its template.
+    const Vector2 middle{0.5f, 0.5f};
+    const bool centred = box && box->parent() == layout && box->anchorMin() == middle && box->anchorMax() == middle &&
+                         box->pivot() == middle;
+    if (centred && stretched && room.width > 0 && room.height > 0) {
         const Rect size = box->rect();
         if (size.height > room.height - 2 * margin && size.height > 0)
             scale = std::min(scale, (room.height - 2 * margin) / size.height);

@@ -244,7 +244,8 @@ TEST_F(MultiLayoutTest, EmbeddedVariantsAreUsedInPlace) {
 }
 
 // A box taller or wider than the window is shown smaller as a whole, centred and clear of the edges by the
-// margin; one that fits is left as laid out, and a window grown back shows the box at full size again.
+// margin; one that fits is left as laid out, and a window grown back shows the box at full size again. A box placed
+// otherwise than in the middle is left to its template.
 TEST(FitBoxToRoomTest, ABoxLargerThanTheRoomIsScaledToFitCentred) {
     StaticReset::RunAll();
     Node* roomNode = Node::Create("Room", nullptr, &RectTransform::StaticType());
@@ -286,7 +287,15 @@ TEST(FitBoxToRoomTest, ABoxLargerThanTheRoomIsScaledToFitCentred) {
         EXPECT_GE(corners[0].x, -c.window.x / 2);
     }
 
+    // A box hanging from its top, as a template that scales its own panel has it, is left to that template.
+    room->setSizeDelta({2732, 2048});
+    box->setPivot({0.5f, 0.9f});
+    kivo_multilayout_detail::FitBoxToRoom(layout, box);
+    EXPECT_EQ(layout->localScale(), (Vector3{1, 1, 1}));
+    box->setPivot({0.5f, 0.5f});
+
     // A layout sized on purpose is left so while its box fits.
+    room->setSizeDelta({2048, 3641});
     layout->setLocalScale({1, 1, 1});
     layout->setSizeDelta({-100, 0});
     kivo_multilayout_detail::FitBoxToRoom(layout, box);
