@@ -919,6 +919,40 @@ TEST_F(TableLooks, ABarOnTheToolbarLeavesTheSeatsAndTheHandsClearInEveryWindow) 
     }
 }
 
+// In a square window the events' buttons on the toolbar raise the table's bottom row, the user's seat, the
+// partnership's box and the hand, up to the side seats, which keep to the table's middle: the plates and the boxes
+// still stand apart, the seats beside a hand that does not reach under them stepping down level with it. Plain and
+// left-handed.
+TEST_F(TableLooks, InASquareWindowTheEventsButtonsLeaveThePlatesAndTheBoxesApart) {
+    for (const std::string variant : {"", " leftHanded"}) {
+        SCOPED_TRACE("eventsTable" + variant);
+        fs::remove_all(dir);
+        DriveSession drive(dir, {"--window", "720x720", "--dormant", "all"});
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "eventsTable" + variant));
+        ASSERT_TRUE(drive("wait 2")["ok"].get<bool>());
+        const json places = drive("table")["places"];
+        std::vector<std::pair<std::string, Area>> things;
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+            if (!places["seats"][seat].is_null())
+                things.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+        ASSERT_EQ(things.size(), 4u) << places["seats"];
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null())
+                things.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (const json& c : places["hand"])
+            things.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+        for (size_t i = 0; i < things.size(); ++i)
+            for (size_t j = i + 1; j < things.size(); ++j) {
+                // The hand's cards overlap each other in their fan.
+                if (things[i].first.rfind("the hand's", 0) == 0 && things[j].first.rfind("the hand's", 0) == 0)
+                    continue;
+                EXPECT_FALSE(things[i].second.Meets(things[j].second))
+                    << things[i].first << " " << Show(things[i].second) << " meets " << things[j].first << " "
+                    << Show(things[j].second);
+            }
+    }
+}
+
 // Every text of the table, of its toolbar and header and of the round's results is drawn at 52 units of
 // the canvas or more, whatever scales lie above it, in each window the game is pictured in.
 TEST_F(TableLooks, NoTextOfTheTableOrTheRoundsResultsIsDrawnUnderTheLeastSize) {

@@ -1167,9 +1167,18 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfPopup(const Rect& P0, C
 }
 
 std::array<float, 4> CorvanePlayfieldPositionerBase::UserHandExtent(const Rect& P0) const {
-    const CorvanePlayfieldLayoutValues& v = layoutValues;
     KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
-    const float n = static_cast<float>(std::max(hand ? hand->count() : 1, 1) - 1);
+    return UserHandExtent(P0, hand ? hand->count() : 1);
+}
+
+std::array<float, 4> CorvanePlayfieldPositionerBase::UserHandExtentForSeats(const Rect& P0) const {
+    KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
+    return UserHandExtent(P0, std::max(hand ? hand->count() : 0, CorvaneModelConsts::NUM_CARDS_START_IN_HAND));
+}
+
+std::array<float, 4> CorvanePlayfieldPositionerBase::UserHandExtent(const Rect& P0, int cards) const {
+    const CorvanePlayfieldLayoutValues& v = layoutValues;
+    const float n = static_cast<float>(std::max(cards, 1) - 1);
     const float w = cardRect.width, H = cardRect.height;
     const float spread = playfieldParameters_ ? P(playfieldParameters_->maxHumanHandCardSpread()) : 0.0f;
     const float curve =
@@ -1287,11 +1296,11 @@ void CorvanePlayfieldPositionerBase::KeepUserSeatClearOfLeftSeat(const Rect& P0,
         const Vector2 low = toSeats({P0.x + v.sideHandXOffset, v.sideHandPosY - v.sideHandRegionHeight / 2});
         const Vector2 high = toSeats({P0.x + v.sideHandXOffset + H, v.sideHandPosY + v.sideHandRegionHeight / 2});
         obstacles.push_back({low.x, low.y, high.x, high.y});
-        const float middle = P0.x + P0.width / 2;
-        const Vector2 handLow = toSeats({middle - v.bottomHandRegionWidth / 2, 0});
-        const Vector2 handHigh =
-            toSeats({middle + v.bottomHandRegionWidth / 2, HandTopUnderSeats(P0, v.bottomHandYOffset)});
-        if (s[0] < handHigh.x && handLow.x < s[2]) floor = std::max(floor, handHigh.y + gap);
+        // Only where the fan's cards reach: in a squarer window its region runs well past them, under the seat.
+        const std::array<float, 4> fan = UserHandExtentForSeats(P0);
+        const Vector2 handLow = toSeats({fan[0], 0});
+        const Vector2 handHigh = toSeats({fan[2], HandTopUnderSeats(P0, v.bottomHandYOffset)});
+        if (s[0] < handHigh.x + gap && handLow.x - gap < s[2]) floor = std::max(floor, handHigh.y + gap);
     }
     float step = 0;
     for (const std::array<float, 4>& o : obstacles)
@@ -1458,10 +1467,9 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfUserBoxAndHand() {
     std::vector<std::array<float, 4>> below;
     if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
         if (RectTransform* ally = boxes->GetTeamScoreBoxTransform(true)) below.push_back(WorldExtent(*ally));
-    const float middle = P0.x + P0.width / 2;
-    const Vector2 handHigh =
-        toSeats({middle + v.bottomHandRegionWidth / 2, HandTopUnderSeats(P0, v.bottomHandYOffset)});
-    below.push_back({toSeats({middle - v.bottomHandRegionWidth / 2, 0}).x, area[1], handHigh.x, handHigh.y});
+    const std::array<float, 4> fan = UserHandExtentForSeats(P0);
+    const Vector2 handHigh = toSeats({fan[2], HandTopUnderSeats(P0, v.bottomHandYOffset)});
+    below.push_back({toSeats({fan[0], 0}).x - gap, area[1], handHigh.x + gap, handHigh.y});
     float meet = 0;
     for (const std::array<float, 4>& b : below)
         if (s[0] < b[2] && b[0] < s[2] && s[1] < b[3] + gap && b[1] < s[3]) meet = std::max(meet, b[3] + gap - s[1]);

@@ -210,6 +210,11 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Where the user's fanned hand stands as laid out, in world units (left, bottom, right, top): its cards as
     /// they spread in its region, the outer ones turned along the arc.
     std::array<float, 4> UserHandExtent(const Rect& playfieldRect) const;
+    /// The same for a fan of `cards`.
+    std::array<float, 4> UserHandExtent(const Rect& playfieldRect, int cards) const;
+    /// The user's hand as the seats beside it must keep clear of: fanned for at least a dealt hand, which a hand laid
+    /// out before the deal, or after a few tricks, still comes to hold.
+    std::array<float, 4> UserHandExtentForSeats(const Rect& playfieldRect) const;
 };
 
 class CorvanePlayfieldPortraitPositioner : public CorvanePlayfieldPositionerBase {
