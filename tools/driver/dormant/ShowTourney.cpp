@@ -152,10 +152,15 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kBannerGates, kAfterToast,
     QuietTable();
     // The banner drops over the tournament's screen, where its bracket plays it.
     tourney->ShowEventScreen(TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, {});
-    c.frames(120);
-    const auto state =
-        c.variant == "loser" ? TavoTimedTourneyBannerView::State::Loser : TavoTimedTourneyBannerView::State::Winner;
-    tourney->ShowEventBanner(static_cast<int>(state), {});
+    if (c.variant == "loser") {
+        // The story of a lost qualifier has no banner of its own: the loser's is laid over it.
+        c.frames(120);
+        tourney->ShowEventBanner(static_cast<int>(TavoTimedTourneyBannerView::State::Loser), {});
+    } else {
+        // The story of a won final opens with the winner's banner, over the bracket as it stood before the
+        // final: the picture takes that banner rather than a second one that would cut the story off.
+        for (int frame = 0; frame < 600 && !tourney->IsAnyBannerVisible(); frame += 5) c.frames(5);
+    }
     if (!tourney->IsAnyBannerVisible()) return c.Fail("the tournament has no banner");
     c.frames(20);
     return true;
