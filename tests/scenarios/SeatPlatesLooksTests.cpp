@@ -1,7 +1,6 @@
 // The seats' plates as a user sees them through the driver: on a screen on its side the left and right plates
 // stand beside their seats' held cards, in a trick and under each of the user's decision popups, on a tablet of
-// every shape and on a phone; the user's own bid bubble meets no plate or score box; and the versus wash of a league
-// match's start lies under the score boxes.
+// every shape and on a phone; and the user's own bid bubble meets no plate or score box.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,7 +13,6 @@
 #include "DriveSession.h"
 #include "ScenarioFolder.h"
 #include "ScreenArea.h"
-#include "engine/render/Texture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -128,52 +126,6 @@ TEST_F(SeatPlates, TheUsersBidBubbleMeetsNoPlate) {
             EXPECT_FALSE(bubble.Meets(area))
                 << "the user's bubble " << Show(bubble) << " over " << name << " " << Show(area);
     }
-}
-
-// A first start's game is a league match, which opens with the versus wash over the table while the partnerships
-// gather and fly to their seats: the wash lies under the score boxes, which read then as they do once it has gone.
-TEST_F(SeatPlates, TheVersusWashLiesUnderTheScoreBoxes) {
-    const std::vector<std::vector<std::string>> windows{
-        {"--window", "540x960"}, {"--window", "960x540"}, {"--window", "1024x768", "--tablet"}};
-    const fs::path shots = dir.parent_path() / (dir.filename().string() + "-shots");
-    fs::create_directories(shots);
-    // The mean brightness of an area of a picture, its rows counted from the top.
-    auto brightness = [](const Texture& picture, const Area& a) {
-        double sum = 0;
-        int count = 0;
-        for (int y = std::max(a.top, 0); y < std::min(a.bottom, picture.height()); ++y)
-            for (int x = std::max(a.left, 0); x < std::min(a.right, picture.width()); ++x, ++count) {
-                const Color32 c = picture.GetPixel32(x, picture.height() - 1 - y);
-                sum += c.r + c.g + c.b;
-            }
-        return count ? sum / (3.0 * count) : 0.0;
-    };
-    for (const std::vector<std::string>& window : windows) {
-        SCOPED_TRACE(NameOf(window, "the game's start"));
-        fs::remove_all(dir);
-        DriveSession drive(dir, window);
-        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-        ASSERT_TRUE(drive("leagues")["leagueGame"].get<bool>());
-        // The partnerships wait in their boxes, the wash up, until the flight at 1.8 s.
-        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
-        const json during = drive("table")["places"]["boxes"];
-        ASSERT_TRUE(drive("shot " + (shots / "during.png").string())["ok"].get<bool>());
-        ASSERT_TRUE(drive("wait 6")["ok"].get<bool>());
-        const json after = drive("table")["places"]["boxes"];
-        ASSERT_TRUE(drive("shot " + (shots / "after.png").string())["ok"].get<bool>());
-        ASSERT_EQ(during, after);
-        ASSERT_EQ(during.size(), 2u) << during;
-        const Shared<Texture> first = Texture::Load((shots / "during.png").string()),
-                              last = Texture::Load((shots / "after.png").string());
-        ASSERT_TRUE(first && last);
-        for (const json& box : during) {
-            const Area a = AreaOf(box);
-            const double then = brightness(*first, a), now = brightness(*last, a);
-            EXPECT_NEAR(then, now, 0.1 * now) << "the box " << Show(a) << " under the versus wash";
-        }
-    }
-    fs::remove_all(shots);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvaneSeatsSupport.h"
-#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldParameters.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
@@ -517,21 +516,11 @@ void CorvanePlayerHUDElement::ToggleSpecialOpponentMatchInfoText(bool on) {
 
 void CorvanePlayerHUDElement::SetVsBackground(bool on) {
     if (!on) {
-        for (const Ref<CanvasGroup>& group : {leaguesVsBackgroundPortrait, leaguesVsBackgroundLandscape})
-            if (group) {
-                group->node().SetActive(false);
-                if (group->node().parent() != &node()) group->node().SetParent(&node(), false);
-            }
+        if (leaguesVsBackgroundPortrait) leaguesVsBackgroundPortrait->node().SetActive(false);
+        if (leaguesVsBackgroundLandscape) leaguesVsBackgroundLandscape->node().SetActive(false);
         return;
     }
     if (CanvasGroup* group = CurrentVsBackground()) {
-        // The wash lies behind the partnerships, under the score boxes that hold them as they gather as well as
-        // under the seats: while it is up it stands among the table's views just before the boxes.
-        if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance())
-            if (Node* views = boxes->node().parent()) {
-                group->node().SetParent(views, false);
-                group->node().SetSiblingIndex(boxes->node().siblingIndex());
-            }
         CorvaneGameLogic* logic = corvane_seats::GameLogic();
         CorvanePlayfield* table = logic ? logic->playfield() : nullptr;
         CorvanePlayfieldPositionerBase* positioner = table ? table->CorvanePositioner() : nullptr;
