@@ -22,6 +22,7 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvaneSeatsSupport.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldParameters.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
@@ -516,11 +517,24 @@ void CorvanePlayerHUDElement::ToggleSpecialOpponentMatchInfoText(bool on) {
 
 void CorvanePlayerHUDElement::SetVsBackground(bool on) {
     if (!on) {
-        if (leaguesVsBackgroundPortrait) leaguesVsBackgroundPortrait->node().SetActive(false);
-        if (leaguesVsBackgroundLandscape) leaguesVsBackgroundLandscape->node().SetActive(false);
+        for (const Ref<CanvasGroup>& group : {leaguesVsBackgroundPortrait, leaguesVsBackgroundLandscape})
+            if (group) {
+                group->node().SetActive(false);
+                if (group->node().parent() != &node()) {
+                    group->node().SetParent(&node(), false);
+                    group->node().SetSiblingIndex(0);
+                }
+            }
         return;
     }
     if (CanvasGroup* group = CurrentVsBackground()) {
+        // The partnerships gather in the score boxes under the wash, so while it is up it is drawn first among the
+        // boxes' own views: behind them, yet in their place among the table's views, hidden with them under a
+        // screen and below a popup's dim as they are.
+        if (CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+            group->node().SetParent(&boxes->node(), false);
+            group->node().SetSiblingIndex(0);
+        }
         CorvaneGameLogic* logic = corvane_seats::GameLogic();
         CorvanePlayfield* table = logic ? logic->playfield() : nullptr;
         CorvanePlayfieldPositionerBase* positioner = table ? table->CorvanePositioner() : nullptr;
