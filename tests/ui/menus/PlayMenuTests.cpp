@@ -33,6 +33,9 @@ class PlayMenuTest : public ::testing::Test {
         ContentLoader::instance().Reload();
         canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
         canvas->AddComponent<Canvas>();
+        // An upright phone's room under the game's scaler (2048 by 2732, widened to 9:16): a menu larger
+        // than the room it stands in would be shown smaller.
+        canvas->transformAs<RectTransform>()->setSizeDelta({2048, 3641});
         Node* n = Instantiate(Template::Load("ui/menus/PlayMenu"), canvas);
         ASSERT_TRUE(n);
         menu = n->GetComponent<KivoPlayMenuController>();
