@@ -1,9 +1,5 @@
 #include "engine/content/ContentLoader.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +7,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/base/FolderWalk.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
@@ -126,39 +123,20 @@ struct ContentLoader::Impl {
 };
 
 namespace {
-// Adds the .xml files below `dir` (`rel` is its path under the root, "" for the root itself),
-// keeping the first found for a path. The folders are read directly: a std::filesystem walk
-// builds and splits a path object for each of the content's thousands of entries, at every start.
-// As there, a link to a file counts as that file and a link to a folder is not followed.
-void CollectXmlFiles(const std::string& dir, const std::string& rel, std::map<std::string, std::string>& found) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    const std::string dirSlash = dir.ends_with('/') ? dir : dir + "/";
-    const std::string relSlash = rel.empty() ? rel : rel + "/";
-    std::vector<std::string> folders;
-    while (const dirent* e = ::readdir(d)) {
-        std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        unsigned char type = e->d_type;
-        struct stat st {};
-        if (type == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : type;
-        if (type == DT_LNK && ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) type = DT_REG;
-        if (type == DT_DIR) {
-            folders.emplace_back(name);
-        } else if (type == DT_REG && name.size() > 4 && name.ends_with(".xml")) {
-            // ".xml" alone is a hidden file's name, not an extension.
-            found.emplace(relSlash + std::string(name), dirSlash + std::string(name));
-        }
-    }
-    ::closedir(d);
-    for (auto& sub : folders) CollectXmlFiles(dirSlash + sub, relSlash + sub, found);
+// Adds the .xml files below `root`, named by their paths under it, keeping the first found for a
+// path. A link to a file counts as that file, named by the link.
+void CollectXmlFiles(const std::string& root, std::map<std::string, std::string>& found) {
+    WalkFiles(root, "", [&](const WalkedFile& f) {
+        // ".xml" alone is a hidden file's name, not an extension.
+        if (f.name.size() > 4 && f.name.ends_with(".xml"))
+            found.emplace(f.rel + std::string(f.name), f.folder + std::string(f.name));
+    });
 }
 
 std::vector<std::string> AllXmlFiles(std::vector<std::string>* relOut = nullptr) {
     // Every .xml under the roots, the first root winning for a path found in several.
     std::map<std::string, std::string> found;
-    for (auto& root : Resources::roots()) CollectXmlFiles(root, "", found);
+    for (auto& root : Resources::roots()) CollectXmlFiles(root, found);
     std::vector<std::string> out;
     for (auto& [rel, file] : found) {
         if (relOut) relOut->push_back(rel);

@@ -1,15 +1,12 @@
 #include "engine/scene/Resources.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_map>
 
+#include "engine/base/FolderWalk.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Template.h"
@@ -89,39 +86,21 @@ bool IsFile(const std::string& p) {
 }
 
 // Adds the files below `dir` with one of `exts`, each named by `rel` (its folder's path under the
-// root) and its own names. The folder is read directly: a std::filesystem walk builds and splits
-// a path object for every entry, and the content has thousands. A link to a file counts, named by
-// where it leads as the root resolves it; a link to a folder is not followed.
+// root) and its own names. A link to a file counts, named by where it leads as the root resolves
+// it; a link to a folder is not followed.
 void CollectFiles(const std::string& root, const std::string& dir, const std::string& rel,
                   const std::vector<std::string>& exts, std::set<std::string>& out) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    const std::string dirSlash = dir.ends_with('/') ? dir : dir + "/";
-    const std::string relSlash = rel.empty() ? rel : rel + "/";
-    std::vector<std::string> folders;
-    while (const dirent* e = ::readdir(d)) {
-        std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        unsigned char kind = e->d_type;
-        struct stat st {};
-        if (kind == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            kind = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : kind;
-        if (kind == DT_DIR) {
-            folders.emplace_back(name);
-            continue;
-        }
+    WalkFiles(dir, rel, [&](const WalkedFile& f) {
         std::string path;
-        if (kind == DT_REG) {
-            path = relSlash + std::string(name);
-        } else if (kind == DT_LNK && ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+        if (!f.link) {
+            path = f.rel + std::string(f.name);
+        } else {
             std::error_code ec;
-            path = fs::relative(dirSlash + std::string(name), root, ec).generic_string();
-            if (ec) continue;
+            path = fs::relative(f.folder + std::string(f.name), root, ec).generic_string();
+            if (ec) return;
         }
         if (HasExtension(path, exts)) out.insert(StripExtension(path, exts));
-    }
-    ::closedir(d);
-    for (auto& sub : folders) CollectFiles(root, dirSlash + sub, relSlash + sub, exts, out);
+    });
 }
 }  // namespace
 
