@@ -2,16 +2,13 @@
 
 #include <httplib.h>
 
-#include <dirent.h>
-
 #include <chrono>
-#include <fstream>
-#include <map>
 #include <thread>
 
 #include "engine/net/Http.h"
 #include "engine/net/MainThread.h"
 #include "support/Testing.h"
+#include "support/ThreadSleeps.h"
 
 namespace {
 /// A loopback server on a free port, serving on its own thread.
@@ -77,22 +74,6 @@ struct Result {
     }
 };
 
-/// Each thread of this process and the times it has gone to sleep of its own accord.
-std::map<int, long> SleepsByThread() {
-    std::map<int, long> out;
-    DIR* dir = ::opendir("/proc/self/task");
-    if (!dir) return out;
-    while (dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                out[std::atoi(e->d_name)] = std::atol(line.c_str() + 24);
-    }
-    ::closedir(dir);
-    return out;
-}
 }  // namespace
 
 class HttpTest : public ::testing::Test {
@@ -143,8 +124,7 @@ TEST_F(HttpTest, TheWorkerSleepsWhileAnAnswerIsAwaited) {
     Http::Send(req, r.Sink());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // The worker is the thread that the request started and that is still there.
-    auto started = SleepsByThread();
-    for (auto& [tid, n] : before) started.erase(tid);
+    auto started = ThreadsStartedSince(before);
     ASSERT_EQ(started.size(), 1u);
     const int worker = started.begin()->first;
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));

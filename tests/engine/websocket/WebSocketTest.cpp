@@ -11,14 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,6 +24,7 @@
 #include "engine/net/MainThread.h"
 #include "engine/net/WebSocket.h"
 #include "support/Testing.h"
+#include "support/ThreadSleeps.h"
 
 namespace {
 /// A WebSocket server on 127.0.0.1 and a free port, serving on its own thread. It greets each
@@ -206,22 +203,6 @@ int ClosedPort() {
     return ntohs(a.sin_port);
 }
 
-/// Each thread of this process and the times it has gone to sleep of its own accord.
-std::map<int, long> SleepsByThread() {
-    std::map<int, long> out;
-    DIR* dir = ::opendir("/proc/self/task");
-    if (!dir) return out;
-    while (dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream status(std::string("/proc/self/task/") + e->d_name + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                out[std::atoi(e->d_name)] = std::atol(line.c_str() + 24);
-    }
-    ::closedir(dir);
-    return out;
-}
 }  // namespace
 
 class WebSocketTest : public ::testing::Test {
@@ -289,8 +270,7 @@ TEST_F(WebSocketTest, AnIdleOpenSocketsWorkerSleeps) {
     ev.Attach(ws);
     ws.Connect(server.Url("/quiet"));
     ASSERT_TRUE(PumpUntil([&] { return ev.opens == 1 && ev.messages.size() == 1; }));
-    auto started = SleepsByThread();
-    for (auto& [tid, n] : before) started.erase(tid);
+    auto started = ThreadsStartedSince(before);
     ASSERT_EQ(started.size(), 1u);  // the socket's worker
     const int worker = started.begin()->first;
     PumpFor(1);
