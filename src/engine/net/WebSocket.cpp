@@ -125,11 +125,13 @@ int WebSocket::Link::Callback(lws* wsi, lws_callback_reasons reason, void*, void
                 if (!l.outgoing.empty() || l.closeRequest) lws_callback_on_writable(wsi);
             }
             break;
-        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR: {
             l.wsi = nullptr;
-            l.Fail(self, in && len ? std::string(static_cast<const char*>(in), len)
-                                   : std::string(in ? static_cast<const char*>(in) : "cannot connect"));
+            // The length given may count the text's closing zero.
+            const char* text = static_cast<const char*>(in);
+            l.Fail(self, text ? std::string(text, len ? strnlen(text, len) : std::strlen(text)) : "cannot connect");
             break;
+        }
         case LWS_CALLBACK_CLIENT_RECEIVE: {
             if (lws_is_first_fragment(wsi)) {
                 l.incoming.clear();

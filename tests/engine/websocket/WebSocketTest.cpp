@@ -17,7 +17,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Json.h"
 #include "engine/base/Lifetime.h"
@@ -398,6 +400,48 @@ TEST_F(WebSocketTest, NothingArrivesOnceTheSocketOrTheOwnerIsGone) {
     ASSERT_TRUE(PumpUntil([&] { return ws.isOpen(); }));  // opened with nobody to tell
     ASSERT_TRUE(ws.SendText("close 4100 bye"));
     ASSERT_TRUE(PumpUntil([&] { return later.closeCode == 4100; }));
+}
+
+TEST_F(WebSocketTest, AnAttemptNotOpenByItsTimeOutFailsWithTheTimeOutsText) {
+    // A listener whose queue is full lets the connect hang, ended by the library's own time-out,
+    // which counts whole seconds.
+    struct Case {
+        const char* what;
+        int backlog;
+        int fillers;
+        double timeout;
+    };
+    for (const Case& c : {Case{"the connect hangs", 0, 4, 1.5}}) {
+        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(::listen(listener, c.backlog), 0);
+        socklen_t size = sizeof at;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+        std::vector<int> fillers;
+        for (int i = 0; i < c.fillers; ++i) {
+            fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&at), sizeof at);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+        WebSocket ws(WebSocket::Options{.connectTimeoutSeconds = c.timeout});
+        Events ev;
+        ev.Attach(ws);
+        ASSERT_TRUE(ws.Connect("ws://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/slow"));
+        EXPECT_TRUE(PumpUntil([&] { return ev.closes == 1; }, 10)) << c.what;
+        PumpFor(0.3);
+        EXPECT_EQ(ev.errors, 1) << c.what;
+        EXPECT_EQ(ev.error, "closed before established") << c.what;
+        EXPECT_EQ(ev.closes, 1) << c.what;
+        EXPECT_EQ(ev.closeCode, WebSocket::AbnormalCode) << c.what;
+        EXPECT_EQ(ev.opens, 0) << c.what;
+        EXPECT_EQ(ws.state(), WebSocket::State::Closed) << c.what;
+        for (int fd : fillers) ::close(fd);
+        ::close(listener);
+    }
 }
 
 namespace {
