@@ -3,6 +3,8 @@
 #include <libwebsockets.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -29,12 +31,20 @@ void QuietLibraryLog() {
 }
 
 bool AllowedCloseCode(int code) { return code == 1000 || (code >= 3000 && code <= 4999); }
+
+// What the library says when its own connect time-out ends an attempt; ours says the same.
+constexpr const char* kTimedOut = "closed before established";
 }  // namespace
 
 struct WebSocket::Link {
     // Main thread only.
     WebSocket* owner = nullptr;
     std::thread thread;
+    // Keeps the connect deadline: the worker cannot while the library looks the host up.
+    std::thread watch;
+    bool opened = false;
+    bool errorSeen = false;
+    bool expired = false;  // the deadline passed: nothing more from the worker is delivered
 
     // Shared with the worker.
     std::mutex lock;
@@ -49,6 +59,9 @@ struct WebSocket::Link {
     std::mutex connectLock;
     bool resolving = false;
     std::atomic<bool> abandoned{false};
+    std::mutex settleLock;
+    std::condition_variable settleSignal;
+    bool settled = false;  // opened, ended, or let go: the deadline no longer matters
 
     // Worker only.
     std::string host, path, address;
@@ -68,12 +81,21 @@ struct WebSocket::Link {
         std::lock_guard guard(contextLock);
         if (context) lws_cancel_service(context);
     }
+    void Settle() {
+        {
+            std::lock_guard guard(settleLock);
+            settled = true;
+        }
+        settleSignal.notify_all();
+    }
 
     static void Post(const std::shared_ptr<Link>& self, int kind, std::string text = {}, int code = 0,
                      bool binary = false) {
         if (self->abandoned) return;
         MainThread::Post([self, kind, text = std::move(text), code, binary]() mutable {
-            if (self->owner) self->owner->Deliver(kind, std::move(text), code, binary);
+            if (!self->owner || self->expired) return;
+            if (kind == KindError) self->errorSeen = true;
+            self->owner->Deliver(kind, std::move(text), code, binary);
         });
     }
 
@@ -97,6 +119,7 @@ struct WebSocket::Link {
 
     static int Callback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len);
     static void Run(std::shared_ptr<Link> self);
+    static void Watch(std::shared_ptr<Link> self, std::chrono::steady_clock::time_point deadline);
 
     // The worker keeps itself alive through this while a callback runs.
     std::weak_ptr<Link> weakSelf;
@@ -119,6 +142,7 @@ int WebSocket::Link::Callback(lws* wsi, lws_callback_reasons reason, void*, void
     switch (reason) {
         case LWS_CALLBACK_CLIENT_ESTABLISHED:
             l.established = true;
+            l.Settle();
             Post(self, KindOpen);
             {
                 std::lock_guard guard(l.lock);
@@ -267,6 +291,17 @@ void WebSocket::Link::Run(std::shared_ptr<Link> self) {
         l.reported = true;
         Post(self, KindClose, "", AbnormalCode);
     }
+    l.Settle();
+}
+
+void WebSocket::Link::Watch(std::shared_ptr<Link> self, std::chrono::steady_clock::time_point deadline) {
+    {
+        std::unique_lock guard(self->settleLock);
+        if (self->settleSignal.wait_until(guard, deadline, [&] { return self->settled; })) return;
+    }
+    MainThread::Post([self] {
+        if (self->owner && !self->expired) self->owner->Expire();
+    });
 }
 
 WebSocket::WebSocket() : WebSocket(Options{}) {}
@@ -275,14 +310,20 @@ WebSocket::WebSocket(Options options) : options_(options) {}
 WebSocket::~WebSocket() {
     if (!link_) return;
     link_->owner = nullptr;
+    LetGo();
+}
+
+void WebSocket::LetGo() {
     link_->abort = true;
     link_->Wake();
+    link_->Settle();
+    if (link_->watch.joinable()) link_->watch.join();
     {
         std::lock_guard guard(link_->connectLock);
         if (link_->resolving) {
             // It holds the link itself and sees the abort once the lookup returns.
             link_->abandoned = true;
-            link_->thread.detach();
+            if (link_->thread.joinable()) link_->thread.detach();
             return;
         }
     }
@@ -290,7 +331,30 @@ WebSocket::~WebSocket() {
 }
 
 void WebSocket::Join() {
-    if (link_ && link_->thread.joinable()) link_->thread.join();
+    if (!link_) return;
+    if (link_->watch.joinable()) {
+        link_->Settle();
+        link_->watch.join();
+    }
+    if (link_->thread.joinable()) link_->thread.join();
+}
+
+void WebSocket::Expire() {
+    // Not open by the deadline: fail as the library's own time-out does, without waiting for a
+    // worker that may be stuck in the host's lookup.
+    bool connecting = state_ == State::Connecting;
+    if (!connecting && !(state_ == State::Closing && !link_->opened)) return;
+    std::shared_ptr<Link> link = link_;
+    link->expired = true;
+    LetGo();
+    // Posted, as the worker's reports are: a callee may destroy this socket.
+    if (connecting && !link->errorSeen)
+        MainThread::Post([link] {
+            if (link->owner) link->owner->Deliver(KindError, kTimedOut, 0, false);
+        });
+    MainThread::Post([link] {
+        if (link->owner) link->owner->Deliver(KindClose, "", AbnormalCode, false);
+    });
 }
 
 bool WebSocket::Connect(std::string_view url) {
@@ -324,6 +388,10 @@ bool WebSocket::Connect(std::string_view url) {
     bool defaultPort = port == (link_->secure ? 443 : 80);
     link_->host = defaultPort ? link_->address : link_->address + ":" + std::to_string(port);
     link_->thread = std::thread(&Link::Run, link_);
+    auto wait = std::chrono::duration<double>(std::max(1.0, options_.connectTimeoutSeconds));
+    link_->watch = std::thread(
+        &Link::Watch, link_,
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait));
     return true;
 }
 
@@ -360,6 +428,9 @@ void WebSocket::Deliver(int kind, std::string text, int code, bool binary) {
         case KindOpen:
             if (state_ != State::Connecting) break;  // closed before it opened
             state_ = State::Open;
+            link_->opened = true;
+            // Settled already: the watch is ending, and no thread of the connect outlives it.
+            if (link_->watch.joinable()) link_->watch.join();
             onOpen();
             break;
         case KindMessage:

@@ -26,7 +26,8 @@ class WebSocket {
     static constexpr int TooBigCode = 1009;    // a message larger than `maxMessageBytes` came
 
     struct Options {
-        /// Time to reach the server and finish the handshake.
+        /// Time to look the host up, reach the server and finish the handshake (at least a
+        /// second); an attempt not open by then fails.
         double connectTimeoutSeconds = 10;
         /// A larger incoming message closes the link with 1009.
         size_t maxMessageBytes = size_t(16) << 20;
@@ -73,6 +74,8 @@ class WebSocket {
     friend struct Link;
     void Deliver(int kind, std::string text, int code, bool binary);
     void Join();
+    void LetGo();
+    void Expire();
 
     Options options_;
     State state_ = State::Idle;

@@ -404,14 +404,15 @@ TEST_F(WebSocketTest, NothingArrivesOnceTheSocketOrTheOwnerIsGone) {
 
 TEST_F(WebSocketTest, AnAttemptNotOpenByItsTimeOutFailsWithTheTimeOutsText) {
     // A listener whose queue is full lets the connect hang, ended by the library's own time-out,
-    // which counts whole seconds.
+    // which counts whole seconds; one that takes the connection but never answers leaves the
+    // handshake waiting, which the library itself never ends.
     struct Case {
         const char* what;
         int backlog;
         int fillers;
         double timeout;
     };
-    for (const Case& c : {Case{"the connect hangs", 0, 4, 1.5}}) {
+    for (const Case& c : {Case{"the connect hangs", 0, 4, 1.5}, Case{"the handshake is never answered", 16, 0, 1}}) {
         int listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
@@ -445,11 +446,19 @@ TEST_F(WebSocketTest, AnAttemptNotOpenByItsTimeOutFailsWithTheTimeOutsText) {
 }
 
 namespace {
-enum LookupOutcome { DroppedAtOnce = 0, DropWaited = 1, NoPrivateNetwork = 2, NoQueryAsked = 3 };
+enum LookupOutcome {
+    Prompt = 0,
+    Waited = 1,
+    NoPrivateNetwork = 2,
+    NoQueryAsked = 3,
+    WrongReport = 4,
+    MoreAfter = 5,
+    TooEarly = 6,
+};
 
-/// In a network and mount namespace of its own, where the resolver asks a name server on
-/// 127.0.0.1 that never answers: a socket connecting to a name is dropped while its lookup waits.
-[[noreturn]] void DropWhileTheLookupWaits() {
+/// Enters a network and mount namespace of its own, where the resolver asks a name server on
+/// 127.0.0.1 that never answers (`options`: the resolver's time-outs). Answers that server's socket.
+int EnterSilentNetwork(const char* options) {
     if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) != 0)
         ::_exit(NoPrivateNetwork);
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(NoPrivateNetwork);
@@ -467,40 +476,97 @@ enum LookupOutcome { DroppedAtOnce = 0, DropWaited = 1, NoPrivateNetwork = 2, No
     if (::bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) ::_exit(NoPrivateNetwork);
     char conf[] = "/tmp/silent-resolver-XXXXXX";
     int fd = ::mkstemp(conf);
-    const char text[] = "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n";
-    if (fd < 0 || ::write(fd, text, sizeof text - 1) != ssize_t(sizeof text - 1)) ::_exit(NoPrivateNetwork);
+    std::string text = std::string("nameserver 127.0.0.1\n") + options + "\n";
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size())) ::_exit(NoPrivateNetwork);
     ::close(fd);
     bool mounted = ::mount(conf, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
     ::unlink(conf);
     if (!mounted) ::_exit(NoPrivateNetwork);
+    ::fcntl(silent, F_SETFL, O_NONBLOCK);
+    return silent;
+}
 
+/// Waits up to two seconds for a query to reach the silent name server.
+void AwaitQuery(int silent) {
+    char query[512];
+    for (int i = 0; i < 200; ++i) {
+        if (::recv(silent, query, sizeof query, 0) > 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::_exit(NoQueryAsked);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// A socket connecting to a name is dropped while its lookup waits.
+[[noreturn]] void DropWhileTheLookupWaits() {
+    int silent = EnterSilentNetwork("options timeout:5 attempts:2");
     auto socket = std::make_unique<WebSocket>();
     socket->Connect("ws://room.corvane.invalid:7000/r1");
-    char query[512];
-    ::fcntl(silent, F_SETFL, O_NONBLOCK);
-    bool asked = false;
-    for (int i = 0; i < 200 && !asked; ++i) {
-        asked = ::recv(silent, query, sizeof query, 0) > 0;
-        if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!asked) ::_exit(NoQueryAsked);
+    AwaitQuery(silent);
     auto start = std::chrono::steady_clock::now();
     socket.reset();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::_exit(seconds < 2 ? DroppedAtOnce : DropWaited);
+    ::_exit(SecondsSince(start) < 2 ? Prompt : Waited);
+}
+
+/// Two sockets with a one-second time-out, one of them closed at once, wait on their lookups; the
+/// resolver gives up after four seconds.
+[[noreturn]] void TimeOutWhileTheLookupWaits() {
+    int silent = EnterSilentNetwork("options timeout:4 attempts:1");
+    MainThread::SetMainThread();
+    auto before = SleepsByThread();
+    WebSocket failing(WebSocket::Options{.connectTimeoutSeconds = 1});
+    WebSocket closed(WebSocket::Options{.connectTimeoutSeconds = 1});
+    Events failed, dropped;
+    failed.Attach(failing);
+    dropped.Attach(closed);
+    auto start = std::chrono::steady_clock::now();
+    failing.Connect("ws://room.corvane.invalid:7000/r1");
+    closed.Connect("ws://lobby.corvane.invalid:7000/r2");
+    closed.Close();
+    AwaitQuery(silent);
+    PumpUntil([&] { return failed.closes == 1 && dropped.closes == 1; });
+    double seconds = SecondsSince(start);
+    bool reported = failed.errors == 1 && failed.error == "closed before established" &&
+                    failed.closeCode == WebSocket::AbnormalCode && dropped.errors == 0 &&
+                    dropped.closeCode == WebSocket::AbnormalCode && failing.state() == WebSocket::State::Closed &&
+                    closed.state() == WebSocket::State::Closed;
+    // The workers end alone once their lookups give up; nothing of theirs may come through.
+    PumpUntil([&] { return ThreadsStartedSince(before).empty(); });
+    PumpFor(0.2);
+    if (seconds < 0.9) ::_exit(TooEarly);
+    if (seconds >= 2) ::_exit(Waited);
+    if (!reported) ::_exit(WrongReport);
+    ::_exit(failed.errors + failed.closes + dropped.errors + dropped.closes == 3 ? Prompt : MoreAfter);
+}
+
+/// Runs `child` in a process of its own and answers its outcome.
+int OutcomeOf(void (*child)()) {
+    pid_t pid = ::fork();
+    if (pid == 0) child();
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 }  // namespace
 
 TEST(WebSocketLookup, ASocketDroppedWhileItsHostIsLookedUpGoesAtOnce) {
     // The lookup would take the resolver's time-outs, ten seconds and more: the caller's thread
     // must not wait for it.
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) DropWhileTheLookupWaits();
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == NoPrivateNetwork) GTEST_SKIP() << "no network namespace of our own here";
-    ASSERT_NE(WEXITSTATUS(status), NoQueryAsked) << "the socket never asked for its host";
-    EXPECT_EQ(WEXITSTATUS(status), DroppedAtOnce) << "dropping the socket waited for the lookup";
+    int outcome = OutcomeOf(DropWhileTheLookupWaits);
+    if (outcome == NoPrivateNetwork) GTEST_SKIP() << "no network namespace of our own here";
+    ASSERT_NE(outcome, NoQueryAsked) << "the socket never asked for its host";
+    EXPECT_EQ(outcome, Prompt) << "dropping the socket waited for the lookup";
+}
+
+TEST(WebSocketLookup, ASocketWhoseHostIsStillLookedUpFailsAtItsTimeOut) {
+    int outcome = OutcomeOf(TimeOutWhileTheLookupWaits);
+    if (outcome == NoPrivateNetwork) GTEST_SKIP() << "no network namespace of our own here";
+    ASSERT_NE(outcome, NoQueryAsked) << "no socket asked for its host";
+    EXPECT_NE(outcome, WrongReport) << "not the time-out's failure, or the closed socket reported one";
+    EXPECT_NE(outcome, MoreAfter) << "a worker's late answer came through";
+    EXPECT_NE(outcome, TooEarly) << "failed before its time-out";
+    EXPECT_EQ(outcome, Prompt) << "the failure waited for the resolver";
 }
