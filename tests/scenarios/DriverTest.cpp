@@ -305,6 +305,21 @@ TEST_F(DriverFixture, RegisteredScreensAreListedAndOpenByName) {
     EXPECT_EQ(run.answers[5]["errors"], json::array());
 }
 
+TEST_F(DriverFixture, AScreenOverTheTableWaitsOutTheGamesOpening) {
+    // A second after how to play closes the seats are still coming in: the new goals' toast belongs
+    // to that moment, the settings are opened over the first deal laid.
+    auto run = Drive("wait 5\npages\nwait 1\nshow newGoalsToast\ntable\nshow settings\ntable\nerrors\n");
+    ASSERT_EQ(run.answers.size(), 8u) << run.raw;
+    EXPECT_TRUE(run.answers[3]["ok"].get<bool>()) << run.answers[3];
+    EXPECT_FALSE(run.answers[3].contains("settledAfterFrames")) << run.answers[3];
+    EXPECT_EQ(run.answers[4]["phase"], "Dealing");
+    EXPECT_TRUE(run.answers[5]["ok"].get<bool>()) << run.answers[5];
+    EXPECT_GT(run.answers[5].value("settledAfterFrames", 0), 0) << run.answers[5];
+    EXPECT_NE(run.answers[6]["phase"], "Dealing");
+    EXPECT_EQ(run.answers[6]["places"]["hand"].size(), 5u);
+    EXPECT_EQ(run.answers[7]["errors"], json::array());
+}
+
 namespace {
 
 struct Stopped {

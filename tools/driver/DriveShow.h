@@ -17,7 +17,9 @@
 /// `gates` is a JSON object laid over the settings' remoteConfig when the tour starts the app for
 /// that screen (empty: none; "_settle" there is the tour's wait before the picture, for what
 /// does not stay up); `script` holds driver commands, one a line, that the tour runs before
-/// `show` (e.g. "play 1" to reach the results).
+/// `show` (e.g. "play 1" to reach the results). `show` lets a game's opening at the table run
+/// out before the opener, so that a popup stands over the table as a user in play sees it;
+/// "_opening": true in the gates opens a screen that belongs to the opening at once.
 struct DriveShowContext {
     /// The optional second argument of `show`: a variant of the screen (a tab, a state).
     std::string variant;

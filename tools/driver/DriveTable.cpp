@@ -19,6 +19,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
@@ -277,6 +278,14 @@ bool DriveTable::Read(nlohmann::ordered_json& out, std::string& error) {
         out["deltaPending"] = progression->PeekProgressionDeltaQueue() != nullptr;
     }
     return true;
+}
+
+bool DriveTable::Opening() {
+    CorvaneGameLogic* logic = Logic();
+    CorvaneModelRound* round = logic ? logic->round() : nullptr;
+    if (!round || !logic->playerLogicState || logic->playerLogicState->currentRoundIndex > 1) return false;
+    return round->state == CorvaneModelRoundState::Dealing || !logic->IntroAnimationFinished ||
+           logic->gameState() == KivoGameLogic::State::Dealing;
 }
 
 namespace {

@@ -18,6 +18,10 @@ std::optional<CorvaneCard> ParseCardCode(const std::string& code);
 /// stand on screen; false with a reason when no game is there.
 bool Read(nlohmann::ordered_json& out, std::string& error);
 
+/// The game at the table is still opening: its first deal not yet handed to the bidding (the seats'
+/// entrance, the dealer's token, the cards flying out). False when no game is there.
+bool Opening();
+
 /// Follows the rounds at the table frame by frame and writes each scored one as a record:
 /// `dealer`, `hands` as dealt, `upcard`, `bids`, `discard`, `tricks`, `points` and `score`.
 class RoundRecorder {

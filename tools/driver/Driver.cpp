@@ -60,7 +60,9 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoToastManager.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "ui/views/paged/KivoPaginatedPopup.h"
 #include "ui/widgets/effects/KivoImageFlasher.h"
 
@@ -585,9 +587,62 @@ bool Driver::Streak(Reply& r) {
     return DriveStreak::Read(r.json, error) || r.Fail(error);
 }
 
+namespace {
+// A screen that belongs to the game's opening names it in its gates; every other one is opened
+// over the table a user sees in play.
+bool KeepsTheOpening(const DriveShow::Entry& entry) {
+    if (entry.gates.empty()) return false;
+    const auto gates = nlohmann::json::parse(entry.gates, nullptr, false);
+    return gates.is_object() && gates.value("_opening", false);
+}
+
+// Where the table's things stand; the table has settled once this holds still.
+nlohmann::ordered_json TableLayout() {
+    nlohmann::ordered_json table;
+    std::string error;
+    if (!DriveTable::Read(table, error)) return nullptr;
+    const auto& places = table["places"];
+    return {places["seats"], places["boxes"], places["hand"], places["kitty"], table["phase"], table["trump"]};
+}
+}  // namespace
+
+// Lets the game's opening run out: the seats' entrance, the dealer's token, the first deal laid and
+// the bidding begun, then everything on the table still for half a second. A prompt the opening
+// brings (a race's start on the user's turn) is turned down as the back key would, as a user in
+// play has done, and the table watched a second more for the next. Nothing waits while a view stands over
+// the table already (the first start's how to play holds the deal back).
+bool Driver::AwaitSettledTable(Reply& r) {
+    constexpr int kStillFrames = 30, kWatchFrames = 60, kMostFrames = 20 * 60;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || !DriveTable::Opening() || ui->GetTopDisplayedView()) return true;
+    auto turnedDown = nlohmann::ordered_json::array();
+    nlohmann::ordered_json last = TableLayout();
+    for (int frame = 1, still = 0, up = 0; frame <= kMostFrames; ++frame) {
+        Step();
+        nlohmann::ordered_json now = TableLayout();
+        KivoIPresentableUIView* top = ui->GetTopDisplayedView();
+        up = top ? up + 1 : 0;
+        still = now == last && !top && !DriveTable::Opening() ? still + 1 : 0;
+        last = std::move(now);
+        if (still >= (turnedDown.empty() ? kStillFrames : kWatchFrames)) {
+            r.json["settledAfterFrames"] = frame;
+            if (!turnedDown.empty()) r.json["turnedDown"] = std::move(turnedDown);
+            return true;
+        }
+        // A second for the prompt's entrance before it is turned down.
+        if (up == 60) {
+            if (auto* view = dynamic_cast<Behaviour*>(top)) turnedDown.push_back(view->node().name());
+            top->HandleBackButtonPressed();
+            up = 0;
+        }
+    }
+    return r.Fail("the table did not settle from the game's opening in 20 s");
+}
+
 bool Driver::Show(const DriveCommand& c, Reply& r) {
     const DriveShow::Entry* entry = DriveShow::Find(c.args[0]);
     if (!entry) return r.Fail("no screen named '" + c.args[0] + "' (see `screens`)");
+    if (!KeepsTheOpening(*entry) && !AwaitSettledTable(r)) return false;
     DriveShowContext context;
     context.variant = c.args.size() > 1 ? c.args[1] : std::string();
     context.frames = [this](int count) { Frames(count); };

@@ -99,6 +99,8 @@ class Driver {
     bool Monkey(const DriveCommand& cmd, Reply& reply);
     /// Opens a registered screen by name (DriveShow.h); `screens` lists them for the tour.
     bool Show(const DriveCommand& cmd, Reply& reply);
+    /// Runs frames until the game's opening at the table is over; fails after 20 s.
+    bool AwaitSettledTable(Reply& reply);
     bool Screens(Reply& reply);
 
     /// Where a target is on screen, in input coordinates (bottom-left origin); fails with a reason

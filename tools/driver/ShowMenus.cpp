@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kClosePages = "wait 5\npages";
 // A toast stays up for a couple of seconds: the tour takes it soon after it has slid in.
 constexpr const char* kToastSettle = R"({"_settle": 0.3})";
+// A first start has its new goals ready as it opens: their toast comes while the seats come in.
+constexpr const char* kOpeningToastSettle = R"({"_settle": 0.3, "_opening": true})";
 
 CorvaneUIManager* Ui(DriveShowContext& c) {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
@@ -196,7 +198,7 @@ CORVANE_DRIVE_SHOW(dealNumberToast, "core", kToastSettle, kClosePages, [](DriveS
     return ToastShown(c, KivoToastManager::ToastType::DealInfo, "the deal number");
 });
 
-CORVANE_DRIVE_SHOW(newGoalsToast, "goals", kToastSettle, kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(newGoalsToast, "goals", kOpeningToastSettle, kClosePages, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     if (!ui) return false;
     Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();

@@ -110,9 +110,10 @@ def settings_for(gates, folder):
     """A user settings file that opens the screen's gates, or None. Gates are remoteConfig
     values, except "_settings", an object laid over the settings' root, "_args" and "_env",
     options of the driver's own (such as --ask-consent) and its environment (such as a locale),
-    "_settle", the seconds between `show` and the picture (2 unless given), and "_apart", the
-    features a tour that lays others leaves out for this screen."""
-    gates = {k: v for k, v in (gates or {}).items() if k not in ("_args", "_env", "_settle", "_apart")}
+    "_settle", the seconds between `show` and the picture (2 unless given), "_apart", the
+    features a tour that lays others leaves out for this screen, and "_opening", a screen the
+    driver opens during the game's opening rather than over the settled table."""
+    gates = {k: v for k, v in (gates or {}).items() if k not in ("_args", "_env", "_settle", "_apart", "_opening")}
     if not gates:
         return None
     root = dict(gates.pop("_settings", {}))

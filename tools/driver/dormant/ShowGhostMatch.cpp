@@ -34,7 +34,10 @@
 namespace {
 
 // With every feature laid, the crown race would open its start over the race on the user's first turn.
-constexpr const char* kGates = R"({"_args": ["--dormant", "ghosts"], "special_events_start_screen_automatic": false})";
+// The match deals a game of its own and opens with its count, so the game it replaces is not let
+// settle first: its user's turn would lay a hint over the match's bar.
+constexpr const char* kGates =
+    R"({"_args": ["--dormant", "ghosts"], "special_events_start_screen_automatic": false, "_opening": true})";
 // The first start shows the how-to-play pages, which are turned over first.
 constexpr const char* kPastThePages = "wait 5\npages";
 
