@@ -121,6 +121,16 @@ struct State {
     // Pictures that live canvases show, gathered once a frame when room is wanted.
     std::unordered_set<const Texture*> shown;
     uint64_t shownFrame = 0;
+    // The blocks of the pictures in use, read back from the page just before every placement was
+    // given up (the atlas grown, or packed anew): each is copied from here into its new place,
+    // rather than read again, when its picture is next found (within kCarriedFrames).
+    struct Carried {
+        uint64_t serial = 0, version = 0;
+        int level = 0, width = 0, height = 0;
+        std::vector<Color32> block;
+    };
+    std::unordered_map<const Texture*, Carried> carried;
+    uint64_t carriedFrame = 0;
 };
 State& S() {
     static State state;
@@ -133,6 +143,11 @@ constexpr uint64_t kFramesBetweenCompactions = 60;
 constexpr size_t kKeptBytes = size_t(6) << 20;
 uint64_t reads = 0;
 constexpr int kRestlessChanges = 3;
+// The blocks carried over a packing anew, at most: the pictures in view at such a time took about
+// 1.6 MB in a game with every switched-off feature laid. What is not carried is read again.
+constexpr size_t kCarriedBytes = size_t(2) << 20;
+// Blocks carried for pictures not found again within this many frames are dropped.
+constexpr uint64_t kCarriedFrames = 600;
 StaticReset::Registration reset{[] { UITextureAtlas::Reset(); }};
 
 bool Shareable(const Texture& t) {
@@ -259,6 +274,36 @@ void KeepOnGivingBack(std::unordered_map<const Texture*, Entry>& entries, Entry&
     } else {
         e.keptLevel = e.level, e.keptWidth = e.width, e.keptHeight = e.height, e.keptVersion = e.version;
         e.kept = std::move(block);
+    }
+}
+// Just before every placement is given up, the pictures in use (drawn last frame, or shown by a
+// live canvas) are read back from the page, within kCarriedBytes: their next copies come from
+// here, the same pixels, without reading (decoding) every picture again.
+void CarryInUse(std::unordered_map<const Texture*, Entry>& entries) {
+    State& st = S();
+    st.carried.clear();
+    GlyphAtlas& glyphs = GlyphAtlas::instance();
+    const Shared<Texture>& page = glyphs.texture();
+    // Cleared by a glyph since the placements were made: they are void already.
+    if (!page || st.glyphGeneration != glyphs.generation()) return;
+    if (st.shownFrame != st.frame) {
+        st.shownFrame = st.frame;
+        st.shown.clear();
+        Canvas::ForEachSharedPicture([&](const Texture* t) { st.shown.insert(t); });
+    }
+    st.carriedFrame = st.frame;
+    size_t bytes = 0;
+    for (const auto& [key, e] : entries) {
+        if (!e.packed || e.layout != st.layout || e.restless) continue;
+        if (e.lastUse + 1 < st.frame && !st.shown.contains(key)) continue;
+        const auto source = e.source.lock();
+        if (!source || e.version != source->version()) continue;
+        const size_t size = size_t(e.blockWidth) * size_t(e.blockHeight) * sizeof(Color32);
+        if (bytes + size > kCarriedBytes) continue;
+        std::vector<Color32> block = page->ReadPixels32(e.x, e.y, e.blockWidth, e.blockHeight);
+        if (block.empty()) continue;
+        bytes += size;
+        st.carried[key] = State::Carried{e.serial, e.version, e.level, e.width, e.height, std::move(block)};
     }
 }
 }  // namespace
@@ -412,6 +457,11 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     } else if (file != files.end()) {
         file->second.lastUse = st.frame;
         page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, file->second.block);
+    } else if (auto c = st.carried.find(key); c != st.carried.end() && c->second.serial == e.serial &&
+                                              c->second.version == e.version && c->second.level == e.level &&
+                                              c->second.width == w && c->second.height == h) {
+        page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, c->second.block);
+        st.carried.erase(c);
     } else {
         std::vector<Color32> block = BlockOf(*source, e.level);
         page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, block);
@@ -448,17 +498,21 @@ bool UITextureAtlas::BeginFrame() {
     for (const State::Block& b : std::exchange(st.replaced, {}))
         if (b.layout == st.layout) GlyphAtlas::instance().ReleaseImage(b.x, b.y, b.width);
     if (replaced) ++st.generation;
+    if (!st.carried.empty() && st.frame > st.carriedFrame + kCarriedFrames) st.carried.clear();
     // A full atlas first gives up the room of pictures no live canvas shows; it grows a step only
     // when every placement is in use, since it never shrinks.
-    if (std::exchange(st.roomWanted, false) && !st.compactionWanted && GlyphAtlas::instance().Grow()) {
+    if (std::exchange(st.roomWanted, false) && !st.compactionWanted && GlyphAtlas::instance().canGrow()) {
+        CarryInUse(Entries());
         // Every placement is gone with the old texture; the next finds pack anew.
-        return true;
+        if (GlyphAtlas::instance().Grow()) return true;
+        st.carried.clear();
     }
     if (!st.compactionWanted || st.frame < st.lastCompaction + kFramesBetweenCompactions) return replaced;
     st.compactionWanted = false;
     st.lastCompaction = st.frame;
     auto& entries = Entries();
     if (std::exchange(st.repackWanted, false)) {
+        CarryInUse(entries);
         GlyphAtlas::instance().ClearImages();
         std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
         for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;

@@ -411,6 +411,52 @@ TEST(UITextureAtlasTest, PicturesThatGaveTheirRoomBackAreNotReadAgainWhenShownAg
     GlyphAtlas::Reset();
 }
 
+TEST(UITextureAtlasTest, PicturesInViewAreCopiedOverFromThePageWhenTheAtlasGrows) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    auto patterned = [](int seed) {
+        auto t = Texture::Create(400, 400);
+        std::vector<Color32> px(400 * 400);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                px[size_t(y) * 400 + size_t(x)] = Color32(uint8_t(x + seed), uint8_t(y * 3), uint8_t(x ^ y), 255);
+        t->SetPixels32(px);
+        return t;
+    };
+    // Two fill the first atlas's rows for pictures; a third finds no room.
+    std::vector<Shared<Texture>> shown;
+    Rect uv;
+    for (int i = 0; i < 8; ++i) {
+        auto t = patterned(i * 40);
+        if (!UITextureAtlas::Find(t, uv)) break;
+        shown.push_back(t);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    auto late = patterned(200);
+    ASSERT_FALSE(UITextureAtlas::Find(late, uv));
+    const int side = GlyphAtlas::instance().width();
+    const uint64_t reads = UITextureAtlas::pictureReads();
+    ASSERT_TRUE(UITextureAtlas::BeginFrame());
+    ASSERT_GT(GlyphAtlas::instance().width(), side) << "grown, every placement given up";
+    // Changed since it was last copied: its copy over is stale.
+    shown[1]->SetPixels32(patterned(99)->GetPixels32());
+    const Texture& page = *GlyphAtlas::instance().texture();
+    constexpr int p = UITextureAtlas::kPadding;
+    for (auto& t : shown) {
+        ASSERT_TRUE(UITextureAtlas::Find(t, uv));
+        const int x = int(std::lround(uv.x * float(page.width()))), y = int(std::lround(uv.y * float(page.height())));
+        EXPECT_EQ(page.ReadPixels32(x, y, 400, 400), t->GetPixels32());
+        // The edges repeated around it came over with it.
+        EXPECT_EQ(page.GetPixel32(x - p, y - p), t->GetPixel32(0, 0));
+        EXPECT_EQ(page.GetPixel32(x + 399 + p, y + 399 + p), t->GetPixel32(399, 399));
+    }
+    EXPECT_EQ(UITextureAtlas::pictureReads(), reads + 1) << "only the changed one is read again";
+    EXPECT_TRUE(UITextureAtlas::Find(late, uv));
+    EXPECT_EQ(UITextureAtlas::pictureReads(), reads + 2);
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
+
 TEST(UITextureAtlasTest, AFileReadAgainAsANewTextureIsCopiedFromItsKeptBlock) {
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
