@@ -88,6 +88,24 @@ void BM_SaveCycle1600(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCycle1600)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same cycle in place, enciphered as well, with a second date far into the store: the cipher
+// runs on from the first block that differs from the last save's text.
+void BM_SaveAndEncipherCycle1600(benchmark::State& state) {
+    SetKey();
+    KivoPlayerPrefs prefs("bench");
+    const std::string stamp = Fill(prefs, 1600);
+    int64_t now = 5250082658427387904LL;
+    for (auto _ : state) {
+        prefs.ResetForRewrite();
+        Fill(prefs, 1600);
+        prefs.SetLong(stamp, now += 10000000);
+        prefs.SetLong("Event_151_Start", now);  // the 1,213th entry
+        std::string blob = prefs.SerializeAndEncrypt();
+        benchmark::DoNotOptimize(blob);
+    }
+}
+BENCHMARK(BM_SaveAndEncipherCycle1600)->Unit(benchmark::kMicrosecond);
+
 void BM_SerializeAndEncrypt10k(benchmark::State& state) {
     SetKey();
     KivoPlayerPrefs prefs("bench");

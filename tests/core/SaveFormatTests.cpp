@@ -1,5 +1,9 @@
 #include <clocale>
+#include <cmath>
+#include <functional>
 #include <locale>
+#include <map>
+#include <unordered_map>
 
 #include "CoreTestSupport.h"
 #include "engine/base/Base64.h"
@@ -310,6 +314,212 @@ TEST_F(SaveFormatTest, RefusalByTheLastBlockAgreesWithTheWhole) {
         }
     }
     EXPECT_GT(refused, 80);  // the table holds refusals of every kind, not only good texts
+}
+
+// What a reader of a save text finds in it: each key's value and tag.
+std::map<std::string, std::string> EntriesOf(const KivoDictionaryStorage& store) {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : store.GetDictionary())
+        out[key] = KivoPlayerPrefs::ValueText(value) + " / " + std::string(KivoPlayerPrefs::TypeTag(value));
+    return out;
+}
+
+std::map<std::string, std::string> EntriesOfText(std::string_view text) {
+    KivoPlayerPrefs back("unused");
+    back.Deserialize(text);
+    EXPECT_EQ(back.entriesSkipped, 0u) << "a key written twice, or an entry that does not read";
+    return EntriesOf(back);
+}
+
+std::vector<std::string> EntryTexts(std::string_view text) {
+    std::vector<std::string_view> parts;
+    KivoPlayerPrefs::SafeSplit(text, " ; ", parts, true);
+    return {parts.begin(), parts.end()};
+}
+
+// The text holds the store, entry for entry. The entries that stand in it as they stood in the
+// last text come first, in the order they had there; the others follow in the store's order.
+// Answers how many of those others there are.
+size_t ExpectSavedAfter(const std::string& last, const std::string& text, const KivoPlayerPrefs& store) {
+    EXPECT_EQ(EntriesOfText(text), EntriesOf(store));
+    std::unordered_map<std::string, size_t> placeBefore, storeIndex;
+    const std::vector<std::string> before = EntryTexts(last), now = EntryTexts(text);
+    for (size_t i = 0; i < before.size(); ++i) placeBefore[before[i]] = i;
+    for (const auto& [key, value] : store.GetDictionary()) storeIndex.emplace(key, storeIndex.size());
+    size_t k = 0;
+    for (; k < now.size() && placeBefore.contains(now[k]); ++k)
+        if (k > 0) EXPECT_LT(placeBefore[now[k - 1]], placeBefore[now[k]]) << now[k];
+    const size_t written = now.size() - k;
+    for (size_t previous = 0; k < now.size(); ++k) {
+        EXPECT_FALSE(placeBefore.contains(now[k])) << now[k] << " is behind entries written again";
+        const std::string key = KivoPlayerPrefs::DeEscapeNonSeperators(now[k].substr(0, now[k].find(" : ")), ";:");
+        const size_t index = storeIndex.at(key) + 1;
+        EXPECT_LT(previous, index) << now[k] << " is out of the store's order";
+        previous = index;
+    }
+    return written;
+}
+
+// A store saved as the game saves it: emptied, then written whole, with two dates that change at
+// every save among its entries.
+struct SavedGame {
+    std::vector<std::pair<std::string, KivoStorageValue>> entries;
+    int64_t now = 5250082658427387904LL;
+    SavedGame() {
+        for (int i = 0; i < 30; ++i) {
+            KivoStorageValue value = i % 3 == 0   ? KivoStorageValue(std::string(i % 2 ? "a;b:c\\" : "text"))
+                                     : i % 3 == 1 ? KivoStorageValue(i * 7)
+                                                  : KivoStorageValue((i - 2) / 4.0f);
+            entries.emplace_back(Format("Key{0}{1}", i, i == 9 ? ";:" : ""), value);
+        }
+        entries[5].second = KivoStorageValue(12345678.0f);
+        entries[4] = {"HolidayLatestDateTimeEver", KivoStorageValue(now)};
+        entries[15] = {"LAST_DEVICE_TIME", KivoStorageValue(now)};
+    }
+    void Tick() {
+        now += 10000000;
+        entries[4].second = entries[15].second = KivoStorageValue(now);
+    }
+    void Save(KivoPlayerPrefs& store) const {
+        store.ResetForRewrite();
+        for (const auto& [key, value] : entries) store.SetValue(key, value);
+    }
+};
+
+TEST_F(SaveFormatTest, EntriesThatChangeAtEverySaveSettleAtTheEndOfTheText) {
+    SavedGame game;
+    std::string last, lastEnciphered;
+    for (int save = 0; save < 4; ++save) {
+        game.Tick();
+        game.Save(prefs);
+        const std::string text = prefs.Serialize();
+        EXPECT_EQ(ExpectSavedAfter(last, text, prefs), save == 0 ? 30u : 2u) << "save " << save;
+        // The store itself keeps the order it was written in.
+        EXPECT_EQ(prefs.GetDictionary().ElementAt(4).first, "HolidayLatestDateTimeEver");
+        const std::string stamps = Format(
+            "HolidayLatestDateTimeEver : {0} : System.Int64 ; LAST_DEVICE_TIME : {0} : "
+            "System.Int64",
+            game.now);
+        if (save > 0) EXPECT_TRUE(text.ends_with(stamps)) << text;
+        // The cipher then keeps all that goes before them, save after save.
+        const std::string enciphered = KivoPlayerPrefs::Encrypt(text);
+        if (save > 1) {
+            const size_t same = text.size() - stamps.size();
+            EXPECT_EQ(text.substr(0, same), last.substr(0, same));
+            const size_t letters = same / 8 * 8 / 3 * 4;
+            EXPECT_EQ(enciphered.substr(0, letters), lastEnciphered.substr(0, letters));
+        }
+        EXPECT_EQ(KivoPlayerPrefs::Decrypt(enciphered).value(), text);
+        last = text;
+        lastEnciphered = enciphered;
+    }
+}
+
+// Whatever happened to the store since the last text, the next one holds it, and every entry
+// whose text is the same stays where it stood.
+TEST_F(SaveFormatTest, TheNextTextHoldsTheStoreWhateverChangedSinceTheLast) {
+    using Game = SavedGame;
+    struct Case {
+        const char* what;
+        std::function<void(Game&, KivoPlayerPrefs&)> change;
+        size_t written;  // entries written behind the ones that stand as they stood
+    };
+    auto insertAt = [](Game& g, size_t at, std::vector<std::pair<std::string, KivoStorageValue>> more) {
+        g.entries.insert(g.entries.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
+    };
+    const Case cases[] = {
+        {"the dates again",
+         [](Game& g, KivoPlayerPrefs& p) {
+             g.Tick();
+             g.Save(p);
+         },
+         2},
+        {"nothing", [](Game& g, KivoPlayerPrefs& p) { g.Save(p); }, 0},
+        {"written in the other order",
+         [](Game& g, KivoPlayerPrefs& p) {
+             std::reverse(g.entries.begin(), g.entries.end());
+             g.Save(p);
+         },
+         0},
+        {"a new key among them",
+         [&](Game& g, KivoPlayerPrefs& p) {
+             insertAt(g, 10, {{"New", KivoStorageValue(true)}});
+             g.Save(p);
+         },
+         1},
+        {"a list two longer near the start",
+         [&](Game& g, KivoPlayerPrefs& p) {
+             insertAt(g, 2,
+                      {{"List.Count", KivoStorageValue(2)},
+                       {"List0", KivoStorageValue(std::string("x"))},
+                       {"List1", KivoStorageValue(std::string("y"))}});
+             g.Save(p);
+         },
+         3},
+        {"a key no longer written",
+         [](Game& g, KivoPlayerPrefs& p) {
+             g.entries.erase(g.entries.begin() + 7);
+             g.Save(p);
+         },
+         0},
+        {"a key deleted", [](Game&, KivoPlayerPrefs& p) { p.DeleteKey("Key8"); }, 0},
+        {"a value changed outside a save", [](Game&, KivoPlayerPrefs& p) { p.SetInt("Key10", -1); }, 1},
+        {"a new key outside a save", [](Game&, KivoPlayerPrefs& p) { p.SetInt("Later", 1); }, 1},
+        {"a value set and set back",
+         [](Game& g, KivoPlayerPrefs& p) {
+             g.Save(p);
+             p.SetInt("Key1", 8);
+             p.SetInt("Key1", 7);
+         },
+         0},
+        {"a float set to minus zero",
+         [](Game& g, KivoPlayerPrefs& p) {
+             g.entries[2].second = KivoStorageValue(-0.0f);
+             g.Save(p);
+         },
+         1},
+        {"a float changed below its text",
+         [](Game& g, KivoPlayerPrefs& p) {
+             g.entries[5].second = KivoStorageValue(std::nextafter(12345678.0f, 2e7f));
+             g.Save(p);
+         },
+         0},
+        {"a load of another text",
+         [](Game& g, KivoPlayerPrefs& p) {
+             KivoPlayerPrefs other("unused");
+             g.entries[20].second = KivoStorageValue(std::string("loaded"));
+             g.Save(other);
+             other.SetInt("OnlyThere", 1);
+             p.DeleteAll();
+             p.Deserialize(other.Serialize());
+         },
+         2},
+        {"the entries of another store",
+         [](Game& g, KivoPlayerPrefs& p) {
+             KivoPlayerPrefs other("unused");
+             g.Tick();
+             g.Save(other);
+             p.TakeEntriesOf(other);
+         },
+         2},
+        {"emptied", [](Game&, KivoPlayerPrefs& p) { p.DeleteAll(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        KivoPlayerPrefs store("unused");
+        for (int save = 0; save < 3; ++save) {
+            game.Tick();
+            game.Save(store);
+            (void)store.Serialize();
+        }
+        const std::string last = store.Serialize();
+        c.change(game, store);
+        const std::string text = store.Serialize();
+        EXPECT_EQ(ExpectSavedAfter(last, text, store), c.written);
+        // And the one after it, with nothing changed between, is the same.
+        EXPECT_EQ(store.Serialize(), text);
+    }
 }
 
 TEST_F(SaveFormatTest, CompressedFormRoundTrips) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 
 #include "CoreTestSupport.h"
@@ -148,6 +149,15 @@ TEST_F(StoreTest, RewriteLeavesWhatAnEmptiedStoreWould) {
             out.push_back(k + "=" + KivoPlayerPrefs::ValueText(v) + "/" + std::string(KivoPlayerPrefs::TypeTag(v)));
         return out;
     };
+    // A text's order follows the texts before it: what it must hold is the store's entries.
+    auto entriesOfText = [&entriesOf](const std::string& text) {
+        KivoPlayerPrefs back("");
+        back.Deserialize(text);
+        EXPECT_EQ(back.entriesSkipped, 0u);
+        std::vector<std::string> out = entriesOf(back);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
     KivoPlayerPrefs kept("");
     std::vector<Write> last;
     for (int save = 0; save < 400; ++save) {
@@ -191,7 +201,7 @@ TEST_F(StoreTest, RewriteLeavesWhatAnEmptiedStoreWould) {
                 s->RemoveKeyPrefix(writes[i].prefix);
             }
         }
-        ASSERT_EQ(kept.Serialize(), fresh.Serialize()) << "save " << save;
+        ASSERT_EQ(entriesOfText(kept.Serialize()), entriesOfText(fresh.Serialize())) << "save " << save;
         ASSERT_EQ(entriesOf(kept), entriesOf(fresh)) << "save " << save;
         // Between saves: a write of a new key, or a removal.
         if (pick(4) == 0) {
@@ -202,7 +212,7 @@ TEST_F(StoreTest, RewriteLeavesWhatAnEmptiedStoreWould) {
         } else if (pick(6) == 0 && !writes.empty()) {
             kept.DeleteKey(writes[0].prefix + writes[0].key);
             fresh.DeleteKey(writes[0].prefix + writes[0].key);
-            EXPECT_EQ(kept.Serialize(), fresh.Serialize()) << "save " << save;
+            EXPECT_EQ(entriesOfText(kept.Serialize()), entriesOfText(fresh.Serialize())) << "save " << save;
         }
         last = writes;
     }
@@ -215,15 +225,22 @@ TEST_F(StoreTest, RewriteOfAKeyWrittenTwiceKeepsItsFirstPlace) {
     KivoPlayerPrefs prefs("");
     struct Save {
         int first, second, last;
-        const char* text;
+        const char* entries;
     };
     const Save saves[] = {
-        {1, 1, 4, "a : 1 : System.Int32 ; b : 2 : System.Int32 ; c : 4 : System.Int32"},
-        {1, 1, 4, "a : 1 : System.Int32 ; b : 2 : System.Int32 ; c : 4 : System.Int32"},
-        {1, 3, 4, "a : 3 : System.Int32 ; b : 2 : System.Int32 ; c : 4 : System.Int32"},
-        {1, 3, 5, "a : 3 : System.Int32 ; b : 2 : System.Int32 ; c : 5 : System.Int32"},
-        {3, 3, 5, "a : 3 : System.Int32 ; b : 2 : System.Int32 ; c : 5 : System.Int32"},
-        {3, 1, 5, "a : 1 : System.Int32 ; b : 2 : System.Int32 ; c : 5 : System.Int32"},
+        {1, 1, 4, "a=1 b=2 c=4"}, {1, 1, 4, "a=1 b=2 c=4"}, {1, 3, 4, "a=3 b=2 c=4"},
+        {1, 3, 5, "a=3 b=2 c=5"}, {3, 3, 5, "a=3 b=2 c=5"}, {3, 1, 5, "a=1 b=2 c=5"},
+    };
+    // The store in its order, and the text's entries (in the order of the texts before it) sorted.
+    auto entries = [&prefs](std::string_view text) {
+        std::string inStore, inText;
+        for (const auto& [k, v] : prefs.GetDictionary())
+            inStore += (inStore.empty() ? "" : " ") + k + "=" + KivoPlayerPrefs::ValueText(v);
+        std::vector<std::string_view> parts;
+        KivoPlayerPrefs::SafeSplit(text, " ; ", parts, true);
+        std::sort(parts.begin(), parts.end());
+        for (std::string_view part : parts) inText += std::string(inText.empty() ? "" : " ") + std::string(part);
+        return std::pair(inStore, inText);
     };
     for (const Save& save : saves) {
         prefs.ResetForRewrite();
@@ -231,7 +248,10 @@ TEST_F(StoreTest, RewriteOfAKeyWrittenTwiceKeepsItsFirstPlace) {
         prefs.SetInt("b", 2);
         prefs.SetInt("a", save.second);
         prefs.SetInt("c", save.last);
-        EXPECT_EQ(prefs.Serialize(), save.text) << save.first << save.second << save.last;
+        auto [inStore, inText] = entries(prefs.Serialize());
+        EXPECT_EQ(inStore, save.entries) << save.first << save.second << save.last;
+        EXPECT_EQ(inText,
+                  Format("a : {0} : System.Int32 b : 2 : System.Int32 c : {1} : System.Int32", save.second, save.last));
         EXPECT_EQ(prefs.lastKeyWrittenTo(), "c");
     }
     // Behind a shared key the walk still drops what the save no longer writes.
@@ -239,7 +259,9 @@ TEST_F(StoreTest, RewriteOfAKeyWrittenTwiceKeepsItsFirstPlace) {
     prefs.SetInt("a", 1);
     prefs.SetInt("a", 2);
     prefs.SetInt("d", 6);
-    EXPECT_EQ(prefs.Serialize(), "a : 2 : System.Int32 ; d : 6 : System.Int32");
+    auto [inStore, inText] = entries(prefs.Serialize());
+    EXPECT_EQ(inStore, "a=2 d=6");
+    EXPECT_EQ(inText, "a : 2 : System.Int32 d : 6 : System.Int32");
 }
 
 TEST_F(StoreTest, RewriteUnreachedEntriesGoBeforeAnyRead) {

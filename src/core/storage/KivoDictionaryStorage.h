@@ -14,7 +14,7 @@
 
 /// The save store: one flat map from full keys (current prefix + key) to typed scalar values,
 /// handed out as both reader and writer. Enumeration follows insertion order, which the save
-/// text keeps.
+/// text keeps for the entries it writes anew.
 class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWriter {
   public:
     using Map = OrderedMap<std::string, KivoStorageValue>;

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -277,52 +278,118 @@ std::optional<KivoStorageValue> KivoPlayerPrefs::GetTypeValue(std::string_view t
 
 std::string KivoPlayerPrefs::Serialize() const {
     Settle();
-    // The leading entries stand where they stood in the last text: those whose value did not
-    // change since are copied from it, a run of them at a time.
-    const size_t kept = std::min(unchangedEntries(), lastEnds_.size());
-    std::vector<bool> rewritten(kept, false);
+    // The entries whose text is the same as in the last text come first, in the order they stood
+    // in it, each copied from it, a run of them at a time. The others follow in the store's order:
+    // an entry that changes at every save settles at the end, behind all that the cipher keeps.
+    const size_t kept = std::min(unchangedEntries(), lastOrder_.size());
+    if (kept == dictionary_.size() && kept == lastOrder_.size() && changedInPlace().empty()) return lastText_;
+    std::vector<bool> again(kept, false);
     for (size_t i : changedInPlace())
-        if (i < kept) rewritten[i] = true;
-    auto startOf = [this](size_t i) { return i == 0 ? size_t{0} : lastEnds_[i - 1]; };
-    std::string out;
-    out.reserve(std::max(lastText_.size() + 64, dictionary_.size() * 48));
-    std::vector<size_t> ends;
-    ends.reserve(dictionary_.size());
-    constexpr size_t kNoRun = std::numeric_limits<size_t>::max();
-    size_t runFirst = kNoRun, runLast = 0;
-    auto endRun = [&] {
-        if (runFirst == kNoRun) return;
-        out.append(lastText_, startOf(runFirst), lastEnds_[runLast] - startOf(runFirst));
-        runFirst = kNoRun;
+        if (i < kept) again[i] = true;
+    auto startOf = [this](size_t position) {
+        return position == 0 ? size_t{0} : lastEnds_[position - 1] + kEntrySeparator.size();
     };
+    // For each position of the last text, the store's index of the entry copied from there.
+    constexpr size_t kNotCopied = std::numeric_limits<size_t>::max();
+    std::vector<size_t> copiedAs(lastOrder_.size(), kNotCopied);
+    // A leading entry whose value changed is compared with its text where it stood (a value set
+    // and set back, or a float whose text did not change, is copied all the same). The entries
+    // past the leading ones may have moved, behind a list written at another length: they are
+    // looked for by key among the last text's entries that were not leading ones, first just
+    // behind the one found there last, as they mostly come in the same order.
+    std::vector<size_t> lastAt(kept, kNotCopied);
+    std::vector<size_t> movable;
+    const std::string_view lastText = lastText_;
+    for (size_t position = 0; position < lastOrder_.size(); ++position) {
+        const size_t i = lastOrder_[position];
+        if (i < kept && again[i])
+            lastAt[i] = position;
+        else if (i < kept)
+            copiedAs[position] = i;
+        else if (kept < dictionary_.size())
+            movable.push_back(position);
+    }
+    std::unordered_map<std::string_view, size_t> byKey;  // made at the first entry not found in order
+    auto findMovable = [&, next = size_t{0}](std::string_view keyAndSeparator) mutable {
+        if (next < movable.size() && lastText.substr(startOf(movable[next])).starts_with(keyAndSeparator))
+            return movable[next++];
+        if (byKey.empty()) {
+            byKey.reserve(movable.size());
+            for (size_t m = 0; m < movable.size(); ++m) {
+                const size_t from = startOf(movable[m]);
+                byKey.emplace(lastText.substr(from, lastText.find(kFieldSeparator, from) - from), m);
+            }
+        }
+        auto it = byKey.find(keyAndSeparator.substr(0, keyAndSeparator.size() - kFieldSeparator.size()));
+        if (it == byKey.end()) return kNotCopied;
+        next = it->second + 1;
+        return movable[it->second];
+    };
+    // The texts of the entries written anew, one after another, and where each ends.
+    std::string fresh;
+    fresh.reserve((dictionary_.size() - kept + changedInPlace().size()) * 48);
+    std::vector<std::pair<size_t, size_t>> freshEnds;
     size_t index = 0;
     for (const auto& [key, value] : dictionary_) {
         const size_t i = index++;
-        if (i < kept && !rewritten[i]) {
-            if (runFirst == kNoRun) runFirst = i;
-            runLast = i;
-            // Nothing is added to the text while a run lasts: it goes in whole at its end.
-            ends.push_back(out.size() + lastEnds_[i] - startOf(runFirst));
-            continue;
-        }
-        endRun();
+        if (i < kept && !again[i]) continue;
         if (std::holds_alternative<std::monostate>(value)) {
             throw InvalidOperationException(Format("The entry '{0}' holds no value and cannot be saved", key));
         }
-        if (i > 0) out += kEntrySeparator;
-        AppendEscaped(out, key, SEPERATORS);
-        out += kFieldSeparator;
+        const size_t begin = fresh.size();
+        AppendEscaped(fresh, key, SEPERATORS);
+        const size_t keyEnd = fresh.size();
+        fresh += kFieldSeparator;
         if (auto* s = std::get_if<std::string>(&value))
-            AppendEscaped(out, *s, SEPERATORS);
+            AppendEscaped(fresh, *s, SEPERATORS);
         else
-            out += ValueText(value);  // numbers and bools hold no separator
-        out += kFieldSeparator;
-        out += TypeTag(value);
-        ends.push_back(out.size());
+            fresh += ValueText(value);  // numbers and bools hold no separator
+        fresh += kFieldSeparator;
+        fresh += TypeTag(value);
+        const std::string_view text = std::string_view(fresh).substr(begin);
+        size_t at = kNotCopied;
+        if (i < kept)
+            at = lastAt[i];
+        else if (!movable.empty())
+            at = findMovable(text.substr(0, keyEnd - begin + kFieldSeparator.size()));
+        if (at != kNotCopied && lastText.substr(startOf(at), lastEnds_[at] - startOf(at)) == text) {
+            copiedAs[at] = i;
+            fresh.resize(begin);
+            continue;
+        }
+        freshEnds.emplace_back(i, fresh.size());
     }
-    endRun();
+
+    std::string out;
+    out.reserve(std::max(lastText_.size(), fresh.size()) + 64);
+    std::vector<size_t> ends, order;
+    ends.reserve(dictionary_.size());
+    order.reserve(dictionary_.size());
+    for (size_t first = 0; first < copiedAs.size(); ++first) {
+        if (copiedAs[first] == kNotCopied) continue;
+        size_t last = first;
+        while (last + 1 < copiedAs.size() && copiedAs[last + 1] != kNotCopied) ++last;
+        // No entry's text is empty: an empty text is one before its first entry.
+        if (!out.empty()) out += kEntrySeparator;
+        const size_t at = out.size(), from = startOf(first);
+        out.append(lastText, from, lastEnds_[last] - from);
+        for (size_t position = first; position <= last; ++position) {
+            ends.push_back(at + lastEnds_[position] - from);
+            order.push_back(copiedAs[position]);
+        }
+        first = last;
+    }
+    size_t begin = 0;
+    for (const auto& [i, end] : freshEnds) {
+        if (!out.empty()) out += kEntrySeparator;
+        out.append(fresh, begin, end - begin);
+        begin = end;
+        ends.push_back(out.size());
+        order.push_back(i);
+    }
     lastText_ = out;
     lastEnds_ = std::move(ends);
+    lastOrder_ = std::move(order);
     MarkUnchanged();
     return out;
 }

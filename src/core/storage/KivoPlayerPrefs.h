@@ -42,8 +42,10 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
         BeginRewrite();
     }
 
-    /// "key : value : tag" entries joined by " ; ", keys and values escaped. Throws when the map
-    /// holds an empty entry.
+    /// "key : value : tag" entries joined by " ; ", keys and values escaped. The entries written as
+    /// they were in the last serialisation's text come first, in the order they had there, then
+    /// the others in the store's order (a load reads by key). Throws when the map holds an empty
+    /// entry.
     std::string Serialize() const;
     /// Adds the text's entries without marking the store changed. An entry of the wrong shape, an
     /// unreadable value and a repeated key (the first is kept) are each skipped and reported.
@@ -101,8 +103,9 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
 
   private:
     std::string defaultDirectory_;
-    // The text the last serialisation made, and where each of its entries ends: the leading
-    // entries that have not changed since are copied from it.
+    // The text the last serialisation made, where each of its entries ends and the store's index
+    // of each: the entries that have not changed since are copied from it.
     mutable std::string lastText_;
     mutable std::vector<size_t> lastEnds_;
+    mutable std::vector<size_t> lastOrder_;
 };
