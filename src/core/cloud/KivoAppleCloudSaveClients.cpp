@@ -141,8 +141,12 @@ void KivoAppleCloudSaveClientFreeContainer::LoadLastSaveFileFromCloud(OnComplete
 
 std::string KivoAppleCloudSaveClientFreeContainer::CreateSubmittedDataToBeSentToCloud() {
     Ref<KivoStorageManager> storage = KivoStorageManager::instance();
-    if (!storage) return {};
-    storage->GetAndResetStorageWriter(KivoUtil::GetPersistentDataPath());
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    if (!storage || !manager) return {};
+    // A reset writer stands empty until a save is written into it: the game's save goes in again
+    // before the store is read, or the cloud would be sent an empty store and the app's own
+    // store would stay empty until its next save.
+    manager->SaveMyData(storage->GetAndResetStorageWriter(KivoUtil::GetPersistentDataPath()));
     KivoPlayerPrefs* prefs = storage->thePlayerPrefs();
     return prefs ? prefs->SerializeAndCompress() : std::string();
 }

@@ -14,6 +14,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoApp.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/cloud/KivoAppleCloudSaveClients.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/player/KivoPlayerIDManager.h"
 #include "core/storage/KivoSaveFiles.h"
@@ -578,6 +579,24 @@ TEST_F(GameManagerTest, PluginAnswersReachTheGameManagerByName) {
     JavaBridge::SendMessage("GameManager", "OnImagePickerSucceeded", "a,-,b,-,c");
     MainThread::RunPending();
     EXPECT_EQ(log.Count("Malformed data paths"), 1);
+}
+
+TEST_F(GameManagerTest, TheFreeCloudContainerSendsTheWholeSaveAndLeavesTheStoreWhole) {
+    Boot();
+    Frames(1);
+    At(4);
+    gm->SavePreferences(true);
+    KivoPlayerPrefs* prefs = KivoStorageManager::instance()->thePlayerPrefs();
+    ASSERT_NE(prefs, nullptr);
+    const size_t entries = prefs->GetDictionary().size();
+    ASSERT_GT(entries, 5u);
+    auto* client = Node::Create("Cloud")->AddComponent<KivoAppleCloudSaveClientFreeContainer>();
+    ASSERT_TRUE(client->SaveCurrentDataToCloud());
+    KivoPlayerPrefs sent("x");
+    ASSERT_TRUE(sent.DecompressAndDeserialize(client->submittedDataSentToCloud));
+    EXPECT_EQ(sent.GetString("LastAppVersionRan", ""), KivoGameManagerBase::versionFull());
+    EXPECT_EQ(sent.GetDictionary().size(), entries);
+    EXPECT_EQ(prefs->GetDictionary().size(), entries) << "the app's own store stays whole";
 }
 
 TEST_F(GameManagerTest, TheSaveFileOpensWithTheStandardToolAndTheConfiguredKey) {
