@@ -133,7 +133,17 @@ std::string Extension(std::string_view path) {
 std::vector<uint8_t> ReadBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw FileNotFoundException("Cannot read " + file);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    // In one piece at the size the file gives: taken a character at a time into a growing vector,
+    // a large picture's bytes took longer to read than to decode.
+    std::filebuf& buffer = *in.rdbuf();
+    const std::streamoff size = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+    buffer.pubseekoff(0, std::ios::beg, std::ios::in);
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    bytes.resize(size_t(buffer.sgetn(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))));
+    // Whatever follows the size it gave (all of it, when it gave none).
+    char more[4096];
+    for (std::streamsize n; (n = buffer.sgetn(more, sizeof more)) > 0;) bytes.insert(bytes.end(), more, more + n);
+    return bytes;
 }
 
 std::string TypeName(const KivoErasedAsset& a) { return a.type ? a.type->name : std::string("null"); }

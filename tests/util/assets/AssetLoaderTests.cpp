@@ -88,6 +88,29 @@ TEST_F(AssetLoaderTest, ResourcesPathsAndFailures) {
     EXPECT_FALSE(KivoResourcesAssetLoader::LoadAsset<Texture>("Resources/", true));
 }
 
+TEST_F(AssetLoaderTest, APictureReadFromItsFileHoldsEveryByteOfIt) {
+    // Noise hardly deflates: its file is read in many pieces.
+    std::vector<Color32> noise(300 * 300);
+    uint32_t seed = 12345;
+    for (Color32& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = Color32(uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), 255);
+    }
+    const std::string path = (temp / "Icons/noise.png").string();
+    ASSERT_TRUE(Texture::FromPixels(300, 300, noise)->SavePNG(path));
+    ASSERT_GT(std::filesystem::file_size(path), 200000u);
+    // Decoded at once: a byte short or wrong, its chunks' checksums or its end would not hold.
+    auto decoded = KivoFileAssetLoader::LoadTexture<Texture>(path);
+    ASSERT_TRUE(decoded->asset());
+    EXPECT_EQ(decoded->asset()->width(), 300);
+    // Kept as its file's bytes until it is drawn, every one of them.
+    auto lazy = KivoResourcesAssetLoader::LoadAsset<Texture>("Resources/Icons/noise.png", true);
+    ASSERT_TRUE(lazy && lazy->asset());
+    EXPECT_EQ(lazy->asset()->cpuBytes(), std::filesystem::file_size(path));
+    decoded->Unload();
+    lazy->Unload();
+}
+
 TEST_F(AssetLoaderTest, BundlesStayOpenWhileTheirAssetsLive) {
     auto& bundles = KivoAssetBundleAssetLoader::bundleRefCounts();
     // An image made from bytes owes the bundle nothing: the bundle closes while the texture lives.
