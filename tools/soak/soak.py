@@ -21,6 +21,14 @@ from concurrent.futures import ThreadPoolExecutor
 
 CHUNK = 500  # monkey steps between two samples
 RESTART_EVERY = 10  # games
+# The quarantine of freed blocks, in MB, for the whole games, whose memory is judged. The sanitizer's
+# default holds 256 MB of them, and what it holds moves from one block size to another from screen to
+# screen while the allocator keeps each size's room at its largest: resident memory rose from 738 MB
+# at game 10 to 797 at game 100, a rise that growth of ours could hide in. A game frees about 12 KB a
+# frame, so 32 MB still holds what the last 2,600 frames freed (some 45 seconds of play), and a use
+# after free within a frame or many is still caught. The monkey, which hunts for such faults, keeps
+# the default.
+GAMES_QUARANTINE_MB = 32
 
 
 def own_leaks(stderr, exe):
@@ -39,15 +47,16 @@ def own_leaks(stderr, exe):
 class Driver:
     """One driver process, spoken to a command at a time."""
 
-    def __init__(self, build, seed, data_dir, content=None, dormant=None):
+    def __init__(self, build, seed, data_dir, content=None, dormant=None, quarantine_mb=None):
         self.exe = os.path.join(build, "corvane-drive")
         extra = ["--content", content] if content else []
         extra += ["--dormant", dormant] if dormant else []
         # The sanitizers keep every distinct allocation stack for good, and whole games with restarts
         # meet new ones for hours: packed, they take a fifth of the memory, and a report still shows
         # them whole. Options given in ASAN_OPTIONS come after, and win.
+        asan = "compress_stack_depot=2:" + (f"quarantine_size_mb={quarantine_mb}:" if quarantine_mb else "")
         env = dict(os.environ, LSAN_OPTIONS="exitcode=23:" + os.environ.get("LSAN_OPTIONS", ""),
-                   ASAN_OPTIONS="compress_stack_depot=2:" + os.environ.get("ASAN_OPTIONS", ""))
+                   ASAN_OPTIONS=asan + os.environ.get("ASAN_OPTIONS", ""))
         self.stderr = tempfile.TemporaryFile(mode="w+", errors="replace")
         self.proc = subprocess.Popen([self.exe, "--seed", str(seed), "--data-dir", data_dir, *extra],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr,
@@ -147,7 +156,7 @@ def levelled(values, slack):
 def run_games(build, games, days, content, dormant):
     """Plays `games` whole games; answers (games, rounds, samples, problems)."""
     with tempfile.TemporaryDirectory(prefix="corvane-soak-games-") as data:
-        d = Driver(build, 1, data, content, dormant)
+        d = Driver(build, 1, data, content, dormant, GAMES_QUARANTINE_MB)
         samples = [d.sample()]
         finished = rounds = 0
         last = None
@@ -217,7 +226,7 @@ def main():
         games, rounds, samples, problems = run_games(args.build, args.games, args.days, args.content, args.dormant)
         if games < args.games and not problems:
             problems.append(f"only {games} of {args.games} games finished")
-        for key, slack in (("nodes", 0.10), ("rss", 0.15), ("heap", 0.10)):
+        for key, slack in (("nodes", 0.10), ("rss", 0.10), ("heap", 0.10)):
             if not levelled([s[key] for s in samples], slack):
                 problems.append(f"{key} keep growing: {[s[key] for s in samples]}")
         print(f"games: {'ok' if not problems else 'FAILED'}, {games} games, {rounds} rounds over "
