@@ -1,5 +1,8 @@
 #include "engine/ui/layout/LayoutRebuilder.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
@@ -16,23 +19,46 @@ StaticReset::Registration resetMarked{[] { LayoutRebuilder::Reset(); }};
 // everything beneath its root, so those marks are dropped.
 int gRebuilding = 0;
 
-bool Usable(Component* c, bool includeInactive) {
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b) return true;
-    return includeInactive ? b->enabled() : b->isActiveAndEnabled();
+// What a component is to layout, by its exact class: every component of every node that a layout
+// walks, and of the nodes around each rectangle marked, is asked, and the casts' searches across
+// the interfaces were most of marking.
+struct Kinds {
+    bool source = false, controller = false, self = false, behaviour = false;
+};
+const Kinds& KindsOf(const Component& c) {
+    static std::unordered_map<const std::type_info*, Kinds> cache;
+    const std::type_info* type = &typeid(c);
+    auto it = cache.find(type);
+    if (it != cache.end()) return it->second;
+    Kinds k;
+    k.source = dynamic_cast<const LayoutSource*>(&c) != nullptr;
+    k.controller = dynamic_cast<const LayoutController*>(&c) != nullptr;
+    k.self = dynamic_cast<const SelfLayoutController*>(&c) != nullptr;
+    k.behaviour = dynamic_cast<const Behaviour*>(&c) != nullptr;
+    return cache.emplace(type, k).first->second;
+}
+
+bool Usable(const Component& c, bool includeInactive) {
+    if (!KindsOf(c).behaviour) return true;
+    auto& b = static_cast<const Behaviour&>(c);
+    return includeInactive ? b.enabled() : b.isActiveAndEnabled();
 }
 
 bool HasGroup(const Node& n) {
-    for (auto* g : n.GetComponents<LayoutGroup>())
-        if (g->enabled()) return true;
-    return false;
+    bool found = false;
+    n.ForEachComponent([&](Component& c) {
+        if (auto* g = CastComponent<LayoutGroup>(&c); g && g->enabled()) found = true;
+    });
+    return found;
 }
 
 bool HasController(const Node& n) {
-    for (auto* c : n.GetComponents<Component>())
-        if (dynamic_cast<LayoutController*>(c))
-            if (auto* b = dynamic_cast<Behaviour*>(c); !b || b->enabled()) return true;
-    return false;
+    bool found = false;
+    n.ForEachComponent([&](Component& c) {
+        const Kinds& k = KindsOf(c);
+        if (k.controller && (!k.behaviour || static_cast<const Behaviour&>(c).enabled())) found = true;
+    });
+    return found;
 }
 
 int Depth(const Node* n) {
@@ -50,8 +76,8 @@ void CalculateInput(Node& n, int axis, bool includeInactive) {
         CalculateInput(child, axis, includeInactive);
     });
     n.ForEachComponent([&](Component& comp) {
+        if (!KindsOf(comp).source || !Usable(comp, includeInactive)) return;
         auto* src = dynamic_cast<LayoutSource*>(&comp);
-        if (!src || !Usable(&comp, includeInactive)) return;
         Guarded("LayoutSource", [&] {
             if (axis == 0)
                 src->CalculateLayoutInputHorizontal();
@@ -66,10 +92,9 @@ void Control(Node& n, int axis, bool includeInactive) {
     // Fitters size the node itself before its groups place the children.
     for (int pass = 0; pass < 2; ++pass)
         for (auto* c : comps) {
+            const Kinds& k = KindsOf(*c);
+            if (!k.controller || (pass == 0) != k.self || !Usable(*c, includeInactive)) continue;
             auto* ctl = dynamic_cast<LayoutController*>(c);
-            if (!ctl || !Usable(c, includeInactive)) continue;
-            bool self = dynamic_cast<SelfLayoutController*>(c) != nullptr;
-            if ((pass == 0) != self) continue;
             Guarded("LayoutController", [&] {
                 if (axis == 0)
                     ctl->SetLayoutHorizontal();
