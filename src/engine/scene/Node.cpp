@@ -169,10 +169,11 @@ void Node::RefreshActive() {
     manager().MarkStructureChanged(*this);
 }
 
+// By the registered class: the cast's search ran for every component of every node switched.
 void Node::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
     for (auto& c : components_)
         if (c->isAlive())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+            if (auto* b = CastComponent<Behaviour>(c.get())) out.emplace_back(b);
 }
 
 // Pre-order, so that hooks run parent first and in file order.
