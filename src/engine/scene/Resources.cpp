@@ -1,5 +1,7 @@
 #include "engine/scene/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -80,9 +82,11 @@ std::string StripExtension(std::string_view path, const std::vector<std::string>
 // nobody changes, rather than read and built again.
 bool KeptWhenUnused(const AssetType& type) { return type.objectType && type.objectType->IsA(Template::StaticType()); }
 
+// Asked of every root and extension at each load: a look at the path itself, without making
+// and splitting a path object for it first.
 bool IsFile(const std::string& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    struct stat at {};
+    return ::stat(p.c_str(), &at) == 0 && S_ISREG(at.st_mode);
 }
 
 // Adds the files below `dir` with one of `exts`, each named by `rel` (its folder's path under the

@@ -64,6 +64,12 @@ TEST_F(ResourcesTest, MissingBrokenAndUnsafePaths) {
         ExpectErrors e("broken.txt:1: not a note");
         EXPECT_FALSE(Resources::TryLoad<Note>("notes/broken"));
     }
+    // A folder by a note's name is none; a link to a note is one.
+    std::filesystem::create_directories(temp / "notes/folder.txt");
+    EXPECT_FALSE(Resources::Exists<Note>("notes/folder"));
+    std::filesystem::create_symlink(temp / "notes/a.txt", temp / "notes/linked.txt");
+    ASSERT_TRUE(Resources::Exists<Note>("notes/linked"));
+    EXPECT_EQ(Resources::Load<Note>("notes/linked")->text, "alpha");
     EXPECT_FALSE(Resources::Exists<Note>("../etc/passwd"));
     EXPECT_FALSE(Resources::Exists<Note>("/etc/hostname"));
     EXPECT_THROW(Resources::LoadErased("notes/none", AssetTypeOf<Note>(), Resources::Failure::Throw),
