@@ -123,14 +123,15 @@ struct State {
     uint64_t shownFrame = 0;
     // The blocks of the pictures in use, read back from the page just before every placement was
     // given up (the atlas grown, or packed anew): each is copied from here into its new place,
-    // rather than read again, when its picture is next found (within kCarriedFrames).
+    // rather than read again, when its picture is next found, which may be many frames later (a
+    // canvas that is not drawn is not built anew). Held until then, the next such time, or the
+    // picture's end.
     struct Carried {
         uint64_t serial = 0, version = 0;
         int level = 0, width = 0, height = 0;
         std::vector<Color32> block;
     };
     std::unordered_map<const Texture*, Carried> carried;
-    uint64_t carriedFrame = 0;
 };
 State& S() {
     static State state;
@@ -146,8 +147,8 @@ constexpr int kRestlessChanges = 3;
 // The blocks carried over a packing anew, at most: the pictures in view at such a time took about
 // 1.6 MB in a game with every switched-off feature laid. What is not carried is read again.
 constexpr size_t kCarriedBytes = size_t(2) << 20;
-// Blocks carried for pictures not found again within this many frames are dropped.
-constexpr uint64_t kCarriedFrames = 600;
+// How often the blocks carried for pictures that have gone meanwhile are let go.
+constexpr uint64_t kCarriedCheckFrames = 64;
 StaticReset::Registration reset{[] { UITextureAtlas::Reset(); }};
 
 bool Shareable(const Texture& t) {
@@ -291,7 +292,6 @@ void CarryInUse(std::unordered_map<const Texture*, Entry>& entries) {
         st.shown.clear();
         Canvas::ForEachSharedPicture([&](const Texture* t) { st.shown.insert(t); });
     }
-    st.carriedFrame = st.frame;
     size_t bytes = 0;
     for (const auto& [key, e] : entries) {
         if (!e.packed || e.layout != st.layout || e.restless) continue;
@@ -452,16 +452,18 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     const FileBlockKey fileKey{content, w, h, e.level};
     auto& files = FileBlocks();
     auto file = content ? files.find(fileKey) : files.end();
+    // A block carried for it is of no use once it is copied anew, whichever way.
+    const auto carried = st.carried.find(key);
+    const bool carriedHolds = carried != st.carried.end() && carried->second.serial == e.serial &&
+                              carried->second.version == e.version && carried->second.level == e.level &&
+                              carried->second.width == w && carried->second.height == h;
     if (keptHolds) {
         page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, e.kept);
     } else if (file != files.end()) {
         file->second.lastUse = st.frame;
         page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, file->second.block);
-    } else if (auto c = st.carried.find(key); c != st.carried.end() && c->second.serial == e.serial &&
-                                              c->second.version == e.version && c->second.level == e.level &&
-                                              c->second.width == w && c->second.height == h) {
-        page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, c->second.block);
-        st.carried.erase(c);
+    } else if (carriedHolds) {
+        page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, carried->second.block);
     } else {
         std::vector<Color32> block = BlockOf(*source, e.level);
         page->WritePixels32(e.x, e.y, e.blockWidth, e.blockHeight, block);
@@ -481,6 +483,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
             }
         }
     }
+    if (carried != st.carried.end()) st.carried.erase(carried);
     return answer();
 }
 
@@ -498,7 +501,11 @@ bool UITextureAtlas::BeginFrame() {
     for (const State::Block& b : std::exchange(st.replaced, {}))
         if (b.layout == st.layout) GlyphAtlas::instance().ReleaseImage(b.x, b.y, b.width);
     if (replaced) ++st.generation;
-    if (!st.carried.empty() && st.frame > st.carriedFrame + kCarriedFrames) st.carried.clear();
+    if (!st.carried.empty() && st.frame % kCarriedCheckFrames == 0)
+        std::erase_if(st.carried, [&](const auto& kv) {
+            const auto it = Entries().find(kv.first);
+            return it == Entries().end() || it->second.serial != kv.second.serial || it->second.source.expired();
+        });
     // A full atlas first gives up the room of pictures no live canvas shows; it grows a step only
     // when every placement is in use, since it never shrinks.
     if (std::exchange(st.roomWanted, false) && !st.compactionWanted && GlyphAtlas::instance().canGrow()) {

@@ -438,6 +438,8 @@ TEST(UITextureAtlasTest, PicturesInViewAreCopiedOverFromThePageWhenTheAtlasGrows
     const uint64_t reads = UITextureAtlas::pictureReads();
     ASSERT_TRUE(UITextureAtlas::BeginFrame());
     ASSERT_GT(GlyphAtlas::instance().width(), side) << "grown, every placement given up";
+    // Found again only many frames later, as a canvas that is not drawn is built anew late.
+    for (int frame = 0; frame < 1000; ++frame) UITextureAtlas::BeginFrame();
     // Changed since it was last copied: its copy over is stale.
     shown[1]->SetPixels32(patterned(99)->GetPixels32());
     const Texture& page = *GlyphAtlas::instance().texture();
