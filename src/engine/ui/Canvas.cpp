@@ -55,6 +55,8 @@ struct CanvasStatics {
     std::vector<Canvas*> sorted;
     std::vector<Seen> seen;
     uint64_t sortedEpoch = 0, sortedStructure = 0;
+    // Moves on at every mark of a canvas for rebuilding: a graphics list walked since is current.
+    uint64_t dirtyStamp = 0;
 };
 CanvasStatics& S() {
     static CanvasStatics s;
@@ -158,6 +160,8 @@ struct Canvas::Walk {
         bool barrier;
     };
     std::vector<Building> building;
+    // Only the graphics list is made (for hit tests): nothing is emitted.
+    bool hitsOnly = false;
 
     void Reset() {
         vertices.clear();
@@ -170,6 +174,7 @@ struct Canvas::Walk {
         masks.clear();
         depth = 0;
         shared.clear();
+        hitsOnly = false;
     }
 };
 
@@ -263,6 +268,8 @@ Canvas* Canvas::rootCanvas() {
 RectTransform* Canvas::rectTransform() const { return node().transformAs<RectTransform>(); }
 
 void Canvas::SetDirty() {
+    // Even a canvas marked already may hold a graphics list walked for hits since.
+    ++S().dirtyStamp;
     if (dirty_ && fullDirty_) return;
     dirty_ = true;
     fullDirty_ = true;
@@ -947,15 +954,15 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
             g->setDepth(walk.depth++);
             if (mask && !maskGraphic) {
                 maskGraphic = g;
-                Emit(*g, walk, walk.stencil, StencilOp::Push, mask->showMaskGraphic);
-            } else {
+                if (!walk.hitsOnly) Emit(*g, walk, walk.stencil, StencilOp::Push, mask->showMaskGraphic);
+            } else if (!walk.hitsOnly) {
                 Emit(*g, walk, walk.stencil, StencilOp::Keep, true);
             }
             drawn_.push_back({Ref<Graphic>(g), walk.clipped, walk.clip, {}});
             if (!walk.masks.empty()) drawn_.back().masks = walk.masks;
         } else if (role == Role::Mesh) {
             auto* mr = static_cast<MeshRenderer*>(c);
-            if (!mr->isActiveAndEnabled()) return;
+            if (walk.hitsOnly || !mr->isActiveAndEnabled()) return;
             Walk::Item item{};
             item.state.stencilLevel = static_cast<uint8_t>(std::clamp(walk.stencil, 0, 255));
             item.barrier = true;
@@ -975,12 +982,13 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     }
     if (rectMask) {
         Rect r = rectMask->canvasRect();
+        clips_.push_back({Ref<RectMask>(rectMask), r});
         walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
         walk.clipped = true;
     }
     n.ForEachChild([&](Node& child) { Visit(child, walk, false); });
 
-    if (maskGraphic) {
+    if (maskGraphic && !walk.hitsOnly) {
         // Lowers the stencil again where the mask raised it.
         bool clipped = walk.clipped;
         walk.clipped = savedClipped;
@@ -994,11 +1002,29 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     walk.masks.resize(savedMasks);
 }
 
+void Canvas::WalkForHits() {
+    drawn_.clear();
+    clips_.clear();
+    drawnStamp_ = S().dirtyStamp;
+    if (!isActiveAndEnabled()) return;
+    Walk walk;
+    walk.hitsOnly = true;
+    Visit(node(), walk, true);
+}
+
+bool Canvas::ClipsMoved() const {
+    for (const auto& [mask, clip] : clips_)
+        if (!mask || !(mask->canvasRect() == clip)) return true;
+    return false;
+}
+
 void Canvas::CollectAndBatch() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
     drawn_.clear();
+    clips_.clear();
+    drawnStamp_ = S().dirtyStamp;
     RetireSlots(slots_);
     batchBounds_.clear();
     if (!isActiveAndEnabled()) {
@@ -1270,8 +1296,8 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild) {
         c->builtToWorld_ = m;
         if (auto* rt = c->node().transformAs<RectTransform>()) c->SetTransformDirty(rt);
     }
-    // A frame that will not be drawn leaves the geometry to whoever needs it next: the drawing
-    // (Draw rebuilds) or a ray cast.
+    // A frame that will not be drawn leaves the geometry to the next drawing (Draw rebuilds); a
+    // ray cast meanwhile reads only the graphics list.
     if (rebuild) RebuildDirty();
 }
 
@@ -1284,8 +1310,15 @@ void Canvas::ForEachSharedPicture(const std::function<void(const Texture*)>& fn)
 }
 
 void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results) {
-    RebuildDirty();
     std::vector<Canvas*> canvases = AllCanvases();
+    // A hit test reads only the graphics list, their clips and their live rectangles: a canvas
+    // whose graphics merely moved or changed keeps its list, and one whose structure changed is
+    // walked for the list alone: frames that are not drawn build no geometry that nothing draws.
+    for (auto* c : canvases) {
+        if (!c->dirty_) continue;
+        if ((c->fullDirty_ && c->drawnStamp_ != S().dirtyStamp) || c->ClipsMoved())
+            Guarded("Canvas.WalkForHits", [&] { c->WalkForHits(); });
+    }
     for (size_t ci = canvases.size(); ci-- > 0;) {
         Canvas* c = canvases[ci];
         const Camera* cam = c->eventCamera();

@@ -17,6 +17,7 @@ class Graphic;
 class Node;
 class Material;
 class MeshRenderer;
+class RectMask;
 class RectTransform;
 class Texture;
 struct RaycastResult;
@@ -113,14 +114,15 @@ class Canvas : public Behaviour, public DrawSource {
     /// cross-fades and geometry rebuilds.
     static void UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild = true);
     /// Rebuilds the canvases that changed since their last build (what a frame that is not
-    /// drawn leaves for the next drawing or ray cast).
+    /// drawn leaves for the next drawing).
     static void RebuildDirty();
     /// The same at once, from anywhere (a view reads its sizes right after changing them).
     static void ForceUpdateCanvases();
     /// Enabled canvases, in render order (bottom first).
     static std::vector<Canvas*> AllCanvases();
     /// Every ray-cast target under a screen point, on every canvas, top first; the pointer
-    /// dispatcher merges them with its colliders.
+    /// dispatcher merges them with its colliders. A canvas whose structure changed since its last
+    /// walk is walked for its graphics only: its geometry waits for the drawing.
     static void RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results);
     /// Whether anything on any canvas changed since the last draw.
     static bool anyDirty();
@@ -211,6 +213,10 @@ class Canvas : public Behaviour, public DrawSource {
     void FitToScreen();
     void CollectAndBatch();
     void Visit(Node& node, Walk& walk, bool isRoot);
+    /// Makes the graphics list that hit tests read current, without building the geometry.
+    void WalkForHits();
+    /// Whether a rectangle mask met by the last walk clips elsewhere now.
+    bool ClipsMoved() const;
     void Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite);
     /// Draws a range of a graphic from the shared UI texture when its picture is there: moves
     /// the range's UVs into the picture's place and answers the shared texture.
@@ -235,6 +241,10 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<uint32_t> indices_;
     std::vector<UIBatch> batches_;
     std::vector<Drawn> drawn_;
+    // The rectangle masks the last walk met, with the clip each gave.
+    std::vector<std::pair<Ref<RectMask>, Rect>> clips_;
+    // The stamp of marks for rebuilding when `drawn_` was last walked.
+    uint64_t drawnStamp_ = 0;
     bool fullDirty_ = true;
     std::vector<Ref<RectTransform>> moved_;
     std::vector<Ref<Graphic>> changed_;

@@ -436,7 +436,7 @@ TEST_F(UiTest, ClippedRowsMoveInPlaceWhileTheyStayInOrOutOfView) {
 
 namespace {
 // Whatever a frame patched in place or walked anew, each canvas draws, and is hit, as a fresh walk
-// of it would have it.
+// of it would have it; and a frame that is not drawn is hit the same, without building geometry.
 TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
     Node* otherNode = Node::Create("Other", nullptr, &RectTransform::StaticType());
     auto* other = otherNode->AddComponent<Canvas>();
@@ -494,6 +494,10 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
         {"a raycast flag cleared", [&] { b->raycastTarget = false; }},
         {"a group's blocking cleared", [&] { group->setBlocksRaycasts(false); }},
         {"a group switched off", [&] { group->setEnabled(false); }},
+        {"a viewport moved",
+         [&] {
+             view->setAnchoredPosition({220, 20});
+         }},
         {"a viewport's clip switched off", [&] { view->node().GetComponent<RectMask>()->setEnabled(false); }},
         {"a row moved",
          [&] {
@@ -505,9 +509,15 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
     for (auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
+        // As the driver's play runs frames: laid out but not drawn.
+        Canvas::UpdateAll(1 / 60.0f, 1 / 60.0f, false);
+        const uint64_t versions = canvas->version() + other->version();
+        const std::vector<Hits> undrawn = probe();
+        EXPECT_EQ(canvas->version() + other->version(), versions) << "a hit test built geometry";
         Frame();
         const Geometry built(*canvas), builtOther(*other);
         const std::vector<Hits> hits = probe();
+        EXPECT_EQ(undrawn, hits);
         for (Canvas* c : {canvas, other}) {
             c->SetDirty();
             c->Rebuild();

@@ -220,18 +220,26 @@ TEST_F(UiTest, MovedGraphicsArePlacedAgainWithoutLosingTheDrawOrder) {
 }  // namespace
 
 namespace {
-TEST_F(UiTest, AFrameThatIsNotDrawnLeavesTheGeometryToTheNextRayCast) {
+TEST_F(UiTest, AFrameThatIsNotDrawnLeavesTheGeometryToTheNextDrawing) {
     auto* image = Rt("Image", nullptr, {100, 100})->node().AddComponent<Image>();
     Frame();
     const uint64_t built = canvas->version();
     image->rectTransform()->setAnchoredPosition({300, 0});
     Canvas::UpdateAll(1 / 60.0f, 1 / 60.0f, false);
     EXPECT_EQ(canvas->version(), built);
-    // The hit test sees where the image is now.
+    // The hit test sees where the image is now, and so does one after a graphic came.
     std::vector<RaycastResult> hits;
     Canvas::RaycastGraphics({400 + 300, 300}, hits);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].node.get(), &image->node());
+    auto* cover = Rt("Cover", nullptr, {50, 50})->node().AddComponent<Image>();
+    cover->rectTransform()->setAnchoredPosition({300, 0});
+    hits.clear();
+    Canvas::RaycastGraphics({400 + 300, 300}, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].node.get(), &cover->node());
+    EXPECT_EQ(canvas->version(), built) << "hit tests build no geometry";
+    Canvas::RebuildDirty();
     EXPECT_GT(canvas->version(), built);
 }
 }  // namespace
