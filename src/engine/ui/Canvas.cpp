@@ -254,8 +254,15 @@ float Canvas::pixelScale() const {
 }
 
 bool Canvas::isRootCanvas() const {
+    // Asked several times a frame of every canvas (fitting, scaling, marking): the answer stands
+    // while the hierarchy does, and any canvas added, removed or moved above changes that.
+    const uint64_t structure = SceneManager::instance().structureStamp();
+    if (rootKnown_ && rootStructure_ == structure) return root_;
     Node* p = node().parent();
-    return !p || !p->GetComponentInParent<Canvas>(true);
+    root_ = !p || !p->GetComponentInParent<Canvas>(true);
+    rootKnown_ = true;
+    rootStructure_ = structure;
+    return root_;
 }
 
 Canvas* Canvas::rootCanvas() {

@@ -234,6 +234,9 @@ class Canvas : public Behaviour, public DrawSource {
     float scaleFactor_ = 1;
     int renderOrder_ = 0;
     int64_t creationOrder_ = 0;
+    // Whether no canvas stands above, as of the hierarchy's structure stamp.
+    mutable bool rootKnown_ = false, root_ = false;
+    mutable uint64_t rootStructure_ = 0;
     bool dirty_ = true;
     uint64_t version_ = 0;
     uint64_t walks_ = 0;

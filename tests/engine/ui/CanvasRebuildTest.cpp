@@ -562,3 +562,20 @@ TEST_F(UiTest, TheCanvasesInRenderOrderFollowEveryChange) {
         EXPECT_EQ(Canvas::AllCanvases(), step.expected);
     }
 }
+
+// Whether a canvas is a root is kept between asks: a canvas that comes or goes above it, or a move,
+// must show in the next answer.
+TEST_F(UiTest, ACanvasIsARootUntilACanvasStandsAboveIt) {
+    Node* holder = Node::Create("holder", nullptr, &RectTransform::StaticType());
+    Canvas* inner = Node::Create("inner", holder, &RectTransform::StaticType())->AddComponent<Canvas>();
+    EXPECT_TRUE(inner->isRootCanvas());
+    Canvas* outer = holder->AddComponent<Canvas>();
+    EXPECT_FALSE(inner->isRootCanvas());
+    EXPECT_EQ(Canvas::AllCanvases(), (std::vector<Canvas*>{canvas, outer}));
+    outer->setEnabled(false);
+    EXPECT_FALSE(inner->isRootCanvas()) << "a canvas switched off above still holds it";
+    DestroyImmediate(outer);
+    EXPECT_TRUE(inner->isRootCanvas());
+    inner->node().SetParent(canvasNode, false);
+    EXPECT_FALSE(inner->isRootCanvas());
+}
