@@ -520,7 +520,10 @@ TEST_F(AnalyticsTest, ATrackedEventIsLoggedAsItsMapsTextWouldReadBack) {
             ->CallStatic("initQNES", {JavaValue(), std::string("db"), std::string("table"), std::string("corvane")})
             .AsObject();
     controller->Call("addEvent", {std::string("events"), map});
-    put("late", "java.lang.Boolean", false);  // the event was taken as it stood when added
+    // The event was taken as it stood when added: neither a new column nor a new value follows it.
+    put("late", "java.lang.Boolean", false);
+    put("again", "java.lang.Integer", int32_t{3});
+    put("qnes_session_event", "java.lang.String", std::string("Later"));
     controller->Call("uploadEvents");
 
     const std::string& text = DesktopAnalyticsLog::captured();
@@ -528,6 +531,9 @@ TEST_F(AnalyticsTest, ATrackedEventIsLoggedAsItsMapsTextWouldReadBack) {
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_EQ(text.substr(at), "\"parameters\":" + JsonValue(std::move(expected)).Dump() + "}\n");
     EXPECT_NE(text.find("\"event\":\"Odd\""), std::string::npos);
+    // The map itself took them.
+    EXPECT_EQ(JsonValue::Parse(map->Call("toJson").AsString())["again"].AsInt(), 3);
+    EXPECT_EQ(map->Call("size").AsInt(), 12);
 }
 
 TEST_F(AnalyticsTest, AMapOfManyColumnsKeepsEachKeyInItsPlaceWithItsLastValue) {

@@ -604,7 +604,9 @@ void DefineHashMap() {
     auto c = MakeShared<JavaClass>("java.util.HashMap");
     c->DefineConstructor([](const JavaArgs&) {
         auto o = MakeShared<JavaObject>("java.util.HashMap");
-        auto entries = std::make_shared<MapEntries>();
+        // Shared entries are never written: a tracked event keeps them as they stood when it was
+        // added, and a map written to after that writes to a copy of its own.
+        auto entries = std::make_shared<std::shared_ptr<MapEntries>>(std::make_shared<MapEntries>());
         o->Define("put", [entries](const JavaArgs& a) {
             if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: put takes two arguments");
             // A text key is read straight from its box, without a JSON value between.
@@ -613,15 +615,17 @@ void DefineHashMap() {
             std::string key = cached                                                ? *cached
                               : keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
                                                                                     : Unbox(keyBox).AsString();
-            entries->Put(std::move(key), Unbox(a[1].AsObject()));
+            JsonValue value = Unbox(a[1].AsObject());
+            if (entries->use_count() > 1) *entries = std::make_shared<MapEntries>(**entries);
+            (*entries)->Put(std::move(key), std::move(value));
             return JavaValue();
         });
         o->Define("size",
-                  [entries](const JavaArgs&) { return JavaValue(static_cast<int32_t>(entries->members.size())); });
+                  [entries](const JavaArgs&) { return JavaValue(static_cast<int32_t>((*entries)->members.size())); });
         // Desktop only: the entries in insertion order, as a JSON object text.
-        o->Define("toJson", [entries](const JavaArgs&) { return JavaValue(JsonValue(entries->members).Dump()); });
+        o->Define("toJson", [entries](const JavaArgs&) { return JavaValue(JsonValue((*entries)->members).Dump()); });
         o->Define(SHARE_ENTRIES_METHOD, [entries](const JavaArgs&) {
-            SharedEntries() = entries;
+            SharedEntries() = *entries;
             return JavaValue();
         });
         return o;
@@ -637,20 +641,52 @@ std::unique_ptr<DesktopTrackingUploader>& Uploader() {
 }
 const StaticReset::Registration resetUploader([] { Uploader().reset(); });
 
-// One tracked event as the log writes it: its envelope apart from the rest of its columns.
+// One tracked event as the log writes it: its envelope apart from the rest of its columns. An
+// event from a map made here keeps that map's entries as they stood, and is split only when it is
+// not found as the event-data upload wrote it.
 struct TrackedEvent {
     std::string table, name;
+    std::shared_ptr<const MapEntries> entries;
     JsonValue::Object envelope, rest;
 
     void Take(std::string key, JsonValue value) {
         if (key == "qnes_session_event") name = value.AsString();
         (IsEnvelopeKey(key) ? envelope : rest).emplace_back(std::move(key), std::move(value));
     }
+
+    void Split() {
+        if (!entries) return;
+        envelope.reserve(std::size(ENVELOPE_KEYS));
+        rest.reserve(entries->members.size());
+        for (const auto& [key, value] : entries->members)
+            (IsEnvelopeKey(key) ? envelope : rest).emplace_back(key, value);
+        entries = nullptr;
+    }
+
+    std::string SyncId() const {
+        if (!entries) return SyncIdOf(envelope);
+        for (const auto& [key, value] : entries->members)
+            if (key == SYNC_KEY && value.isString()) return std::string(value.StringView());
+        return {};
+    }
+
+    // Whether its envelope's members, or the rest's, are exactly `written`'s, in the same order.
+    bool Matches(const JsonValue& written, bool ofEnvelope) const {
+        if (!entries) return Same(written, JsonValue(ofEnvelope ? envelope : rest));
+        if (!written.isObject()) return false;
+        const auto& want = written.object();
+        size_t at = 0;
+        for (const auto& [key, value] : entries->members) {
+            if (IsEnvelopeKey(key) != ofEnvelope) continue;
+            if (at == want.size() || want[at].first != key || !Same(want[at].second, value)) return false;
+            ++at;
+        }
+        return at == want.size();
+    }
 };
 
-// A map's entries, taken as they stand from a map made here (split as they are copied, so that
-// they are not moved once more at the upload), or read from the text of one that another
-// plug-in made.
+// A map's entries, taken as they stand from a map made here, or read from the text of one that
+// another plug-in made.
 TrackedEvent Track(std::string table, const Shared<JavaObject>& map) {
     TrackedEvent event{std::move(table)};
     if (map->Has(SHARE_ENTRIES_METHOD)) {
@@ -659,9 +695,13 @@ TrackedEvent Track(std::string table, const Shared<JavaObject>& map) {
         SharedEntries() = nullptr;
         if (entries) {
             if (Uploader()->active()) Uploader()->Add(JsonValue(entries->members));
-            event.envelope.reserve(std::size(ENVELOPE_KEYS));
-            event.rest.reserve(entries->members.size());
-            for (const auto& [key, value] : entries->members) event.Take(key, value);
+            // A map's keys are unique.
+            for (const auto& [key, value] : entries->members)
+                if (key == "qnes_session_event") {
+                    event.name = value.AsString();
+                    break;
+                }
+            event.entries = std::move(entries);
             return event;
         }
     }
@@ -685,13 +725,15 @@ Shared<JavaObject> MakeTrackingController() {
         for (auto& event : *queue) {
             JsonValue::Object head;
             head.emplace_back("table", std::move(event.table));
-            JsonValue envelope(std::move(event.envelope)), rest(std::move(event.rest));
-            auto found = written.find(SyncIdOf(envelope.object()));
-            if (found != written.end() && Same(found->second.envelope, envelope) && Same(found->second.columns, rest)) {
+            auto found = written.find(event.SyncId());
+            if (found != written.end() && event.Matches(found->second.envelope, true) &&
+                event.Matches(found->second.columns, false)) {
                 AppendRecord("qnes", event.name, std::move(head), found->second.envelopeText,
                              found->second.columnsText);
             } else {
-                AppendRecord("qnes", event.name, std::move(head), envelope.Dump(), rest.Dump());
+                event.Split();
+                AppendRecord("qnes", event.name, std::move(head), JsonValue(std::move(event.envelope)).Dump(),
+                             JsonValue(std::move(event.rest)).Dump());
             }
             if (found != written.end()) written.erase(found);
         }
