@@ -42,6 +42,8 @@ class JavaValue {
     int64_t AsLong() const;
     double AsDouble() const;
     std::string AsString() const;
+    /// The text itself, not a copy; null for a value that is no text (a null one included).
+    const std::string* IfString() const { return std::get_if<std::string>(&v_); }
     Shared<JavaObject> AsObject() const;
     const Array& AsArray() const;
 

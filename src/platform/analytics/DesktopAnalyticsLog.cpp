@@ -432,12 +432,13 @@ constexpr const char* TEXT_BOX = "java.lang.String";
 // rather than copying it out of the box's fields twice.
 class TextBoxes {
   public:
-    Shared<JavaObject> Box(std::string text) {
+    Shared<JavaObject> Box(std::string_view text) {
         if (slots_.empty()) {
             slots_.resize(kSlots);
             byBox_.resize(kSlots);
         }
-        const size_t at = std::hash<std::string>{}(text) & (kSlots - 1);
+        const size_t hash = std::hash<std::string_view>{}(text);
+        const size_t at = hash & (kSlots - 1);
         Slot& slot = slots_[at];
         if (!slot.box || slot.text != text) {
             // The box that leaves the slot may live on in a map: it is read from its fields again.
@@ -445,18 +446,21 @@ class TextBoxes {
                 Index& old = byBox_[IndexOf(slot.box.get())];
                 if (old.box == slot.box.get()) old.box = nullptr;
             }
-            slot.box = MakeBox(TEXT_BOX, JavaValue(text));
-            slot.text = std::move(text);
+            slot.text = std::string(text);
+            slot.hash = hash;
+            slot.box = MakeBox(TEXT_BOX, JavaValue(slot.text));
             byBox_[IndexOf(slot.box.get())] = {slot.box.get(), static_cast<uint32_t>(at)};
         }
         return slot.box;
     }
 
-    /// The text of a box this cache holds; null for any other object.
-    const std::string* TextOf(const JavaObject* box) const {
+    /// The text of a box this cache holds, and its hash; null for any other object.
+    const std::string* TextOf(const JavaObject* box, size_t* hash = nullptr) const {
         if (byBox_.empty()) return nullptr;
         const Index& index = byBox_[IndexOf(box)];
-        return index.box == box ? &slots_[index.slot].text : nullptr;
+        if (index.box != box) return nullptr;
+        if (hash) *hash = slots_[index.slot].hash;
+        return &slots_[index.slot].text;
     }
 
     void Clear() {
@@ -468,6 +472,7 @@ class TextBoxes {
     static constexpr size_t kSlots = 2048;
     struct Slot {
         std::string text;
+        size_t hash = 0;
         Shared<JavaObject> box;
     };
     struct Index {
@@ -520,14 +525,10 @@ void DefineBox(const char* name) {
     } else {
         c->DefineConstructor([](const JavaArgs& a) {
             if (a.empty() || a[0].isNull()) return MakeBox(TEXT_BOX, JavaValue());
-            std::string text;
-            try {
-                text = a[0].AsString();
-            } catch (const JavaException&) {
-                // Not a text: kept as it came, for the reader to refuse.
-                return MakeBox(TEXT_BOX, a[0]);
-            }
-            return CachedTextBoxes().Box(std::move(text));
+            const std::string* text = a[0].IfString();
+            // Not a text: kept as it came, for the reader to refuse.
+            if (!text) return MakeBox(TEXT_BOX, a[0]);
+            return CachedTextBoxes().Box(*text);
         });
     }
     JavaBridge::RegisterClass(c);
@@ -552,9 +553,9 @@ class MapEntries {
   public:
     JsonValue::Object members;
 
-    void Put(std::string key, JsonValue value) {
+    /// `hash` is the key's, by std::hash.
+    void Put(std::string key, size_t hash, JsonValue value) {
         if ((members.size() + 1) * 2 > slots_.size()) Grow();
-        const size_t hash = std::hash<std::string_view>{}(key);
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const uint32_t slot = slots_[i];
@@ -611,13 +612,15 @@ void DefineHashMap() {
             if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: put takes two arguments");
             // A text key is read straight from its box, without a JSON value between.
             const Shared<JavaObject> keyBox = a[0].AsObject();
-            const std::string* cached = keyBox ? CachedTextBoxes().TextOf(keyBox.get()) : nullptr;
+            size_t hash = 0;
+            const std::string* cached = keyBox ? CachedTextBoxes().TextOf(keyBox.get(), &hash) : nullptr;
             std::string key = cached                                                ? *cached
                               : keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
                                                                                     : Unbox(keyBox).AsString();
+            if (!cached) hash = std::hash<std::string_view>{}(key);
             JsonValue value = Unbox(a[1].AsObject());
             if (entries->use_count() > 1) *entries = std::make_shared<MapEntries>(**entries);
-            (*entries)->Put(std::move(key), std::move(value));
+            (*entries)->Put(std::move(key), hash, std::move(value));
             return JavaValue();
         });
         o->Define("size",
