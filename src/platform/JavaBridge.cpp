@@ -84,6 +84,12 @@ JavaValue JavaObject::Call(std::string_view method, const JavaArgs& args) {
     return it->second(args);
 }
 
+const JavaObject::Method& JavaObject::MethodOf(std::string_view method) const {
+    auto it = methods_.find(method);
+    if (it == methods_.end()) throw JavaException(Format("java.lang.NoSuchMethodError: {0}.{1}", className_, method));
+    return it->second;
+}
+
 JavaValue JavaObject::Get(std::string_view field) const {
     auto it = fields_.find(field);
     if (it == fields_.end()) throw JavaException(Format("java.lang.NoSuchFieldError: {0}.{1}", className_, field));

@@ -68,6 +68,10 @@ class JavaObject {
     /// JavaException for a field this object does not have.
     JavaValue Get(std::string_view field) const;
     bool Has(std::string_view method) const { return methods_.count(std::string(method)) != 0; }
+    /// A method to call again and again without its lookup, as a method id is kept; it stays
+    /// this object's method by that name while the object lives, even when defined anew.
+    /// JavaException for a method this object does not have.
+    const Method& MethodOf(std::string_view method) const;
 
     void Define(std::string method, Method body) { methods_[std::move(method)] = std::move(body); }
     void SetField(std::string field, JavaValue value) { fields_[std::move(field)] = std::move(value); }

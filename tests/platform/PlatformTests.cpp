@@ -127,6 +127,14 @@ TEST_F(BridgeTest, WrongCallsThrowJavaExceptionsAndRightOnesNever) {
               "");
     EXPECT_NO_THROW(JavaBridge::New("com.quenby.kivonativeandroidutils.KivoProcessKiller",
                                     {JavaBridge::currentActivity(), int32_t(600), false}));
+    // A method kept to call again is the one its object has by that name, however often defined.
+    JavaObject object("proxy");
+    EXPECT_THROW(object.MethodOf("run"), JavaException);
+    object.Define("run", [](const JavaArgs&) { return JavaValue(int32_t{1}); });
+    const JavaObject::Method& run = object.MethodOf("run");
+    object.Define("other", [](const JavaArgs&) { return JavaValue(); });
+    object.Define("run", [](const JavaArgs&) { return JavaValue(int32_t{2}); });
+    EXPECT_EQ(run({}).AsInt(), 2);
 }
 
 TEST_F(BridgeTest, CountryCodesAreBareAndFallBackToUS) {

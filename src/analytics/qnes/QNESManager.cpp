@@ -149,11 +149,13 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
         entries.emplace_back(std::move(boxedKey), box(className, std::move(boxed)));
     }
     auto map = JavaBridge::New("java.util.HashMap");
+    // Found once for the whole event, as a method id would be.
+    const JavaObject::Method& put = map->MethodOf("put");
     JavaArgs two(2);
     for (auto& [k, v] : entries) {
         two[0] = std::move(k);
         two[1] = std::move(v);
-        map->Call("put", two);
+        put(two);
     }
     controller->Call("addEvent", {table, map});
 }
