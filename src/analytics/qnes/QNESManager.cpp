@@ -128,7 +128,7 @@ std::string QNESAndroidClient::GetCountryISOCode() {
 void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string& table) {
     auto& controller = Statics().controller;
     if (!controller) return;
-    // Convert the whole event first: one value the plug-in cannot take fails the event here.
+    // One value the plug-in cannot take fails the event before it is added: the map is dropped.
     // The few wrapper classes are looked up once an event, not once a value.
     // The argument lists are made once and refilled: a value is moved in rather than copied.
     std::vector<std::pair<const char*, Shared<JavaClass>>> classes;
@@ -141,20 +141,14 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
         one[0] = std::move(v);
         return it->second->New(one);
     };
-    std::vector<std::pair<Shared<JavaObject>, Shared<JavaObject>>> entries;
-    entries.reserve(event.size());
-    for (auto& [key, value] : event) {
-        auto [className, boxed] = Boxed(value);
-        Shared<JavaObject> boxedKey = box("java.lang.String", key);
-        entries.emplace_back(std::move(boxedKey), box(className, std::move(boxed)));
-    }
     auto map = JavaBridge::New("java.util.HashMap");
     // Found once for the whole event, as a method id would be.
     const JavaObject::Method& put = map->MethodOf("put");
     JavaArgs two(2);
-    for (auto& [k, v] : entries) {
-        two[0] = std::move(k);
-        two[1] = std::move(v);
+    for (auto& [key, value] : event) {
+        auto [className, boxed] = Boxed(value);
+        two[0] = box("java.lang.String", key);
+        two[1] = box(className, std::move(boxed));
         put(two);
     }
     controller->Call("addEvent", {table, map});
