@@ -277,17 +277,21 @@ RectTransform* Canvas::rectTransform() const { return node().transformAs<RectTra
 void Canvas::SetDirty() {
     // Even a canvas marked already may hold a graphics list walked for hits since.
     ++S().dirtyStamp;
+    // A nested canvas draws with its root unless it sorts itself, so the root rebuilds, each time:
+    // this one is never rebuilt while nested, and its own mark stays for when it sorts itself.
+    if (!overrideSorting && !isRootCanvas()) {
+        dirty_ = true;
+        fullDirty_ = true;
+        if (Node* p = node().parent())
+            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetDirty();
+        return;
+    }
     if (dirty_ && fullDirty_) return;
     dirty_ = true;
     fullDirty_ = true;
     moved_.clear();
     changed_.clear();
     fadedGroups_.clear();
-    // A nested canvas draws with its root unless it sorts itself.
-    if (!overrideSorting && !isRootCanvas()) {
-        if (Node* p = node().parent())
-            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetDirty();
-    }
     Graphics::SetDirty();
 }
 
@@ -1241,8 +1245,9 @@ void Canvas::RegisterCrossFade(Graphic* graphic) {
 }
 
 bool Canvas::anyDirty() {
+    // A nested canvas that does not sort itself stays marked: its root holds what it draws.
     for (auto* c : S().enabled)
-        if (c->dirty_) return true;
+        if (c->dirty_ && (c->overrideSorting || c->isRootCanvas())) return true;
     return LayoutRebuilder::anyMarked();
 }
 

@@ -1,4 +1,6 @@
 #include "UiTestKit.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
@@ -211,6 +213,63 @@ TEST_F(PatchSceneTest, AGraphicChangedInPlaceDrawsWhatAWalkDraws) {
         canvas->SetDirty();
         canvas->Rebuild();
         ExpectSameGeometry(patched, Geometry(*canvas));
+    }
+}
+
+// A canvas inside another that does not sort itself is drawn by the outer one: each change in it,
+// the first or a later one, is drawn by the next frame, and a drawn frame leaves nothing marked.
+TEST_F(UiTest, ANestedCanvasIsDrawnByItsRootAfterEveryChange) {
+    auto shader = Shader::Parse(R"(@shader Test/Flat
+@pass Only
+@vertex
+void main() { gl_Position = vec4(in_Position, 1.0); }
+@fragment
+void main() { out_Color = vec4(1.0); }
+)",
+                                "flat.shader");
+    ASSERT_TRUE(shader);
+    auto* panel = Rt("Panel", nullptr, {500, 400});
+    panel->node().AddComponent<Canvas>();
+    auto* picture = Rt("Picture", &panel->node(), {40, 30})->node().AddComponent<Image>();
+    picture->setSprite(Sprite::Create(Picture(Color32(255, 0, 0, 255))));
+    auto* label = Rt("Label", &panel->node(), {300, 60})->node().AddComponent<Label>();
+    label->setText("Score 12");
+    label->rectTransform()->setAnchoredPosition({0, 100});
+    // A row wider than its viewport: narrowing the viewport moves only its clip.
+    auto* viewport = Rt("Viewport", &panel->node(), {200, 100});
+    viewport->setAnchoredPosition({0, -100});
+    viewport->node().AddComponent<RectMask>();
+    Rt("Row", &viewport->node(), {300, 40})->node().AddComponent<Image>();
+    Frame();
+    Frame();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"recoloured", [&] { picture->setColor(Color(0.2f, 0.9f, 0.4f, 0.8f)); }},
+        {"another text", [&] { label->setText("Score 1234"); }},
+        {"another picture", [&] { picture->setSprite(Sprite::Create(Picture(Color32(0, 0, 255, 255)))); }},
+        {"another material", [&] { picture->setMaterial(Material::Create(shader)); }},
+        {"the viewport narrowed",
+         [&] {
+             viewport->setSizeDelta({100, 100});
+         }},
+        {"another material again", [&] { picture->setMaterial(Material::Create(shader)); }},
+        {"the default material", [&] { picture->setMaterial(nullptr); }},
+        {"switched off", [&] { picture->node().SetActive(false); }},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Frame();
+        EXPECT_FALSE(Canvas::anyDirty());
+        const Geometry drawn(*canvas);
+        canvas->SetDirty();
+        canvas->Rebuild();
+        ExpectSameGeometry(drawn, Geometry(*canvas));
+        for (size_t i = 0; i < drawn.batches.size() && i < canvas->batches().size(); ++i)
+            EXPECT_EQ(drawn.batches[i].material.get(), canvas->batches()[i].material.get());
     }
 }
 
