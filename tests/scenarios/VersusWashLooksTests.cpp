@@ -75,4 +75,36 @@ TEST_F(VersusWash, TheScoreBoxesStandOverIt) {
     }
 }
 
+// The shade the table takes while the bids go round lies on the table's own canvas, beneath every screen: a
+// map that covers the table then shows none of it, as it shows none once the tricks are under way.
+TEST_F(VersusWash, AMapOpenedWhileTheBidsGoRoundLiesOverNoShadeOfTheTable) {
+    const fs::path data = dir / "data", bidding = dir / "shots" / "bidding.png", tricks = dir / "shots" / "tricks.png";
+    fs::remove_all(data);
+    DriveSession drive(data, {"--window", "540x960", "--dormant", "holiday"});
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    const std::string before = drive("table")["phase"].get<std::string>();
+    ASSERT_TRUE(before == "Dealing" || before == "Bidding") << before;
+    ASSERT_TRUE(drive("show holidayMap")["ok"].get<bool>());
+    ASSERT_TRUE(drive("wait 3")["ok"].get<bool>());
+    ASSERT_TRUE(drive("shot " + bidding.string())["ok"].get<bool>());
+    // Back through the events hub to the table, and the map again once the tricks have begun.
+    ASSERT_TRUE(drive("back")["ok"].get<bool>());
+    ASSERT_TRUE(drive("wait 2")["ok"].get<bool>());
+    ASSERT_TRUE(drive("back")["ok"].get<bool>());
+    ASSERT_TRUE(drive("wait 12")["ok"].get<bool>());
+    ASSERT_EQ(drive("table")["phase"].get<std::string>(), "TrickTaking");
+    ASSERT_TRUE(drive("show holidayMap")["ok"].get<bool>());
+    ASSERT_TRUE(drive("wait 3")["ok"].get<bool>());
+    ASSERT_TRUE(drive("shot " + tricks.string())["ok"].get<bool>());
+    EXPECT_TRUE(drive("errors")["errors"].empty());
+    const Shared<Texture> first = Texture::Load(bidding.string()), last = Texture::Load(tricks.string());
+    ASSERT_TRUE(first && last);
+    // The map's middle, between its header and its footer.
+    const Area middle{120, 300, 420, 600};
+    EXPECT_NEAR(Brightness(*first, middle), Brightness(*last, middle), 0.03 * Brightness(*last, middle))
+        << "the map's middle " << Show(middle);
+}
+
 }  // namespace

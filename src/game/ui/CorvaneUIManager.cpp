@@ -434,6 +434,13 @@ void CorvaneUIManager::StartCorvaneMomentTextAnimationSequence(const std::string
     corvaneCardSlamTextAnimationSequence->StartSequence({});
 }
 
+bool CorvaneUIManager::CheckForUIVisibility(int startIndex) {
+    const bool visible = TavoUIManager::CheckForUIVisibility(startIndex);
+    // Its own switching off and on keeps the animator's state for when the table comes back.
+    if (animatorBiddingOverlay) animatorBiddingOverlay->node().SetActive(visible);
+    return visible;
+}
+
 void CorvaneUIManager::TriggerBiddingOverlay(bool argShow) {
     if (animatorBiddingOverlay) animatorBiddingOverlay->SetBool("BiddingOverlayDisplay", argShow);
 }

@@ -133,6 +133,10 @@ class CorvaneUIManager : public TavoUIManager {
     void DoUpdate(KivoTimeVals timeVals) override;
     void HandleHandednessChanged(KivoHandedness handedness) override;
     void UpdateUIForPlayfieldChange() override;
+    /// The bidding overlay lies over the table on the table's own canvas, not on it: it goes off and
+    /// on with the table under a covering screen.
+    bool CheckForUIVisibility(int startIndex) override;
+    using TavoUIManager::CheckForUIVisibility;
 
     // ---- round start and banners
     void HandleUIForNewRound();
