@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 #include "CoreTestSupport.h"
 #include "core/storage/KivoSaveFiles.h"
 #include "core/storage/KivoSaveLoadChain.h"
+#include "engine/base/Digest.h"
 
 namespace {
 
@@ -99,6 +101,47 @@ TEST_F(SaveChainTest, AnUnchangedStoreWritesNothing) {
     p.SavePrefs();
     EXPECT_EQ(faulty->writes, writes);
     EXPECT_FALSE(p.dictionaryChanged);
+}
+
+// A save's digest goes on from where the last saved text left off: whatever the two share, each
+// digest is that of its own text, blanks left out.
+TEST_F(SaveChainTest, EachSavesDigestIsOfItsOwnText) {
+    std::mt19937 random(7);
+    std::string base(20000, 'A');
+    for (char& c : base) c = char('A' + random() % 26);
+    auto changedAt = [&base](size_t at) {
+        std::string s = base;
+        s[at] = s[at] == 'a' ? 'b' : 'a';
+        return s;
+    };
+    const std::vector<std::pair<std::string, std::string>> saves = {
+        {"the first", base},
+        {"the same again", base},
+        {"changed at the start", changedAt(0)},
+        {"the first again", base},
+        {"changed before a point", changedAt(4095)},
+        {"changed at a point", changedAt(4096)},
+        {"changed after a point", changedAt(4097)},
+        {"changed near the end", changedAt(19999)},
+        {"cut at a point", base.substr(0, 8192)},
+        {"the whole after a cut", base},
+        {"cut between points", base.substr(0, 5000)},
+        {"longer", base + base.substr(0, 3000)},
+        {"with blanks", base.substr(0, 4096) + "\n " + base.substr(4096, 9000) + "\r\n"},
+        {"the first without them", base},
+        {"empty", ""},
+        {"the first after nothing", base},
+    };
+    KivoFileSaveLoad files(dataDir(), true);
+    for (const auto& [name, text] : saves) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(files.AttemptSave(text));
+        std::string plain;
+        std::copy_if(text.begin(), text.end(), std::back_inserter(plain),
+                     [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
+        EXPECT_EQ(Pref("Kivo_SaveDigest_KivoPlayerPrefsA.txt"), Sha256Hex(plain));
+    }
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(SaveChainTest, ADamagedNewestFileFallsBackToThePreviousSave) {

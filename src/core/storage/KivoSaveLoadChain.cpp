@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #if defined(__SSE2__)
@@ -58,15 +60,72 @@ size_t NextBlank(std::string_view text, size_t from) {
     return i;
 }
 
-std::string DigestOf(std::string_view text) {
-    DigestHasher hasher(DigestAlgorithm::Sha256);
+void FeedWithoutBlanks(Sha256Hasher& hasher, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         size_t end = NextBlank(text, i);
         if (end > i) hasher.Update(text.substr(i, end - i));
         i = end + 1;
     }
-    return hasher.FinishHex();
 }
+
+std::string DigestOf(std::string_view text) {
+    Sha256Hasher hasher;
+    FeedWithoutBlanks(hasher, text);
+    return ToHex(hasher.Digest());
+}
+
+// A save's text mostly begins as the last one did, as the cipher keeps the blocks before the first
+// change: the digest of a saved text goes on from the hasher's state at the last of the points,
+// kept every few kilobytes along the text saved last, before which both texts are the same.
+class SavedTextDigest {
+  public:
+    std::string Of(std::string_view text) {
+        std::lock_guard lock(mutex_);
+        const size_t common = std::min(text.size(), last_.size());
+        size_t kept = 0, from = 0;
+        while (kept < points_.size() && points_[kept].at <= common &&
+               std::memcmp(text.data() + from, last_.data() + from, points_[kept].at - from) == 0) {
+            from = points_[kept].at;
+            ++kept;
+        }
+        points_.resize(kept);
+        Sha256Hasher hasher = kept > 0 ? points_.back().state : Sha256Hasher();
+        // The points answer to the text kept beside them: none until it is the new one.
+        std::vector<Point> points = std::move(points_);
+        points_.clear();
+        last_.clear();
+        for (size_t at = from; at < text.size();) {
+            const size_t next = std::min(text.size(), (at / kStep + 1) * kStep);
+            FeedWithoutBlanks(hasher, text.substr(at, next - at));
+            at = next;
+            if (at % kStep == 0) points.push_back({at, hasher});
+        }
+        last_.assign(text);
+        points_ = std::move(points);
+        return ToHex(hasher.Digest());
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        last_.clear();
+        points_.clear();
+    }
+
+  private:
+    static constexpr size_t kStep = 4096;
+    struct Point {
+        size_t at;  // the text before it has been fed
+        Sha256Hasher state;
+    };
+    std::mutex mutex_;
+    std::string last_;
+    std::vector<Point> points_;
+};
+
+SavedTextDigest& TheSavedTextDigest() {
+    static SavedTextDigest digest;
+    return digest;
+}
+StaticReset::Registration resetSavedTextDigest{[] { TheSavedTextDigest().Clear(); }};
 
 std::string DigestKeyOf(std::string_view path) {
     return std::string(KivoFileSaveLoad::DIGEST_KEY_PREFIX) + std::string(FileNameOf(path));
@@ -276,7 +335,8 @@ bool KivoFileSaveLoad::AttemptSave(const std::string& text) {
     try {
         auto& prefs = PreferenceStore::instance();
         // Recorded once the copy is in place, so that a copy changed afterwards is known by it.
-        prefs.SetString(std::string(DIGEST_KEY_PREFIX) + std::string(FileNameOf(*recorded)), DigestOf(text));
+        prefs.SetString(std::string(DIGEST_KEY_PREFIX) + std::string(FileNameOf(*recorded)),
+                        TheSavedTextDigest().Of(text));
         prefs.SetString(LAST_SAVE_FILE_KEY, RecordedPath(*recorded));
         prefs.SetString(KivoPlayerPrefs::LAST_SAVE_METHOD_KEY, FILE_SAVE_METHOD_VALUE);
         SavePreferences(prefs);
