@@ -1,5 +1,6 @@
 #include "game/stats/CorvaneStatistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cardtable/deals/KivoGameWonResult.h"
@@ -134,7 +135,36 @@ CorvaneStatistics::KeyCache CorvaneStatistics::keysForLeaguesModeCache;
 CorvaneStatistics::KeyCache CorvaneStatistics::keysForOnlineModeCache;
 CorvaneStatistics::KeyCache CorvaneStatistics::keysForRandomCache;
 
-CorvaneStatistics::CorvaneStatistics(const std::vector<Shared<Record>>& recordList) : TavoStatistics(recordList) {}
+CorvaneStatistics::CorvaneStatistics(const std::vector<Shared<Record>>& recordList) : TavoStatistics(recordList) {
+    using Kind = PlayerStat::Kind;
+    TDAddStatValueToDictionary("stat_winsnohints", "", Kind::Value, WINS_NO_HINTS_KEY);
+    TDAddStatValueToDictionary("stat_winnoundos", "", Kind::Value, WINS_NO_UNDO_KEY);
+    TDAddStatValueToDictionary("stat_totaltime", "", Kind::Value, TOTAL_TIME_KEY);
+    TDAddStatValueToDictionary("stat_shortestroundtime", "", Kind::Value, BEST_ROUND_TIME_KEY);
+    TDAddStatValueToDictionary("stat_longestroundtime", "", Kind::Value, WORST_ROUND_TIME_KEY);
+    TDAddStatValueToDictionary("stat_averageroundtime", "", Kind::Average, AVG_ROUND_TIME_KEY);
+    TDAddStatValueToDictionary("stat_averageroundscore", "", Kind::Average, AVG_ROUND_SCORE_KEY);
+    TDAddStatValueToDictionary("stat_move_card_timeout", "", Kind::Value, TURN_CARD_PLAY_TIMERS_EXPIRED_KEY);
+    TDAddStatValueToDictionary("stat_move_bid_timeout", "", Kind::Value, TURN_BIDDING_TIMERS_EXPIRED_KEY);
+    TDAddStatValueToDictionary("stat_move_card_avgtime", "", Kind::Average, AVG_TURN_CARD_PLAY_TIME_KEY);
+    TDAddStatValueToDictionary("stat_move_bid_avgtime", "", Kind::Average, AVG_TURN_BIDDING_TIME_KEY);
+    TDAddPlayerStatsByGameModeToDictionary(NORMAL_MODE, "");
+    TDAddPlayerStatsByGameModeToDictionary(HARD_MODE, "_hardmode");
+    TDAddPlayerStatsByGameModeToDictionary(LEAGUES_MODE, "_competitive");
+    TDAddPlayerStatsByGameModeToDictionary(ONLINE_MODE, "_multiplayer");
+    // In the dictionary's order, so that each figure goes in beside the one before; where two
+    // figures had one column the later one wrote it.
+    std::stable_sort(playerStats.begin(), playerStats.end(),
+                     [](const PlayerStat& a, const PlayerStat& b) { return a.column < b.column; });
+    std::vector<PlayerStat> unique;
+    for (PlayerStat& stat : playerStats) {
+        if (!unique.empty() && unique.back().column == stat.column)
+            unique.back() = std::move(stat);
+        else
+            unique.push_back(std::move(stat));
+    }
+    playerStats = std::move(unique);
+}
 
 std::vector<std::string> CorvaneStatistics::GetStatisticsPrefixes() {
     std::vector<std::string> prefixes{"{0}"};
@@ -397,61 +427,65 @@ int CorvaneStatistics::GetPercentAsInteger(int value, int denominator) {
 
 void CorvaneStatistics::AddPlayerStatsToDictionary(std::map<std::string, std::string>& playerData) {
     TavoStatistics::AddPlayerStatsToDictionary(playerData);
-    auto intValue = [this](const char* key) { return std::to_string(RecordValue(key)); };
-    auto floatValue = [this](const char* key) {
-        const AverageRecord* record = GetAverageRecord(key);
-        return Format("{0}", record ? record->value() : 0.0f);
-    };
-    playerData["stat_winsnohints"] = intValue(WINS_NO_HINTS_KEY);
-    playerData["stat_winnoundos"] = intValue(WINS_NO_UNDO_KEY);
-    playerData["stat_totaltime"] = intValue(TOTAL_TIME_KEY);
-    playerData["stat_shortestroundtime"] = intValue(BEST_ROUND_TIME_KEY);
-    playerData["stat_longestroundtime"] = intValue(WORST_ROUND_TIME_KEY);
-    playerData["stat_averageroundtime"] = floatValue(AVG_ROUND_TIME_KEY);
-    playerData["stat_averageroundscore"] = floatValue(AVG_ROUND_SCORE_KEY);
-    playerData["stat_move_card_timeout"] = intValue(TURN_CARD_PLAY_TIMERS_EXPIRED_KEY);
-    playerData["stat_move_bid_timeout"] = intValue(TURN_BIDDING_TIMERS_EXPIRED_KEY);
-    playerData["stat_move_card_avgtime"] = floatValue(AVG_TURN_CARD_PLAY_TIME_KEY);
-    playerData["stat_move_bid_avgtime"] = floatValue(AVG_TURN_BIDDING_TIME_KEY);
-    TDAddPlayerStatsByGameModeToDictionary(playerData, NORMAL_MODE, "");
-    TDAddPlayerStatsByGameModeToDictionary(playerData, HARD_MODE, "_hardmode");
-    TDAddPlayerStatsByGameModeToDictionary(playerData, LEAGUES_MODE, "_competitive");
-    TDAddPlayerStatsByGameModeToDictionary(playerData, ONLINE_MODE, "_multiplayer");
+    if (playerStats.empty()) return;
+    auto at = playerData.lower_bound(playerStats.front().column);
+    for (const PlayerStat& stat : playerStats)
+        at = std::next(playerData.insert_or_assign(at, stat.column, stat.Text()));
 }
 
-void CorvaneStatistics::TDAddStatValueToDictionary(std::map<std::string, std::string>& playerData,
-                                                   const std::string& title, const std::string& suffix,
-                                                   const std::string& value) {
-    playerData[title + suffix] = value;
+std::string CorvaneStatistics::PlayerStat::Text() const {
+    auto read = [](const SingleIntRecord* record) { return record ? record->GetValue() : 0; };
+    switch (kind) {
+        case Kind::Value:
+            return std::to_string(read(value));
+        case Kind::Sum:
+            return std::to_string(read(value) + read(other));
+        case Kind::Percent:
+            return std::to_string(GetPercentAsInteger(read(value), read(other)));
+        case Kind::Average:
+            return Format("{0}", average ? average->value() : 0.0f);
+    }
+    return {};
 }
 
-void CorvaneStatistics::TDAddPlayerStatsByGameModeToDictionary(std::map<std::string, std::string>& playerData,
-                                                               const std::string& modeWord,
-                                                               const std::string& suffix) const {
-    auto v = [&](const char* baseKey) { return RecordValue(GetStatKeyForGameMode(modeWord, baseKey)); };
-    auto add = [&](const char* title, const std::string& value) {
-        TDAddStatValueToDictionary(playerData, title, suffix, value);
+void CorvaneStatistics::TDAddStatValueToDictionary(const std::string& title, const std::string& suffix,
+                                                   PlayerStat::Kind kind, const std::string& valueKey,
+                                                   const std::string& otherKey) {
+    PlayerStat stat;
+    stat.column = title + suffix;
+    stat.kind = kind;
+    if (kind == PlayerStat::Kind::Average) {
+        stat.average = GetAverageRecord(valueKey);
+    } else {
+        stat.value = GetSingleIntRecord(valueKey);
+        if (!otherKey.empty()) stat.other = GetSingleIntRecord(otherKey);
+    }
+    playerStats.push_back(std::move(stat));
+}
+
+void CorvaneStatistics::TDAddPlayerStatsByGameModeToDictionary(const std::string& modeWord, const std::string& suffix) {
+    using Kind = PlayerStat::Kind;
+    auto key = [&](const char* baseKey) { return GetStatKeyForGameMode(modeWord, baseKey); };
+    auto add = [&](const char* title, Kind kind, const char* valueKey, const char* otherKey = nullptr) {
+        TDAddStatValueToDictionary(title, suffix, kind, key(valueKey), otherKey ? key(otherKey) : std::string());
     };
-    auto addInt = [&](const char* title, int value) { add(title, std::to_string(value)); };
-    const int rounds = v(ROUNDS_COMPLETED_KEY);
-    addInt("stat_usbidsuccessrate", GetPercentAsInteger(v(TEAM_BIDS_MET_KEY), rounds));
-    addInt("stat_thembidsuccessrate", GetPercentAsInteger(v(OPPONENT_BIDS_MET_KEY), rounds));
-    addInt("stat_totalwins", v(GAMES_WON_KEY));
-    addInt("stat_totallosses", v(GAMES_LOST_KEY));
-    addInt("stat_roundscompleted", rounds);
-    addInt("stat_gamescompleted", v(GAMES_WON_KEY) + v(GAMES_LOST_KEY));
-    addInt("stat_currwinstreak", v(CURRENT_WINNING_STREAK_KEY));
-    addInt("stat_highestwinstreak", v(LONGEST_WINNING_STREAK_KEY));
-    addInt("stat_mostrounds", v(MOST_ROUNDS_PER_GAME_KEY));
-    const AverageRecord* avgRounds = GetAverageRecord(GetStatKeyForGameMode(modeWord, AVERAGE_ROUNDS_PER_GAME_KEY));
-    add("stat_avg_rounds", Format("{0}", avgRounds ? avgRounds->value() : 0.0f));
-    addInt("stat_nil_success", GetPercentAsInteger(v(NIL_SUCCESSES_KEY), v(NIL_ATTEMPTS_KEY)));
-    addInt("stat_nil_met", v(NIL_SUCCESSES_KEY));
-    addInt("stat_nil_bid", v(NIL_ATTEMPTS_KEY));
-    addInt("stat_partner_nil_met", v(PARTNER_NIL_SUCCESSES_KEY));
-    addInt("stat_partner_nil_bid", v(PARTNER_NIL_ATTEMPTS_KEY));
-    addInt("stat_opponent_nil_met", v(OPPONENT_NIL_SUCCESSES_KEY));
-    addInt("stat_opponent_nil_bid", v(OPPONENT_NIL_ATTEMPTS_KEY));
+    add("stat_usbidsuccessrate", Kind::Percent, TEAM_BIDS_MET_KEY, ROUNDS_COMPLETED_KEY);
+    add("stat_thembidsuccessrate", Kind::Percent, OPPONENT_BIDS_MET_KEY, ROUNDS_COMPLETED_KEY);
+    add("stat_totalwins", Kind::Value, GAMES_WON_KEY);
+    add("stat_totallosses", Kind::Value, GAMES_LOST_KEY);
+    add("stat_roundscompleted", Kind::Value, ROUNDS_COMPLETED_KEY);
+    add("stat_gamescompleted", Kind::Sum, GAMES_WON_KEY, GAMES_LOST_KEY);
+    add("stat_currwinstreak", Kind::Value, CURRENT_WINNING_STREAK_KEY);
+    add("stat_highestwinstreak", Kind::Value, LONGEST_WINNING_STREAK_KEY);
+    add("stat_mostrounds", Kind::Value, MOST_ROUNDS_PER_GAME_KEY);
+    add("stat_avg_rounds", Kind::Average, AVERAGE_ROUNDS_PER_GAME_KEY);
+    add("stat_nil_success", Kind::Percent, NIL_SUCCESSES_KEY, NIL_ATTEMPTS_KEY);
+    add("stat_nil_met", Kind::Value, NIL_SUCCESSES_KEY);
+    add("stat_nil_bid", Kind::Value, NIL_ATTEMPTS_KEY);
+    add("stat_partner_nil_met", Kind::Value, PARTNER_NIL_SUCCESSES_KEY);
+    add("stat_partner_nil_bid", Kind::Value, PARTNER_NIL_ATTEMPTS_KEY);
+    add("stat_opponent_nil_met", Kind::Value, OPPONENT_NIL_SUCCESSES_KEY);
+    add("stat_opponent_nil_bid", Kind::Value, OPPONENT_NIL_ATTEMPTS_KEY);
 }
 
 // ---- the statistics menu

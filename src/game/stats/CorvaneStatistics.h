@@ -57,6 +57,9 @@ class CorvaneStatistics : public TavoStatistics {
     static const std::vector<std::string> GAME_MODES;
 
     explicit CorvaneStatistics(const std::vector<Shared<Record>>& recordList);
+    // The analytics figures hold this object's own records.
+    CorvaneStatistics(const CorvaneStatistics&) = delete;
+    CorvaneStatistics& operator=(const CorvaneStatistics&) = delete;
 
     static Shared<CorvaneStatistics> CreateStatisticsManager();
     /// The report card's records, when the profile keeps one.
@@ -134,10 +137,23 @@ class CorvaneStatistics : public TavoStatistics {
     static KeyCache* GetKeyDictionaryForDealType(const std::string& word);
 
     int RecordValue(const std::string& key) const;
-    static void TDAddStatValueToDictionary(std::map<std::string, std::string>& playerData, const std::string& title,
-                                           const std::string& suffix, const std::string& value);
-    void TDAddPlayerStatsByGameModeToDictionary(std::map<std::string, std::string>& playerData,
-                                                const std::string& modeWord, const std::string& suffix) const;
+
+    /// One analytics figure: its column and the records it reads. Records are only ever added by
+    /// the constructor, so they are found once there; the values are read at every event.
+    struct PlayerStat {
+        enum class Kind { Value, Sum, Percent, Average };
+        std::string column;
+        Kind kind = Kind::Value;
+        const SingleIntRecord* value = nullptr;
+        const SingleIntRecord* other = nullptr;
+        const AverageRecord* average = nullptr;
+        std::string Text() const;
+    };
+    /// By column, each column once.
+    std::vector<PlayerStat> playerStats;
+    void TDAddStatValueToDictionary(const std::string& title, const std::string& suffix, PlayerStat::Kind kind,
+                                    const std::string& valueKey, const std::string& otherKey = {});
+    void TDAddPlayerStatsByGameModeToDictionary(const std::string& modeWord, const std::string& suffix);
     void AddStatisticsMenuSection(std::vector<Shared<KivoListViewEntryModelBase>>& rows, const std::string& modeWord,
                                   bool withTierPoints);
 };

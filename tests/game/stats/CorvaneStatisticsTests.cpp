@@ -197,6 +197,88 @@ TEST_F(StatisticsTest, AnalyticsFiguresReadZeroWithoutDataAndPercentsCutTowardZe
     EXPECT_EQ(data["stat_shortestroundtime"], "12");
 }
 
+// Every record the figures read given a value of its own, so that a figure read from the wrong
+// record, or formatted otherwise, shows.
+void FillEveryRecord(S& stats) {
+    int n = 0;
+    for (const auto& record : stats.recordOrder) {
+        n += 1;
+        if (auto* single = dynamic_cast<KivoStatistics::SingleIntRecord*>(record.get()))
+            single->SetValue(n * 7 % 23 + n / 3);
+        else if (auto* average = dynamic_cast<KivoStatistics::AverageRecord*>(record.get()))
+            average->Combine(int64_t{n} * 5, n % 4 + 2);
+    }
+}
+
+std::string Joined(const std::map<std::string, std::string>& data) {
+    std::string text;
+    for (const auto& [key, value] : data) text += key + "=" + value + " ";
+    return text;
+}
+
+TEST_F(StatisticsTest, AnalyticsFiguresFollowTheRecordsThroughUpdatesLoadsAndResets) {
+    FillEveryRecord(*stats);
+    std::map<std::string, std::string> data;
+    stats->AddPlayerStatsToDictionary(data);
+    // As the figures were built by looking each record up by its key.
+    const std::string filled =
+        "stat_RV_watched=71 stat_averageroundscore=48.33333 stat_averageroundtime=32.5 "
+        "stat_avg_rounds=121.6667 stat_avg_rounds_competitive=131 stat_avg_rounds_hardmode=127.5 "
+        "stat_avg_rounds_multiplayer=400 stat_currwinstreak=32 stat_currwinstreak_competitive=43 "
+        "stat_currwinstreak_hardmode=38 stat_currwinstreak_multiplayer=72 stat_gamescompleted=67 "
+        "stat_gamescompleted_competitive=113 stat_gamescompleted_hardmode=78 "
+        "stat_gamescompleted_multiplayer=124 stat_highestwinstreak=39 "
+        "stat_highestwinstreak_competitive=51 stat_highestwinstreak_hardmode=45 "
+        "stat_highestwinstreak_multiplayer=56 stat_longestroundtime=22 stat_mostrounds=45 "
+        "stat_mostrounds_competitive=56 stat_mostrounds_hardmode=50 stat_mostrounds_multiplayer=62 "
+        "stat_move_bid_avgtime=27 stat_move_bid_timeout=8 stat_move_card_avgtime=70 "
+        "stat_move_card_timeout=24 stat_nil_bid=36 stat_nil_bid_competitive=48 stat_nil_bid_hardmode=42 "
+        "stat_nil_bid_multiplayer=53 stat_nil_met=38 stat_nil_met_competitive=50 "
+        "stat_nil_met_hardmode=44 stat_nil_met_multiplayer=55 stat_nil_success=105 "
+        "stat_nil_success_competitive=104 stat_nil_success_hardmode=104 stat_nil_success_multiplayer=103 "
+        "stat_opponent_nil_bid=28 stat_opponent_nil_bid_competitive=62 stat_opponent_nil_bid_hardmode=57 "
+        "stat_opponent_nil_bid_multiplayer=68 stat_opponent_nil_met=30 "
+        "stat_opponent_nil_met_competitive=64 stat_opponent_nil_met_hardmode=36 "
+        "stat_opponent_nil_met_multiplayer=70 stat_partner_nil_bid=44 "
+        "stat_partner_nil_bid_competitive=55 stat_partner_nil_bid_hardmode=49 "
+        "stat_partner_nil_bid_multiplayer=61 stat_partner_nil_met=23 stat_partner_nil_met_competitive=57 "
+        "stat_partner_nil_met_hardmode=51 stat_partner_nil_met_multiplayer=63 stat_roundscompleted=33 "
+        "stat_roundscompleted_competitive=44 stat_roundscompleted_hardmode=39 "
+        "stat_roundscompleted_multiplayer=50 stat_shortestroundtime=15 stat_thembidsuccessrate=93 "
+        "stat_thembidsuccessrate_competitive=95 stat_thembidsuccessrate_hardmode=94 "
+        "stat_thembidsuccessrate_multiplayer=142 stat_totallosses=26 stat_totallosses_competitive=60 "
+        "stat_totallosses_hardmode=31 stat_totallosses_multiplayer=66 stat_totaltime=7 stat_totalwins=41 "
+        "stat_totalwins_competitive=53 stat_totalwins_hardmode=47 stat_totalwins_multiplayer=58 "
+        "stat_usbidsuccessrate=72 stat_usbidsuccessrate_competitive=131 "
+        "stat_usbidsuccessrate_hardmode=133 stat_usbidsuccessrate_multiplayer=128 stat_winnoundos=23 "
+        "stat_winsnohints=16 ";
+    EXPECT_EQ(Joined(data), filled);
+
+    // Loaded into another manager, the same figures; reset, zeros; a round on, its own.
+    KivoDictionaryStorage store;
+    stats->SaveMyData(store);
+    auto loaded = S::CreateStatisticsManager();
+    loaded->LoadMyData(store);
+    data.clear();
+    loaded->AddPlayerStatsToDictionary(data);
+    EXPECT_EQ(Joined(data), filled);
+    loaded->ResetAllRecords();
+    data.clear();
+    loaded->AddPlayerStatsToDictionary(data);
+    EXPECT_EQ(data.size(), 80u);
+    for (const auto& [key, value] : data) EXPECT_EQ(value, "0") << key;
+    stats = loaded;
+    auto hard = CorvaneDeal::CreateRandomDeal(1, Difficulty::Hard);
+    Round(*hard, 12, 5, true, true, 1);
+    data.clear();
+    stats->AddPlayerStatsToDictionary(data);
+    EXPECT_EQ(data["stat_totalwins_hardmode"], "1");
+    EXPECT_EQ(data["stat_totalwins"], "0");
+    EXPECT_EQ(data["stat_avg_rounds_hardmode"], "1");
+    EXPECT_EQ(data["stat_usbidsuccessrate_hardmode"], "0");
+    EXPECT_EQ(data["stat_longestroundtime"], "12");
+}
+
 TEST_F(StatisticsTest, TheMenuHasASectionPerPlayedModeThatReadsTheRecordsWhenShown) {
     auto rows = stats->GetEntriesForStatisticsMenu();
     ASSERT_EQ(rows.size(), 32u);
