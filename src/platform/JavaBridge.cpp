@@ -63,6 +63,13 @@ std::string JavaValue::AsString() const {
     WrongKind("String");
 }
 
+void JavaValue::SetString(std::string_view text) {
+    if (auto* s = std::get_if<std::string>(&v_))
+        s->assign(text);
+    else
+        v_ = std::string(text);
+}
+
 Shared<JavaObject> JavaValue::AsObject() const {
     if (isNull()) return {};
     if (auto* o = std::get_if<Shared<JavaObject>>(&v_)) return *o;

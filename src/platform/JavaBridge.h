@@ -44,6 +44,9 @@ class JavaValue {
     std::string AsString() const;
     /// The text itself, not a copy; null for a value that is no text (a null one included).
     const std::string* IfString() const { return std::get_if<std::string>(&v_); }
+    /// Makes this value the text, in the room of the text it held if it held one: an argument
+    /// filled anew for each call of a loop is not given a buffer of its own each time.
+    void SetString(std::string_view text);
     Shared<JavaObject> AsObject() const;
     const Array& AsArray() const;
 

@@ -34,29 +34,11 @@ const StaticReset::Registration reset([] {
     QNESAndroidClient::ResetStatics();
 });
 
-// The Java wrapper class and the boxed value for one event value; a type the plug-in does not
-// take has no entry.
-std::pair<const char*, JavaValue> Boxed(const AnalyticsValue& value) {
-    return std::visit(
-        [](const auto& v) -> std::pair<const char*, JavaValue> {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                return {"java.lang.String", JavaValue(v)};
-            else if constexpr (std::is_same_v<T, int32_t>)
-                return {"java.lang.Integer", JavaValue(v)};
-            else if constexpr (std::is_same_v<T, int64_t>)
-                return {"java.lang.Long", JavaValue(v)};
-            else if constexpr (std::is_same_v<T, float>)
-                return {"java.lang.Float", JavaValue(static_cast<double>(v))};
-            else if constexpr (std::is_same_v<T, double>)
-                return {"java.lang.Double", JavaValue(v)};
-            else if constexpr (std::is_same_v<T, bool>)
-                return {"java.lang.Boolean", JavaValue(v)};
-            else
-                throw KeyNotFoundException("The event-tracking service takes no null value");
-        },
-        value);
-}
+// The Java wrapper class of each kind of event value, by the value's index; the null value has
+// none, as the plug-in takes no null.
+constexpr const char* BOX_CLASSES[] = {nullptr,           "java.lang.String", "java.lang.Integer", "java.lang.Long",
+                                       "java.lang.Float", "java.lang.Double", "java.lang.Boolean"};
+static_assert(std::size(BOX_CLASSES) == std::variant_size_v<AnalyticsValue>);
 }  // namespace
 
 // ---- Android client
@@ -130,25 +112,41 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     if (!controller) return;
     // One value the plug-in cannot take fails the event before it is added: the map is dropped.
     // The few wrapper classes are looked up once an event, not once a value.
-    // The argument lists are made once and refilled: a value is moved in rather than copied.
-    std::vector<std::pair<const char*, Shared<JavaClass>>> classes;
-    JavaArgs one(1);
-    auto box = [&](const char* className, JavaValue v) {
-        // The names are the same few literals: their addresses tell them apart before their text.
-        auto it = std::find_if(classes.begin(), classes.end(),
-                               [&](auto& c) { return c.first == className || std::string_view(c.first) == className; });
-        if (it == classes.end()) it = classes.emplace(classes.end(), className, JavaBridge::FindClass(className));
-        one[0] = std::move(v);
-        return it->second->New(one);
+    Shared<JavaClass> classes[std::size(BOX_CLASSES)];
+    auto classOf = [&](size_t kind) -> JavaClass& {
+        if (!classes[kind]) classes[kind] = JavaBridge::FindClass(BOX_CLASSES[kind]);
+        return *classes[kind];
+    };
+    constexpr size_t TEXT = 1;
+    // The argument lists are made once and refilled: a text is copied into the room of the last.
+    JavaArgs text(1), number(1);
+    auto boxText = [&](std::string_view s) {
+        text[0].SetString(s);
+        return classOf(TEXT).New(text);
     };
     auto map = JavaBridge::New("java.util.HashMap");
     // Found once for the whole event, as a method id would be.
     const JavaObject::Method& put = map->MethodOf("put");
     JavaArgs two(2);
     for (auto& [key, value] : event) {
-        auto [className, boxed] = Boxed(value);
-        two[0] = box("java.lang.String", key);
-        two[1] = box(className, std::move(boxed));
+        if (!BOX_CLASSES[value.index()]) throw KeyNotFoundException("The event-tracking service takes no null value");
+        two[0] = boxText(key);
+        two[1] = std::visit(
+            [&](const auto& v) -> Shared<JavaObject> {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    return {};
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    return boxText(v);
+                } else {
+                    if constexpr (std::is_same_v<T, float>)
+                        number[0] = JavaValue(static_cast<double>(v));
+                    else
+                        number[0] = JavaValue(v);
+                    return classOf(value.index()).New(number);
+                }
+            },
+            value);
         put(two);
     }
     controller->Call("addEvent", {table, map});
