@@ -70,6 +70,15 @@ void JavaValue::SetString(std::string_view text) {
         v_ = std::string(text);
 }
 
+void JavaValue::SetObject(Shared<JavaObject> object) {
+    if (!object)
+        v_ = std::monostate();
+    else if (auto* o = std::get_if<Shared<JavaObject>>(&v_))
+        *o = std::move(object);
+    else
+        v_ = std::move(object);
+}
+
 Shared<JavaObject> JavaValue::AsObject() const {
     if (isNull()) return {};
     if (auto* o = std::get_if<Shared<JavaObject>>(&v_)) return *o;

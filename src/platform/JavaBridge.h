@@ -48,6 +48,10 @@ class JavaValue {
     /// filled anew for each call of a loop is not given a buffer of its own each time.
     void SetString(std::string_view text);
     Shared<JavaObject> AsObject() const;
+    /// The object's handle itself, not a copy; null for a value that is no object (a null one included).
+    const Shared<JavaObject>* IfObject() const { return std::get_if<Shared<JavaObject>>(&v_); }
+    /// Makes this value the object (null for an empty handle), in the place of the handle it held.
+    void SetObject(Shared<JavaObject> object);
     const Array& AsArray() const;
 
   private:

@@ -130,8 +130,8 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     JavaArgs two(2);
     for (auto& [key, value] : event) {
         if (!BOX_CLASSES[value.index()]) throw KeyNotFoundException("The event-tracking service takes no null value");
-        two[0] = boxText(key);
-        two[1] = std::visit(
+        two[0].SetObject(boxText(key));
+        two[1].SetObject(std::visit(
             [&](const auto& v) -> Shared<JavaObject> {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::monostate>) {
@@ -146,7 +146,7 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
                     return classOf(value.index()).New(number);
                 }
             },
-            value);
+            value));
         put(two);
     }
     controller->Call("addEvent", {table, map});

@@ -600,6 +600,15 @@ std::shared_ptr<const MapEntries>& SharedEntries() {
 }
 constexpr const char* SHARE_ENTRIES_METHOD = "shareEntries";
 
+// An object argument by its handle, without a copy of it; the empty handle for null, and a
+// JavaException for a value of another kind.
+const Shared<JavaObject>& ObjectArgument(const JavaValue& v) {
+    static const Shared<JavaObject> none;
+    if (const Shared<JavaObject>* object = v.IfObject()) return *object;
+    if (!v.isNull()) (void)v.AsObject();
+    return none;
+}
+
 void DefineHashMap() {
     if (JavaBridge::HasClass("java.util.HashMap")) return;
     auto c = MakeShared<JavaClass>("java.util.HashMap");
@@ -611,14 +620,14 @@ void DefineHashMap() {
         o->Define("put", [entries](const JavaArgs& a) {
             if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: put takes two arguments");
             // A text key is read straight from its box, without a JSON value between.
-            const Shared<JavaObject> keyBox = a[0].AsObject();
+            const Shared<JavaObject>& keyBox = ObjectArgument(a[0]);
             size_t hash = 0;
             const std::string* cached = keyBox ? CachedTextBoxes().TextOf(keyBox.get(), &hash) : nullptr;
             std::string key = cached                                                ? *cached
                               : keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
                                                                                     : Unbox(keyBox).AsString();
             if (!cached) hash = std::hash<std::string_view>{}(key);
-            JsonValue value = Unbox(a[1].AsObject());
+            JsonValue value = Unbox(ObjectArgument(a[1]));
             if (entries->use_count() > 1) *entries = std::make_shared<MapEntries>(**entries);
             (*entries)->Put(std::move(key), hash, std::move(value));
             return JavaValue();
