@@ -438,34 +438,46 @@ class TextBoxes {
             byBox_.resize(kSlots);
         }
         const size_t hash = std::hash<std::string_view>{}(text);
-        const size_t at = hash & (kSlots - 1);
-        Slot& slot = slots_[at];
-        if (!slot.box || slot.text != text) {
-            // The box that leaves the slot may live on in a map: it is read from its fields again.
-            if (slot.box) {
-                Index& old = byBox_[IndexOf(slot.box.get())];
-                if (old.box == slot.box.get()) old.box = nullptr;
+        // Two places a text may stand, so that two texts often used together do not keep
+        // putting each other out; the one used longer ago makes way.
+        const size_t first = hash & (kSlots - 1);
+        ++uses_;
+        for (size_t at : {first, first ^ 1}) {
+            Slot& slot = slots_[at];
+            if (slot.box && slot.hash == hash && slot.text == text) {
+                slot.lastUse = uses_;
+                return slot.box;
             }
-            slot.text = std::string(text);
-            slot.hash = hash;
-            slot.box = MakeBox(TEXT_BOX, JavaValue(slot.text));
-            byBox_[IndexOf(slot.box.get())] = {slot.box.get(), static_cast<uint32_t>(at)};
         }
+        const size_t at = slots_[first ^ 1].lastUse < slots_[first].lastUse ? first ^ 1 : first;
+        Slot& slot = slots_[at];
+        // The box that leaves the slot may live on in a map: it is read from its fields again.
+        slot.text = std::string(text);
+        slot.hash = hash;
+        slot.lastUse = uses_;
+        slot.box = MakeBox(TEXT_BOX, JavaValue(slot.text));
+        const size_t place = IndexOf(slot.box.get());
+        byBox_[Held(byBox_[place]) ? place ^ 1 : place] = {slot.box.get(), static_cast<uint32_t>(at)};
         return slot.box;
     }
 
     /// The text of a box this cache holds, and its hash; null for any other object.
     const std::string* TextOf(const JavaObject* box, size_t* hash = nullptr) const {
-        if (byBox_.empty()) return nullptr;
-        const Index& index = byBox_[IndexOf(box)];
-        if (index.box != box) return nullptr;
-        if (hash) *hash = slots_[index.slot].hash;
-        return &slots_[index.slot].text;
+        if (byBox_.empty() || !box) return nullptr;
+        const size_t place = IndexOf(box);
+        for (size_t i : {place, place ^ 1}) {
+            const Index& index = byBox_[i];
+            if (index.box != box || !Held(index)) continue;
+            if (hash) *hash = slots_[index.slot].hash;
+            return &slots_[index.slot].text;
+        }
+        return nullptr;
     }
 
     void Clear() {
         slots_.clear();
         byBox_.clear();
+        uses_ = 0;
     }
 
   private:
@@ -473,6 +485,7 @@ class TextBoxes {
     struct Slot {
         std::string text;
         size_t hash = 0;
+        uint64_t lastUse = 0;
         Shared<JavaObject> box;
     };
     struct Index {
@@ -480,8 +493,13 @@ class TextBoxes {
         uint32_t slot = 0;
     };
     std::vector<Slot> slots_;
-    // Where each cached box stands, by its address; a box whose place another took is not found.
+    // Where each cached box stands, in one of two places by its address; a box whose places others
+    // took is not found.
     std::vector<Index> byBox_;
+    uint64_t uses_ = 0;
+
+    // Whether the entry still tells a box the cache holds.
+    bool Held(const Index& index) const { return index.box && slots_[index.slot].box.get() == index.box; }
 
     static size_t IndexOf(const JavaObject* box) {
         const auto bits = reinterpret_cast<uintptr_t>(box);
