@@ -344,7 +344,8 @@ void KivoGameLogic::OnGameWon() {
         if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current) && IsEventDealWon())
             KivoWeeklyEventsManager::instance()->OnDealComplete();
         HandleGameWonForAdditionalGameFeatures();
-        if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
+        if (!SavesAfterGameWon())
+            if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
         ReportGameWonAnalytics(deal, result, dailyChallengeResults);
         if (ShouldReportNewDealsOrSolutions(logicStateBase())) ReportNewDealOrSolution(logicStateBase(), result);
         if (ShouldSendDealCollectionReport()) SendDealCollectionReport(true, currDealBase());

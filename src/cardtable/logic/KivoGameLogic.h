@@ -475,6 +475,9 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     virtual void OnWinningSequencesCompleted();
     virtual bool ShouldSkipResultsScreen() { return false; }
     virtual bool ShouldLogStatisticsOnGameWon() { return true; }
+    /// Whether a subclass's own game-won step saves once it is done, so the step here need not save
+    /// the same won game a moment before.
+    virtual bool SavesAfterGameWon() { return false; }
     /// Whether the event deal in play is won at this game-won step: a game of several rounds wins it
     /// only at its end.
     virtual bool IsEventDealWon() { return true; }

@@ -531,6 +531,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     Shared<KivoTimerBase> hudDisappearCountdownTimer;
 
     void OnGameWon() override;
+    // The won round is saved once, at the end of the game's own step, with the leagues' results in it.
+    bool SavesAfterGameWon() override { return true; }
     void OnGameLost() override;
     // A replaced deal is never counted lost by the framework: forfeits are the game's own.
     void CheckForLostGame(KivoGameLogicState*, bool) override {}
