@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScreenArea.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 
@@ -224,6 +225,33 @@ TEST_F(GardenScenario, TheCounterExplanationLeavesTheCountInSight) {
             EXPECT_LE(bubbleBottom, top) << bubble << " over the counter " << counter;
     }
     EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// Sideways, the play button stands inside its panel with room at both sides, on a phone and on a
+// tablet alike.
+TEST_F(GardenScenario, ThePlayButtonKeepsClearOfItsPanelsEdgesSideways) {
+    for (const std::vector<std::string>& window : {std::vector<std::string>{"--window", "960x540"},
+                                                   std::vector<std::string>{"--window", "1024x768", "--tablet"}}) {
+        SCOPED_TRACE(scenario::ShapeName(window));
+        std::vector<std::string> options = Options(settings);
+        options.insert(options.end(), window.begin(), window.end());
+        const std::filesystem::path folder = run / window[1];
+        std::filesystem::create_directories(folder);
+        DriveSession drive(folder, options);
+        for (const char* command : {"wait 5", "pages", "wait 6", "show garden", "wait 1"})
+            ASSERT_TRUE(drive(command)["ok"]) << command;
+        const json ui = drive("ui");
+        const int width = std::stoi(window[1].substr(0, window[1].find('x')));
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+        bool found = false;
+        for (const json& button : ui["buttons"])
+            if (button["node"] == "play") {
+                found = true;
+                const scenario::Area play = scenario::AreaOf(button["rect"]);
+                EXPECT_LE(play.right, width - 12) << scenario::Show(play);
+            }
+        EXPECT_TRUE(found) << ui["buttons"];
+    }
 }
 
 }  // namespace
