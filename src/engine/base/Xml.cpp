@@ -1,6 +1,7 @@
 #include "engine/base/Xml.h"
 
 #include <algorithm>
+#include <cstring>
 #include <pugixml.hpp>
 
 struct XmlDocument::Impl {
@@ -22,8 +23,15 @@ bool XmlDocument::Load(std::string_view text) {
     impl_ = std::make_unique<Impl>();
     error_.clear();
     errorLine_ = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') impl_->lineStarts.push_back(i + 1);
+    // Found by memchr: a look at each byte cost half as much as the parse itself.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* at = begin; at < end;) {
+        const void* newline = std::memchr(at, '\n', size_t(end - at));
+        if (!newline) break;
+        at = static_cast<const char*>(newline) + 1;
+        impl_->lineStarts.push_back(size_t(at - begin));
+    }
     auto result = impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
                                          pugi::encoding_utf8);
     if (!result) {
