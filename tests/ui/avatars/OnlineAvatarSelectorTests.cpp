@@ -240,6 +240,28 @@ TEST_F(OnlineAvatarSelectorTest, TheOutfitsInTheCarouselsWindowShowWhole) {
     }
 }
 
+// Surprise me and Done side by side need a clear gap, or they read as one control.
+TEST_F(OnlineAvatarSelectorTest, SurpriseMeAndDoneStandClearOfEachOther) {
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        const TavoOnlineAvatarData user = Record(3, 104, 206, 303, 2001);
+        Selector* selector = Open(shape, &user);
+        ASSERT_TRUE(selector);
+        TavoOnlineAvatarSelectorElements& shown = Shown(selector);
+        ASSERT_TRUE(shown.randomButton && shown.doneButton);
+        const auto random = shown.randomButton->node().transformAs<RectTransform>()->GetWorldCorners();
+        const auto done = shown.doneButton->node().transformAs<RectTransform>()->GetWorldCorners();
+        const float height = std::abs(done[1].y - done[0].y);
+        // Beside each other on their side, one over the other or apart when upright.
+        const float across = std::max(done[0].x - random[2].x, random[0].x - done[2].x);
+        const float down = std::max(std::min(random[0].y, random[1].y) - std::max(done[0].y, done[1].y),
+                                    std::min(done[0].y, done[1].y) - std::max(random[0].y, random[1].y));
+        EXPECT_GE(std::max(across, down), height / 4);
+        selector->ViewWasDismissed();
+        Run(0.05f);
+    }
+}
+
 TEST_F(OnlineAvatarSelectorTest, EveryLayoutOpensWithRealParts) {
     for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
