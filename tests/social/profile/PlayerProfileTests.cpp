@@ -103,6 +103,24 @@ TEST_F(PlayerProfileTest, ThePageShowsTheFallbacksWithoutProgressionAndHidesTheS
     }
 }
 
+// The date line stands over the level bar with room between them, not on the bar's edge.
+TEST_F(PlayerProfileTest, TheDateLineStandsClearOfTheLevelBar) {
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        int done = 0;
+        TavoPlayerProfilePageController* page = OpenPage(shape, &done);
+        ASSERT_TRUE(page);
+        TavoPlayerProfilePageElements* layout = page->currentlyDisplayedElement();
+        ASSERT_TRUE(layout && layout->beenPlayingSinceText && layout->progressionBarElements);
+        Node* row = layout->beenPlayingSinceText->node().parent();
+        ASSERT_TRUE(row);
+        const auto since = row->transformAs<RectTransform>()->GetWorldCorners();
+        const auto bar = layout->progressionBarElements->node().transformAs<RectTransform>()->GetWorldCorners();
+        const float height = std::abs(since[1].y - since[0].y);
+        EXPECT_GE(std::min(since[0].y, since[1].y) - std::max(bar[0].y, bar[1].y), height / 10);
+    }
+}
+
 TEST_F(PlayerProfileTest, ANicknameOfSpacesIsIgnoredAndAnotherIsShownTrimmed) {
     int done = 0;
     TavoPlayerProfilePageController* page = OpenPage(kShapes[0], &done);
