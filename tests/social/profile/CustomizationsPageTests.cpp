@@ -17,6 +17,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteManager.h"
@@ -163,6 +164,29 @@ TEST_F(CustomizationsPageTest, WithoutEmotesThePortraitsStandAloneWithTheCurrent
         EXPECT_TRUE(Outlined(Tile(*portraits, 2)));
         EXPECT_FALSE(Outlined(Tile(*portraits, 3)));
         Shot(std::string("customizations-portraits-") + shape.name);
+    }
+}
+
+// Where the portraits do not all fit, the grid must show part of the first row out of view: a window
+// that ends between two rows hides the rest with nothing to say that the grid scrolls.
+TEST_F(CustomizationsPageTest, APortraitGridThatScrollsShowsTheTopOfItsNextRow) {
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        Page* page = Open(shape, false);
+        ASSERT_TRUE(page);
+        Portraits* portraits = PortraitsOf(*page);
+        ASSERT_TRUE(portraits && portraits->scrollRect && portraits->scrollRect->viewport);
+        const auto window = portraits->scrollRect->viewport->GetWorldCorners();
+        const float bottom = std::min(window[0].y, window[1].y);
+        bool cut = false, hidden = false;
+        for (const Ref<KivoCustomizeItem>& view : portraits->activeViews) {
+            ASSERT_TRUE(view);
+            const auto tile = view->node().transformAs<RectTransform>()->GetWorldCorners();
+            const float top = std::max(tile[0].y, tile[1].y), low = std::min(tile[0].y, tile[1].y);
+            if (low < bottom && top > bottom) cut = true;
+            if (top <= bottom) hidden = true;
+        }
+        EXPECT_TRUE(cut || !hidden) << "a row lies wholly below the window and none shows in part";
     }
 }
 
