@@ -286,7 +286,7 @@ bool KivoTimedEventToolbarElements::WrapMessage(float width, float height) {
     for (float most = *messageFontSize_;;) {
         buttonMessageText->setMaxSize(most);
         buttonMessageText->setAutoSize(true);
-        Canvas::ForceUpdateCanvases();
+        Canvas::UpdateAll(0, 0, false);
         const TextLayout& laid = buttonMessageText->layout();
         // A box without room is laid out unbounded: it holds nothing.
         const Rect box = buttonMessageText->rectTransform() ? buttonMessageText->rectTransform()->rect() : Rect();
@@ -325,8 +325,9 @@ float KivoTimedEventToolbarElements::FitMessage(bool maximizesToRight) {
             buttonMessageText->setFontSize(*messageFontSize_);
         }
         if (fitter) fitter->setHorizontalFit(FitMode::PreferredSize);
-        // The label's size is known only once the canvases have laid it out.
-        Canvas::ForceUpdateCanvases();
+        // The label's size is known only once the canvases have laid it out; the fit reads no
+        // geometry, which waits for the drawing.
+        Canvas::UpdateAll(0, 0, false);
     };
     asMade();
     const float full = buttonMessageContainer->rect().width;
