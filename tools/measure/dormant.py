@@ -13,6 +13,7 @@ own looking, as its `play` answers tell (the frames that its taps run are the ga
 games differ in their deals, so the game's CPU is also compared per round.
 
   tools/measure/dormant.py build/release --games 5 travelMap souvenirMap ...
+  tools/measure/dormant.py build/release --games 3 --seeds 10     (whole games of ten seeds)
 """
 
 import argparse
@@ -49,8 +50,8 @@ def frames(build, screen, seconds, dormant):
     return {**stats[1], "dragged": stats[2]}, bad
 
 
-def game(build, dormant):
-    cmd = [os.path.join(build, "corvane-drive"), "--seed", "1", "--content", os.path.abspath("content"),
+def game(build, dormant, seed=1):
+    cmd = [os.path.join(build, "corvane-drive"), "--seed", str(seed), "--content", os.path.abspath("content"),
            "--baked", os.path.abspath(os.path.join("build", "content"))] + (["--dormant", dormant] if dormant else [])
     child = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     child.stdin.write("play 1\n" * 40)
@@ -88,6 +89,8 @@ def main():
     p.add_argument("--dormant", default="all")
     p.add_argument("--seconds", type=float, default=4)
     p.add_argument("--games", type=int, default=0)
+    p.add_argument("--seeds", type=int, default=1,
+                   help="games of seeds 1 to N, each --games times a kind; the sums over the seeds compared too")
     args = p.parse_intermixed_args()
     print("load", os.getloadavg(), flush=True)
     known = {s["name"]: s for s in tour.screens(args.build, args.dormant)}
@@ -114,21 +117,31 @@ def main():
                           "p99": s and s["frameMsP99"],
                           "draggedFrames": s and s["dragged"]["frames"], "draggedMedian": s and s["dragged"]["frameMsMedian"],
                           "draggedP99": s and s["dragged"]["frameMsP99"], "problems": bad}), flush=True)
-    runs = {"": [], args.dormant: []}
+    kinds = ("", args.dormant)
+    bySeed = {seed: {d: [] for d in kinds} for seed in range(1, args.seeds + 1)}
     for _ in range(args.games):
-        for d in runs:
-            r = game(args.build, d)
-            runs[d].append(r)
-            print(json.dumps({"dormant": d, **r}), flush=True)
+        for seed in bySeed:
+            for d in kinds:
+                r = game(args.build, d, seed)
+                bySeed[seed][d].append(r)
+                print(json.dumps({"dormant": d, "seed": seed, **r}), flush=True)
+    keys = ("game", "gamePerRound", "rounds", "process", "wall", "user", "system", "minorFaults")
     if args.games:
-        med = {d: {k: statistics.median(r[k] for r in rs)
-                   for k in ("game", "gamePerRound", "rounds", "process", "wall", "user", "system", "minorFaults")}
-               for d, rs in runs.items()}
+        runs = bySeed[1]
+        med = {d: {k: statistics.median(r[k] for r in rs) for k in keys} for d, rs in runs.items()}
         # The laid features draw from the same random numbers as the deals, so the two games differ
         # in their deals and in how many rounds they last: a round is compared as well as a game.
         print(json.dumps({"medians": med, "gameRatio": med[args.dormant]["game"] / med[""]["game"],
                           "roundRatio": med[args.dormant]["gamePerRound"] / med[""]["gamePerRound"],
                           "processRatio": med[args.dormant]["process"] / med[""]["process"]}), flush=True)
+    if args.games and args.seeds > 1:
+        # Over many seeds the luck of the deals evens out: the medians of each seed's games summed.
+        sums = {d: {k: sum(statistics.median(r[k] for r in bySeed[seed][d]) for seed in bySeed)
+                    for k in ("game", "rounds", "process")} for d in kinds}
+        print(json.dumps({"seeds": args.seeds, "sums": sums,
+                          "seedsGameRatio": sums[args.dormant]["game"] / sums[""]["game"],
+                          "seedsRoundRatio": (sums[args.dormant]["game"] / sums[args.dormant]["rounds"])
+                          / (sums[""]["game"] / sums[""]["rounds"])}), flush=True)
     print("load", os.getloadavg(), flush=True)
 
 
