@@ -88,6 +88,8 @@ void GlyphAtlas::Clear() {
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
     imageShelves_.clear();
+    imageColumns_.clear();
+    standing_ = false;
     imageRows_ = 0;
     AddWhite();
     ++generation_;
@@ -120,7 +122,7 @@ bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
     auto gapFor = [&](auto& s) {
         return std::find_if(s.gaps.begin(), s.gaps.end(), [&](const auto& g) { return g.second >= w + 1; });
     };
-    auto fits = [&](const Shelf& s) { return s.x + w + 1 <= width_ || gapFor(s) != s.gaps.end(); };
+    auto fits = [&](const Shelf& s) { return s.x + w + 1 <= ShelfEnd(s.y, s.height) || gapFor(s) != s.gaps.end(); };
     // The best shelf wastes the fewest rows; one far taller than the picture is taken only when
     // no new shelf fits.
     Shelf* best = nullptr;
@@ -132,14 +134,16 @@ bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
     }
     if (!best) {
         const int y = imageShelves_.empty() ? 1 : imageShelves_.back().y + imageShelves_.back().height + 1;
-        if (y + h + 1 <= limit) {
+        if (y + h + 1 <= limit && 1 + w + 1 <= ShelfEnd(y, h)) {
             imageShelves_.push_back({y, h, 1, {}});
             best = &imageShelves_.back();
         } else {
             best = roomy;
         }
     }
-    if (!best || best->y + best->height + 1 > limit) return false;
+    // Shelves are about as tall as what they hold, so one taller than all of them would otherwise
+    // need rows of its own that the atlas may lack while the shelves' ends stand empty.
+    if (!best || best->y + best->height + 1 > limit) return standing_ && PlaceColumn(w, h, limit, texX, texY);
     texY = best->y;
     if (auto gap = gapFor(*best); gap != best->gaps.end()) {
         texX = gap->first;
@@ -154,7 +158,49 @@ bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
     return true;
 }
 
+int GlyphAtlas::ShelfEnd(int y, int h) const {
+    int end = width_;
+    for (const Column& c : imageColumns_)
+        if (c.y < y + h + 1 && y < c.y + c.height + 1) end = std::min(end, c.x);
+    return end;
+}
+
+bool GlyphAtlas::PlaceColumn(int w, int h, int limit, int& texX, int& texY) {
+    // From the bottom of each shelf in turn, and above the last: the lowest spot wins.
+    std::vector<int> starts{1};
+    for (const Shelf& s : imageShelves_) starts.push_back(s.y);
+    for (const Column& c : imageColumns_) starts.push_back(c.y + c.height + 1);
+    std::sort(starts.begin(), starts.end());
+    for (int y : starts) {
+        if (y + h + 1 > limit) break;
+        const int x = ShelfEnd(y, h) - (w + 1);
+        if (x < 1) continue;
+        bool clear = true;
+        for (const Shelf& s : imageShelves_)
+            if (s.y < y + h + 1 && y < s.y + s.height + 1 && s.x > x) clear = false;
+        if (!clear) continue;
+        imageColumns_.push_back({x, y, w, h});
+        imageRows_ = std::max(imageRows_, y + h + 1);
+        texX = x;
+        texY = y;
+        return true;
+    }
+    return false;
+}
+
+void GlyphAtlas::CountImageRows() {
+    imageRows_ = imageShelves_.empty() ? 0 : imageShelves_.back().y + imageShelves_.back().height + 1;
+    for (const Column& c : imageColumns_) imageRows_ = std::max(imageRows_, c.y + c.height + 1);
+}
+
 void GlyphAtlas::ReleaseImage(int texX, int texY, int w) {
+    if (auto c = std::find_if(imageColumns_.begin(), imageColumns_.end(),
+                              [&](const Column& c) { return c.x == texX && c.y == texY && c.width == w; });
+        c != imageColumns_.end()) {
+        imageColumns_.erase(c);
+        CountImageRows();
+        return;
+    }
     auto shelf = std::find_if(imageShelves_.begin(), imageShelves_.end(), [&](const Shelf& s) { return s.y == texY; });
     if (shelf == imageShelves_.end() || w < 1 || texX < 1 || texX + w + 1 > shelf->x) return;
     auto& gaps = shelf->gaps;
@@ -176,7 +222,7 @@ void GlyphAtlas::ReleaseImage(int texX, int texY, int w) {
     }
     // Empty shelves at the far end give their rows back, for pictures of other heights.
     while (!imageShelves_.empty() && imageShelves_.back().x == 1) imageShelves_.pop_back();
-    imageRows_ = imageShelves_.empty() ? 0 : imageShelves_.back().y + imageShelves_.back().height + 1;
+    CountImageRows();
 }
 
 int64_t GlyphAtlas::releasedImageArea() const {
@@ -188,6 +234,7 @@ int64_t GlyphAtlas::releasedImageArea() const {
 
 void GlyphAtlas::ClearImages() {
     imageShelves_.clear();
+    imageColumns_.clear();
     imageRows_ = 0;
 }
 

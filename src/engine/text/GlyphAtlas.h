@@ -58,9 +58,13 @@ class GlyphAtlas {
     /// can share draw calls. Pictures take rows from the far end, at most three quarters of them, and
     /// leave the glyphs theirs; they go when the atlas is cleared. A picture joins the lowest
     /// shelf of pictures about its height that has room, so that small ones do not waste rows
-    /// beside tall ones. Answers the block's corner in texture pixels (rows bottom-up); false
-    /// when there is no room.
+    /// beside tall ones. Once pictures may stand, one taller than any shelf, when no new shelf
+    /// fits, stands at the right across the ends of the shelves it spans. Answers the block's
+    /// corner in texture pixels (rows bottom-up); false when there is no room.
     bool PlaceImage(int w, int h, int& texX, int& texY);
+    /// Lets pictures stand across the shelves' ends until the atlas is made anew.
+    void LetPicturesStand() { standing_ = true; }
+    bool picturesStand() const { return standing_; }
     /// Gives back the room of one picture placed at that corner, `w` pixels wide, for others of
     /// its shelf's height to take.
     void ReleaseImage(int texX, int texY, int w);
@@ -100,6 +104,16 @@ class GlyphAtlas {
         std::vector<std::pair<int, int>> gaps;
     };
     std::vector<Shelf> imageShelves_;
+    // Pictures standing across shelf ends: each one's columns, from `x` on, are its own over its rows.
+    struct Column {
+        int x, y, width, height;
+    };
+    std::vector<Column> imageColumns_;
+    bool standing_ = false;
+    // The first column, on rows [y, y + h], that a standing picture takes.
+    int ShelfEnd(int y, int h) const;
+    bool PlaceColumn(int w, int h, int limit, int& texX, int& texY);
+    void CountImageRows();
     int imageRows_ = 0;
     uint64_t version_ = 1, generation_ = 1;
     Vector2 whiteUv_{0, 0};

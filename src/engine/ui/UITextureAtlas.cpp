@@ -509,6 +509,13 @@ bool UITextureAtlas::BeginFrame() {
     // A full atlas first gives up the room of pictures no live canvas shows; it grows a step only
     // when every placement is in use, since it never shrinks.
     if (std::exchange(st.roomWanted, false) && !st.compactionWanted && GlyphAtlas::instance().canGrow()) {
+        // Growing costs a page of the larger side: first, pictures taller than every shelf may
+        // stand across the shelves' ends, and what found no room looks again.
+        if (!GlyphAtlas::instance().picturesStand()) {
+            GlyphAtlas::instance().LetPicturesStand();
+            ++st.generation;
+            return true;
+        }
         CarryInUse(Entries());
         // Every placement is gone with the old texture; the next finds pack anew.
         if (GlyphAtlas::instance().Grow()) return true;

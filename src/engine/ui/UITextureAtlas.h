@@ -42,7 +42,8 @@ class UITextureAtlas {
     /// in use stay where they are; when the room given back lies in pieces too small for what
     /// wants it, every placement is given up and the pictures in use are packed again (either at
     /// most once in 60 frames, so that a full atlas cannot churn). When every placement is in
-    /// use, the glyph atlas grows a step instead. Whenever every placement is given up, the blocks
+    /// use, pictures may first stand across the glyph atlas's shelf ends (and look again), and
+    /// only when that made no room does the glyph atlas grow a step. Whenever every placement is given up, the blocks
     /// of the pictures in use (2 MB of them at most) are read back from the page first and copied
     /// into their new places from there, not read again. A coarse copy that a finer one replaced gives
     /// its room back here, not at once: graphics built before the finer copy still read it.

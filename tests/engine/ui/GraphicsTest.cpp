@@ -304,7 +304,9 @@ TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasStepByStepUpToItsLarg
     std::vector<int> packed{frame().second};
     for (int i = 0; i < 8; ++i) {
         auto [rebuilt, count] = frame();
-        if (rebuilt) sides.push_back(GlyphAtlas::instance().width()), packed.push_back(count);
+        // Before each step the pictures look again, in case they could stand across the shelves' ends.
+        if (rebuilt && GlyphAtlas::instance().width() != sides.back())
+            sides.push_back(GlyphAtlas::instance().width()), packed.push_back(count);
     }
     // A step at a time while every picture is in use: the atlas never shrinks.
     std::vector<int> steps;

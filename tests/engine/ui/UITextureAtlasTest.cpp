@@ -109,6 +109,74 @@ TEST(UITextureAtlasTest, SmallPicturesTakeAShelfOfTheirOwnBesideTallOnes) {
     GlyphAtlas::Reset();
 }
 
+TEST(UITextureAtlasTest, APictureTallerThanEveryShelfStandsAcrossTheShelvesEndsWhenNoNewShelfFits) {
+    GlyphAtlas::Reset();
+    auto& glyphs = GlyphAtlas::instance();
+    ASSERT_EQ(glyphs.width(), 1024);
+    int x = 0, y = 0;
+    // Shelves of five heights fill the pictures' rows (768 of 1024) but not their width.
+    for (int h : {250, 150, 100, 60, 190}) ASSERT_TRUE(glyphs.PlaceImage(500, h, x, y)) << h;
+    ASSERT_EQ(glyphs.imageRows(), 756);
+    ASSERT_FALSE(glyphs.PlaceImage(100, 300, x, y)) << "no new shelf fits";
+    glyphs.LetPicturesStand();
+    ASSERT_TRUE(glyphs.PlaceImage(100, 300, x, y)) << "the shelves' ends are free";
+    EXPECT_EQ(x, 1024 - 101);
+    EXPECT_EQ(y, 1);
+    // The shelves it crosses end where it stands; another stands above it, over shelves' ends.
+    ASSERT_TRUE(glyphs.PlaceImage(500, 250, x, y));
+    EXPECT_EQ(x, 1024 - 501);
+    EXPECT_EQ(y, 1 + 301);
+    ASSERT_TRUE(glyphs.PlaceImage(300, 250, x, y));
+    EXPECT_EQ(x, 502);
+    EXPECT_EQ(y, 1);
+    ASSERT_TRUE(glyphs.PlaceImage(500, 190, x, y)) << "a shelf beside neither keeps its whole width";
+    EXPECT_EQ(x, 502);
+    EXPECT_EQ(y, 565);
+    // Given back, its columns go back to the shelves.
+    glyphs.ReleaseImage(1024 - 101, 1, 100);
+    ASSERT_TRUE(glyphs.PlaceImage(200, 250, x, y));
+    EXPECT_EQ(x, 803);
+    EXPECT_EQ(y, 1);
+    GlyphAtlas::Reset();
+}
+
+TEST(UITextureAtlasTest, PicturesPlacedAndGivenBackAtRandomNeverOverlapNorReachTheGlyphs) {
+    GlyphAtlas::Reset();
+    auto& glyphs = GlyphAtlas::instance();
+    glyphs.LetPicturesStand();
+    struct Block {
+        int x, y, w, h;
+    };
+    std::vector<Block> live;
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int step = 0; step < 4000; ++step) {
+        if (!live.empty() && next(3) == 0) {
+            const size_t i = size_t(next(int(live.size())));
+            glyphs.ReleaseImage(live[i].x, live[i].y, live[i].w);
+            live.erase(live.begin() + std::ptrdiff_t(i));
+        } else {
+            // Mostly short pictures, now and then a tall one.
+            Block b{0, 0, 8 + next(200), next(8) == 0 ? 150 + next(250) : 8 + next(120)};
+            if (!glyphs.PlaceImage(b.w, b.h, b.x, b.y)) continue;
+            ASSERT_GE(b.x, 1);
+            ASSERT_GE(b.y, 1);
+            ASSERT_LE(b.x + b.w + 1, glyphs.width()) << step;
+            ASSERT_LE(b.y + b.h + 1, glyphs.imageRows()) << step;
+            for (const Block& o : live)
+                ASSERT_FALSE(b.x < o.x + o.w + 1 && o.x < b.x + b.w + 1 && b.y < o.y + o.h + 1 && o.y < b.y + b.h + 1)
+                    << "step " << step << ": " << b.w << "x" << b.h << " at " << b.x << "," << b.y << " on " << o.w
+                    << "x" << o.h << " at " << o.x << "," << o.y;
+            live.push_back(b);
+        }
+        ASSERT_LE(glyphs.imageRows(), glyphs.height() - glyphs.glyphRows()) << step;
+    }
+    GlyphAtlas::Reset();
+}
+
 TEST(UITextureAtlasTest, RoomGivenBackIsTakenAgainAndEmptyShelvesGiveTheirRowsBack) {
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
@@ -435,6 +503,12 @@ TEST(UITextureAtlasTest, PicturesInViewAreCopiedOverFromThePageWhenTheAtlasGrows
     auto late = patterned(200);
     ASSERT_FALSE(UITextureAtlas::Find(late, uv));
     const int side = GlyphAtlas::instance().width();
+    // It cannot stand across the shelves' ends either: the atlas grows once it has looked again,
+    // in a frame that builds every canvas anew.
+    ASSERT_TRUE(UITextureAtlas::BeginFrame());
+    for (auto& t : shown) ASSERT_TRUE(UITextureAtlas::Find(t, uv));
+    ASSERT_FALSE(UITextureAtlas::Find(late, uv));
+    ASSERT_EQ(GlyphAtlas::instance().width(), side);
     const uint64_t reads = UITextureAtlas::pictureReads();
     ASSERT_TRUE(UITextureAtlas::BeginFrame());
     ASSERT_GT(GlyphAtlas::instance().width(), side) << "grown, every placement given up";
@@ -455,6 +529,40 @@ TEST(UITextureAtlasTest, PicturesInViewAreCopiedOverFromThePageWhenTheAtlasGrows
     EXPECT_EQ(UITextureAtlas::pictureReads(), reads + 1) << "only the changed one is read again";
     EXPECT_TRUE(UITextureAtlas::Find(late, uv));
     EXPECT_EQ(UITextureAtlas::pictureReads(), reads + 2);
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
+
+TEST(UITextureAtlasTest, APictureThatCanStandAcrossTheShelvesEndsIsPackedWithoutGrowingTheAtlas) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    auto patterned = [](int w, int h, int seed) {
+        auto t = Texture::Create(w, h);
+        std::vector<Color32> px(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[size_t(y) * size_t(w) + size_t(x)] = Color32(uint8_t(x + seed), uint8_t(y * 3), uint8_t(x ^ y), 255);
+        t->SetPixels32(px);
+        return t;
+    };
+    // Shelves of five heights take the pictures' rows; all are in view, so none can give room back.
+    std::vector<Shared<Texture>> shown;
+    Rect uv;
+    for (int h : {250, 150, 100, 60, 180}) {
+        shown.push_back(patterned(400, h, h));
+        ASSERT_TRUE(UITextureAtlas::Find(shown.back(), uv)) << h;
+    }
+    auto tall = patterned(100, 300, 7);
+    ASSERT_FALSE(UITextureAtlas::Find(tall, uv));
+    ASSERT_TRUE(UITextureAtlas::BeginFrame()) << "found again";
+    ASSERT_TRUE(UITextureAtlas::Find(tall, uv));
+    const Texture& page = *GlyphAtlas::instance().texture();
+    const int x = int(std::lround(uv.x * float(page.width()))), y = int(std::lround(uv.y * float(page.height())));
+    EXPECT_EQ(page.ReadPixels32(x, y, 100, 300), tall->GetPixels32());
+    UITextureAtlas::BeginFrame();
+    EXPECT_EQ(GlyphAtlas::instance().width(), 1024) << "not grown";
+    for (auto& t : shown) EXPECT_TRUE(UITextureAtlas::Find(t, uv));
+    EXPECT_TRUE(UITextureAtlas::Find(tall, uv));
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
