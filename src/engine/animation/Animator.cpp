@@ -45,6 +45,7 @@ struct Animator::Runtime {
     std::unique_ptr<AnimationBinding> binding;
     std::vector<int> animated;  // every property a state of the controller animates
     std::vector<float> pose, sum, weight;
+    bool posed = false;  // pose holds what the last step wrote
 };
 
 bool AnimatorStateInfo::IsName(std::string_view name) const { return Animator::StringToHash(name) == shortNameHash; }
@@ -584,11 +585,41 @@ void Animator::WritePose() {
         }
     }
     for (int id : rt.animated) b.Write(id, rt.pose[static_cast<size_t>(id)]);
+    rt.posed = true;
+}
+
+bool Animator::PoseStands() const {
+    const Runtime& rt = *rt_;
+    if (!rt.posed || speed < 0) return false;
+    for (size_t l = 0; l < rt.layers.size(); ++l) {
+        const LayerRuntime& lr = rt.layers[l];
+        if (lr.current < 0) continue;
+        const AnimatorState& s = controller_->layers[l].states[static_cast<size_t>(lr.current)];
+        // Texts are written anew each step, and a state played backwards leaves its end.
+        if (s.clip && !s.clip->referenceTracks.empty()) return false;
+        if (StateSpeed(static_cast<int>(l), lr.current) < 0) return false;
+    }
+    // Anything else that wrote an animated property since is overwritten by a full step.
+    for (int id : rt.animated) {
+        auto p = static_cast<size_t>(id);
+        if (p >= rt.pose.size() || rt.binding->Read(id) != rt.pose[p]) return false;
+    }
+    return true;
 }
 
 void Animator::Step(float deltaSeconds) {
     if (!controller_) return;
     EnsureRuntime();
+    // At rest, with every property still at the pose written last, a step would write the same
+    // values and fire nothing: only the states' clocks move.
+    if (deltaSeconds >= 0 && isAtRest() && PoseStands()) {
+        float dt = deltaSeconds * speed;
+        for (size_t l = 0; l < rt_->layers.size(); ++l) {
+            LayerRuntime& lr = rt_->layers[l];
+            if (lr.current >= 0) lr.time += dt * StateSpeed(static_cast<int>(l), lr.current);
+        }
+        return;
+    }
     Ref<Animator> self(this);
     EnterDefaultStates();
     float dt = deltaSeconds * speed;

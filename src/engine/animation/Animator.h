@@ -148,6 +148,7 @@ class Animator : public Behaviour {
     int ParameterIndex(int hash, int kind, const char* what) const;
     int FindLayerOf(int stateHash, int layer) const;
     void WritePose();
+    bool PoseStands() const;
     std::unique_ptr<Runtime> rt_;
     Shared<AnimatorController> controller_;
     bool poked_ = true;

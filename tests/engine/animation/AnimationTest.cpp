@@ -572,3 +572,45 @@ TEST_F(ClipFixture, AnAnimatorRestsOnceItsStepsWouldChangeNothing) {
     animator->Step(0.1f);
     EXPECT_TRUE(animator->isAtRest()) << "stopped by its speed";
 }
+
+// A resting animator skips writing a pose its properties still hold; anything that moved one since,
+// or a clock that must still run, keeps the step exact.
+TEST_F(ClipFixture, ARestingAnimatorStillHoldsItsPoseAndClock) {
+    auto intro = MakeClip("intro");
+    intro->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
+    intro->AddTrack("Panel", "Transform", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 100));
+    auto controller = MakeShared<AnimatorController>();
+    controller->parameters = {{"Rate", AnimatorParameterType::Float}};
+    controller->parameters[0].defaultFloat = 1;
+    AnimatorLayer layer;
+    layer.name = "Base";
+    AnimatorState sIntro{"Intro", intro};
+    sIntro.speedParameter = "Rate";
+    layer.states = {sIntro};
+    controller->layers = {layer};
+    ASSERT_TRUE(controller->AllProblems().empty());
+    auto* animator = root->AddComponent<Animator>();
+    animator->setController(controller);
+
+    animator->Step(1.2f);
+    animator->Step(0.1f);
+    ASSERT_TRUE(animator->isAtRest());
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 1.3f, 1e-5f);
+    animator->Step(0.2f);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 1.5f, 1e-5f) << "the clock runs at rest";
+
+    probe->alpha = 0.25f;
+    animator->Step(0.1f);
+    EXPECT_FLOAT_EQ(probe->alpha, 1) << "a value written from outside is put back";
+    panel->transform().setLocalPosition({7, 0, 0});
+    animator->Step(0.1f);
+    EXPECT_FLOAT_EQ(panel->transform().localPosition().x, 100);
+
+    // Played backwards from its end, the clip moves again though nothing was set since.
+    controller->parameters[0].defaultFloat = -1;
+    animator->ResetState();
+    animator->Play("Intro", 0, 1);
+    animator->Step(0);
+    animator->Step(0.5f);
+    EXPECT_NEAR(probe->alpha, 0.5f, 1e-5f);
+}
