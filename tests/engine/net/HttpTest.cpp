@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -34,6 +38,9 @@ class LoopbackServer {
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The server says it runs before its pool of threads is made: one request answered shows the
+        // pool there, so that a test counting the threads a request starts does not count the pool's.
+        AskOnce();
     }
     ~LoopbackServer() {
         server_.stop();
@@ -42,6 +49,24 @@ class LoopbackServer {
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
   private:
+    // A plain request over a socket of its own, read to its end (the engine's client would start its
+    // own worker; the library's client is built here with other options than in the engine).
+    void AskOnce() const {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port_));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const char ask[] = "GET /hello HTTP/1.0\r\nConnection: close\r\n\r\n";
+            if (::send(fd, ask, sizeof ask - 1, 0) > 0) {
+                char buffer[512];
+                while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+                }
+            }
+        }
+        if (fd >= 0) ::close(fd);
+    }
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -125,7 +150,12 @@ TEST_F(HttpTest, TheWorkerSleepsWhileAnAnswerIsAwaited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // The worker is the thread that the request started and that is still there.
     auto started = ThreadsStartedSince(before);
-    ASSERT_EQ(started.size(), 1u);
+    if (started.size() != 1u) {
+        ADD_FAILURE() << started.size() << " threads started for one request";
+        // The answer still comes to `r`, which must outlive it.
+        PumpUntil([&] { return r.called; });
+        return;
+    }
     const int worker = started.begin()->first;
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // Nothing comes from the server in that second: a worker that turned over on a timer of its
