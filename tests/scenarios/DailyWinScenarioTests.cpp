@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,8 +29,7 @@ constexpr const char* kYesterday = "2026-03-19";
 constexpr int kOnTime = 3;
 constexpr int kLate = 2;
 
-// The seed picks how the computer players play: with 5 the user's side wins the day's first game, with 7
-// it loses it.
+// The seed picks how the computer players play.
 std::vector<std::string> StartOn(const std::string& day, const std::string& seed = "5") {
     return {"--dormant", "daily", "--seed", seed, "--date", day + "T12:00:00"};
 }
@@ -48,24 +49,37 @@ json PlayTheGame(DriveSession& drive) {
     return last;
 }
 
-/// Deals the day's challenge and plays it to its last round, dealing it again after a lost game; false
-/// when the user's side won none of four games.
-bool WinTheDay(DriveSession& drive, const std::string& day) {
-    for (int game = 0; game < 4; ++game) {
-        if (!drive("daily deal " + day)["ok"].get<bool>()) return false;
+/// A session started today in which the user's side has just won `day`'s challenge, its screens still to
+/// come; empty when no seed tried won it. The seed picks how the computer players play, and which seed
+/// wins moves with anything else that draws on its numbers, so seeds are tried in turn, a fresh session
+/// each, `setup` run and `check` asked first in every one.
+struct WonDay {
+    std::unique_ptr<TempFolder> data;
+    std::unique_ptr<DriveSession> drive;
+};
+
+WonDay WinTheDay(const std::string& day, const std::vector<std::string>& setup,
+                 const std::function<void(DriveSession&)>& check = {}) {
+    for (int seed = 5; seed < 15; ++seed) {
+        WonDay won{std::make_unique<TempFolder>(), nullptr};
+        won.drive = std::make_unique<DriveSession>(won.data->path(), StartOn(kToday, std::to_string(seed)));
+        DriveSession& drive = *won.drive;
+        for (const std::string& command : setup)
+            if (!drive(command)["ok"].get<bool>()) {
+                ADD_FAILURE() << command;
+                return {};
+            }
+        if (check) check(drive);
+        if (!drive("daily deal " + day)["ok"].get<bool>()) {
+            ADD_FAILURE() << "daily deal " << day;
+            return {};
+        }
         drive("wait 5");
         const json last = PlayTheGame(drive);
-        if (last.is_null()) return false;
-        if (last["score"][0].get<int>() > last["score"][1].get<int>()) return true;
-        // A lost game's screens are tapped away before the day is dealt again.
-        for (int step = 0; step < 10; ++step) {
-            drive("wait 1");
-            const json ui = drive("ui");
-            for (const char* text : {"See results", "Continue", "Close", "Got it", "OK"})
-                if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
-        }
+        if (last.is_null()) return {};
+        if (last["score"][0].get<int>() > last["score"][1].get<int>()) return won;
     }
-    return false;
+    return {};
 }
 
 /// What the end of a won daily game showed, watched a quarter second at a time while the user taps
@@ -175,14 +189,13 @@ TEST(DailyWinScenario, ADaysGameKeepsWhetherItIsAReplayThroughItsRounds) {
 }
 
 TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestart) {
-    TempFolder data;
-    DriveSession drive(data.path(), StartOn(kToday));
-    for (const char* command : {"wait 5", "pages", "daily crowns 9"}) ASSERT_TRUE(drive(command)["ok"]) << command;
-    json before = drive("daily");
-    ASSERT_EQ(before["monthCrowns"], 9) << before;
-    ASSERT_EQ(before["trophies"], 0) << before;
-
-    ASSERT_TRUE(WinTheDay(drive, kToday)) << "the user's side won none of four games";
+    WonDay won = WinTheDay(kToday, {"wait 5", "pages", "daily crowns 9"}, [](DriveSession& drive) {
+        json before = drive("daily");
+        EXPECT_EQ(before["monthCrowns"], 9) << before;
+        EXPECT_EQ(before["trophies"], 0) << before;
+    });
+    ASSERT_TRUE(won.drive) << "the user's side won the day's game under no seed tried";
+    DriveSession& drive = *won.drive;
     const WinSteps seen = WatchTheWin(drive, 30);
     EXPECT_TRUE(seen.calendar);
     ASSERT_FALSE(seen.banners.empty());
@@ -209,11 +222,9 @@ TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestar
 }
 
 TEST(DailyWinScenario, ADayWonLateEarnsAPlainCrownAndTheLateCrownsBox) {
-    TempFolder data;
-    DriveSession drive(data.path(), StartOn(kToday));
-    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
-
-    ASSERT_TRUE(WinTheDay(drive, kYesterday)) << "the user's side won none of four games";
+    WonDay won = WinTheDay(kYesterday, {"wait 5", "pages"});
+    ASSERT_TRUE(won.drive) << "the user's side won the day's game under no seed tried";
+    DriveSession& drive = *won.drive;
     const WinSteps seen = WatchTheWin(drive, 30);
     ASSERT_FALSE(seen.banners.empty());
     EXPECT_EQ(seen.banners.front(), "Crown");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,46 +61,57 @@ class EventDealScenario : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(EventDealScenario, AGameWonByTheUsersSideOpensTheMapOnTheNextLevel) {
     const EventCase event = GetParam();
-    TempFolder data;
-    DriveSession drive(data.path(), {"--dormant", event.feature});
-    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
-    json report = drive(event.feature);
-    ASSERT_TRUE(report["ok"]) << report;
-    ASSERT_TRUE(report["available"]) << report;
-    // An event that runs on some days only is waited for, a day at a time.
-    for (int day = 0; day < 14 && report.contains("active") && report["active"].is_null(); ++day) {
-        ASSERT_TRUE(drive("clock 86400")["ok"]);
-        drive("wait 1");
-        report = drive(event.feature);
-    }
-    ASSERT_FALSE(report.contains("active") && report["active"].is_null()) << report;
-    const int before = Completed(drive, event);
+    // The deals are the same for every player, and the seed picks how the computer players play them:
+    // which seed lets the user's side win moves with anything else that draws on its numbers, so seeds
+    // are tried in turn, a fresh session each, and a game lost is dealt again, as its retry would.
+    std::unique_ptr<TempFolder> data;
+    std::unique_ptr<DriveSession> session;
     bool won = false;
-    // The deals are the same for every player; a game lost is dealt again, as its retry would.
-    for (int game = 0; game < 4 && !won; ++game) {
-        SCOPED_TRACE("game " + std::to_string(game));
-        ASSERT_TRUE(drive(std::string(event.feature) + " deal")["ok"]);
-        json last;
-        for (int round = 0; round < 40; ++round) {
-            json played = drive("play 1");
-            ASSERT_TRUE(played["ok"]) << played;
-            ASSERT_FALSE(played["rounds"].empty()) << played;
-            last = played["rounds"].back();
-            if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
-            EXPECT_EQ(Completed(drive, event), before) << "a round of the game counts nothing";
-            EXPECT_FALSE(MapShown(drive, event));
+    int before = 0;
+    for (int seed = 1; seed <= 8 && !won; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        session.reset();
+        data = std::make_unique<TempFolder>();
+        session = std::make_unique<DriveSession>(
+            data->path(), std::vector<std::string>{"--dormant", event.feature, "--seed", std::to_string(seed)});
+        DriveSession& drive = *session;
+        for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+        json report = drive(event.feature);
+        ASSERT_TRUE(report["ok"]) << report;
+        ASSERT_TRUE(report["available"]) << report;
+        // An event that runs on some days only is waited for, a day at a time.
+        for (int day = 0; day < 14 && report.contains("active") && report["active"].is_null(); ++day) {
+            ASSERT_TRUE(drive("clock 86400")["ok"]);
+            drive("wait 1");
+            report = drive(event.feature);
         }
-        ASSERT_GE(std::max(last["score"][0].get<int>(), last["score"][1].get<int>()), kTarget) << last;
-        won = last["score"][0].get<int>() > last["score"][1].get<int>();
-        if (!won) {
-            EXPECT_FALSE(OnToTheMap(drive, event)) << "a lost game opens no map";
-            EXPECT_EQ(Completed(drive, event), before) << "a lost game counts nothing";
-            continue;
+        ASSERT_FALSE(report.contains("active") && report["active"].is_null()) << report;
+        before = Completed(drive, event);
+        for (int game = 0; game < 2 && !won; ++game) {
+            SCOPED_TRACE("game " + std::to_string(game));
+            ASSERT_TRUE(drive(std::string(event.feature) + " deal")["ok"]);
+            json last;
+            for (int round = 0; round < 40; ++round) {
+                json played = drive("play 1");
+                ASSERT_TRUE(played["ok"]) << played;
+                ASSERT_FALSE(played["rounds"].empty()) << played;
+                last = played["rounds"].back();
+                if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
+                EXPECT_EQ(Completed(drive, event), before) << "a round of the game counts nothing";
+                EXPECT_FALSE(MapShown(drive, event));
+            }
+            ASSERT_GE(std::max(last["score"][0].get<int>(), last["score"][1].get<int>()), kTarget) << last;
+            won = last["score"][0].get<int>() > last["score"][1].get<int>();
+            if (!won) {
+                EXPECT_FALSE(OnToTheMap(drive, event)) << "a lost game opens no map";
+                EXPECT_EQ(Completed(drive, event), before) << "a lost game counts nothing";
+            }
         }
-        ASSERT_TRUE(OnToTheMap(drive, event)) << drive("ui")["views"];
-        EXPECT_EQ(Completed(drive, event), before + 1);
     }
-    ASSERT_TRUE(won) << "the user's side won none of four games";
+    ASSERT_TRUE(won) << "the user's side won under no seed tried";
+    DriveSession& drive = *session;
+    ASSERT_TRUE(OnToTheMap(drive, event)) << drive("ui")["views"];
+    EXPECT_EQ(Completed(drive, event), before + 1);
     // The walk to the next level ends with the map taking taps again.
     drive("wait 5");
     EXPECT_TRUE(MapShown(drive, event));

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -102,30 +103,41 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
     const fs::path offered = dir / "offered", dealt = dir / "dealt";
     json before, offer;
     {
-        // Play on until a game is lost with points to lose; the driver's games are not the same from run to
-        // run, so allow several.
-        DriveSession drive(dir / "data", {"--seed", "5"});
-        json first = drive("wait 5");
-        ASSERT_TRUE(first["ok"].get<bool>()) << first;
-        json pages = drive("pages");
-        ASSERT_TRUE(pages["ok"].get<bool>()) << pages;
-        json results;
-        for (int game = 0; game < 10 && offer.is_null(); ++game) {
-            json last = PlayToTheGamesEnd(drive);
-            ASSERT_FALSE(last.is_null());
-            before = drive("leagues");
-            results = OnToTheGameResults(drive);
-            ASSERT_FALSE(results.is_null());
-            const bool lost = last["score"][1].get<int>() > last["score"][0].get<int>();
-            EXPECT_EQ(HasButton(results, "rematch"), lost && before["points"].get<int>() > 0)
-                << "game " << game << ": " << last["score"] << ", " << before["points"] << " points";
-            if (HasButton(results, "rematch")) {
-                offer = results;
-                break;
+        // Play on until a game is lost with points to lose. The seed picks how the computer players play,
+        // and when that loss comes moves with anything else that draws on its numbers: a few games are
+        // played under each seed in turn, from a fresh data folder.
+        std::unique_ptr<DriveSession> session;
+        for (int seed = 5; seed < 10 && offer.is_null(); ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            session.reset();
+            fs::remove_all(dir / "data");
+            fs::create_directories(dir / "data");
+            session =
+                std::make_unique<DriveSession>(dir / "data", std::vector<std::string>{"--seed", std::to_string(seed)});
+            DriveSession& drive = *session;
+            json first = drive("wait 5");
+            ASSERT_TRUE(first["ok"].get<bool>()) << first;
+            json pages = drive("pages");
+            ASSERT_TRUE(pages["ok"].get<bool>()) << pages;
+            json results;
+            for (int game = 0; game < 6; ++game) {
+                json last = PlayToTheGamesEnd(drive);
+                ASSERT_FALSE(last.is_null());
+                before = drive("leagues");
+                results = OnToTheGameResults(drive);
+                ASSERT_FALSE(results.is_null());
+                const bool lost = last["score"][1].get<int>() > last["score"][0].get<int>();
+                EXPECT_EQ(HasButton(results, "rematch"), lost && before["points"].get<int>() > 0)
+                    << "game " << game << ": " << last["score"] << ", " << before["points"] << " points";
+                if (HasButton(results, "rematch")) {
+                    offer = results;
+                    break;
+                }
+                ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "on to the next game";
             }
-            ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "on to the next game";
         }
-        ASSERT_FALSE(offer.is_null()) << "no lost game cost points in ten games";
+        ASSERT_FALSE(offer.is_null()) << "no lost game cost points under any seed tried";
+        DriveSession& drive = *session;
         EXPECT_TRUE(before["pending"].get<bool>());
         EXPECT_FALSE(before["rematchGame"].get<bool>());
         Snapshot(drive, dir / "data", offered);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "DriveSession.h"
@@ -34,42 +35,54 @@ bool OnToTheMap(DriveSession& drive) {
 }
 
 TEST(SouvenirScenario, ADealFliesInShedsItsCoinsAndAWinOpensTheMapOnTheNextLevel) {
-    TempFolder data;
-    DriveSession drive(data.path(), {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"});
-    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
-    json report = Souvenir(drive);
-    ASSERT_TRUE(report["available"]) << report;
-    ASSERT_FALSE(report["active"].is_null()) << report;
-    const int level = report["level"].get<int>();
+    // The seed picks how the computer players play the deal, and which seed lets the user's side win
+    // moves with anything else that draws on its numbers: seeds are tried in turn, a fresh session each.
+    std::unique_ptr<TempFolder> data;
+    std::unique_ptr<DriveSession> session;
     bool won = false;
-    for (int game = 0; game < 4 && !won; ++game) {
-        SCOPED_TRACE("game " + std::to_string(game));
-        ASSERT_TRUE(drive("souvenir deal")["ok"]);
-        drive("wait 0.5");
-        EXPECT_TRUE(Souvenir(drive)["transition"]) << "the airplane crosses for a second";
-        drive("wait 1");
-        EXPECT_FALSE(Souvenir(drive)["transition"]);
-        int found = 0;
-        bool flew = false;
-        json last;
-        for (int round = 0; round < 40; ++round) {
-            json played = drive("play 1");
-            ASSERT_TRUE(played["ok"]) << played;
-            ASSERT_FALSE(played["rounds"].empty()) << played;
-            last = played["rounds"].back();
-            report = Souvenir(drive);
-            found = std::max(found, report["found"].get<int>());
-            flew = flew || report["flying"].get<int>() > 0;
-            if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
-            EXPECT_FALSE(report["mapShown"]) << "a round of the game opens no map";
+    for (int seed = 1; seed <= 8 && !won; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        session.reset();
+        data = std::make_unique<TempFolder>();
+        session = std::make_unique<DriveSession>(
+            data->path(), std::vector<std::string>{"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00",
+                                                   "--seed", std::to_string(seed)});
+        DriveSession& drive = *session;
+        for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+        json report = Souvenir(drive);
+        ASSERT_TRUE(report["available"]) << report;
+        ASSERT_FALSE(report["active"].is_null()) << report;
+        const int level = report["level"].get<int>();
+        for (int game = 0; game < 2 && !won; ++game) {
+            SCOPED_TRACE("game " + std::to_string(game));
+            ASSERT_TRUE(drive("souvenir deal")["ok"]);
+            drive("wait 0.5");
+            EXPECT_TRUE(Souvenir(drive)["transition"]) << "the airplane crosses for a second";
+            drive("wait 1");
+            EXPECT_FALSE(Souvenir(drive)["transition"]);
+            int found = 0;
+            bool flew = false;
+            json last;
+            for (int round = 0; round < 40; ++round) {
+                json played = drive("play 1");
+                ASSERT_TRUE(played["ok"]) << played;
+                ASSERT_FALSE(played["rounds"].empty()) << played;
+                last = played["rounds"].back();
+                report = Souvenir(drive);
+                found = std::max(found, report["found"].get<int>());
+                flew = flew || report["flying"].get<int>() > 0;
+                if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
+                EXPECT_FALSE(report["mapShown"]) << "a round of the game opens no map";
+            }
+            EXPECT_GT(found, 0) << "no token card turned up in a whole game";
+            won = last["score"][0].get<int>() > last["score"][1].get<int>();
+            if (!won) continue;
+            ASSERT_TRUE(OnToTheMap(drive)) << drive("ui")["views"];
+            EXPECT_EQ(Souvenir(drive)["level"].get<int>(), level + 1);
         }
-        EXPECT_GT(found, 0) << "no token card turned up in a whole game";
-        won = last["score"][0].get<int>() > last["score"][1].get<int>();
-        if (!won) continue;
-        ASSERT_TRUE(OnToTheMap(drive)) << drive("ui")["views"];
-        EXPECT_EQ(Souvenir(drive)["level"].get<int>(), level + 1);
     }
-    ASSERT_TRUE(won) << "the user's side won none of four games";
+    ASSERT_TRUE(won) << "the user's side won under no seed tried";
+    DriveSession& drive = *session;
     drive("wait 5");
     EXPECT_EQ(drive("errors")["errors"], json::array());
     const json before = Souvenir(drive);
