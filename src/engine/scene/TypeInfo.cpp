@@ -517,14 +517,26 @@ bool FieldBinding::SetFloat(float v) const {
 float FieldBinding::GetFloat() const {
     if (!*this) return 0;
     const ValueType& t = *field_->type;
-    BoxedValue box(t);
-    field_->Read(owner_, box.data());
-    if (part_ >= 0) {
-        if (t.kind == FieldKind::Vector2Int) return static_cast<float>((&box.as<Vector2Int>().x)[part_]);
-        float* p = FloatPart(t, box.data(), part_);
-        return p ? *p : 0;
+    auto read = [&](void* value) -> float {
+        field_->Read(owner_, value);
+        if (part_ >= 0) {
+            if (t.kind == FieldKind::Vector2Int)
+                return static_cast<float>((&static_cast<Vector2Int*>(value)->x)[part_]);
+            float* p = FloatPart(t, value, part_);
+            return p ? *p : 0;
+        }
+        return static_cast<float>(ToDouble(t, value));
+    };
+    // Animators read their properties every frame: a number or a vector is read on the stack.
+    alignas(std::max_align_t) unsigned char local[64];
+    if (t.size <= sizeof local && t.partCount() > 0) {
+        t.construct(local);
+        float v = read(local);
+        t.destroy(local);
+        return v;
     }
-    return static_cast<float>(ToDouble(t, box.data()));
+    BoxedValue box(t);
+    return read(box.data());
 }
 
 bool FieldBinding::SetValue(const void* in) const {
