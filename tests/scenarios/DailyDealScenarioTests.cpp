@@ -1,8 +1,10 @@
 // Playing a day's challenge in the middle of a game: the day's deal starts a game of its own, its
-// model and score fresh, rather than dealing into the game that was running.
+// model and score fresh, rather than dealing into the game that was running. A day lost is dealt
+// again straight from the end of the lost game and played to its end.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "DriveSession.h"
@@ -10,8 +12,26 @@
 
 using nlohmann::json;
 using scenario::DriveSession;
+using scenario::HasButton;
 
 namespace {
+
+constexpr int kTarget = 10;
+
+/// Plays the game at the table to its last round; that round, or null when play stalled.
+json PlayTheGame(DriveSession& drive) {
+    json last;
+    for (int round = 0; round < 40; ++round) {
+        json played = drive("play 1");
+        if (!played["ok"].get<bool>() || played["rounds"].empty()) {
+            ADD_FAILURE() << played << "\n" << drive("table") << "\n" << drive("ui")["views"];
+            return nullptr;
+        }
+        last = played["rounds"].back();
+        if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
+    }
+    return last;
+}
 
 TEST(DailyDealScenario, TodaysDealPlayedMidGameIsAFreshGameOfItsOwn) {
     TempFolder data;
@@ -43,6 +63,39 @@ TEST(DailyDealScenario, TodaysDealPlayedMidGameIsAFreshGameOfItsOwn) {
     ASSERT_TRUE(played["ok"]) << played;
     EXPECT_EQ(played["rounds"].size(), 1u);
     EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// The end of a lost game is still playing (its banners, the experience bar, a level reached) when the
+// day is dealt again: none of it may hide the new hand nor leave the old results over the new game.
+// What follows a loss differs with the seed, so two lost days are played again.
+TEST(DailyDealScenario, ADayLostAndDealtAgainPlaysToItsEnd) {
+    const std::string day = "2026-03-20";
+    int replayed = 0;
+    for (int seed = 1; seed < 15 && replayed < 2; ++seed) {
+        TempFolder data;
+        DriveSession drive(data.path(),
+                           {"--dormant", "daily", "--seed", std::to_string(seed), "--date", day + "T12:00:00"});
+        for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+        ASSERT_TRUE(drive("daily deal " + day)["ok"]);
+        drive("wait 5");
+        const json lost = PlayTheGame(drive);
+        ASSERT_FALSE(lost.is_null()) << "seed " << seed;
+        if (lost["score"][0].get<int>() > lost["score"][1].get<int>()) continue;
+        for (int second = 0; second < 10; ++second) {
+            drive("wait 1");
+            const json ui = drive("ui");
+            for (const char* text : {"See results", "Continue"})
+                if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+        }
+        ASSERT_TRUE(drive("daily deal " + day)["ok"]);
+        drive("wait 5");
+        const json again = PlayTheGame(drive);
+        ASSERT_FALSE(again.is_null()) << "seed " << seed;
+        EXPECT_GE(std::max(again["score"][0].get<int>(), again["score"][1].get<int>()), kTarget) << again;
+        EXPECT_EQ(drive("errors")["errors"], json::array()) << "seed " << seed;
+        ++replayed;
+    }
+    EXPECT_EQ(replayed, 2) << "the user's side lost too few days under the seeds tried";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cardtable/deals/KivoDealDescription.h"
 #include "cardtable/deals/KivoDealReplayer.h"
 #include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
@@ -70,6 +71,17 @@ bool IsDealOfType(const Shared<KivoDealBase>& deal, KivoDealBase::Type type) { r
 
 void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     if (!isReplay) currReplayFromSMHTW = false;
+    // A deal taken while the last game's end is still playing (a day dealt again from its calendar)
+    // ends that chain here: run out, it would hide the new hand and raise the old results over it.
+    if (deal && deal->IsValidDeal() && IsDoingWinningSequence()) {
+        _winningSequencesQueue->CancelAllSequences(false);
+        showingCollectionPopupFlag = false;
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+            ui->DismissWinAnimationCollectionPopup();
+            ui->HideProgressionUI();
+            if (ui->IsTapToSkipWinAnimEnabled()) ui->SetTapToSkipVisibility(false);
+        }
+    }
     if (_gameState == State::Dealing) {
         HandleDealFinished();
         if (KivoPlayfield* playfield = playfieldBase()) playfield->PositionAllCards();

@@ -22,6 +22,7 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneScore.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/results/CorvaneGameResultsController.h"
 #include "game/rules/model/CorvaneCardList.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
@@ -66,6 +67,9 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     const bool startsDailyGame = deal && deal->type == KivoDealBase::Type::Daily && !dealingNextRoundOfEventGame;
     const bool startsEventGame = deal && IsEventGameType(deal->type) && !dealingNextRoundOfEventGame;
     if (startsDailyGame || startsEventGame) {
+        // The last game's results go: left up, their New game would deal another game over this one.
+        if (auto* ui = CorvaneUIManager::gameInstance(); ui && ui->gameResultsController && ui->IsGameResultsShowing())
+            ui->gameResultsController->Dismiss(false);
         SuspendLeaguesGame();
         OnNewCorvaneGameStarted(GameMode::Relaxed, false);
     }
