@@ -59,7 +59,22 @@ Rect RectTransform::parentRect() const {
     return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const { return RectIn(parentRect()); }
+Rect RectTransform::rect() const {
+    const Vector2 size = SizeAlong(true, true);
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+// The walk up the chain goes only along the axes that stretch: an axis whose anchors meet takes
+// nothing of the parent's size, so a fixed-size rectangle, or a fixed-height bar under stretching
+// panels, reads its height without the root's.
+Vector2 RectTransform::SizeAlong(bool x, bool y) const {
+    const Vector2 span{anchorMax_.x - anchorMin_.x, anchorMax_.y - anchorMin_.y};
+    const bool fromX = x && span.x != 0, fromY = y && span.y != 0;
+    Vector2 parent{0, 0};
+    if (fromX || fromY)
+        if (RectTransform* p = parentRect_()) parent = p->SizeAlong(fromX, fromY);
+    return {parent.x * span.x + sizeDelta_.x, parent.y * span.y + sizeDelta_.y};
+}
 
 Rect RectTransform::RectIn(const Rect& pr) const {
     Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,

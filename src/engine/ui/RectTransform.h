@@ -94,6 +94,8 @@ class RectTransform : public Transform {
     void ParentRectChanged(const Rect& oldParent, const Rect& parent);
     /// The rectangle that the anchors, pivot and size delta make in a parent rectangle.
     Rect RectIn(const Rect& parent) const;
+    /// The size along the axes asked for (the other reads its size delta alone).
+    Vector2 SizeAlong(bool x, bool y) const;
     /// setOffsetMin and setOffsetMax: the size delta, then the anchored position.
     void SetSizeDeltaThenPosition(Rect parent, Vector2 sizeDelta, Vector2 anchored);
     void ReportSize(const Rect& now);

@@ -196,6 +196,38 @@ TEST_F(UiTest, ARectangleMeasuresFromTheRectangleAboveItAndFromNothingUnderAPlai
     EXPECT_EQ(underPlain->rect().size(), (Vector2{30, 10}));
 }
 
+TEST_F(UiTest, EachAxisOfARectangleFollowsOnlyTheAncestorsThatStretchAlongIt) {
+    // Outer 400 x 200; the band stretches across it only, the column up the band only, and the
+    // leaf stretches both ways in the column: its width comes from the column's own, its height
+    // from the band's, and the outer rectangle reaches it only through the band's width.
+    RectTransform* outer = Rt("Outer", nullptr, {400, 200});
+    RectTransform* band = Rt("Band", &outer->node(), {-40, 60});
+    band->setAnchors({0, 0.5f}, {1, 0.5f});
+    RectTransform* column = Rt("Column", &band->node(), {30, -10});
+    column->setAnchors({0.5f, 0}, {0.5f, 1});
+    RectTransform* leaf = Rt("Leaf", &column->node(), {-4, -6});
+    leaf->setAnchors({0, 0}, {1, 1});
+    leaf->setPivot({0.25f, 1});
+    RectTransform* wide = Rt("Wide", &band->node(), {10, 5});
+    wide->setAnchors({0.25f, 0.5f}, {0.75f, 0.5f});
+    struct Case {
+        Vector2 outerSize;
+        Rect leaf, wide;
+    };
+    const Case cases[] = {
+        {{400, 200}, {-6.5f, -44, 26, 44}, {-95, -2.5f, 190, 5}},
+        // A taller outer changes nothing below the band; a wider one only what spans the band.
+        {{400, 500}, {-6.5f, -44, 26, 44}, {-95, -2.5f, 190, 5}},
+        {{800, 200}, {-6.5f, -44, 26, 44}, {-195, -2.5f, 390, 5}},
+    };
+    for (const auto& c : cases) {
+        outer->setSizeDelta(c.outerSize);
+        EXPECT_EQ(leaf->rect(), c.leaf);
+        EXPECT_EQ(wide->rect(), c.wide);
+        EXPECT_EQ(column->rect().size(), (Vector2{30, 50}));
+    }
+}
+
 // A pivot moved without a change of size moves the rectangle around its node, which no resize
 // reports: what is drawn in it must follow all the same.
 TEST_F(UiTest, APivotMovedWithoutAResizeRedrawsTheGraphicsWhereTheRectangleNowLies) {
