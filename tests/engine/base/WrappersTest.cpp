@@ -231,6 +231,14 @@ TEST(Json, ParseReadBuildDump) {
     texts["empty"] = JsonValue::MakeArray();
     EXPECT_EQ(texts.Dump(), "{\"q\":\"a\\\"b\\\\c\\n\\u0001\xC3\xA9\xEF\xBF\xBD\",\"whole\":2.0,\"empty\":[]}");
     EXPECT_EQ(JsonValue::Parse(texts.Dump())["whole"].type(), JsonValue::Type::Double);
+    // Plain runs between, before and after escapes and multibyte characters come through whole.
+    texts = JsonValue();
+    texts["t"] =
+        "run one\tquote\" \x7F tail\xE2\x82\xAC"
+        "end\\";
+    EXPECT_EQ(texts.Dump(),
+              "{\"t\":\"run one\\tquote\\\" \x7F tail\xE2\x82\xAC"
+              "end\\\\\"}");
     EXPECT_EQ(JsonValue::Parse(R"({"a":[1,{"b":null}]})").Dump(2),
               "{\n  \"a\": [\n    1,\n    {\n      \"b\": null\n    }\n  ]\n}");
     // A repeated key keeps its first place and its last value.
