@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <functional>
 #include <locale>
 #include <map>
+#include <random>
 #include <unordered_map>
 
 #include "CoreTestSupport.h"
@@ -519,6 +521,32 @@ TEST_F(SaveFormatTest, TheNextTextHoldsTheStoreWhateverChangedSinceTheLast) {
         EXPECT_EQ(ExpectSavedAfter(last, text, store), c.written);
         // And the one after it, with nothing changed between, is the same.
         EXPECT_EQ(store.Serialize(), text);
+    }
+}
+
+// A store of the laid game's size written in another order, with entries new, gone and changed
+// among them: every entry whose text stands in the last text is found there by its key.
+TEST_F(SaveFormatTest, EntriesThatMovedAmongManyAreFoundByTheirKeys) {
+    std::mt19937 random(11);
+    std::vector<std::pair<std::string, KivoStorageValue>> entries;
+    for (int i = 0; i < 1500; ++i)
+        entries.emplace_back(Format("Feature{0}.Record{1}{2}", i % 37, i, i % 5 ? "" : ";:"),
+                             i % 2 ? KivoStorageValue(i) : KivoStorageValue(std::string(i % 3 ? "x" : "a;b")));
+    auto save = [&] {
+        prefs.ResetForRewrite();
+        for (const auto& [key, value] : entries) prefs.SetValue(key, value);
+        return prefs.Serialize();
+    };
+    std::string last = save();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        std::shuffle(entries.begin() + round * 100, entries.end(), random);
+        entries.erase(entries.begin() + 700 + round);
+        entries.insert(entries.begin() + 300, {Format("New{0}", round), KivoStorageValue(round)});
+        entries[900].second = KivoStorageValue(-round - 1);
+        const std::string text = save();
+        EXPECT_EQ(ExpectSavedAfter(last, text, prefs), 2u);
+        last = text;
     }
 }
 

@@ -1,8 +1,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <unordered_map>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -127,12 +128,76 @@ std::string FloatText(float f) {
 }
 
 template <class T>
-std::string IntegerText(T v) {
+void AppendInteger(std::string& out, T v) {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     (void)ec;
-    return std::string(buf, end);
+    out.append(buf, end);
 }
+
+// The text of a value that is not a string, added to `out`: a save writes hundreds of them, and
+// the text is made where it goes rather than in a string of its own.
+void AppendScalarText(std::string& out, const KivoStorageValue& value) {
+    std::visit(
+        [&out](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                throw InvalidOperationException("An empty entry has no text");
+            } else if constexpr (std::is_same_v<V, bool>) {
+                out += v ? "True" : "False";
+            } else if constexpr (std::is_same_v<V, float>) {
+                out += FloatText(v);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                out += v;
+            } else {
+                AppendInteger(out, v);
+            }
+        },
+        value);
+}
+
+// The keys of the entries of the last text, by where they stood, to find an entry that moved:
+// open addressing in one array, as a save looks for up to thousands of them.
+class KeyPositions {
+  public:
+    template <class KeyAt>
+    void Build(size_t count, KeyAt keyAt) {
+        size_t capacity = 16;
+        while (capacity < count * 2) capacity *= 2;
+        mask_ = capacity - 1;
+        slots_.assign(capacity, Slot{});
+        for (size_t m = 0; m < count; ++m) {
+            const std::string_view key = keyAt(m);
+            for (size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
+                Slot& slot = slots_[at];
+                if (slot.index == kEmpty) {
+                    slot = {key, m};
+                    break;
+                }
+                if (slot.key == key) break;  // the first keeps its place
+            }
+        }
+    }
+    bool built() const { return !slots_.empty(); }
+    /// The index given with the key, if any.
+    std::optional<size_t> Find(std::string_view key) const {
+        for (size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.index == kEmpty) return std::nullopt;
+            if (slot.key == key) return slot.index;
+        }
+    }
+
+  private:
+    static constexpr size_t kEmpty = std::numeric_limits<size_t>::max();
+    struct Slot {
+        std::string_view key;
+        size_t index = kEmpty;
+    };
+    static size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+};
 
 // The first backslash or store separator at or after `from`, else the length. A save escapes
 // every key and text value of the store, so this looks at sixteen characters at a time.
@@ -246,22 +311,10 @@ std::string_view KivoPlayerPrefs::TypeTag(const KivoStorageValue& value) {
 }
 
 std::string KivoPlayerPrefs::ValueText(const KivoStorageValue& value) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) {
-                throw InvalidOperationException("An empty entry has no text");
-            } else if constexpr (std::is_same_v<V, bool>) {
-                return v ? "True" : "False";
-            } else if constexpr (std::is_same_v<V, float>) {
-                return FloatText(v);
-            } else if constexpr (std::is_same_v<V, std::string>) {
-                return v;
-            } else {
-                return IntegerText(v);
-            }
-        },
-        value);
+    if (auto* s = std::get_if<std::string>(&value)) return *s;
+    std::string text;
+    AppendScalarText(text, value);
+    return text;
 }
 
 std::optional<KivoStorageValue> KivoPlayerPrefs::GetTypeValue(std::string_view type, std::string_view value) {
@@ -309,21 +362,21 @@ std::string KivoPlayerPrefs::Serialize() const {
         else if (kept < dictionary_.size())
             movable.push_back(position);
     }
-    std::unordered_map<std::string_view, size_t> byKey;  // made at the first entry not found in order
+    KeyPositions byKey;  // made at the first entry not found in order
     auto findMovable = [&, next = size_t{0}](std::string_view keyAndSeparator) mutable {
         if (next < movable.size() && lastText.substr(startOf(movable[next])).starts_with(keyAndSeparator))
             return movable[next++];
-        if (byKey.empty()) {
-            byKey.reserve(movable.size());
-            for (size_t m = 0; m < movable.size(); ++m) {
+        if (!byKey.built()) {
+            byKey.Build(movable.size(), [&](size_t m) {
                 const size_t from = startOf(movable[m]);
-                byKey.emplace(lastText.substr(from, lastText.find(kFieldSeparator, from) - from), m);
-            }
+                return lastText.substr(from, lastText.find(kFieldSeparator, from) - from);
+            });
         }
-        auto it = byKey.find(keyAndSeparator.substr(0, keyAndSeparator.size() - kFieldSeparator.size()));
-        if (it == byKey.end()) return kNotCopied;
-        next = it->second + 1;
-        return movable[it->second];
+        const std::optional<size_t> m =
+            byKey.Find(keyAndSeparator.substr(0, keyAndSeparator.size() - kFieldSeparator.size()));
+        if (!m) return kNotCopied;
+        next = *m + 1;
+        return movable[*m];
     };
     // The texts of the entries written anew, one after another, and where each ends.
     std::string fresh;
@@ -343,7 +396,7 @@ std::string KivoPlayerPrefs::Serialize() const {
         if (auto* s = std::get_if<std::string>(&value))
             AppendEscaped(fresh, *s, SEPERATORS);
         else
-            fresh += ValueText(value);  // numbers and bools hold no separator
+            AppendScalarText(fresh, value);  // numbers and bools hold no separator
         fresh += kFieldSeparator;
         fresh += TypeTag(value);
         const std::string_view text = std::string_view(fresh).substr(begin);
