@@ -86,8 +86,8 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
         }
         // A key this save has written already (two writers share it) keeps its place, as in a
         // store built anew, so the walk goes on behind it instead of dropping the rest.
-        std::string full = GetKeyWithCurrPrefix(key);
-        if (KivoStorageValue* old = dictionary_.TryGet(full)) {
+        SetFullKey(key);
+        if (KivoStorageValue* old = dictionary_.TryGet(fullKey_)) {
             size_t index = 0;
             for (auto it = dictionary_.begin(); it != cursor_; ++it, ++index) {
                 if (&it->second != old) continue;
@@ -95,23 +95,33 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
                     MarkChangedAt(index);
                     *old = std::move(value);
                 }
-                lastKeyWrittenTo_ = std::move(full);
+                lastKeyWrittenTo_.swap(fullKey_);
                 return true;
             }
         }
         DropFromCursor();
-    }
-    std::string full = GetKeyWithCurrPrefix(key);
-    if (KivoStorageValue* old = dictionary_.TryGet(full)) {
-        // Its position is not known here: the text of every entry may have to be made again.
-        if (!SameValue(*old, value)) MarkChangedFrom(0);
-        *old = std::move(value);
     } else {
-        MarkChangedFrom(dictionary_.size());
-        dictionary_.Add(full, std::move(value));
+        SetFullKey(key);
     }
-    lastKeyWrittenTo_ = std::move(full);
+    // One look-up for both cases: a save past the end of its walk writes hundreds of keys here.
+    const size_t before = dictionary_.size();
+    KivoStorageValue& slot = dictionary_[fullKey_];
+    if (dictionary_.size() != before) {
+        MarkChangedFrom(before);
+    } else if (!SameValue(slot, value)) {
+        // Its position is not known here: the text of every entry may have to be made again.
+        MarkChangedFrom(0);
+    }
+    slot = std::move(value);
+    // The two keys trade their room, so that the next key is made without a new allocation.
+    lastKeyWrittenTo_.swap(fullKey_);
     return true;
+}
+
+void KivoDictionaryStorage::SetFullKey(std::string_view key) {
+    // The key may lie in the last key written (a caller may pass it back), never in this one.
+    fullKey_.assign(currKeyPrefix_);
+    fullKey_.append(key);
 }
 
 void KivoDictionaryStorage::DeleteKey(std::string_view key) {

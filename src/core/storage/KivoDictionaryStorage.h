@@ -128,9 +128,13 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     Map dictionary_;
     std::string currKeyPrefix_;
     std::string lastKeyWrittenTo_;
+    // Where a write makes its full key; it holds the one before that between writes.
+    std::string fullKey_;
 
   private:
     void DropFromCursor();
+    /// Makes the current prefix + key in `fullKey_`, in the room it kept.
+    void SetFullKey(std::string_view key);
 
     // A rewrite walks the entries in order: `cursor_` is the next one a write of the same key
     // updates in place, `written_` how many it has reached. A write of another key drops the
