@@ -140,24 +140,24 @@ void KivoMessageBoxElements::SetTitle(std::string_view title) {
     if (titleText) titleText->setText(title);
 }
 
-void KivoMessageBoxElements::SetMainText(std::string_view text) {
-    if (text.empty() || !mainText) return;
+bool KivoMessageBoxElements::SetMainText(std::string_view text, bool updateCanvases) {
+    if (text.empty() || !mainText) return false;
     SetActive(mainText, true);
     mainText->setText(text);
-    PerformTextLayout();
+    return PerformTextLayout(updateCanvases);
 }
 
 void KivoMessageBoxElements::SetMainTextSpriteAsset(const Shared<Sprite>& asset) {
     if (asset && mainText) mainText->setSpriteSheet(SpriteSheet::Of(asset));
 }
 
-void KivoMessageBoxElements::PerformTextLayout() {
-    if (!mainTextMaxHeightLayoutElement || !mainText) return;
+bool KivoMessageBoxElements::PerformTextLayout(bool updateCanvases) {
+    if (!mainTextMaxHeightLayoutElement || !mainText) return false;
     mainTextMaxHeightLayoutElement->setPreferredHeight(-1);
     mainTextMaxHeightLayoutElement->setFlexibleHeight(1);
     mainText->setFontSize(mainText->maxSize());
     mainText->setAutoSize(false);
-    Canvas::ForceUpdateCanvases();
+    if (updateCanvases) Canvas::ForceUpdateCanvases();
     if (layoutTimer_) layoutTimer_->Stop();
     // A moment later the body has its natural height: cap it and let it shrink to fit.
     auto timer = MakeShared<KivoCountdownTimer>(
@@ -172,6 +172,7 @@ void KivoMessageBoxElements::PerformTextLayout() {
         }));
     layoutTimer_ = timer;
     timer->Start();
+    return true;
 }
 
 void KivoMessageBoxElements::OnDestroyed() {
@@ -412,7 +413,11 @@ KivoMessageBoxController& KivoMessageBoxController::SetTitle(std::string_view ti
 }
 
 KivoMessageBoxController& KivoMessageBoxController::SetMainText(std::string_view text) {
-    ForEachLayout([&](KivoMessageBoxElements& e) { e.SetMainText(text); });
+    // Every layout's body is reset first and the canvases are updated once for all of them: each
+    // update lays out the whole scene, and a layout's own could only measure the ones set before it.
+    bool laidOut = false;
+    ForEachLayout([&](KivoMessageBoxElements& e) { laidOut |= e.SetMainText(text, false); });
+    if (laidOut) Canvas::ForceUpdateCanvases();
     return *this;
 }
 

@@ -106,9 +106,11 @@ class KivoMessageBoxElements : public Behaviour, public KivoIMultiLayoutElement,
 
     void Init();
     void SetTitle(std::string_view title);
-    void SetMainText(std::string_view text);
+    /// Shows and sets the body and lays it out; false when there was nothing to lay out. Without
+    /// `updateCanvases` the caller updates the canvases before the next frame.
+    bool SetMainText(std::string_view text, bool updateCanvases = true);
     void SetMainTextSpriteAsset(const Shared<Sprite>& asset);
-    void PerformTextLayout();
+    bool PerformTextLayout(bool updateCanvases = true);
     void SetSecondaryText(std::string_view boldText, std::string_view greyText);
     void SetSecondaryGreyText(std::string_view greyText);
     void SetImage(const Shared<Texture>& texture);

@@ -4,6 +4,7 @@
 
 #include "support/Testing.h"
 
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -118,6 +119,35 @@ TEST_F(MessageBoxTest, ButtonsStyleHookOnceAndDismissFirst) {
     manager->ShowView(box);
     box->currentlyDisplayedElement()->button1->onClick.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"dismissed", "complete", "yes"}));
+}
+
+// The body is measured as soon as it is set, so that the cap a moment later sees its natural height:
+// a long body then shrinks under the layout's cap, a short one keeps its authored size.
+TEST_F(MessageBoxTest, TheBodyIsMeasuredAtOnceAndALongOneShrinksUnderItsCap) {
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    box->node().SetActive(true);
+    std::string longText;
+    for (int i = 0; i < 80; ++i) longText += "Every round you win brings you nearer the top of the table. ";
+    float shortHeight = 0;
+    for (const std::string& text : {std::string("Play again?"), longText}) {
+        SCOPED_TRACE(text.size());
+        box->SetMainText(text);
+        KivoMessageBoxElements* shown = box->currentlyDisplayedElement();
+        ASSERT_NE(shown, nullptr);
+        const float natural = shown->mainText->preferredHeight();
+        EXPECT_GT(natural, 0);
+        const bool isLong = text == longText;
+        if (!isLong) shortHeight = natural;
+        if (isLong) EXPECT_GT(natural, shown->mainTextMaxHeight);
+        timers->DoUpdate({0.05f, 0.05f});
+        for (KivoMessageBoxElements* e : Layouts()) {
+            EXPECT_EQ(e->mainText->text(), text);
+            if (e != shown) continue;
+            EXPECT_EQ(e->mainTextMaxHeightLayoutElement->preferredHeight(), isLong ? e->mainTextMaxHeight : -1);
+            EXPECT_EQ(e->mainText->autoSize(), isLong);
+        }
+    }
+    EXPECT_LT(shortHeight, box->currentlyDisplayedElement()->mainTextMaxHeight);
 }
 
 TEST_F(MessageBoxTest, ButtonThatDoesNotDismissAndTheBackKey) {
