@@ -329,7 +329,9 @@ std::optional<KivoStorageValue> KivoPlayerPrefs::GetTypeValue(std::string_view t
     return std::nullopt;
 }
 
-std::string KivoPlayerPrefs::Serialize() const {
+std::string KivoPlayerPrefs::Serialize() const { return SerializedText(); }
+
+const std::string& KivoPlayerPrefs::SerializedText() const {
     Settle();
     // The entries whose text is the same as in the last text come first, in the order they stood
     // in it, each copied from it, a run of them at a time. The others follow in the store's order:
@@ -380,7 +382,9 @@ std::string KivoPlayerPrefs::Serialize() const {
     };
     // The texts of the entries written anew, one after another, and where each ends.
     std::string fresh;
-    fresh.reserve((dictionary_.size() - kept + changedInPlace().size()) * 48);
+    // Room for them at the length the last text's entries had on average, so that it is taken once.
+    const size_t perEntry = lastOrder_.empty() ? 48 : lastText_.size() / lastOrder_.size() + 8;
+    fresh.reserve((dictionary_.size() - kept + changedInPlace().size()) * perEntry);
     std::vector<std::pair<size_t, size_t>> freshEnds;
     size_t index = 0;
     for (const auto& [key, value] : dictionary_) {
@@ -414,7 +418,8 @@ std::string KivoPlayerPrefs::Serialize() const {
     }
 
     std::string out;
-    out.reserve(std::max(lastText_.size(), fresh.size()) + 64);
+    // The copied runs lie apart in the last text, so they take no more room than it.
+    out.reserve(lastText_.size() + fresh.size() + kEntrySeparator.size() * (freshEnds.size() + 1));
     std::vector<size_t> ends, order;
     ends.reserve(dictionary_.size());
     order.reserve(dictionary_.size());
@@ -440,11 +445,11 @@ std::string KivoPlayerPrefs::Serialize() const {
         ends.push_back(out.size());
         order.push_back(i);
     }
-    lastText_ = out;
+    lastText_.swap(out);
     lastEnds_ = std::move(ends);
     lastOrder_ = std::move(order);
     MarkUnchanged();
-    return out;
+    return lastText_;
 }
 
 void KivoPlayerPrefs::Deserialize(std::string_view text) {

@@ -58,7 +58,7 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     /// for zero bits, a cut text loses its last entry. Garbled blocks come out garbled; the
     /// entries of the rest read as they were.
     static std::string DecryptSalvaging(std::string_view text);
-    std::string SerializeAndEncrypt() const { return Encrypt(Serialize()); }
+    std::string SerializeAndEncrypt() const { return Encrypt(SerializedText()); }
     bool DecryptAndDeserialize(std::string_view text);
     /// Replaces this store's entries by the other's, without marking it changed.
     void TakeEntriesOf(KivoPlayerPrefs& other) {
@@ -68,7 +68,7 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     /// GZip over UTF-8, as Base64.
     static std::string Compress(std::string_view text);
     static std::string Decompress(std::string_view text);
-    std::string SerializeAndCompress() const { return Compress(Serialize()); }
+    std::string SerializeAndCompress() const { return Compress(SerializedText()); }
     bool DecompressAndDeserialize(std::string_view text);
 
     static std::string EscapeNonSeperators(std::string_view text, std::string_view seperators);
@@ -102,6 +102,9 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     static bool HasCipherKey();
 
   private:
+    /// What Serialize answers, as the text kept for the next one: the save enciphers it from there.
+    const std::string& SerializedText() const;
+
     std::string defaultDirectory_;
     // The text the last serialisation made, where each of its entries ends and the store's index
     // of each: the entries that have not changed since are copied from it.
