@@ -167,7 +167,8 @@ class KivoEventManagerBase : public KivoEventManagerCore {
     static Ref<TEventManager> instance() { return Slot(); }
     /// The type's manager exists and is enabled.
     static bool IsFeatureAvailable() {
-        auto m = instance();
+        // Asked of every event manager every frame: the slot is read in place, without a copy of the handle.
+        TEventManager* m = Slot().get();
         return m && m->IsFeatureEnabled();
     }
 
