@@ -1,6 +1,7 @@
 // The timed-event library and the community event's definitions, records and manager on a manual
-// clock, without screens: statuses by date, the one active event across managers, the ad-parameter
-// texts and their validity, the saved flags, progress, rankings and the popup queue's bookkeeping.
+// clock: statuses by date, the one active event across managers, the ad-parameter texts and their
+// validity, the saved flags, progress, rankings, the popup queue's bookkeeping, and the popups'
+// variants when the screen turns.
 #include "../core/CoreTestSupport.h"
 
 #include <cmath>
@@ -9,17 +10,23 @@
 #include "ads/params/KivoAdParamsProvider.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventManager.h"
 #include "liveops/community/KivoCommunityEventResourceDefinition.h"
+#include "liveops/community/screens/KivoCommunityEventPopups.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/Testing.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -533,3 +540,95 @@ TEST_F(CommunityTest, EveryPromptEndsItsContentJustAboveItsButtons) {
     }
 }
 }  // namespace
+
+// ---------------------------------------------------------------- the popups' variants
+
+class CommunityPopupTest : public CommunityManagerTest {
+  protected:
+    void SetUp() override {
+        CommunityManagerTest::SetUp();
+        Camera::SetScreenSize(720, 1280);
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<KivoUIManagerBase>();
+        ui->DoFirstUpdate();
+        Today(5, 2);
+        Load();
+        ASSERT_TRUE(manager->activeEvent);
+    }
+    void Turn(int width, int height, KivoIMultiLayoutUI& popup) {
+        Camera::SetScreenSize(width, height);
+        ui->CheckCurrentLayout();
+        popup.HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    }
+    template <class T>
+    static std::vector<int> Orientations(const T& popup) {
+        std::vector<int> out;
+        for (const auto& made : popup.instancedLayouts) out.push_back(made->layoutType().orientation);
+        return out;
+    }
+    KivoUIManagerBase* ui = nullptr;
+};
+
+// Only the variant for the screen as it is is made; the other, made when the screen turns, shows the
+// choice made before the turn, and its own buttons work.
+TEST_F(CommunityPopupTest, TheChoiceMadeUprightIsShownAndConfirmedSideways) {
+    // No table options, sounds or further popups here: the rewards do not resolve and the taps say so.
+    ExpectErrors missing({"Unable to find Card Back with ID: 1.", "Community Event | audio hooks are not defined.",
+                          "Community Event | prefab definitions are not defined."});
+    auto* popup = ui->InstantiateMultiLayoutUI<KivoCommunityEventChoiceController>("liveops/community/ChoicePopup");
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(Orientations(*popup), std::vector<int>{1});
+    KivoCommunityEventChoiceElements* upright = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(upright && upright->choiceViews.size() >= 2 && upright->choiceViews[1]);
+    EXPECT_FALSE(upright->buttonDone()->interactable());
+    upright->choiceViews[1]->button->onClick.Invoke();
+    ASSERT_TRUE(upright->choiceViews[1]->IsSelected());
+
+    Turn(1280, 720, *popup);
+    EXPECT_EQ(Orientations(*popup), (std::vector<int>{1, 2}));
+    KivoCommunityEventChoiceElements* sideways = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(sideways && sideways != upright);
+    EXPECT_EQ(sideways->layoutType().orientation, 2);
+    EXPECT_FALSE(upright->node().activeSelf());
+    ASSERT_GE(sideways->choiceViews.size(), 2u);
+    EXPECT_FALSE(sideways->choiceViews[0]->IsSelected());
+    EXPECT_TRUE(sideways->choiceViews[1]->IsSelected());
+    EXPECT_EQ(sideways->choiceViews[1]->text->text(), "Foxes");
+    EXPECT_TRUE(sideways->buttonDone()->interactable());
+
+    // Picking again on the side-on variant reaches both.
+    sideways->choiceViews[0]->button->onClick.Invoke();
+    EXPECT_TRUE(upright->choiceViews[0]->IsSelected());
+    EXPECT_FALSE(upright->choiceViews[1]->IsSelected());
+
+    Turn(720, 1280, *popup);
+    EXPECT_EQ(popup->currentlyDisplayedElement(), upright);
+    Turn(1280, 720, *popup);
+    EXPECT_EQ(popup->currentlyDisplayedElement(), sideways);
+    EXPECT_EQ(popup->instancedLayouts.size(), 2u);
+    sideways->buttonDone()->onClick.Invoke();
+    EXPECT_EQ(Active().variantSelected, "owls");
+    EXPECT_TRUE(Active().hasParticipatedInEvent);
+}
+
+TEST_F(CommunityPopupTest, TheHubOpenedSidewaysMakesItsUprightVariantOnTheTurnInItsPlace) {
+    ExpectErrors missing("Unable to find Card Back with ID: 1.");
+    manager->OnVariantChosen("foxes");
+    Camera::SetScreenSize(1280, 720);
+    ui->CheckCurrentLayout();
+    auto* popup = ui->InstantiateMultiLayoutUI<KivoCommunityEventHubController>("liveops/community/HubPopup");
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(Orientations(*popup), std::vector<int>{2});
+    ui->ShowView(popup);
+    ASSERT_TRUE(ui->GetShowingUI<KivoCommunityEventHubController>());
+    Turn(720, 1280, *popup);
+    // In the order they stand in when both are made at once.
+    EXPECT_EQ(Orientations(*popup), (std::vector<int>{1, 2}));
+    KivoCommunityEventHubElements* upright = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->layoutType().orientation, 1);
+    EXPECT_EQ(upright->titleLabel->text(), "Foxes");
+    upright->buttonDone()->onClick.Invoke();
+    EXPECT_FALSE(ui->GetShowingUI<KivoCommunityEventHubController>());
+}

@@ -158,6 +158,17 @@ void KivoCommunityEventChoiceController::Init(const KivoLayout* currentLayout, c
     });
 }
 
+void KivoCommunityEventChoiceController::InitLayoutMadeLater(KivoCommunityEventChoiceElements& element) {
+    element.onVariantClicked.Subscribe({this, &KivoCommunityEventChoiceController::HandleVariantClicked});
+    const KivoCommunityEventChoiceElements* shown = currentlyDisplayedElement();
+    if (!shown || shown == &element) return;
+    int selected = -1;
+    for (size_t i = 0; i < shown->choiceViews.size(); ++i)
+        if (shown->choiceViews[i] && shown->choiceViews[i]->IsSelected()) selected = static_cast<int>(i);
+    element.SetSelectedVariant(selected);
+    if (shown->_buttonDone) element.SetDoneButtonInteractable(shown->_buttonDone->interactable());
+}
+
 void KivoCommunityEventChoiceController::HandleVariantClicked(int index, bool select) {
     KivoCommunityEventManager* manager = KivoCommunityEventManager::Find();
     ForEachLayout([&](KivoCommunityEventChoiceElements& element) {
@@ -282,10 +293,15 @@ void KivoCommunityEventEndElements::PreviewEntireUnlockedTheme(const KivoCommuni
 
 void KivoCommunityEventEndController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
     // The texts are chosen before the end popup counts as seen.
+    if (Shared<KivoCommunityEventData> event = ActiveEvent()) firstView_ = !event->hasShownEventEndPopup;
     KivoCommunityEventControllerBase::Init(currentLayout, supportedLayouts);
     KivoCommunityEventManager* manager = nullptr;
     if (Shared<KivoCommunityEventData> event = ActiveEvent(&manager); event && manager)
         manager->MarkDidSeeEventEndPopupForEvent(*event);
+}
+
+void KivoCommunityEventEndController::InitLayoutMadeLater(KivoCommunityEventEndElements& element) {
+    element.SetTextForState(firstView_);
 }
 
 void KivoCommunityEventEndController::ViewWasShown() {
@@ -341,6 +357,12 @@ bool KivoCommunityEventRewardUnlockedController::SetupForNextUnlock() {
     event->SetFlagAt(event->hasShownUnlockedPopupForTier, tier);
     didInitializeProperly = true;
     return true;
+}
+
+void KivoCommunityEventRewardUnlockedController::InitLayoutMadeLater(
+    KivoCommunityEventRewardUnlockedElements& element) {
+    const KivoCommunityEventRewardUnlockedElements* shown = currentlyDisplayedElement();
+    if (shown && shown != &element && shown->rewards) element.SetRewardsToPreview(*shown->rewards);
 }
 
 void KivoCommunityEventRewardUnlockedController::ViewWasDismissed() {

@@ -56,6 +56,9 @@ class KivoCommunityEventChoiceController : public KivoCommunityEventControllerBa
   public:
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleVariantClicked(int index, bool select);
+
+  protected:
+    void InitLayoutMadeLater(KivoCommunityEventChoiceElements& element) override;
 };
 
 // ---------------------------------------------------------------- starting soon and time to play
@@ -158,6 +161,12 @@ class KivoCommunityEventEndController : public KivoCommunityEventControllerBase<
         return KivoCommunityEventAudioType::EndPopupWindowIn;
     }
     void ViewWasShown() override;
+
+  protected:
+    void InitLayoutMadeLater(KivoCommunityEventEndElements& element) override;
+
+  private:
+    bool firstView_ = true;
 };
 
 // ---------------------------------------------------------------- reward unlocked
@@ -186,4 +195,7 @@ class KivoCommunityEventRewardUnlockedController
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     bool SetupForNextUnlock();
     void ViewWasDismissed() override;
+
+  protected:
+    void InitLayoutMadeLater(KivoCommunityEventRewardUnlockedElements& element) override;
 };
