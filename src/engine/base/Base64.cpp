@@ -4,7 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// Table-driven, because saves of half a megabyte pass through here on every load and save.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CORVANE_BASE64_SSSE3 1
+#endif
+
+// Table-driven, and sixteen letters at a time where the processor can, because saves of half a
+// megabyte pass through here on every load and save.
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr uint8_t kInvalid = 0xFF, kPad = 0xFE, kSpace = 0xFD;
@@ -18,6 +24,38 @@ constexpr std::array<uint8_t, 256> MakeDecodeTable() {
     return t;
 }
 constexpr std::array<uint8_t, 256> kDecode = MakeDecodeTable();
+
+#if defined(CORVANE_BASE64_SSSE3)
+// Twelve bytes to sixteen letters at a time: each group of three is spread over a 32-bit lane,
+// its four 6-bit fields shifted into the lane's bytes by two multiplications, and the fields
+// turned into letters by adding the offset of their range of the alphabet. Answers how many
+// bytes it took; it reads four beyond them, so it stops sixteen short of the end.
+__attribute__((target("ssse3"))) size_t EncodeGroupsOfTwelve(const uint8_t* in, size_t n, char* out) {
+    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
+    const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                          '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 12, out += 16) {
+        const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), spread);
+        // Fields 0 and 2 by the high halves of products, 1 and 3 by the low halves.
+        const __m128i even =
+            _mm_mulhi_epu16(_mm_and_si128(bytes, _mm_set1_epi32(0x0FC0FC00)), _mm_set1_epi32(0x04000040));
+        const __m128i odd =
+            _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi32(0x003F03F0)), _mm_set1_epi32(0x01000010));
+        const __m128i fields = _mm_or_si128(even, odd);
+        // The range of each field: 13 for A-Z, 0 for a-z, 1 to 10 for the digits, 11 and 12 for + and /.
+        __m128i range = _mm_subs_epu8(fields, _mm_set1_epi8(51));
+        range = _mm_or_si128(range, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), fields), _mm_set1_epi8(13)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(fields, _mm_shuffle_epi8(offsets, range)));
+    }
+    return i;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
 
 bool HasSpace(std::string_view text) {
     for (char c : text)
@@ -40,6 +78,12 @@ void AppendEncoded(std::string& out, std::string_view bytes) {
     out.resize(at + (n + 2) / 3 * 4);
     char* o = out.data() + at;
     size_t i = 0;
+#if defined(CORVANE_BASE64_SSSE3)
+    if (n >= 16 && HasSsse3()) {
+        i = EncodeGroupsOfTwelve(in, n, o);
+        o += i / 3 * 4;
+    }
+#endif
     for (; i + 3 <= n; i += 3, o += 4) {
         uint32_t v = uint32_t(in[i]) << 16 | uint32_t(in[i + 1]) << 8 | in[i + 2];
         o[0] = kAlphabet[v >> 18];
