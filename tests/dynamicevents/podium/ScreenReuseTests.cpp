@@ -194,6 +194,11 @@ TEST_F(PodiumScreenReuseTest, AScreenShownAgainStandsAsOneBuiltAfreshFieldForFie
     Close(*first);
     ASSERT_EQ(manager->closedScreen(), first) << "closed after an ordinary showing, it is kept";
     EXPECT_FALSE(first->node().activeSelf());
+    // The history page's lines are kept with it and must be filled anew, whatever they showed.
+    const auto& lines = first->currentlyDisplayedElement()->historyView->statWidgets;
+    ASSERT_FALSE(lines.empty());
+    const TavoPodiumCompetitionHistoryStatLineView* kept = lines.front().get();
+    lines.front()->statValue->setText("stale");
 
     // The user wins crowns while the screen is closed, not enough to pass anyone.
     event->AwardPointsForMetObjective(50);
@@ -224,6 +229,7 @@ TEST_F(PodiumScreenReuseTest, AScreenShownAgainStandsAsOneBuiltAfreshFieldForFie
     EXPECT_EQ(e1.currentPageView.get(), e1.historyView.get());
     EXPECT_EQ(e2.currentPageView.get(), e2.historyView.get());
     EXPECT_EQ(e1.historyView->statWidgets.size(), e2.historyView->statWidgets.size());
+    EXPECT_EQ(e1.historyView->statWidgets.front().get(), kept);
     EXPECT_EQ(again->openedWithCurtainTransition, fresh->openedWithCurtainTransition);
 }
 

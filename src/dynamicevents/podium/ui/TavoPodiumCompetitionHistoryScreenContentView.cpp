@@ -354,9 +354,7 @@ void TavoPodiumCompetitionHistoryScreenContentView::Init(TavoIDynamicEventManage
 }
 
 void TavoPodiumCompetitionHistoryScreenContentView::ResetForReuse() {
-    for (const Ref<TavoPodiumCompetitionHistoryStatLineView>& line : statWidgets)
-        if (line) DestroyImmediate(&line->node());
-    statWidgets.clear();
+    // The statistics' lines stay: the next showing fills them anew.
     activeStats.clear();
     if (templateHeaders_.taken) {
         headerView = templateHeaders_.header;
@@ -374,13 +372,24 @@ void TavoPodiumCompetitionHistoryScreenContentView::ResetForReuse() {
 
 void TavoPodiumCompetitionHistoryScreenContentView::PopulateStatsWithCurrentData() {
     if (!statWidgetPrefab || !scrollableContentRect) return;
+    // A screen shown again has its lines from before: they are filled anew, and only lines beyond
+    // them are made, or those left over dropped.
+    std::erase_if(statWidgets, [](const Ref<TavoPodiumCompetitionHistoryStatLineView>& line) { return !line; });
+    size_t filled = 0;
     for (const TavoDynamicEventArchiveStatLine& line : activeStats) {
-        Node* copy = Instantiate(*statWidgetPrefab, &scrollableContentRect->node());
-        auto* view = copy ? copy->GetComponent<TavoPodiumCompetitionHistoryStatLineView>() : nullptr;
-        if (!view) continue;
+        TavoPodiumCompetitionHistoryStatLineView* view =
+            filled < statWidgets.size() ? statWidgets[filled].get() : nullptr;
+        if (!view) {
+            Node* copy = Instantiate(*statWidgetPrefab, &scrollableContentRect->node());
+            view = copy ? copy->GetComponent<TavoPodiumCompetitionHistoryStatLineView>() : nullptr;
+            if (!view) continue;
+            statWidgets.emplace_back(view);
+        }
         view->PopulateWithStatData(line.name, line.value);
-        statWidgets.emplace_back(view);
+        ++filled;
     }
+    for (size_t i = filled; i < statWidgets.size(); ++i) DestroyImmediate(&statWidgets[i]->node());
+    statWidgets.resize(filled);
 }
 
 void TavoPodiumCompetitionHistoryScreenContentView::LogEventPageOpened(TavoIDynamicEventInstance*,
