@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "core/storage/KivoPlayerPrefs.h"
@@ -110,6 +111,16 @@ struct LastCipher {
     std::mutex mutex;
     std::string key, plain, cipher, encoded;
 };
+// How many leading characters two texts share. A save's text mostly shares tens of kilobytes
+// with the last one: memcmp takes whole runs of them, where a loop took them one at a time.
+size_t CommonPrefix(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    constexpr size_t kRun = 256;
+    size_t i = 0;
+    while (i + kRun <= n && std::memcmp(a.data() + i, b.data() + i, kRun) == 0) i += kRun;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
 LastCipher& TheLastCipher() {
     static LastCipher last;
     return last;
@@ -132,10 +143,7 @@ std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
     size_t blocks = 0;
     if (last.key == key) {
         if (text == last.plain) return last.encoded;
-        size_t same =
-            std::mismatch(text.begin(), text.begin() + std::min(text.size(), last.plain.size()), last.plain.begin())
-                .first -
-            text.begin();
+        const size_t same = CommonPrefix(text, last.plain);
         // Only whole blocks of text: the padding block follows the length.
         blocks = same / 8;
     }
