@@ -665,24 +665,19 @@ bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __res
     }
 }
 
-// A plain PNG as the game's art is baked, 8-bit RGBA or RGB (the opaque pictures: puzzles,
-// backgrounds, ads) without interlacing, decoded straight into `out` as RGBA rows from the bottom
-// up, RGB taking an opaque alpha as SDL's conversion gives it: SDL's decoding inflates with zlib
-// and undoes the filters a byte at a time, and adds a surface and two copies. False, leaving `out`
-// to be written again, for anything else (another format, RGBA rows past the bound above, an RGB
-// picture with a transparent colour, a damaged chunk or stream, another size than width x height),
-// which SDL decodes (or refuses) as it always has.
-bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* out) {
+// The pixels' stream of a plain PNG as the game's art is baked, 8-bit RGBA or RGB (the opaque
+// pictures: puzzles, backgrounds, ads) without interlacing, of `width` x `height`, and its
+// channels; `joined` holds the stream when it spans chunks. False for anything else (another
+// format, an RGB picture with a transparent colour, a damaged chunk, another size), which SDL
+// decodes (or refuses) as it always has.
+bool PlainPngStream(std::span<const uint8_t> b, int width, int height, size_t& channels, std::vector<uint8_t>& joined,
+                    std::span<const uint8_t>& stream) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
     // The colour type as the header gives it, checked again with the rest of the header below.
     const uint8_t colourType = b[8 + 8 + 9];
-    const size_t channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 0;
-    if (channels == 0) return false;
-    if (!QuickSized(b, width, height)) return false;
-    const size_t rowBytes = size_t(width) * channels, stride = rowBytes + 1, rows = stride * size_t(height);
-    std::vector<uint8_t> joined;
-    std::span<const uint8_t> stream;
+    channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 0;
+    if (channels == 0 || width < 1 || height < 1) return false;
     int idats = 0;
     bool header = false, ended = false, inIdats = false;
     for (size_t at = 8; at + 12 <= b.size() && !ended;) {
@@ -723,28 +718,60 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
     }
     if (!ended || idats == 0) return false;
     if (idats > 1) stream = joined;
+    return true;
+}
+
+// Inflates a whole stream of exactly `bytes` into `out`.
+bool InflateWhole(std::span<const uint8_t> stream, uint8_t* out, size_t bytes) {
     static thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
         libdeflate_alloc_decompressor(), &libdeflate_free_decompressor};
     if (!inflater) return false;
+    size_t inflated = 0;
+    return libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), out, bytes, &inflated) ==
+               LIBDEFLATE_SUCCESS &&
+           inflated == bytes;
+}
+
+// Room for inflated RGBA rows beside the picture, kept from one picture to the next, up to
+// kQuickRowBytes: freed, a buffer this large goes back to the system and every picture would
+// touch fresh pages again.
+struct Beside {
+    std::unique_ptr<uint8_t[]> room;
+    size_t bytes = 0;
+};
+Beside& KeptBeside() {
+    static thread_local Beside beside;
+    return beside;
+}
+
+uint8_t* RoomBeside(size_t bytes) {
+    Beside& b = KeptBeside();
+    if (b.bytes < bytes) {
+        b.room.reset();
+        b.room.reset(new uint8_t[bytes]);
+        b.bytes = bytes;
+    }
+    return b.room.get();
+}
+
+// A plain PNG (see PlainPngStream) decoded straight into `out` as RGBA rows from the bottom up,
+// RGB taking an opaque alpha as SDL's conversion gives it: SDL's decoding inflates with zlib and
+// undoes the filters a byte at a time, and adds a surface and two copies. False, leaving `out` to
+// be written again, for what PlainPngStream leaves to SDL, RGBA rows past the bound above, and a
+// damaged stream.
+bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* out) {
+    if (!QuickSized(b, width, height)) return false;
+    size_t channels = 0;
+    std::vector<uint8_t> joined;
+    std::span<const uint8_t> stream;
+    if (!PlainPngStream(b, width, height, channels, joined, stream)) return false;
+    const size_t rowBytes = size_t(width) * channels, stride = rowBytes + 1, rows = stride * size_t(height);
     // RGBA rows are inflated beside the picture. RGB rows are inflated into the tail of `out`: row
     // y, widened, ends no further than where row y + 1 begins, so widening from the top never
     // overwrites a row still to be read.
     const size_t outBytes = size_t(width) * 4, whole = outBytes * size_t(height);
-    // The room beside is kept from one picture to the next, up to the bound above: freed, a
-    // buffer this large goes back to the system and every picture would touch fresh pages again.
-    static thread_local std::unique_ptr<uint8_t[]> beside;
-    static thread_local size_t besideBytes = 0;
-    if (channels == 4 && besideBytes < rows) {
-        beside.reset();
-        beside.reset(new uint8_t[rows]);
-        besideBytes = rows;
-    }
-    uint8_t* filtered = channels == 4 ? beside.get() : out + (whole - rows);
-    size_t inflated = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), filtered, rows, &inflated) !=
-            LIBDEFLATE_SUCCESS ||
-        inflated != rows)
-        return false;
+    uint8_t* filtered = channels == 4 ? RoomBeside(rows) : out + (whole - rows);
+    if (!InflateWhole(stream, filtered, rows)) return false;
     // The file's rows run from the top; each is filtered against the one above it. RGBA rows are
     // undone in place in `out`, where the row above lands just above (a row further on).
     if (channels == 4) {
@@ -776,6 +803,53 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
         std::memcpy(swap, a, outBytes);
         std::memcpy(a, b, outBytes);
         std::memcpy(b, swap, outBytes);
+    }
+    return true;
+}
+
+// The block of `blockWidth` x `blockHeight` pixels from (x, y) of a plain PNG, as DecodePlainPng
+// gives the whole (RGBA rows from the bottom up, here side by side), into `out`: the rows are undone
+// from the top only as far as the block reaches, two at a time, and only the block's own pixels
+// are written. Its stream is inflated into the room beside when that holds it already, and into
+// room of its own otherwise: an RGB picture is not to leave the kept room larger. False, as
+// DecodePlainPng is, for the same files.
+bool DecodePlainPngBlock(std::span<const uint8_t> b, int width, int height, int x, int y, int blockWidth,
+                         int blockHeight, uint8_t* out) {
+    size_t channels = 0;
+    std::vector<uint8_t> joined;
+    std::span<const uint8_t> stream;
+    if (!PlainPngStream(b, width, height, channels, joined, stream)) return false;
+    const size_t rowBytes = size_t(width) * channels, stride = rowBytes + 1, rows = stride * size_t(height);
+    if (rows > kQuickRowBytes) return false;
+    const Beside& beside = KeptBeside();
+    std::unique_ptr<uint8_t[]> own;
+    if (beside.bytes < rows) own.reset(new uint8_t[rows]);
+    uint8_t* filtered = own ? own.get() : beside.room.get();
+    if (!InflateWhole(stream, filtered, rows)) return false;
+    // A row below the block, never undone, still has to name a filter that PNG has.
+    const int top = height - y - blockHeight, bottom = height - 1 - y;
+    for (int r = bottom + 1; r < height; ++r)
+        if (filtered[size_t(r) * stride] > 4) return false;
+    std::unique_ptr<uint8_t[]> undone(new uint8_t[rowBytes * 2]);
+    const size_t outBytes = size_t(blockWidth) * 4;
+    for (int r = 0; r <= bottom; ++r) {
+        const uint8_t* in = filtered + size_t(r) * stride;
+        uint8_t* row = undone.get() + size_t(r & 1) * rowBytes;
+        const uint8_t* up = r > 0 ? undone.get() + size_t((r - 1) & 1) * rowBytes : nullptr;
+        if (!(channels == 4 ? Unfilter<4>(in[0], in + 1, up, row, rowBytes)
+                            : Unfilter<3>(in[0], in + 1, up, row, rowBytes)))
+            return false;
+        if (r < top) continue;
+        uint8_t* to = out + size_t(bottom - r) * outBytes;
+        const uint8_t* from = row + size_t(x) * channels;
+        if (channels == 4) {
+            std::memcpy(to, from, outBytes);
+            continue;
+        }
+        for (const uint8_t* end = from + size_t(blockWidth) * 3; from != end; from += 3, to += 4) {
+            const uint8_t pixel[4] = {from[0], from[1], from[2], 0xFF};
+            std::memcpy(to, pixel, 4);
+        }
     }
     return true;
 }
@@ -1063,6 +1137,30 @@ std::span<const uint8_t> Texture::PixelsForOneRead(PixelBytes& scratch) const {
     return pixels_;
 }
 
+std::span<const uint8_t> Texture::BlockForOneRead(int x, int y, int w, int h, PixelBytes& scratch) const {
+    if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    if (format_ != TextureFormat::RGBA32) throw InvalidOperationException("Texture '" + name + "' is not RGBA");
+    if (w < 1 || h < 1 || x < 0 || y < 0 || x + w > width_ || y + h > height_)
+        throw ArgumentException("Pixel block outside the texture");
+    const size_t rowBytes = size_t(w) * 4, bytes = rowBytes * size_t(h);
+    if (scratch.size() < bytes) scratch.resize(bytes);
+    const std::span<uint8_t> out(scratch.data(), bytes);
+    if (!encoded_.empty() && DecodePlainPngBlock(encoded_, width_, height_, x, y, w, h, out.data())) return out;
+    if (onGpuOnly_ && encoded_.empty()) {
+        if (ReadGpuBlock(x, y, w, h, out.data())) return out;
+        std::fill(out.begin(), out.end(), uint8_t(0));
+        Log::Error("Texture '" + name + "': its pixels could not be read back from the GPU");
+        return out;
+    }
+    // Anything else reads whole, as one read does, and the block's rows are taken from there.
+    PixelBytes whole;
+    const std::span<const uint8_t> all = PixelsForOneRead(whole);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(out.data() + size_t(row) * rowBytes,
+                    all.data() + (size_t(y + row) * size_t(width_) + size_t(x)) * 4, rowBytes);
+    return out;
+}
+
 size_t Texture::cpuBytesOfAll() {
     size_t bytes = 0;
     for (const Texture* t : LiveTextures()) bytes += t->cpuBytes();
@@ -1179,28 +1277,32 @@ void Texture::KeepOnGpuOnly() {
     if (readable_ && format_ == TextureFormat::RGBA32 && !mipmaps_) dropsPixels_ = true;
 }
 
+bool Texture::ReadGpuBlock(int x, int y, int w, int h, uint8_t* out) const {
+    if (!gl_ || !Graphics::hasContext()) return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    glDeleteFramebuffers(1, &fbo);
+    return complete;
+}
+
 std::vector<Color32> Texture::ReadPixels32(int x, int y, int w, int h) const {
     if (!readable_ || format_ != TextureFormat::RGBA32 || w < 1 || h < 1 || x < 0 || y < 0 || x + w > width_ ||
         y + h > height_)
         return {};
     std::vector<Color32> out(size_t(w) * size_t(h));
     if (onGpuOnly_) {
-        if (!gl_ || !Graphics::hasContext()) return {};
-        GLint previous = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-        GLuint fbo = 0;
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_, 0);
-        const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (complete) {
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-        glDeleteFramebuffers(1, &fbo);
         // Returned by name, so that the block read is handed over rather than copied.
-        if (!complete) return {};
+        if (!ReadGpuBlock(x, y, w, h, reinterpret_cast<uint8_t*>(out.data()))) return {};
         return out;
     }
     if (!encoded_.empty() || pixels_.size() != size_t(width_) * size_t(height_) * 4) return {};

@@ -149,6 +149,11 @@ class Texture {
     /// file's bytes stay), one on the GPU alone is read back into it. Valid until the texture or
     /// `scratch` changes. Throws as rawData does, and InvalidOperationException for other formats.
     std::span<const uint8_t> PixelsForOneRead(PixelBytes& scratch) const;
+    /// PixelsForOneRead of a block of `blockWidth` x `blockHeight` from (x, y) alone, its rows
+    /// side by side in the first bytes of `scratch`: a picture not decoded yet has only the rows up
+    /// to the block's undone and only the block written, one on the GPU alone has only the block
+    /// read back. Throws as PixelsForOneRead does, and ArgumentException for a block outside.
+    std::span<const uint8_t> BlockForOneRead(int x, int y, int blockWidth, int blockHeight, PixelBytes& scratch) const;
 
     /// Uploads the CPU copy; with `makeNoLongerReadable` it can no longer be read or changed, and a
     /// picture not decoded yet is decoded and uploaded only when first drawn.
@@ -201,6 +206,7 @@ class Texture {
     bool ReadBackInto(std::vector<uint8_t>& out) const;
     bool ReadBackInto(PixelBytes& out) const;
     bool ReadBackInto(uint8_t* out) const;
+    bool ReadGpuBlock(int x, int y, int w, int h, uint8_t* out) const;
 
     int width_, height_;
     TextureFormat format_;

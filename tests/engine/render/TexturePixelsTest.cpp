@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RenderTestHost.h"
+#include "engine/base/Exception.h"
 #include "engine/render/FileIO.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
@@ -415,16 +416,20 @@ TEST(PngReading, EveryBakedPictureReadsAsSdlReadsIt) {
 namespace {
 // An opaque picture of `w` x `h` as libpng writes RGB rows for SDL, its filters chosen row by row:
 // smooth runs and noise, so that every filter comes up.
-std::vector<uint8_t> RgbPng(int w, int h, uint32_t seed) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+// With `alpha`, an RGBA picture the same way, its alpha varied too.
+std::vector<uint8_t> RgbPng(int w, int h, uint32_t seed, bool alpha = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, alpha ? 32 : 24,
+                                                    alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    const size_t bpp = alpha ? 4 : 3;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
-            uint8_t* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 3;
+            uint8_t* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * bpp;
             const bool noisy = (y / 7 + x / 13) % 3 == 0;
             p[0] = noisy ? uint8_t(seed >> 24) : uint8_t(x * 3 + y);
             p[1] = noisy ? uint8_t(seed >> 16) : uint8_t(y * 2);
             p[2] = noisy ? uint8_t(seed >> 8) : uint8_t(x ^ y);
+            if (alpha) p[3] = noisy ? uint8_t(seed >> 4) : uint8_t(255 - x);
         }
     std::vector<uint8_t> out(size_t(w) * size_t(h) * 4 + 4096);
     SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
@@ -471,4 +476,68 @@ TEST(PngReading, RgbPicturesReadAsSdlReadsThem) {
         ASSERT_TRUE(keyedDecoded);
         EXPECT_TRUE(std::ranges::equal(keyedDecoded->rawData(), wantKeyed)) << w << "x" << h << " keyed";
     }
+}
+
+// A block read for one use is that block of the whole picture as SDL reads it, whatever its filters
+// and kind (RGB, RGBA, RGBA too large for the quick decoding, an RGB picture with a transparent
+// colour), wherever the block lies and wherever the picture is held (its file's bytes, the GPU
+// alone, decoded), into a scratch used before or not; the file's bytes are all that stay.
+TEST_F(TexturePixels, ABlockReadForOneUseIsThatBlockOfTheWholePicture) {
+    struct Block {
+        int x, y, w, h;
+    };
+    auto expectBlocks = [](const Texture& t, const std::vector<uint8_t>& whole, const std::string& what) {
+        const int w = t.width(), h = t.height();
+        const std::vector<Block> blocks = {{0, 0, w, h},         {0, 0, 1, 1},
+                                           {w - 1, h - 1, 1, 1}, {w / 4, h / 4, (w + 1) / 2, (h + 1) / 2},
+                                           {0, h - 1, w, 1},     {w / 3, 0, w - w / 3, (h + 2) / 3}};
+        PixelBytes scratch(7, uint8_t(0xAB));
+        for (const Block& b : blocks) {
+            std::vector<uint8_t> want;
+            for (int row = 0; row < b.h; ++row) {
+                const auto* from = whole.data() + (size_t(b.y + row) * size_t(w) + size_t(b.x)) * 4;
+                want.insert(want.end(), from, from + size_t(b.w) * 4);
+            }
+            const auto got = t.BlockForOneRead(b.x, b.y, b.w, b.h, scratch);
+            EXPECT_TRUE(std::ranges::equal(got, want))
+                << what << ": " << b.w << "x" << b.h << " at " << b.x << "," << b.y;
+        }
+    };
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {5, 3}, {300, 200}, {1024, 1024}}) {
+        for (bool alpha : {false, true}) {
+            const std::string what = std::to_string(w) + "x" + std::to_string(h) + (alpha ? " RGBA" : " RGB");
+            const auto png = RgbPng(w, h, uint32_t(w * 3 + h), alpha);
+            ASSERT_EQ(png[25], alpha ? 6 : 2) << what;
+            const auto want = DecodedBySdl(png);
+            ASSERT_FALSE(want.empty()) << what;
+            auto lazy = Texture::DecodeOnDemand(png);
+            ASSERT_TRUE(lazy) << what;
+            ASSERT_EQ(lazy->cpuBytes(), png.size()) << what;
+            expectBlocks(*lazy, want, what);
+            EXPECT_EQ(lazy->cpuBytes(), png.size()) << what << ": still only the file's bytes";
+            if (w > 300) continue;
+            ASSERT_NE(lazy->Bind(), 0u);
+            ASSERT_EQ(lazy->cpuBytes(), 0u);
+            expectBlocks(*lazy, want, what + " on the GPU alone");
+            EXPECT_EQ(lazy->cpuBytes(), 0u);
+            expectBlocks(*Texture::Decode(png), want, what + " decoded");
+        }
+    }
+    // A transparent colour leaves the picture to SDL: its block is still the block of SDL's.
+    const auto rgb = RgbPng(40, 30, 5);
+    const auto want = DecodedBySdl(rgb);
+    const uint8_t* first = want.data() + size_t(29) * 40 * 4;
+    std::vector<uint8_t> chunk = {0, 0, 0, 6, 't', 'R', 'N', 'S', 0, first[0], 0, first[1], 0, first[2]};
+    const uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), chunk.data() + 4, 10));
+    for (int shift : {24, 16, 8, 0}) chunk.push_back(uint8_t(crc >> shift));
+    auto keyed = rgb;
+    keyed.insert(keyed.begin() + 33, chunk.begin(), chunk.end());
+    auto keyedLazy = Texture::DecodeOnDemand(keyed);
+    ASSERT_TRUE(keyedLazy);
+    expectBlocks(*keyedLazy, DecodedBySdl(keyed), "keyed");
+
+    PixelBytes scratch;
+    EXPECT_THROW(keyedLazy->BlockForOneRead(39, 0, 2, 1, scratch), ArgumentException);
+    EXPECT_THROW(keyedLazy->BlockForOneRead(0, -1, 1, 1, scratch), ArgumentException);
+    EXPECT_THROW(keyedLazy->BlockForOneRead(0, 0, 0, 1, scratch), ArgumentException);
 }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/render/Material.h"
@@ -92,27 +90,17 @@ Shared<Texture> KivoJigsawPuzzleAssets::RenderEventIcon(const Shared<Texture>& p
     const auto [y0, ch] = TexelsRead(uvRect.y, uvRect.height, h, EVENT_ICON_RESOLUTION);
     if (Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h) && (cw < w || ch < h) && !picture->hasMipmaps() &&
         picture->isReadable() && picture->format() == TextureFormat::RGBA32) {
-        PixelBytes scratch;
-        const std::span<const uint8_t> bytes = picture->PixelsForOneRead(scratch);
-        if (bytes.size() >= size_t(w) * size_t(h) * 4) {
-            // Bytes decoded into our own room have the window's rows gathered at its front, each
-            // one no later than where it was read from; the picture's own copy is left as it is.
-            std::vector<uint8_t> apart;
-            const bool ours = !scratch.empty() && bytes.data() == scratch.data();
-            if (!ours) apart.resize(size_t(cw) * size_t(ch) * 4);
-            uint8_t* rows = ours ? scratch.data() : apart.data();
-            for (int y = 0; y < ch; ++y)
-                std::memmove(rows + size_t(y) * size_t(cw) * 4,
-                             bytes.data() + (size_t(y0 + y) * size_t(w) + size_t(x0)) * 4, size_t(cw) * 4);
-            // Made on the GPU and written there, without a copy of its own.
-            fill = Texture::CreateOnGpu(cw, ch);
-            fill->setFilterMode(picture->filterMode());
-            fill->setWrapMode(picture->wrapMode());
-            fill->WritePixels32(0, 0, cw, ch,
-                                std::span(reinterpret_cast<const Color32*>(rows), size_t(cw) * size_t(ch)));
-            fillUV = Rect((uvRect.x * float(w) - float(x0)) / float(cw), (uvRect.y * float(h) - float(y0)) / float(ch),
-                          uvRect.width * float(w) / float(cw), uvRect.height * float(h) / float(ch));
-        }
+        // Only the window is decoded (or read back), not the whole picture around it.
+        PixelBytes window;
+        const std::span<const uint8_t> rows = picture->BlockForOneRead(x0, y0, cw, ch, window);
+        // Made on the GPU and written there, without a copy of its own.
+        fill = Texture::CreateOnGpu(cw, ch);
+        fill->setFilterMode(picture->filterMode());
+        fill->setWrapMode(picture->wrapMode());
+        fill->WritePixels32(0, 0, cw, ch,
+                            std::span(reinterpret_cast<const Color32*>(rows.data()), size_t(cw) * size_t(ch)));
+        fillUV = Rect((uvRect.x * float(w) - float(x0)) / float(cw), (uvRect.y * float(h) - float(y0)) / float(ch),
+                      uvRect.width * float(w) / float(cw), uvRect.height * float(h) / float(ch));
     }
     material->SetTexture(shaderMaskFillProperty, fill);
     material->SetVector(shaderMaskUVProperty, AsVector(fillUV));
