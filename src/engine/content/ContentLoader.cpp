@@ -1359,34 +1359,43 @@ class Builder {
         for (auto& v : validations_) {
             Object* obj = v.obj.get();
             if (!obj) continue;
-            for (const FieldInfo* f : obj->typeInfo().fields()) {
-                if (!f->required) continue;
-                void* owner = f->owner->Cast(obj);
-                if (!owner) continue;
-                BoxedValue box(*f->type);
-                f->Read(owner, box.data());
-                bool empty = false;
-                switch (f->type->kind) {
-                    case FieldKind::ObjectRef:
-                        empty = f->type->getRef(box.data()) == nullptr;
+            // Few classes have a required field: the others are not listed field by field.
+            bool anyRequired = false;
+            for (const TypeInfo* t = &obj->typeInfo(); t && !anyRequired; t = t->base())
+                for (const FieldInfo& f : t->ownFields())
+                    if (f.required) {
+                        anyRequired = true;
                         break;
-                    case FieldKind::Asset:
-                        empty = !f->type->getAsset(box.data());
-                        break;
-                    case FieldKind::String:
-                        empty = box.as<std::string>().empty();
-                        break;
-                    case FieldKind::List:
-                        empty = f->type->listSize(box.data()) == 0;
-                        break;
-                    default:
-                        empty = !setFields_.contains({obj, f});
-                        break;
+                    }
+            if (anyRequired)
+                for (const FieldInfo* f : obj->typeInfo().fields()) {
+                    if (!f->required) continue;
+                    void* owner = f->owner->Cast(obj);
+                    if (!owner) continue;
+                    BoxedValue box(*f->type);
+                    f->Read(owner, box.data());
+                    bool empty = false;
+                    switch (f->type->kind) {
+                        case FieldKind::ObjectRef:
+                            empty = f->type->getRef(box.data()) == nullptr;
+                            break;
+                        case FieldKind::Asset:
+                            empty = !f->type->getAsset(box.data());
+                            break;
+                        case FieldKind::String:
+                            empty = box.as<std::string>().empty();
+                            break;
+                        case FieldKind::List:
+                            empty = f->type->listSize(box.data()) == 0;
+                            break;
+                        default:
+                            empty = !setFields_.contains({obj, f});
+                            break;
+                    }
+                    if (empty)
+                        Problem(v.file, v.line,
+                                "the required field \"" + f->name + "\" of " + obj->typeInfo().name() + " is not set");
                 }
-                if (empty)
-                    Problem(v.file, v.line,
-                            "the required field \"" + f->name + "\" of " + obj->typeInfo().name() + " is not set");
-            }
             std::vector<std::string> findings;
             obj->typeInfo().Validate(obj, findings);
             for (auto& i : findings) Problem(v.file, v.line, obj->typeInfo().name() + ": " + i);

@@ -272,11 +272,9 @@ const std::deque<FieldInfo>& TypeInfo::ownFields() const {
 }
 
 std::vector<const FieldInfo*> TypeInfo::fields() const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
     std::vector<const FieldInfo*> out;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (auto& f : (*it)->ownFields()) out.push_back(&f);
+    for (const TypeInfo* t : chain())
+        for (auto& f : t->ownFields()) out.push_back(&f);
     return out;
 }
 
@@ -311,17 +309,17 @@ const OpInfo* TypeInfo::FindOp(std::string_view name, bool withArgument) const {
 }
 
 void TypeInfo::Validate(const void* self, std::vector<std::string>& problems) const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        (*it)->EnsureReflected();
+    // Asked for every struct and object that content builds: the chain is read where it is kept.
+    for (const TypeInfo* t : chain()) {
+        t->EnsureReflected();
+        if (t->validators_.empty()) continue;
         // Validators take a pointer to their own class.
         const void* p = self;
-        if (!isStruct() && !(*it)->isStruct()) {
+        if (!isStruct() && !t->isStruct()) {
             Object* obj = static_cast<Object*>(const_cast<void*>(self));
-            p = (*it)->Cast(obj);
+            p = t->Cast(obj);
         }
-        for (auto& v : (*it)->validators_) v(p, problems);
+        for (auto& v : t->validators_) v(p, problems);
     }
 }
 

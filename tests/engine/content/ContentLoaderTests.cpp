@@ -253,6 +253,8 @@ const BrokenCase kBroken[] = {
      "the required field \"okButton\" of ProbeView is not set"},
     {"requiredNumber", "<Template>\n  <ProbeSpan/>\n</Template>", 2,
      "the required field \"width\" of ProbeSpan is not set"},
+    {"requiredInBase", "<Template>\n  <ProbeWideView/>\n</Template>", 2,
+     "the required field \"okButton\" of ProbeWideView is not set"},
     {"missingAsset",
      "<Template>\n  <ProbeView okButton=\"#x\" level=\"tests/data/none\"/>\n  <Node name=\"x\"/>\n</Template>", 2,
      "level: missing ProbeLevel \"tests/data/none\""},
@@ -264,6 +266,8 @@ const BrokenCase kBroken[] = {
     {"badOperation", "<Template>\n  <ProbeButton pressed=\"Explode\"/>\n</Template>", 2, "no operation \"Explode\""},
     {"notWellFormed", "<Template>\n  <ProbeLabel>\n</Template>", 3, ""},
     {"check", "<Template>\n  <ProbeLabel count=\"-1\"/>\n</Template>", 2, "ProbeLabel: count cannot be negative"},
+    {"checkInBase", "<Template>\n  <ProbeCaption count=\"-1\"/>\n</Template>", 2,
+     "ProbeCaption: count cannot be negative"},
     {"badAnchor", "<Template>\n  <ProbeLabel anchor=\"upwards\"/>\n</Template>", 2, "unknown anchor \"upwards\""},
     {"badLayer", "<Template>\n  <Node layer=\"Sky\"/>\n</Template>", 2, "unknown layer \"Sky\""},
     {"badParam",
@@ -334,8 +338,9 @@ TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
 // Loaded through the engine, a template's tree is made when it is first used. What can be seen
 // without building it fails the load as before; the rest is reported, word for word, at first use.
 TEST_F(BrokenContentTest, TheEngineReportsEachProblemAtLoadOrAtFirstUse) {
-    const std::set<std::string> atFirstUse = {"dangling",     "required", "requiredNumber", "missingAsset",
-                                              "badOperation", "check",    "badParam"};
+    const std::set<std::string> atFirstUse = {"dangling",       "required",     "requiredNumber",
+                                              "requiredInBase", "missingAsset", "badOperation",
+                                              "check",          "checkInBase",  "badParam"};
     for (auto& c : kBroken) {
         std::string path = std::string("tests/broken/") + c.name;
         std::string expected =

@@ -50,6 +50,8 @@ REFLECT(ProbeView) {
     r.Op("Take", &ProbeView::Take);
     r.OwnNode(false);
 }
+REFLECT(ProbeWideView) {}
+REFLECT(ProbeCaption) {}
 REFLECT(ProbeRecorder) {
     r.Field("peer", &ProbeRecorder::peer);
     r.OwnNode(false);

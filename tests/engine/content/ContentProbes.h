@@ -76,6 +76,15 @@ class ProbeView : public Behaviour {
     void Take(int v) { calls.push_back("Take " + std::to_string(v)); }
 };
 
+/// Subclasses that add nothing: a required field and a check of their bases still hold for them.
+class ProbeWideView : public ProbeView {
+    CORVANE_OBJECT(ProbeWideView, ProbeView)
+};
+
+class ProbeCaption : public ProbeLabel {
+    CORVANE_OBJECT(ProbeCaption, ProbeLabel)
+};
+
 class ProbeRecorder : public Behaviour {
     CORVANE_OBJECT(ProbeRecorder, Behaviour)
   public:
