@@ -55,8 +55,6 @@ struct CanvasStatics {
     std::vector<Canvas*> sorted;
     std::vector<Seen> seen;
     uint64_t sortedEpoch = 0, sortedStructure = 0;
-    // Moves on at every mark of a canvas for rebuilding: a graphics list walked since is current.
-    uint64_t dirtyStamp = 0;
 };
 CanvasStatics& S() {
     static CanvasStatics s;
@@ -276,7 +274,7 @@ RectTransform* Canvas::rectTransform() const { return node().transformAs<RectTra
 
 void Canvas::SetDirty() {
     // Even a canvas marked already may hold a graphics list walked for hits since.
-    ++S().dirtyStamp;
+    ++marks_;
     // A nested canvas draws with its root unless it sorts itself, so the root rebuilds, each time:
     // this one is never rebuilt while nested, and its own mark stays for when it sorts itself.
     if (!overrideSorting && !isRootCanvas()) {
@@ -1016,7 +1014,7 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
 void Canvas::WalkForHits() {
     drawn_.clear();
     clips_.clear();
-    drawnStamp_ = S().dirtyStamp;
+    drawnStamp_ = marks_;
     if (!isActiveAndEnabled()) return;
     Walk walk;
     walk.hitsOnly = true;
@@ -1035,7 +1033,7 @@ void Canvas::CollectAndBatch() {
     batches_.clear();
     drawn_.clear();
     clips_.clear();
-    drawnStamp_ = S().dirtyStamp;
+    drawnStamp_ = marks_;
     RetireSlots(slots_);
     batchBounds_.clear();
     if (!isActiveAndEnabled()) {
@@ -1328,7 +1326,7 @@ void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& re
     // walked for the list alone: frames that are not drawn build no geometry that nothing draws.
     for (auto* c : canvases) {
         if (!c->dirty_) continue;
-        if ((c->fullDirty_ && c->drawnStamp_ != S().dirtyStamp) || c->ClipsMoved())
+        if ((c->fullDirty_ && c->drawnStamp_ != c->marks_) || c->ClipsMoved())
             Guarded("Canvas.WalkForHits", [&] { c->WalkForHits(); });
     }
     for (size_t ci = canvases.size(); ci-- > 0;) {

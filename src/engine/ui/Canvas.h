@@ -246,7 +246,10 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<Drawn> drawn_;
     // The rectangle masks the last walk met, with the clip each gave.
     std::vector<std::pair<Ref<RectMask>, Rect>> clips_;
-    // The stamp of marks for rebuilding when `drawn_` was last walked.
+    // Moves on at every mark of this canvas for rebuilding (a nested canvas marks the one above it
+    // too): a graphics list walked since is current.
+    uint64_t marks_ = 0;
+    // `marks_` when `drawn_` was last walked.
     uint64_t drawnStamp_ = 0;
     bool fullDirty_ = true;
     std::vector<Ref<RectTransform>> moved_;

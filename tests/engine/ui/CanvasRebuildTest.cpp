@@ -496,7 +496,28 @@ TEST_F(UiTest, ClippedRowsMoveInPlaceWhileTheyStayInOrOutOfView) {
 namespace {
 // Whatever a frame patched in place or walked anew, each canvas draws, and is hit, as a fresh walk
 // of it would have it; and a frame that is not drawn is hit the same, without building geometry.
-TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
+// The same changes, one after another, with a frame drawn after each or, as in the driver's play,
+// none at all: a canvas left marked keeps the graphics list it was last walked for until a change
+// of its own.
+class HitsAfterChanges : public UiTest {
+  protected:
+    // What each probe hit (node names and depths), every probe of every change.
+    using Hits = std::vector<std::pair<std::string, int>>;
+    std::vector<std::vector<Hits>> Run(bool drawn);
+};
+
+TEST_F(HitsAfterChanges, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) { Run(true); }
+
+TEST_F(HitsAfterChanges, WhileNothingIsDrawnEachChangeIsHitAsWhenEachIsDrawn) {
+    const auto drawn = Run(true);
+    TearDown();
+    SetUp();
+    const auto undrawn = Run(false);
+    ASSERT_EQ(drawn.size(), undrawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], undrawn[i]) << "after change " << i;
+}
+
+std::vector<std::vector<HitsAfterChanges::Hits>> HitsAfterChanges::Run(bool drawn) {
     Node* otherNode = Node::Create("Other", nullptr, &RectTransform::StaticType());
     auto* other = otherNode->AddComponent<Canvas>();
     other->setSortingOrder(1);
@@ -519,9 +540,11 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
     auto* row = Rt("row", &view->node(), {100, 40})->node().AddComponent<Image>();
     Node* holder = Node::Create("holder", canvasNode);  // a plain node among the rectangles
     Rt("held", holder, {30, 30})->node().AddComponent<Image>();
+    auto* nested = Rt("nested", nullptr, {200, 100});
+    nested->setAnchoredPosition({0, 180});
+    nested->node().AddComponent<Canvas>();  // drawn and hit through the canvas above it
     Frame();
 
-    using Hits = std::vector<std::pair<Node*, int>>;
     auto probe = [] {
         std::vector<Hits> all;
         for (float x = 0; x <= 800; x += 20)
@@ -529,7 +552,7 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
                 std::vector<RaycastResult> hits;
                 Canvas::RaycastGraphics({x, y}, hits);
                 Hits h;
-                for (auto& r : hits) h.push_back({r.node.get(), r.depth});
+                for (auto& r : hits) h.push_back({r.node->name(), r.depth});
                 all.push_back(std::move(h));
             }
         return all;
@@ -564,7 +587,14 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
          }},
         {"a graphic switched off", [&] { hidden->setEnabled(false); }},
         {"a graphic moved to the other canvas", [&] { b->node().SetParent(otherNode, false); }},
+        {"a graphic added under a nested canvas",
+         [&] {
+             Rt("inNested", &nested->node(), {50, 50})->node().AddComponent<Image>();
+         }},
+        {"a graphic added to the other canvas again",
+         [&] { Node::Create("last", otherNode, &RectTransform::StaticType())->AddComponent<Image>(); }},
     };
+    std::vector<std::vector<Hits>> seen;
     for (auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
@@ -573,6 +603,10 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
         const uint64_t versions = canvas->version() + other->version();
         const std::vector<Hits> undrawn = probe();
         EXPECT_EQ(canvas->version() + other->version(), versions) << "a hit test built geometry";
+        if (!drawn) {
+            seen.push_back(undrawn);
+            continue;
+        }
         Frame();
         const Geometry built(*canvas), builtOther(*other);
         const std::vector<Hits> hits = probe();
@@ -584,7 +618,9 @@ TEST_F(UiTest, AfterEachChangeTheCanvasesDrawAndAreHitAsAFreshWalkHasThem) {
         ExpectSameGeometry(built, Geometry(*canvas));
         ExpectSameGeometry(builtOther, Geometry(*other));
         EXPECT_EQ(hits, probe());
+        seen.push_back(hits);
     }
+    return seen;
 }
 }  // namespace
 
