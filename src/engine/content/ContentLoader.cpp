@@ -79,6 +79,29 @@ std::string ReadFile(const std::string& file) {
     return ss.str();
 }
 
+/// A value of a field's type to parse content text into before it is written, on the stack when it
+/// is small: content sets a field for almost every attribute it holds.
+class ParsedValue {
+  public:
+    explicit ParsedValue(const ValueType& type) : type_(type) {
+        data_ = type.size <= sizeof local_ ? static_cast<void*>(local_)
+                                           : ::operator new(type.size, std::align_val_t(alignof(std::max_align_t)));
+        type.construct(data_);
+    }
+    ~ParsedValue() {
+        type_.destroy(data_);
+        if (data_ != local_) ::operator delete(data_, std::align_val_t(alignof(std::max_align_t)));
+    }
+    ParsedValue(const ParsedValue&) = delete;
+    ParsedValue& operator=(const ParsedValue&) = delete;
+    void* data() { return data_; }
+
+  private:
+    const ValueType& type_;
+    alignas(std::max_align_t) unsigned char local_[64];
+    void* data_;
+};
+
 /// The anchor presets: anchorMin, anchorMax and the pivot that goes with them.
 struct AnchorPreset {
     std::string_view name;
@@ -773,7 +796,7 @@ class Builder {
         if (t.kind == FieldKind::String && f.textKey) CheckTextKey(text, file, line);
         if (t.kind == FieldKind::List && t.element()->kind == FieldKind::String && f.textKey)
             for (auto& k : Split(text, ';')) CheckTextKey(k, file, line);
-        BoxedValue box(t);
+        ParsedValue box(t);
         std::string err;
         if (!ParseValue(t, text, box.data(), err, &ctx_)) {
             Problem(file, line, f.name + ": " + err);
@@ -1181,7 +1204,7 @@ class Builder {
         if (t.kind == FieldKind::List && t.element()->kind == FieldKind::String && f.textKey)
             for (auto& k : Split(text, ';')) CheckTextKey(k, file, line);
         if (problems.size() != before) return false;
-        BoxedValue box(t);
+        ParsedValue box(t);
         std::string err;
         return ParseValue(t, text, box.data(), err, &ctx_);
     }
