@@ -72,11 +72,15 @@ ContentLoader::TextCheck& textCheck() {
 }
 
 std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw FileNotFoundException("Cannot read " + file);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // One read of the whole file, not a stream copied into a string.
+    const std::streamoff size = in.tellg();
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    in.seekg(0);
+    if (!text.empty() && !in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw IOException("Cannot read " + file);
+    return text;
 }
 
 /// A value of a field's type to parse content text into before it is written, on the stack when it
