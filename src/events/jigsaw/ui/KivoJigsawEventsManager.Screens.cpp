@@ -42,14 +42,20 @@ KivoGameLogic* Logic() {
 }
 
 // The board stands on the canvas that its pieces' camera draws, so that the pieces show over it;
-// without one, on the background canvas.
+// without one, on the background canvas. That canvas waits switched off until the board is made,
+// and is fitted to the screen before the board is laid out on it.
 Node* BoardParent(const KivoJigsawEventProgressView* view, const KivoUIManager& ui) {
     if (view && view->puzzleCamera)
         if (Node* parent = view->node().parent())
             for (Canvas* canvas : parent->GetComponentsInChildren<Canvas>(true))
                 if (canvas->renderMode() == CanvasRenderMode::ScreenSpaceCamera &&
-                    canvas->worldCamera.get() == view->puzzleCamera.get())
+                    canvas->worldCamera.get() == view->puzzleCamera.get()) {
+                    if (!canvas->enabled()) {
+                        canvas->setEnabled(true);
+                        Canvas::UpdateAll(0, 0, false);
+                    }
                     return &canvas->node();
+                }
     return ui.UIBackgroundCanvas ? &ui.UIBackgroundCanvas->node() : nullptr;
 }
 
