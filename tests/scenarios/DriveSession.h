@@ -183,7 +183,8 @@ inline std::vector<std::string> OnToTheHub(DriveSession& drive, const std::vecto
                                            const std::string& shots = "",
                                            const std::vector<std::string>& alsoTap = {}) {
     std::vector<std::string> opened;
-    for (int step = 0; step < 40; ++step) {
+    // A won game's end can chain its results, a level, a reward and a promotion: over forty seconds.
+    for (int step = 0; step < 60; ++step) {
         drive("wait 1");
         json ui = drive("ui");
         bool popup = false;

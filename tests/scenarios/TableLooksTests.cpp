@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,6 +47,29 @@ class TableLooks : public scenario::ScenarioFolder {
         ASSERT_TRUE(drive("pages")["ok"].get<bool>());
         const json shown = drive("show " + screen);
         ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+    }
+
+    /// A session at the dealer's discard, after `start`. Whether the first deals reach one for the user
+    /// turns on how the computer players bid, which the seed picks and anything else that draws on its
+    /// numbers moves: seeds are tried in turn, a fresh folder each.
+    std::unique_ptr<DriveSession> AtTheDiscard(const std::vector<std::string>& options,
+                                               const std::vector<std::string>& start) {
+        for (int seed = 1; seed <= 8; ++seed) {
+            fs::remove_all(dir);
+            std::vector<std::string> seeded = options;
+            seeded.insert(seeded.end(), {"--seed", std::to_string(seed)});
+            auto drive = std::make_unique<DriveSession>(dir, seeded);
+            for (const std::string& command : start) {
+                const json answer = (*drive)(command);
+                if (!answer["ok"].get<bool>()) {
+                    ADD_FAILURE() << command << ": " << answer;
+                    return nullptr;
+                }
+            }
+            if ((*drive)("show tableDiscard")["ok"].get<bool>()) return drive;
+        }
+        ADD_FAILURE() << "no seed reached the dealer's discard";
+        return nullptr;
     }
 };
 
@@ -396,16 +420,14 @@ TEST_F(TableLooks, TheDealersRaisedCardsStandClearOfTheUsersSeatAndBoxUpright) {
                                            {{"--window", "540x960"}, true},
                                            {{"--window", "600x800"}, true}}) {
         SCOPED_TRACE(c.window[1] + (c.online ? " online" : ""));
-        fs::remove_all(dir);
         std::vector<std::string> options = c.window;
-        // Online, the user deals the first round and, at this seed, discards in it.
-        options.insert(options.end(), {"--seed", c.online ? "2" : "1", "--dormant", "all"});
-        DriveSession drive(dir, options);
-        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-        if (c.online) ASSERT_TRUE(drive("online start")["ok"].get<bool>());
-        const json shown = drive("show tableDiscard");
-        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        options.insert(options.end(), {"--dormant", "all"});
+        // Online, the user deals the first round.
+        std::vector<std::string> start{"wait 5", "pages"};
+        if (c.online) start.push_back("online start");
+        const std::unique_ptr<DriveSession> session = AtTheDiscard(options, start);
+        ASSERT_TRUE(session);
+        DriveSession& drive = *session;
         ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
         const json places = drive("table")["places"];
         ASSERT_EQ(places["hand"].size(), 6u) << places["hand"];
@@ -428,21 +450,19 @@ TEST_F(TableLooks, TheDealersRaisedCardsStandClearOfTheUsersSeatAndBoxUpright) {
 // partner's plate. Upright, where the panel hides the spot and the hand reaches the toolbar, it stands by the
 // panel too.
 TEST_F(TableLooks, TheTurnTimeStandsInViewWhileTheUserDiscardsOnline) {
-    for (const std::vector<std::string>& window : std::vector<std::vector<std::string>>{
-             {"--window", "1024x768", "--tablet", "--seed", "1", "--dormant", "online"},
-             {"--window", "960x540", "--seed", "1", "--dormant", "online"},
-             {"--window", "960x540", "--seed", "2", "--dormant", "all"},
-             {"--window", "1024x768", "--tablet", "--seed", "2", "--dormant", "all"},
-             {"--window", "800x600", "--seed", "2", "--dormant", "all"},
-             {"--window", "720x540", "--seed", "2", "--dormant", "all"},
-             {"--window", "600x800", "--seed", "1", "--dormant", "online"}}) {
+    for (const std::vector<std::string>& window :
+         std::vector<std::vector<std::string>>{{"--window", "1024x768", "--tablet", "--dormant", "online"},
+                                               {"--window", "960x540", "--dormant", "online"},
+                                               {"--window", "960x540", "--dormant", "all"},
+                                               {"--window", "1024x768", "--tablet", "--dormant", "all"},
+                                               {"--window", "800x600", "--dormant", "all"},
+                                               {"--window", "720x540", "--dormant", "all"},
+                                               {"--window", "600x800", "--dormant", "online"}}) {
         SCOPED_TRACE(window[1] + (window[2] == "--tablet" ? " tablet " : " ") + window.back());
-        fs::remove_all(dir);
-        DriveSession drive(dir, window);
-        for (const char* command : {"wait 5", "pages", "wait 1", "online start"})
-            ASSERT_TRUE(drive(command)["ok"].get<bool>()) << command;
-        const json shown = drive("show tableDiscard");
-        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        const std::unique_ptr<DriveSession> session =
+            AtTheDiscard(window, {"wait 5", "pages", "wait 1", "online start"});
+        ASSERT_TRUE(session);
+        DriveSession& drive = *session;
         ASSERT_TRUE(drive("wait 3")["ok"].get<bool>());
         const json ui = drive("ui");
         const json* time = nullptr;

@@ -21,7 +21,7 @@ void KivoParticleAudio::Step() {
     if (!list) return;
     auto audio = KivoAudioManager::instance();
     if (!audio) return;
-    auto& hook = (*list)[size_t(Random::shared().Range(0, int(list->size())))];
+    auto& hook = (*list)[size_t(ParticleSystem::EffectsRandom().Range(0, int(list->size())))];
     audio->PlayAudioHook(&hook, nullptr, 0, 1, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -89,7 +90,7 @@ void KivoSuitParticleCloud::EmitSuitParticleCloud(KivoCard::Suit suit, Vector2 b
     const float c = (k - 1.0f) * 0.7f + 1.0f;
     const int countA = static_cast<int>(c * 3), countB = static_cast<int>(c * 4);
     const int countC = static_cast<int>(c * 5), countD = static_cast<int>(c * 6);
-    Random& random = Random::shared();
+    Random& random = ParticleSystem::EffectsRandom();
 
     // The border glow fades in, then out after the same time, and goes back to its pool.
     Shared<KivoMeshComponents> glowQuad = glowPool.Fetch();

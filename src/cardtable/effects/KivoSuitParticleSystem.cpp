@@ -83,7 +83,7 @@ void KivoSuitParticleSystem::SetScale(float newScale, float glowWorldZ) {
 void KivoSuitParticleSystem::Emit() {
     int lo = std::min(particleEmitCountMin, particleEmitCountMax);
     int hi = std::max(particleEmitCountMin, particleEmitCountMax);
-    Emit(Random::shared().Range(lo, hi + 1));
+    Emit(ParticleSystem::EffectsRandom().Range(lo, hi + 1));
 }
 
 void KivoSuitParticleSystem::Emit(int count) {

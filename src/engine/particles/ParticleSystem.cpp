@@ -2,6 +2,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
+#include "engine/base/StaticReset.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/particles/UIParticles.h"
 #include "engine/render/Camera.h"
@@ -33,7 +34,33 @@ Color ParseColor(std::string_view text) {
     if (!c) throw FormatException("Bad colour '" + std::string(text) + "'");
     return *c;
 }
+
+struct EffectsStream {
+    Random random{0};
+    bool seeded = false;
+    uint64_t followed = 0;
+};
+
+EffectsStream& Effects() {
+    static EffectsStream stream;
+    return stream;
+}
+
+// A start of the app seeds the shared numbers again, perhaps with the same seed as the last.
+StaticReset::Registration resetEffects{[] { Effects().seeded = false; }};
 }  // namespace
+
+Random& ParticleSystem::EffectsRandom() {
+    EffectsStream& e = Effects();
+    const uint64_t seed = Random::shared().seed();
+    if (!e.seeded || seed != e.followed) {
+        // Not the shared seed itself: the two streams would then give the same numbers.
+        e.random.SetSeed(seed ^ 0x5DEECE66Dull);
+        e.followed = seed;
+        e.seeded = true;
+    }
+    return e.random;
+}
 
 ParticleRange ParticleSystem::ParseRange(std::string_view text) {
     auto comma = text.find(',');
@@ -175,7 +202,7 @@ void ParticleSystem::PlaySelf() {
     state_ = State::Playing;
     {
         if (wasStopped) {
-            uint64_t seed = useAutoRandomSeed ? Random::shared().NextUInt() : randomSeed;
+            uint64_t seed = useAutoRandomSeed ? EffectsRandom().NextUInt() : randomSeed;
             rng_.SetSeed(seed);
         }
         emitStopped_ = false;
@@ -268,7 +295,7 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     if (state_ == State::Stopped) {
         // Emitting by hand does not start the schedule.
-        if (particles_.empty()) rng_.SetSeed(useAutoRandomSeed ? Random::shared().NextUInt() : randomSeed);
+        if (particles_.empty()) rng_.SetSeed(useAutoRandomSeed ? EffectsRandom().NextUInt() : randomSeed);
         state_ = State::Playing;
         emitStopped_ = true;
     }

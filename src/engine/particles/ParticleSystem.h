@@ -121,8 +121,8 @@ class ParticleSystem : public Behaviour, public DrawSource {
     int maxParticles = 1000;
     bool playOnEnable = true;
     ParticleStopBehavior stopAction = ParticleStopBehavior::StopEmitting;
-    /// When `useAutoRandomSeed` is false every Play starts from `randomSeed`; else from the
-    /// engine's random source.
+    /// When `useAutoRandomSeed` is false every Play starts from `randomSeed`; else from
+    /// `EffectsRandom()`.
     uint32_t randomSeed = 0;
     bool useAutoRandomSeed = false;
 
@@ -204,6 +204,12 @@ class ParticleSystem : public Behaviour, public DrawSource {
     /// Current size and colour of a particle (start values through the over-lifetime modules).
     float CurrentSize(const Particle& p) const;
     Color CurrentColor(const Particle& p) const;
+
+    /// The numbers of what is only shown: the systems' auto seeds and other effects' draws. A stream
+    /// apart from the shared one, so that an effect played or not never moves the deals and the
+    /// computer players' choices. It starts from the shared generator's seed at each start of the app
+    /// and whenever that seed changes, so a seeded run still draws the same.
+    static Random& EffectsRandom();
 
     // Text forms of the ranges and curves, as content writes them: "5" or "1,3"; "#FFFFFF" or
     // "#FFFFFF,#FFD070"; gradients and curves in their own text forms.

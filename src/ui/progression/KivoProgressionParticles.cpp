@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
@@ -105,9 +106,11 @@ void KivoProgressionParticles::PoolFetchParticle(ParticlePtr& particle) {
             start = origin->position();
     }
     const Vector3 end = destinationTransform ? destinationTransform->position() : start;
+    // A coin's path is only shown: its bend must not move the numbers the game's course draws.
+    Random& random = ParticleSystem::EffectsRandom();
     const float offset = forcePerpindicularOffsetUnsigned
-                             ? Random::shared().Range(0.0f, travelPerpindicularOffset)
-                             : Random::shared().Range(-travelPerpindicularOffset, travelPerpindicularOffset);
+                             ? random.Range(0.0f, travelPerpindicularOffset)
+                             : random.Range(-travelPerpindicularOffset, travelPerpindicularOffset);
     const Vector3 span = end - start;
     const float length = span.magnitude();
     const Vector3 direction = length > 1e-5f ? span / length : Vector3{0, 0, 0};

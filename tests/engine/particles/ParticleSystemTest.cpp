@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/UIParticles.h"
 #include "engine/scene/Node.h"
@@ -63,6 +66,30 @@ TEST_F(ParticleFixture, SameSeedGivesTheSameParticles) {
     Run(*a, 1.0f);
     ASSERT_EQ(a->particleCount(), b->particleCount());
     EXPECT_EQ(a->particles().front().position, b->particles().front().position);
+}
+
+TEST_F(ParticleFixture, AutoSeedsComeFromTheEffectsStreamNotTheSharedOne) {
+    auto startsOf = [&](uint64_t sharedSeed) {
+        Random::SetShared(sharedSeed);
+        std::vector<float> sizes;
+        for (int k = 0; k < 3; ++k) {
+            ParticleSystem* ps = MakeSystem(7);
+            ps->useAutoRandomSeed = true;
+            ps->node().SetActive(true);
+            ps->Emit(4);
+            for (const Particle& p : ps->particles()) sizes.push_back(p.startSize);
+        }
+        // The deals and the computer players draw after the effects as if they had not played.
+        EXPECT_EQ(Random::shared().NextUInt(), Random(sharedSeed).NextUInt()) << "seed " << sharedSeed;
+        return sizes;
+    };
+    const std::vector<float> first = startsOf(5);
+    ASSERT_EQ(first.size(), 12u);
+    EXPECT_NE(std::vector<float>(first.begin(), first.begin() + 4),
+              std::vector<float>(first.begin() + 4, first.begin() + 8))
+        << "each play takes a seed of its own";
+    EXPECT_NE(startsOf(6), first);
+    EXPECT_EQ(startsOf(5), first) << "the effects start over from the shared seed";
 }
 
 TEST_F(ParticleFixture, LimitsLifetimesAndStopping) {
