@@ -29,6 +29,9 @@ void TavoUIManager::LoadFirebaseRemoteCallback(bool firstRun) {
         remote ? remote->GetRemoteConfigValueBool(std::string(KEY_FIREBASE_BANNERS_USE_OPAQUE),
                                                   defaultInAppPlayfieldBannersOpaqueValue)
                : defaultInAppPlayfieldBannersOpaqueValue;
+    // The profile's switch has been read just before: the banners that take the bar as it stands must
+    // find it of the kind that holds now.
+    RemakeStaleProgressionBar();
 }
 
 bool TavoUIManager::IsCurrentDeviceAShortPhone() {

@@ -196,17 +196,20 @@ Shared<Template> TavoUIManager::GetProgressionBarPrefab() {
     return bar;
 }
 
+void TavoUIManager::RemakeStaleProgressionBar() {
+    KivoProgressionController* bar = progressionBarController.get();
+    if (!bar || bar->visible()) return;
+    // A bar still sliding out holds its caller's callback: it is kept until it has gone.
+    if (KivoProgressionElements* shown = bar->currentElement(); shown && shown->node().activeSelf()) return;
+    Shared<Template> built = getProgressionBarPrefabPath_LastCachedPrefabPath;
+    if (GetProgressionBarPrefab() == built) return;
+    Destroy(&progressionBarController->node());
+    progressionBarController = nullptr;
+    PrecacheProgressionUI();
+}
+
 void TavoUIManager::ShowProgressionUI(bool withInteraction, Action onShown) {
-    // The bar may have been cached before the profile's switch arrived: a hidden bar of the other kind
-    // is made again from the asset that holds now.
-    if (progressionBarController && !progressionBarController->visible()) {
-        Shared<Template> built = getProgressionBarPrefabPath_LastCachedPrefabPath;
-        if (GetProgressionBarPrefab() != built) {
-            Destroy(&progressionBarController->node());
-            progressionBarController = nullptr;
-            PrecacheProgressionUI();
-        }
-    }
+    RemakeStaleProgressionBar();
     KivoUIManager::ShowProgressionUI(withInteraction, std::move(onShown));
 }
 

@@ -184,6 +184,9 @@ class TavoUIManager : public KivoUIManager {
     void HandleShownView(KivoIPresentableUIView* view) override;
     void OnDestroyed() override;
     TavoGameLogic* tavoGameLogic() const;
+    /// The bar may have been made before the profile's switch arrived: a hidden bar of the other kind is
+    /// made again from the asset that holds now.
+    void RemakeStaleProgressionBar();
 
   private:
     void PlacePlayfieldWidgetForHand();
