@@ -220,12 +220,10 @@ void PointerDispatcher::setEnabled(bool on) {
 float PointerDispatcher::dragThreshold() { return D().dragThreshold; }
 void PointerDispatcher::setDragThreshold(float pixels) { D().dragThreshold = std::max(0.0f, pixels); }
 
-void PointerDispatcher::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& results) {
-    results.clear();
-    // UI first: canvases draw over the table.
-    Canvas::RaycastGraphics(screenPosition, results);
-    // Then colliders, through the cameras that draw on the screen: the one drawn last first,
-    // nearest hit first within each.
+namespace {
+// The colliders under a screen point, through the cameras that draw on the screen: the one drawn
+// last first, nearest hit first within each. With `firstOnly`, the first of them alone.
+void AddColliderHits(Vector2 screenPosition, std::vector<RaycastResult>& results, bool firstOnly) {
     std::vector<Camera*> cams;
     for (Camera* c : Graphics::cameras())
         if (c->isActiveAndEnabled() && !c->targetTexture) cams.push_back(c);
@@ -247,13 +245,25 @@ void PointerDispatcher::RaycastAll(Vector2 screenPosition, std::vector<RaycastRe
             r.worldPosition = hit.point;
             r.screenPosition = screenPosition;
             results.push_back(std::move(r));
+            if (firstOnly) return;
         }
     }
 }
+}  // namespace
+
+void PointerDispatcher::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& results) {
+    results.clear();
+    // UI first: canvases draw over the table.
+    Canvas::RaycastGraphics(screenPosition, results);
+    AddColliderHits(screenPosition, results, false);
+}
 
 RaycastResult PointerDispatcher::RaycastTop(Vector2 screenPosition) {
+    // The first that RaycastAll lists, found without listing the rest.
+    RaycastResult top;
+    if (Canvas::RaycastTopGraphic(screenPosition, top)) return top;
     std::vector<RaycastResult> results;
-    RaycastAll(screenPosition, results);
+    AddColliderHits(screenPosition, results, true);
     return results.empty() ? RaycastResult{} : results.front();
 }
 

@@ -1319,11 +1319,15 @@ void Canvas::ForEachSharedPicture(const std::function<void(const Texture*)>& fn)
             for (const Texture* t : c->atlasPictures_) fn(t);
 }
 
-void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results) {
+// Lists the targets under a screen point, top first, to `take` until it answers false.
+template <class Take>
+void Canvas::ListHits(Vector2 screenPoint, Take&& take) {
     std::vector<Canvas*> canvases = AllCanvases();
     // A hit test reads only the graphics list, their clips and their live rectangles: a canvas
     // whose graphics merely moved or changed keeps its list, and one whose structure changed is
     // walked for the list alone: frames that are not drawn build no geometry that nothing draws.
+    // Every canvas is brought up to date, even below the hit that ends the listing: the walk gives
+    // the graphics their depths, which the caller may compare.
     for (auto* c : canvases) {
         if (!c->dirty_) continue;
         if ((c->fullDirty_ && c->drawnStamp_ != c->marks_) || c->ClipsMoved())
@@ -1361,9 +1365,26 @@ void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& re
             r.sortOrder = c->sortingOrder_;
             r.depth = g->depth();
             r.isUI = true;
-            results.push_back(std::move(r));
+            if (!take(std::move(r))) return;
         }
     }
+}
+
+void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results) {
+    ListHits(screenPoint, [&](RaycastResult&& r) {
+        results.push_back(std::move(r));
+        return true;
+    });
+}
+
+bool Canvas::RaycastTopGraphic(Vector2 screenPoint, RaycastResult& top) {
+    bool found = false;
+    ListHits(screenPoint, [&](RaycastResult&& r) {
+        top = std::move(r);
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 void Canvas::ResetStatics() {

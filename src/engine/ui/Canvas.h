@@ -124,6 +124,8 @@ class Canvas : public Behaviour, public DrawSource {
     /// dispatcher merges them with its colliders. A canvas whose structure changed since its last
     /// walk is walked for its graphics only: its geometry waits for the drawing.
     static void RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results);
+    /// The first target that RaycastGraphics would list, if any, found without testing the rest.
+    static bool RaycastTopGraphic(Vector2 screenPoint, RaycastResult& top);
     /// Whether anything on any canvas changed since the last draw.
     static bool anyDirty();
     /// A graphic's cross-fade is still running.
@@ -215,6 +217,8 @@ class Canvas : public Behaviour, public DrawSource {
     void Visit(Node& node, Walk& walk, bool isRoot);
     /// Makes the graphics list that hit tests read current, without building the geometry.
     void WalkForHits();
+    template <class Take>
+    static void ListHits(Vector2 screenPoint, Take&& take);
     /// Whether a rectangle mask met by the last walk clips elsewhere now.
     bool ClipsMoved() const;
     void Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite);

@@ -8,7 +8,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -242,4 +244,61 @@ TEST_F(DispatchFixture, AClickThatSwitchesTheDispatcherOffEndsItsOwnPressSafely)
     Down({100, 100});
     EXPECT_EQ(gLog.size(), 2u) << "switched off, the dispatcher takes no press";
     PointerDispatcher::setEnabled(true);
+}
+
+// The top hit is found without listing the rest: it must be the first of the whole list wherever
+// the pointer stands, over canvases one above another, clips, groups and colliders.
+TEST_F(DispatchFixture, TheTopHitIsTheFirstOfEveryHit) {
+    Box("Back", {-20, 0, 10}, nullptr, 120);
+    Box("Front", {30, 30, 0});
+    auto ui = [](const char* name, Node* parent, Vector2 at, Vector2 size) {
+        Node* n = Node::Create(name, parent, &RectTransform::StaticType());
+        auto* rt = n->transformAs<RectTransform>();
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(at);
+        return n;
+    };
+    Node* lower = Node::Create("Lower", nullptr, &RectTransform::StaticType());
+    lower->AddComponent<Canvas>();
+    Node* upper = Node::Create("Upper", nullptr, &RectTransform::StaticType());
+    upper->AddComponent<Canvas>()->setSortingOrder(1);
+    ui("wide", lower, {0, -40}, {180, 40})->AddComponent<Image>();
+    ui("see-through", lower, {0, -40}, {60, 60})->AddComponent<Image>()->raycastTarget = false;
+    Node* view = ui("view", lower, {-50, 40}, {60, 60});
+    view->AddComponent<RectMask>();
+    ui("row", view, {20, 0}, {100, 30})->AddComponent<Image>();
+    Node* faded = ui("faded", upper, {40, -40}, {50, 50});
+    faded->AddComponent<Image>();
+    faded->AddComponent<CanvasGroup>()->setBlocksRaycasts(false);
+    ui("badge", upper, {-10, -30}, {30, 30})->AddComponent<Image>();
+    Node* inner = ui("inner", lower, {60, 60}, {50, 50});
+    inner->AddComponent<Image>();
+    auto* sorting = inner->AddComponent<Canvas>();
+    sorting->overrideSorting = true;
+    sorting->setSortingOrder(2);
+    ui("innerBadge", inner, {0, 0}, {20, 20})->AddComponent<Image>();
+    Canvas::ForceUpdateCanvases();
+
+    auto sweep = [] {
+        for (float x = 0; x <= 200; x += 8)
+            for (float y = 0; y <= 200; y += 8) {
+                SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+                std::vector<RaycastResult> all;
+                PointerDispatcher::RaycastAll({x, y}, all);
+                const RaycastResult top = PointerDispatcher::RaycastTop({x, y});
+                ASSERT_EQ(top.isValid(), !all.empty());
+                if (all.empty()) continue;
+                EXPECT_EQ(top.node.get(), all.front().node.get());
+                EXPECT_EQ(top.source.get(), all.front().source.get());
+                EXPECT_EQ(top.camera.get(), all.front().camera.get());
+                EXPECT_EQ(top.depth, all.front().depth);
+                EXPECT_EQ(top.isUI, all.front().isUI);
+            }
+    };
+    sweep();
+    // Changes not yet drawn: the canvases are walked for their lists by the hit tests.
+    ui("added", upper, {-60, -60}, {40, 40})->AddComponent<Image>();
+    view->transformAs<RectTransform>()->setAnchoredPosition({-40, 50});
+    Canvas::UpdateAll(0, 0, false);
+    sweep();
 }
