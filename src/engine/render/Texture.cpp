@@ -492,6 +492,37 @@ Shared<Texture> Texture::CreateOnGpu(int width, int height) {
     return t;
 }
 
+Shared<Texture> Texture::CreateOnGpu(int width, int height, std::span<const Color32> pixels, int stride) {
+    if (width < 1 || height < 1 || width > maxSize() || height > maxSize())
+        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " is out of range");
+    if (stride < width || pixels.size() < size_t(stride) * size_t(height - 1) + size_t(width))
+        throw ArgumentException("CreateOnGpu needs " + std::to_string(height) + " rows of " + std::to_string(width) +
+                                " pixels " + std::to_string(stride) + " apart");
+    if (!Graphics::hasContext()) {
+        auto t = Create(width, height);
+        for (int row = 0; row < height; ++row)
+            t->SetPixels32(0, row, width, 1, pixels.subspan(size_t(row) * size_t(stride), size_t(width)));
+        t->KeepOnGpuOnly();
+        return t;
+    }
+    auto t = MakeShared<Texture>(NoPixels{}, width, height, false);
+    glGenTextures(1, &t->gl_);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, t->gl_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, stride == width ? 0 : stride);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    t->ApplySampler();
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    t->readable_ = true;
+    t->dirty_ = false;
+    t->onGpuOnly_ = true;
+    return t;
+}
+
 Shared<Texture> Texture::FromPixels(int width, int height, std::span<const Color32> pixels, bool mipmaps) {
     auto t = Create(width, height, TextureFormat::RGBA32, mipmaps);
     t->SetPixels32(pixels);

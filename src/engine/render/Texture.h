@@ -64,6 +64,10 @@ class Texture {
     /// A blank RGBA texture kept on the GPU alone (see KeepOnGpuOnly): with a GL context it is
     /// made there, cleared, and no CPU copy of it is ever allocated unless it is read.
     static Shared<Texture> CreateOnGpu(int width, int height);
+    /// CreateOnGpu made with its pixels, bottom row first, each row `stride` pixels after the one
+    /// before (a block of a larger picture): written as the texture is made, not over a cleared one.
+    /// Throws ArgumentException on a size outside 1..maxSize() or too few pixels.
+    static Shared<Texture> CreateOnGpu(int width, int height, std::span<const Color32> pixels, int stride);
     /// From RGBA pixels, bottom row first; throws ArgumentException on a size mismatch.
     static Shared<Texture> FromPixels(int width, int height, std::span<const Color32> pixels, bool mipmaps = false);
     /// Decodes a PNG or JPEG file; null (logged) when it cannot be read.

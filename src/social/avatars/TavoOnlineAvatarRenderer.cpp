@@ -91,23 +91,13 @@ const Layer* LayerOf(const Shared<Texture>& texture) {
         const int ww = Mathf::NextPowerOfTwo(l.xMax - l.xMin + 1), wh = Mathf::NextPowerOfTwo(l.yMax - l.yMin + 1);
         l.windowX = std::min(l.xMin, w - ww);
         l.windowY = std::min(l.yMin, h - wh);
-        l.window = Texture::CreateOnGpu(ww, wh);
+        // The window's rows go up straight from the picture's, as the texture is made.
+        const auto* texels = reinterpret_cast<const Color32*>(bytes.data());
+        const size_t first = size_t(l.windowY) * size_t(w) + size_t(l.windowX);
+        l.window = Texture::CreateOnGpu(ww, wh, std::span(texels + first, size_t(w) * size_t(h) - first), w);
         l.window->name = texture->name;
         l.window->setWrapMode(texture->wrapMode());
         l.window->setFilterMode(FilterMode::Point);
-        const auto* texels = reinterpret_cast<const Color32*>(bytes.data());
-        const size_t count = size_t(ww) * size_t(wh);
-        if (ww == w) {
-            // Whole rows lie one after another in the picture.
-            l.window->WritePixels32(0, 0, ww, wh, std::span(texels + size_t(l.windowY) * size_t(w), count));
-        } else {
-            static std::vector<Color32> rows;
-            if (rows.size() < count) rows.resize(count);
-            for (int row = 0; row < wh; ++row)
-                std::copy_n(texels + size_t(l.windowY + row) * size_t(w) + size_t(l.windowX), size_t(ww),
-                            rows.begin() + ptrdiff_t(size_t(row) * size_t(ww)));
-            l.window->WritePixels32(0, 0, ww, wh, std::span(rows.data(), count));
-        }
     }
     known.push_back(std::move(l));
     return &known.back();

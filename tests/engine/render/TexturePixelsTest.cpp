@@ -87,6 +87,23 @@ TEST_F(TexturePixels, ABlockOfAPictureHeldOnlyByTheGpuReadsBackItsOwnPixels) {
     EXPECT_TRUE(t->ReadPixels32(2, 0, 2, 1).empty()) << "a block past the edge";
 }
 
+TEST_F(TexturePixels, APictureMadeOnTheGpuFromABlockOfRowsHoldsThatBlock) {
+    // A 4 x 3 picture; the texture takes the 2 x 2 block from (1, 1) out of its rows.
+    std::vector<Color32> picture;
+    for (uint8_t i = 0; i < 12; ++i) picture.push_back({i, uint8_t(i * 2), uint8_t(i * 3), 255});
+    auto block = Texture::CreateOnGpu(2, 2, std::span(picture).subspan(5), 4);
+    EXPECT_EQ(block->cpuBytes(), 0u);
+    EXPECT_EQ(block->ReadPixels32(0, 0, 2, 2), (std::vector<Color32>{picture[5], picture[6], picture[9], picture[10]}));
+    auto drawn = Drawn(block);
+    EXPECT_EQ(drawn[0], picture[5]);
+    EXPECT_EQ(drawn[3], picture[10]);
+    // Whole rows, and a texture written later as any kept on the GPU alone.
+    auto whole = Texture::CreateOnGpu(4, 3, picture, 4);
+    EXPECT_EQ(whole->GetPixels32(), picture);
+    EXPECT_THROW(Texture::CreateOnGpu(2, 2, std::span(picture).subspan(7), 4), ArgumentException) << "too few rows";
+    EXPECT_THROW(Texture::CreateOnGpu(4, 1, picture, 2), ArgumentException) << "rows overlapping";
+}
+
 TEST_F(TexturePixels, PixelsMadeOrWrittenInMemoryStay) {
     // Made textures are usually written again (glyphs, curves): they keep their copy.
     auto made = Texture::Create(4, 4);
