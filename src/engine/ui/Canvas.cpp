@@ -71,9 +71,21 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // What a component is to the canvas walk, by its registered class (cached per class).
 enum class Role : uint8_t { Other, Canvas, Group, Mask, RectMask, Graphic, Mesh };
 Role RoleOf(const TypeInfo& t) {
+    // Asked for every component of every node walked: the few classes of a walk answer from a
+    // small table by address before the map is asked. Registered classes live as long as the run.
+    struct Recent {
+        const TypeInfo* type = nullptr;
+        Role role = Role::Other;
+    };
+    static Recent recent[64];
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(&t) >> 4) & 63];
+    if (slot.type == &t) return slot.role;
     static std::unordered_map<const TypeInfo*, Role> cache;
     auto it = cache.find(&t);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) {
+        slot = {&t, it->second};
+        return it->second;
+    }
     Role r = Role::Other;
     if (t.IsA(Graphic::StaticType()))
         r = Role::Graphic;
@@ -88,6 +100,7 @@ Role RoleOf(const TypeInfo& t) {
     else if (t.IsA(RectMask::StaticType()))
         r = Role::RectMask;
     cache.emplace(&t, r);
+    slot = {&t, r};
     return r;
 }
 
@@ -1008,7 +1021,7 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     walk.clipped = savedClipped;
     walk.clip = savedClip;
     walk.stencil = savedStencil;
-    walk.masks.resize(savedMasks);
+    if (walk.masks.size() != savedMasks) walk.masks.resize(savedMasks);
 }
 
 void Canvas::WalkForHits() {
