@@ -276,6 +276,27 @@ Shared<Texture> RenderTarget::ToTexture() const {
     return tmp;
 }
 
+void RenderTarget::CopyColorFrom(const RenderTarget& source) {
+    if (source.width_ != width_ || source.height_ != height_ || source.format_ != format_)
+        throw ArgumentException("CopyColorFrom needs a target of the same size and format");
+    if (&source == this || !Graphics::hasContext()) return;
+    const_cast<RenderTarget&>(source).EnsureGpu();
+    EnsureGpu();
+    GLint read = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    // A blit is clipped by the scissor alone of the fragment tests.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    Graphics::SetDirty();
+}
+
 bool RenderTarget::SavePNG(const std::string& path) const {
     if (!Graphics::hasContext()) {
         Log::Error("Cannot save " + path + ": no GL context");

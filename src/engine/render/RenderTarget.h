@@ -59,6 +59,9 @@ class RenderTarget {
     std::vector<Color32> ReadPixels32() const;
     /// A new readable texture with a copy of the pixels.
     Shared<Texture> ToTexture() const;
+    /// Copies `source`'s colour pixels over this target's, texel for texel, on the GPU; neither need
+    /// be active. Throws ArgumentException when their sizes or formats differ.
+    void CopyColorFrom(const RenderTarget& source);
     bool SavePNG(const std::string& path) const;
 
     /// Draws `source` over the whole of `dest` (null: the active screen) through `material`'s

@@ -38,6 +38,26 @@ std::vector<Layer>& KnownLayers() {
 
 int openBatches = 0;
 
+// A base drawn over the clear, kept while a batch is open: each avatar of the batch on that base
+// starts from a copy of it instead of clearing and drawing the base again. Kept only for a base
+// drawn from its covered texels, which make it whatever the picture's filter.
+struct PrimedBase {
+    WeakShared<Texture> base;
+    uint64_t version;
+    Shared<RenderTarget> target;
+};
+
+std::vector<PrimedBase>& PrimedBases() {
+    static std::vector<PrimedBase> primed;
+    return primed;
+}
+
+const PrimedBase* PrimedFor(const Shared<Texture>& base) {
+    for (const PrimedBase& p : PrimedBases())
+        if (p.base.lock().get() == base.get() && p.version == base->version()) return &p;
+    return nullptr;
+}
+
 const Layer* LayerOf(const Shared<Texture>& texture) {
     std::vector<Layer>& known = KnownLayers();
     std::erase_if(known, [](const Layer& l) { return !l.texture.lock(); });
@@ -147,7 +167,10 @@ void TavoOnlineAvatarRenderer::SetComponentsFromAvatarData(TavoOnlineAvatarData&
 TavoOnlineAvatarRenderer::LayerBatch::LayerBatch() { ++openBatches; }
 
 TavoOnlineAvatarRenderer::LayerBatch::~LayerBatch() {
-    if (--openBatches == 0) std::erase_if(KnownLayers(), [](const Layer& l) { return bool(l.window); });
+    if (--openBatches != 0) return;
+    std::erase_if(KnownLayers(), [](const Layer& l) { return bool(l.window); });
+    for (const PrimedBase& p : PrimedBases()) RenderTarget::ReleaseTemporary(p.target);
+    PrimedBases().clear();
 }
 
 Shared<RenderTarget> TavoOnlineAvatarRenderer::RenderAvatarIfNeeded(bool temporary) {
@@ -175,7 +198,11 @@ Shared<RenderTarget> TavoOnlineAvatarRenderer::RenderAvatarIfNeeded(bool tempora
     for (const Shared<Texture>* texture : {&baseAsset, &hairstyleAsset, &overlayAsset, &hatAsset}) layerOf(*texture);
     Shared<RenderTarget> previous = RenderTarget::active();
     RenderTarget::SetActive(target);
-    Graphics::Clear(true, true, Color(0.5f, 0.5f, 0.5f, 0.0f));
+    const PrimedBase* primed = PrimedFor(baseAsset);
+    if (primed)
+        target->CopyColorFrom(*primed->target);
+    else
+        Graphics::Clear(true, true, Color(0.5f, 0.5f, 0.5f, 0.0f));
     Graphics::PushPixelMatrix(w, h, false);
     const Rect whole(0, 0, float(w), float(h));
     auto draw = [&](const Shared<Texture>& texture, Color color) {
@@ -205,7 +232,20 @@ Shared<RenderTarget> TavoOnlineAvatarRenderer::RenderAvatarIfNeeded(bool tempora
         Graphics::DrawTexture(Rect(x, y, cw, ch), texture, tint);
         texture->setFilterMode(filter);
     };
-    draw(baseAsset, Color(1, 1, 1, 1));
+    if (!primed) {
+        draw(baseAsset, Color(1, 1, 1, 1));
+        // This render's own batch is one; another open means more avatars may follow.
+        if (openBatches > 1 && layerOf(baseAsset)) {
+            std::erase_if(PrimedBases(), [&](const PrimedBase& p) {
+                if (p.base.lock().get() != baseAsset.get()) return false;
+                RenderTarget::ReleaseTemporary(p.target);
+                return true;
+            });
+            Shared<RenderTarget> kept = RenderTarget::GetTemporary(w, h, 0, TextureFormat::RGBA32, FilterMode::Point);
+            kept->CopyColorFrom(*target);
+            PrimedBases().push_back({baseAsset, baseAsset->version(), kept});
+        }
+    }
     // Hair takes its colour channel by channel; without a colour it is drawn black in its own alpha.
     Shared<TavoAvatarHairColor> hairColor = avatarData.hairColorDefinition();
     draw(hairstyleAsset, hairColor ? hairColor->color : Color(0, 0, 0, 1));

@@ -249,6 +249,65 @@ TEST_F(AvatarRenderTest, PartsNotOnTheGpuYetDrawTheSamePixels) {
     EXPECT_EQ(render(), expected) << "after the batch";
 }
 
+// Avatars drawn together on one base start from that base drawn once, and each comes out as it
+// does alone; a base whose picture changes meanwhile is drawn anew.
+TEST_F(AvatarRenderTest, AvatarsOfABatchOnOneBaseDrawAsEachDoesAlone) {
+    constexpr int kSide = 16;
+    auto picture = [](int shade, auto covers) {
+        std::vector<Color32> texels(kSide * kSide, Color32(40, 80, 120, 0));
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (covers(x, y))
+                    texels[size_t(y * kSide + x)] = Color32(uint8_t(x * 15 + shade), uint8_t(y * 16 + 9),
+                                                            uint8_t((x * 7 + y * 3) * 5), uint8_t(x % 2 ? 255 : 130));
+        return Texture::FromPixels(kSide, kSide, texels);
+    };
+    auto c = DataAsset::Create<TavoOnlineAvatarDefinitions>();
+    auto first = Part<PictureBase>(1), second = Part<PictureBase>(2);
+    first->picture = picture(5, [](int x, int y) { return x + y > 3; });
+    second->picture = picture(20, [](int, int) { return true; });
+    auto shortHair = Part<PictureHair>(3), longHair = Part<PictureHair>(4);
+    shortHair->picture = picture(11, [](int x, int y) { return y >= 12 && x >= 3; });
+    longHair->picture = picture(2, [](int x, int y) { return y >= 6 && (x < 4 || x > 11); });
+    auto colour = Part<TavoAvatarHairColor>(5);
+    colour->color = Color(0.25f, 0.5f, 1, 1);
+    c->bases = {first, second};
+    c->hairstyles = {shortHair, longHair};
+    c->hairColors = {colour};
+    c->overlays = {Part<TavoAvatarOverlay>(6)};
+    avatars.catalogue = c;
+    record.hairColorId = 5;
+    record.overlayId = 6;
+    int seat = 30;
+    auto render = [&](int base, int hair) {
+        record.baseId = base;
+        record.hairstyleId = hair;
+        record.setBaseDefinition(nullptr);
+        record.setHairstyleDefinition(nullptr);
+        auto sprite = avatars.RenderOnlineAvatarForData(record, seat++, false);
+        return sprite ? sprite->texture()->GetPixels32() : std::vector<Color32>();
+    };
+    const std::pair<int, int> looks[] = {{1, 3}, {1, 4}, {2, 3}, {1, 3}};
+    std::vector<std::vector<Color32>> alone;
+    for (auto [base, hair] : looks) alone.push_back(render(base, hair));
+    ASSERT_EQ(alone[0].size(), size_t(kSide * kSide));
+    ASSERT_NE(alone[0], alone[1]);
+    ASSERT_NE(alone[0], alone[2]);
+    std::vector<Color32> changed;
+    {
+        const TavoOnlineAvatarRenderer::LayerBatch batch;
+        for (size_t i = 0; i < std::size(looks); ++i)
+            EXPECT_EQ(render(looks[i].first, looks[i].second), alone[i]) << "look " << i;
+        std::vector<Color32> texels = first->picture->GetPixels32();
+        for (Color32& t : texels) t.r = uint8_t(255 - t.r);
+        first->picture->SetPixels32(texels);
+        changed = render(1, 4);
+        EXPECT_NE(changed, alone[1]) << "the changed base shows";
+        EXPECT_EQ(render(1, 3), render(1, 3)) << "and is kept in turn";
+    }
+    EXPECT_EQ(render(1, 4), changed) << "alone";
+}
+
 TEST_F(AvatarRenderTest, AMissingBaseGivesNothingOrATransparentStandIn) {
     auto kept = avatars.RenderOnlineAvatarForData(record, 0, false);
     TavoOnlineAvatarData broken = record;
