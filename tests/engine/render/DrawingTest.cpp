@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestHost.h"
+#include "engine/base/Exception.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -181,6 +182,23 @@ TEST_F(RenderTest, BlitRunsAMaterialOverATarget) {
     auto back = dst->ReadPixels32();
     ASSERT_EQ(back.size(), 64u);
     EXPECT_EQ(back[27], Color32(10, 200, 30, 255));
+}
+
+TEST_F(RenderTest, ATargetCopiesAnothersColourTexelForTexel) {
+    auto picture = Texture::Create(4, 2);
+    std::vector<Color32> px;
+    for (uint8_t i = 0; i < 8; ++i)
+        px.push_back({uint8_t(i * 30), uint8_t(255 - i * 7), uint8_t(i * 11 + 3), uint8_t(i * 36)});
+    picture->SetPixels32(px);
+    picture->Apply();
+    auto source = RenderTarget::Create(4, 2);
+    RenderTarget::Blit(picture, source);
+    const std::vector<Color32> drawn = source->ReadPixels32();
+    Target drawing(4, 2, 0);
+    drawing.rt->CopyColorFrom(*source);
+    EXPECT_EQ(drawing.rt->ReadPixels32(), drawn);
+    EXPECT_EQ(RenderTarget::active(), drawing.rt) << "the active target stays";
+    EXPECT_THROW(drawing.rt->CopyColorFrom(*RenderTarget::Create(2, 4)), ArgumentException);
 }
 
 TEST_F(RenderTest, PixelProjectionFromTheTopDrawsTexturesWhereAtlasesExpect) {
