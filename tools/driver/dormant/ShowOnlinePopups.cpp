@@ -146,7 +146,8 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", R"({"_args": ["--dormant", "o
                                     return round && round->IsTrumpSuitEstablished() &&
                                            round->state != CorvaneModelRoundState::TrickTaking;
                                 };
-                                for (int step = 0; step < 60 * 4 && !timed(); ++step)
+                                // Two rounds of bids may pass first, each seat taking up to a third of its time.
+                                for (int step = 0; step < 60 * 10 && !timed(); ++step)
                                     if (bidding || !discarding() || !c.playStep()) c.frames(15);
                                 if (!TavoOnlineGameManager::IsPlayingAnOnlineGame())
                                     return c.Fail("no online game is being played");
