@@ -181,9 +181,10 @@ CORVANE_DRIVE_SHOW(onlineWaiting, "online", R"({"_args": ["--dormant", "online"]
                    });
 
 // The results of an online round, reached by playing the round out as the user would, pictured once
-// their reveal has filled the pips and counted the points up.
-CORVANE_DRIVE_SHOW(onlineRoundResults, "online", kGates, "wait 5\npages\nwait 1\nonline start",
-                   [](DriveShowContext& c) {
+// their reveal has filled the pips and counted the points up: at once, as the user's ready-up time runs
+// out soon after and closes them.
+CORVANE_DRIVE_SHOW(onlineRoundResults, "online", R"({"_args": ["--dormant", "online"], "_settle": 0.2})",
+                   "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
                        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
                        if (!ui) return c.Fail("there is no game UI");
                        for (int step = 0; step < 4000 && !ui->IsRoundResultsShowing(); ++step) {
