@@ -238,15 +238,21 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         return true;
     });
 
-// "lost": the results of a game the user's side lost, the driver playing on through won games until one
-// is lost; a user who has league points to lose is offered the rematch there.
+// The results of a game the user's side won, the driver playing on through lost games until one is won;
+// "lost": of a game the user's side lost and may play again, the driver playing on until the user has
+// league points to lose and loses a game.
 CORVANE_DRIVE_SHOW_VARIANTS(
     gameResults, "table", "", kClosePages, ({"scores", "trophy", "lost"}), [](DriveShowContext& c) {
         CorvaneUIManager* ui = Ui(c);
         if (!ui || !HoldTrophy(c)) return false;
         const bool lost = c.variant == "lost";
-        auto reached = [ui, lost] { return ui->IsGameResultsShowing() && (!lost || LostGame()); };
-        if (!PlayUntil(c, reached, lost ? 6000 : 900, lost ? "a lost game's results" : "the game's results") ||
+        auto reached = [ui, lost] {
+            if (!ui->IsGameResultsShowing() || LostGame() != lost) return false;
+            const CorvaneGameResultsElements* shown =
+                ui->gameResultsController ? ui->gameResultsController->currentlyDisplayedElement() : nullptr;
+            return !lost || (shown && shown->willOfferRematch);
+        };
+        if (!PlayUntil(c, reached, 6000, lost ? "a lost game's results" : "a won game's results") ||
             !ClearOverGameResults(c))
             return false;
         c.frames(kFramesPerSecond);
