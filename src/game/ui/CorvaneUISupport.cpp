@@ -149,6 +149,18 @@ std::optional<float> SmallestWords(const RectTransform& root, const RectTransfor
 }
 
 bool Across(const std::array<float, 4>& a, float left, float right) { return a[0] < right && left < a[2]; }
+
+// The last search for a spot clear of the table's plates, by everything it read: a popup stands still
+// for many frames, each asking again with the same figures, and a panel that must shrink tries every
+// size down to its words' before it fits.
+struct SpotSearch {
+    std::vector<float> asked;
+    std::optional<std::pair<float, std::array<float, 2>>> found;
+};
+SpotSearch& LastSpotSearch() {
+    static SpotSearch last;
+    return last;
+}
 }  // namespace
 
 void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
@@ -442,32 +454,45 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                         if (l < o[2] + gx && o[0] - gx < r && b < o[3] + gy && o[1] - gy < t) return false;
                     return true;
                 };
-                // Tops under the screen's and each plate's foot; sides against the middle, its own place and
-                // each plate's edges.
-                std::vector<float> tops{ceiling};
-                for (const std::array<float, 4>& o : keep) tops.push_back(o[1] - gy);
-                const float wasMiddle = (q[0] + q[2]) / 2, wasTop = q[3];
-                std::vector<float> sizes;
-                for (float s = 1; s > readable(); s -= 0.01f) sizes.push_back(s);
-                sizes.push_back(readable());
-                for (const float s : sizes) {
-                    const float w = (full[2] - full[0]) * s, h = (full[3] - full[1]) * s;
-                    std::vector<float> lefts{wasMiddle - w / 2, middle.x - w / 2};
-                    for (const std::array<float, 4>& o : keep) lefts.insert(lefts.end(), {o[2] + gx, o[0] - gx - w});
-                    std::optional<std::array<float, 2>> best;
-                    float bestFar = 0;
-                    for (float t : tops)
-                        for (float l : lefts)
-                            if (clear(l, t - h, l + w, t)) {
-                                const float far = std::fabs(l + w / 2 - wasMiddle) + std::fabs(t - wasTop);
-                                if (!best || far < bestFar) best = std::array<float, 2>{l, t}, bestFar = far;
-                            }
-                    if (!best) continue;
+                std::vector<float> asked{q[0],     q[1],     q[2],  q[3],    full[0], full[1], full[2], full[3],
+                                         middle.x, middle.y, floor, ceiling, screenW, gx,      gy,      readable()};
+                for (const std::array<float, 4>& o : keep) asked.insert(asked.end(), o.begin(), o.end());
+                SpotSearch& last = LastSpotSearch();
+                if (asked != last.asked) {
+                    last.asked = std::move(asked);
+                    last.found.reset();
+                    // Tops under the screen's and each plate's foot; sides against the middle, its own place and
+                    // each plate's edges.
+                    std::vector<float> tops{ceiling};
+                    for (const std::array<float, 4>& o : keep) tops.push_back(o[1] - gy);
+                    const float wasMiddle = (q[0] + q[2]) / 2, wasTop = q[3];
+                    std::vector<float> sizes;
+                    for (float s = 1; s > readable(); s -= 0.01f) sizes.push_back(s);
+                    sizes.push_back(readable());
+                    for (const float s : sizes) {
+                        const float w = (full[2] - full[0]) * s, h = (full[3] - full[1]) * s;
+                        std::vector<float> lefts{wasMiddle - w / 2, middle.x - w / 2};
+                        for (const std::array<float, 4>& o : keep)
+                            lefts.insert(lefts.end(), {o[2] + gx, o[0] - gx - w});
+                        std::optional<std::array<float, 2>> best;
+                        float bestFar = 0;
+                        for (float t : tops)
+                            for (float l : lefts)
+                                if (clear(l, t - h, l + w, t)) {
+                                    const float far = std::fabs(l + w / 2 - wasMiddle) + std::fabs(t - wasTop);
+                                    if (!best || far < bestFar) best = std::array<float, 2>{l, t}, bestFar = far;
+                                }
+                        if (!best) continue;
+                        last.found = {s, *best};
+                        break;
+                    }
+                }
+                if (last.found) {
+                    const auto& [s, best] = *last.found;
                     scale = s;
                     p = scaled(s);
-                    shift = {((*best)[0] - p[0]) / perUnit.x, ((*best)[1] - p[3]) / perUnit.y};
+                    shift = {(best[0] - p[0]) / perUnit.x, (best[1] - p[3]) / perUnit.y};
                     ownSpot = true;
-                    break;
                 }
             }
         }
