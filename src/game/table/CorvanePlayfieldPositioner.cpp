@@ -1397,9 +1397,11 @@ float CorvanePlayfieldPositionerBase::HandTopUnderSeats(const Rect& P0, float yO
 // upcard fills the hand and as the discard leaves it.
 bool CorvanePlayfieldPositionerBase::DealersSixCameOrWent() {
     KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[0].get() : nullptr;
-    if (!hand || IsSideways() || GetRaisedBarHeight() <= 0) return false;
+    if (!hand || IsSideways()) return false;
     constexpr int dealt = CorvaneModelConsts::NUM_CARDS_START_IN_HAND;
-    return (hand->count() > dealt) != (handCountLaidOut_ > dealt);
+    // Asked every frame: the bar's height, measured through every bar and button, only once the six did change.
+    if ((hand->count() > dealt) == (handCountLaidOut_ > dealt)) return false;
+    return GetRaisedBarHeight() > 0;
 }
 
 // Upright, a bar on the toolbar brings the user's seat and the partnership's box up by its height while the
