@@ -84,6 +84,23 @@ std::vector<XmlElement::Attribute> XmlElement::attributes() const {
     return out;
 }
 
+bool XmlElement::hasAttributes() const { return node_ && Node(node_).first_attribute(); }
+
+XmlElement::Attribute XmlElement::AttributeIterator::operator*() const {
+    pugi::xml_attribute a(static_cast<pugi::xml_attribute_struct*>(at_));
+    return {a.name(), a.value()};
+}
+
+XmlElement::AttributeIterator& XmlElement::AttributeIterator::operator++() {
+    at_ = pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(at_)).next_attribute().internal_object();
+    return *this;
+}
+
+XmlElement::Range<XmlElement::AttributeIterator> XmlElement::eachAttribute() const {
+    void* first = node_ ? Node(node_).first_attribute().internal_object() : nullptr;
+    return {AttributeIterator(first), AttributeIterator(nullptr)};
+}
+
 std::string XmlElement::text() const {
     std::string out;
     if (!node_) return out;
@@ -105,6 +122,16 @@ pugi::xml_node NextElement(pugi::xml_node n, std::string_view name) {
     return {};
 }
 }  // namespace
+
+XmlElement::ChildIterator& XmlElement::ChildIterator::operator++() {
+    at_ = Raw(NextElement(Node(at_).next_sibling(), {}));
+    return *this;
+}
+
+XmlElement::Range<XmlElement::ChildIterator> XmlElement::eachChild() const {
+    void* first = node_ ? Raw(NextElement(Node(node_).first_child(), {})) : nullptr;
+    return {ChildIterator(doc_, first), ChildIterator(doc_, nullptr)};
+}
 
 XmlElement XmlElement::firstChild() const { return firstChild({}); }
 

@@ -28,6 +28,41 @@ class XmlElement {
         std::string_view value;
     };
     std::vector<Attribute> attributes() const;
+    bool hasAttributes() const;
+
+    /// The attributes or the element children walked in place, without a list made of them:
+    /// a content build walks every element's twice or more.
+    class AttributeIterator {
+      public:
+        Attribute operator*() const;
+        AttributeIterator& operator++();
+        bool operator!=(const AttributeIterator& o) const { return at_ != o.at_; }
+
+      private:
+        friend class XmlElement;
+        explicit AttributeIterator(void* at) : at_(at) {}
+        void* at_;
+    };
+    class ChildIterator {
+      public:
+        XmlElement operator*() const { return XmlElement(doc_, at_); }
+        ChildIterator& operator++();
+        bool operator!=(const ChildIterator& o) const { return at_ != o.at_; }
+
+      private:
+        friend class XmlElement;
+        ChildIterator(const XmlDocument* doc, void* at) : doc_(doc), at_(at) {}
+        const XmlDocument* doc_;
+        void* at_;
+    };
+    template <class It>
+    struct Range {
+        It first, last;
+        It begin() const { return first; }
+        It end() const { return last; }
+    };
+    Range<AttributeIterator> eachAttribute() const;
+    Range<ChildIterator> eachChild() const;
 
     /// Text and CDATA directly inside the element, joined.
     std::string text() const;

@@ -1,9 +1,9 @@
 #include "engine/content/ContentLoader.h"
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <unordered_set>
 
@@ -32,8 +32,10 @@ std::string ContentProblem::ToString() const { return file + ":" + std::to_strin
 
 namespace {
 // Attributes that belong to the markup itself rather than to a field.
-const std::set<std::string, std::less<>> kNodeAttributes = {"name", "style",     "active", "layer",
-                                                            "tag",  "transform", "class",  "attach"};
+bool IsNodeAttribute(std::string_view n) {
+    return n == "name" || n == "style" || n == "active" || n == "layer" || n == "tag" || n == "transform" ||
+           n == "class" || n == "attach";
+}
 // Shorthands for a RectTransform, applied in this order whatever the order in the text.
 const char* const kRectShorthands[] = {"anchor", "pivot", "size", "x", "y"};
 
@@ -43,17 +45,34 @@ bool IsRectShorthand(std::string_view n) {
     return false;
 }
 
+/// The line of a text of the markup: given, or that of its element, looked up only when a problem
+/// or a deferred reference needs it (finding it costs a search over the file's line starts).
+struct FieldLine {
+    FieldLine(int l) : line(l) {}
+    FieldLine(XmlElement e) : element(e) {}
+    operator int() const { return line >= 0 ? line : element.line(); }
+    int line = -1;
+    XmlElement element;
+};
+
+/// An attribute as an element ends up with it, seen in the parsed text or in a style: both outlive
+/// the element's build.
 struct Attr {
+    std::string_view name;
+    std::string_view value;
+    const std::string* file;
+    FieldLine line;
+};
+
+struct StyleAttr {
     std::string name;
     std::string value;
-    std::string file;
-    int line = 0;
 };
 
 struct StyleDef {
     std::string name;
     std::string base;
-    std::vector<Attr> attrs;
+    std::vector<StyleAttr> attrs;
     std::string file;
     int line = 0;
 };
@@ -199,7 +218,7 @@ void ContentLoader::Impl::LoadStyleFile(const std::string& file, std::vector<Con
         return;
     }
     // Colours first, so that styles in the same file may name them.
-    for (XmlElement e : root.children()) {
+    for (XmlElement e : root.eachChild()) {
         if (e.name() == "Color") {
             auto name = e.attribute("name");
             auto value = e.attribute("value");
@@ -226,7 +245,7 @@ void ContentLoader::Impl::LoadStyleFile(const std::string& file, std::vector<Con
             colorOut[std::string(*name)] = c;
         }
     }
-    for (XmlElement e : root.children()) {
+    for (XmlElement e : root.eachChild()) {
         if (e.name() == "Color") continue;
         if (e.name() != "Style") {
             problems.push_back(
@@ -236,13 +255,13 @@ void ContentLoader::Impl::LoadStyleFile(const std::string& file, std::vector<Con
         StyleDef s;
         s.file = file;
         s.line = e.line();
-        for (auto& a : e.attributes()) {
+        for (auto a : e.eachAttribute()) {
             if (a.name == "name")
                 s.name = a.value;
             else if (a.name == "base")
                 s.base = a.value;
             else
-                s.attrs.push_back({std::string(a.name), std::string(a.value), file, e.line()});
+                s.attrs.push_back({std::string(a.name), std::string(a.value)});
         }
         if (s.name.empty()) {
             problems.push_back({file, e.line(), "a <Style> needs a name"});
@@ -278,8 +297,8 @@ struct PendingRef {
     const FieldInfo* field;
     std::string text;
     Node* from;  // for relative operations
-    std::string file;
-    int line;
+    const std::string* file;
+    FieldLine line;
 };
 
 class Builder {
@@ -313,7 +332,7 @@ class Builder {
 
     // Local <Style> and <Color> of a file, over the global ones.
     void ReadLocalStyles(XmlElement root, const std::string& file) {
-        for (XmlElement e : root.children()) {
+        for (XmlElement e : root.eachChild()) {
             if (e.name() == "Color") {
                 auto name = e.attribute("name");
                 auto value = e.attribute("value");
@@ -330,13 +349,13 @@ class Builder {
                 StyleDef s;
                 s.file = file;
                 s.line = e.line();
-                for (auto& a : e.attributes()) {
+                for (auto a : e.eachAttribute()) {
                     if (a.name == "name")
                         s.name = a.value;
                     else if (a.name == "base")
                         s.base = a.value;
                     else
-                        s.attrs.push_back({std::string(a.name), std::string(a.value), file, e.line()});
+                        s.attrs.push_back({std::string(a.name), std::string(a.value)});
                 }
                 if (s.name.empty())
                     Problem(file, e.line(), "a <Style> needs a name");
@@ -357,13 +376,13 @@ class Builder {
     /// The attributes an element ends up with: its styles (bases first), then its own.
     std::vector<Attr> EffectiveAttributes(XmlElement e, const std::string& file) {
         std::vector<Attr> out;
-        auto put = [&out](Attr a) {
+        auto put = [&out](const Attr& a) {
             for (auto& o : out)
                 if (o.name == a.name) {
-                    o = std::move(a);
+                    o = a;
                     return;
                 }
-            out.push_back(std::move(a));
+            out.push_back(a);
         };
         if (auto style = e.attribute("style")) {
             for (auto& name : Split(*style, ' ', Str::SplitOptions::RemoveEmpty)) {
@@ -383,11 +402,11 @@ class Builder {
                     n = s->base;
                 }
                 for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-                    for (auto& a : (*it)->attrs) put(a);
+                    for (auto& a : (*it)->attrs) put({a.name, a.value, &(*it)->file, (*it)->line});
             }
         }
-        for (auto& a : e.attributes())
-            if (a.name != "style") put({std::string(a.name), std::string(a.value), file, e.line()});
+        for (auto a : e.eachAttribute())
+            if (a.name != "style") put({a.name, a.value, &file, e});
         return out;
     }
 
@@ -423,7 +442,7 @@ class Builder {
         }
         if (own) return own;
         // A node holding UI children is a UI node itself.
-        for (XmlElement c : e.children()) {
+        for (XmlElement c : e.eachChild()) {
             if (IsFieldElement(e, c)) continue;
             if (const TypeInfo* t = RequiredTransformOf(c, file, depth + 1)) return t;
         }
@@ -514,11 +533,11 @@ class Builder {
         Node* node = owned.get();
         Place(std::move(owned), parent, rootOut);
         Component* main = nullptr;
-        if (type) main = AddComponentChecked(*node, *type, file, e.line());
-        Declare(name, node, file, e.line());
+        if (type) main = AddComponentChecked(*node, *type, file, e);
+        Declare(name, node);
         ApplyAttributes(e, file, *node, main, nullptr);
         BuildChildren(e, file, *node, main);
-        if (main) Validate(*main, file, e.line());
+        if (main) Validate(*main, file, e);
         return node;
     }
 
@@ -533,7 +552,7 @@ class Builder {
             roots_.push_back(std::move(node));
     }
 
-    Component* AddComponentChecked(Node& node, const TypeInfo& type, const std::string& file, int line) {
+    Component* AddComponentChecked(Node& node, const TypeInfo& type, const std::string& file, FieldLine line) {
         try {
             return node.AddComponent(type);
         } catch (const std::exception& e) {
@@ -543,18 +562,18 @@ class Builder {
     }
 
     void AttachComponent(XmlElement e, const std::string& file, Node& node, const TypeInfo& type) {
-        Component* c = AddComponentChecked(node, type, file, e.line());
+        Component* c = AddComponentChecked(node, type, file, e);
         if (!c) return;
         for (auto& a : EffectiveAttributes(e, file)) {
             if (a.name == "attach") continue;
             const FieldInfo* f = type.FindField(a.name);
             if (!f) {
-                Problem(a.file, a.line, "unknown field \"" + a.name + "\" of " + type.name());
+                Problem(*a.file, a.line, "unknown field \"" + std::string(a.name) + "\" of " + type.name());
                 continue;
             }
-            SetField(*c, f->owner->Cast(c), *f, a.value, &node, a.file, a.line);
+            SetField(*c, f->owner->Cast(c), *f, a.value, &node, *a.file, a.line);
         }
-        for (XmlElement child : e.children()) {
+        for (XmlElement child : e.eachChild()) {
             const FieldInfo* f = type.FindField(child.name());
             if (!f) {
                 Problem(file, child.line(), "unknown field <" + std::string(child.name()) + "> of " + type.name());
@@ -562,11 +581,11 @@ class Builder {
             }
             SetFieldFromElement(*c, f->owner->Cast(c), *f, child, file, &node);
         }
-        Validate(*c, file, e.line());
+        Validate(*c, file, e);
     }
 
     void BuildChildren(XmlElement e, const std::string& file, Node& node, Component* main) {
-        for (XmlElement child : e.children()) {
+        for (XmlElement child : e.eachChild()) {
             if (main) {
                 if (const FieldInfo* f = main->typeInfo().FindField(child.name())) {
                     SetFieldFromElement(*main, f->owner->Cast(main), *f, child, file, &node);
@@ -577,9 +596,7 @@ class Builder {
         }
     }
 
-    void Declare(const std::string& name, Node* node, const std::string& file, int line) {
-        declared_.emplace(name, DeclaredNode{Ref<Node>(node), file, line});
-    }
+    void Declare(const std::string& name, Node* node) { declared_.emplace(name, Ref<Node>(node)); }
 
     // ---- attributes
 
@@ -587,7 +604,7 @@ class Builder {
     /// order, then fields of the main component, the transform, or (for template instances)
     /// parameters and dotted paths into the instance.
     void ApplyAttributes(XmlElement e, const std::string& file, Node& node, Component* main, const Template* tpl,
-                         const std::set<std::string, std::less<>>& skip = {}) {
+                         std::string_view skip = {}) {
         auto attrs = EffectiveAttributes(e, file);
         for (auto& a : attrs) {
             if (a.name == "active") {
@@ -596,7 +613,7 @@ class Builder {
                 if (ParseValue(ValueTypeOf<bool>(), a.value, &v, err))
                     node.SetActive(v);
                 else
-                    Problem(a.file, a.line, err);
+                    Problem(*a.file, a.line, err);
             } else if (a.name == "layer") {
                 // By name ("UI") or number.
                 int v = Layers::NameToLayer(a.value);
@@ -605,16 +622,16 @@ class Builder {
                 if (v >= 0 && v <= 31)
                     node.setLayer(v);
                 else
-                    Problem(a.file, a.line, "unknown layer \"" + a.value + "\"");
+                    Problem(*a.file, a.line, "unknown layer \"" + std::string(a.value) + "\"");
             } else if (a.name == "tag") {
-                node.setTag(a.value);
+                node.setTag(std::string(a.value));
             }
         }
         for (auto* shorthand : kRectShorthands)
             for (auto& a : attrs)
                 if (a.name == shorthand && !(main && main->typeInfo().FindField(a.name))) ApplyRect(node, a, attrs);
         for (auto& a : attrs) {
-            if (kNodeAttributes.contains(a.name) || skip.contains(a.name)) continue;
+            if (IsNodeAttribute(a.name) || (!skip.empty() && a.name == skip)) continue;
             if (IsRectShorthand(a.name) && !(main && main->typeInfo().FindField(a.name))) continue;
             ApplyField(node, main, tpl, a);
         }
@@ -623,13 +640,13 @@ class Builder {
     void ApplyField(Node& node, Component* main, const Template* tpl, const Attr& a) {
         if (main) {
             if (const FieldInfo* f = main->typeInfo().FindField(a.name)) {
-                SetField(*main, f->owner->Cast(main), *f, a.value, &node, a.file, a.line);
+                SetField(*main, f->owner->Cast(main), *f, a.value, &node, *a.file, a.line);
                 return;
             }
         }
         Transform& t = node.transform();
         if (const FieldInfo* f = t.typeInfo().FindField(a.name)) {
-            SetField(t, f->owner->Cast(&t), *f, a.value, &node, a.file, a.line);
+            SetField(t, f->owner->Cast(&t), *f, a.value, &node, *a.file, a.line);
             return;
         }
         if (tpl) {
@@ -639,12 +656,12 @@ class Builder {
                     return;
                 }
         }
-        if (a.name.find('.') != std::string::npos) {
+        if (a.name.find('.') != std::string_view::npos) {
             ApplyPath(node, a.name, a);
             return;
         }
         std::string what = main ? main->typeInfo().name() : std::string("a node");
-        Problem(a.file, a.line, "unknown field \"" + a.name + "\" of " + what);
+        Problem(*a.file, a.line, "unknown field \"" + std::string(a.name) + "\" of " + what);
     }
 
     /// "label.text": a node named "label" below `root`, then a field of its main component (or of
@@ -677,9 +694,9 @@ class Builder {
         FieldBinding b = FieldBinding::Bind(*obj, fieldPath);
         std::string err;
         if (!b) {
-            Problem(a.file, a.line, "nothing named \"" + std::string(path) + "\" in this template");
+            Problem(*a.file, a.line, "nothing named \"" + std::string(path) + "\" in this template");
         } else if (!b.SetText(a.value, &err)) {
-            Problem(a.file, a.line, a.name + ": " + err);
+            Problem(*a.file, a.line, std::string(a.name) + ": " + err);
         }
     }
 
@@ -715,19 +732,32 @@ class Builder {
 
     void ApplyRect(Node& node, const Attr& a, const std::vector<Attr>& all) {
         Transform& t = node.transform();
-        auto set = [&](std::string_view field, std::string_view text) {
+        auto bind = [&](std::string_view field) {
             FieldBinding b = FieldBinding::Bind(t, field);
+            if (!b)
+                Problem(*a.file, a.line,
+                        "\"" + std::string(a.name) + "\" needs a RectTransform (this node has a " +
+                            t.typeInfo().name() + ")");
+            return b;
+        };
+        auto setText = [&](const FieldBinding& b, std::string_view text) {
             std::string err;
-            if (!b) {
-                Problem(a.file, a.line,
-                        "\"" + a.name + "\" needs a RectTransform (this node has a " + t.typeInfo().name() + ")");
-                return false;
-            }
             if (!b.SetText(text, &err)) {
-                Problem(a.file, a.line, a.name + ": " + err);
+                Problem(*a.file, a.line, std::string(a.name) + ": " + err);
                 return false;
             }
             return true;
+        };
+        auto set = [&](std::string_view field, std::string_view text) {
+            FieldBinding b = bind(field);
+            return b && setText(b, text);
+        };
+        // A preset's numbers are written as they are, not spelt out to be read back.
+        auto setVector = [&](std::string_view field, Vector2 v) {
+            FieldBinding b = bind(field);
+            if (!b) return false;
+            if (b.part() < 0 && b.field()->type->kind == FieldKind::Vector2) return b.SetValue(&v);
+            return setText(b, FormatValue(ValueTypeOf<Vector2>(), &v));
         };
         auto has = [&all](std::string_view n) {
             return std::any_of(all.begin(), all.end(), [n](const Attr& x) { return x.name == n; });
@@ -735,10 +765,9 @@ class Builder {
         if (a.name == "anchor") {
             for (auto& p : kAnchors)
                 if (p.name == a.value) {
-                    auto fmt = [](Vector2 v) { return FormatValue(ValueTypeOf<Vector2>(), &v); };
-                    if (!set("anchorMin", fmt(p.min))) return;
-                    set("anchorMax", fmt(p.max));
-                    if (!has("pivot")) set("pivot", fmt(p.pivot));
+                    if (!setVector("anchorMin", p.min)) return;
+                    setVector("anchorMax", p.max);
+                    if (!has("pivot")) setVector("pivot", p.pivot);
                     // A stretched axis fills its parent unless a size is given.
                     if (!has("size") && (p.min.x != p.max.x || p.min.y != p.max.y)) {
                         Vector2 size;
@@ -761,7 +790,7 @@ class Builder {
             } else {
                 std::string names;
                 for (auto& p : kAnchors) names += (names.empty() ? "" : ", ") + std::string(p.name);
-                Problem(a.file, a.line, "unknown anchor \"" + a.value + "\" (" + names + ", or numbers)");
+                Problem(*a.file, a.line, "unknown anchor \"" + std::string(a.value) + "\" (" + names + ", or numbers)");
             }
         } else if (a.name == "pivot") {
             set("pivot", a.value);
@@ -776,16 +805,6 @@ class Builder {
 
     // ---- fields
 
-    /// The line of a field's text: given, or that of its element, looked up only when a problem or a
-    /// deferred reference needs it (finding it costs a search over the file's line starts).
-    struct FieldLine {
-        FieldLine(int l) : line(l) {}
-        FieldLine(XmlElement e) : element(e) {}
-        operator int() const { return line >= 0 ? line : element.line(); }
-        int line = -1;
-        XmlElement element;
-    };
-
     void SetField(Object& obj, void* owner, const FieldInfo& f, std::string_view text, Node* node,
                   const std::string& file, FieldLine line) {
         if (!owner) return;
@@ -793,7 +812,7 @@ class Builder {
         bool deferred = t.kind == FieldKind::ObjectRef || t.kind == FieldKind::Event ||
                         (t.kind == FieldKind::List && t.element()->kind == FieldKind::ObjectRef);
         if (deferred) {
-            pending_.push_back({&obj, owner, &f, std::string(text), node, file, line});
+            pending_.push_back({&obj, owner, &f, std::string(text), node, &file, line});
             NoteSet(obj, f);
             return;
         }
@@ -845,7 +864,7 @@ class Builder {
         switch (t.kind) {
             case FieldKind::Struct: {
                 const TypeInfo& st = t.structType();
-                for (auto& a : e.attributes()) {
+                for (auto a : e.eachAttribute()) {
                     const FieldInfo* f = st.FindField(a.name);
                     if (!f) {
                         Problem(file, e.line(), "unknown field \"" + std::string(a.name) + "\" of " + st.name());
@@ -853,7 +872,7 @@ class Builder {
                     }
                     SetField(obj, value, *f, a.value, node, file, e);
                 }
-                for (XmlElement c : e.children()) {
+                for (XmlElement c : e.eachChild()) {
                     const FieldInfo* f = st.FindField(c.name());
                     if (!f) {
                         Problem(file, c.line(), "unknown field <" + std::string(c.name()) + "> of " + st.name());
@@ -868,19 +887,20 @@ class Builder {
             }
             case FieldKind::List: {
                 const ValueType& el = *t.element();
-                auto items = e.children();
-                if (!e.attributes().empty()) Problem(file, e.line(), "a list holds its items as child elements");
-                t.listResize(value, items.size());
-                for (size_t i = 0; i < items.size(); ++i) {
-                    void* item = t.listAt(value, i);
+                size_t count = 0;
+                for ([[maybe_unused]] XmlElement c : e.eachChild()) ++count;
+                if (e.hasAttributes()) Problem(file, e.line(), "a list holds its items as child elements");
+                t.listResize(value, count);
+                size_t i = 0;
+                for (XmlElement c : e.eachChild()) {
+                    void* item = t.listAt(value, i++);
                     if (el.kind == FieldKind::Struct || el.kind == FieldKind::List || el.kind == FieldKind::Asset) {
-                        FillValueFromElement(obj, el, item, items[i], file, node, what);
+                        FillValueFromElement(obj, el, item, c, file, node, what);
                     } else if (el.kind == FieldKind::ObjectRef) {
-                        Problem(file, items[i].line(), what + ": write references as \"#a;#b\"");
+                        Problem(file, c.line(), what + ": write references as \"#a;#b\"");
                     } else {
                         std::string err;
-                        if (!ParseValue(el, items[i].text(), item, err, &ctx_))
-                            Problem(file, items[i].line(), what + ": " + err);
+                        if (!ParseValue(el, c.text(), item, err, &ctx_)) Problem(file, c.line(), what + ": " + err);
                     }
                 }
                 return true;
@@ -927,7 +947,7 @@ class Builder {
     /// Attributes and child elements as fields of an object (a data asset).
     void FillObject(Object& obj, XmlElement e, const std::string& file) {
         const TypeInfo& type = obj.typeInfo();
-        for (auto& a : e.attributes()) {
+        for (auto a : e.eachAttribute()) {
             if (a.name == "name") {
                 obj.setName(std::string(a.value));
                 continue;
@@ -939,7 +959,7 @@ class Builder {
             }
             SetField(obj, f->owner->Cast(&obj), *f, a.value, nullptr, file, e);
         }
-        for (XmlElement c : e.children()) {
+        for (XmlElement c : e.eachChild()) {
             const FieldInfo* f = type.FindField(c.name());
             if (!f) {
                 Problem(file, c.line(), "unknown field <" + std::string(c.name()) + "> of " + type.name());
@@ -947,11 +967,11 @@ class Builder {
             }
             SetFieldFromElement(obj, f->owner->Cast(&obj), *f, c, file, nullptr);
         }
-        Validate(obj, file, e.line());
+        Validate(obj, file, e);
     }
 
-    void Validate(Object& obj, const std::string& file, int line) {
-        validations_.push_back({Ref<Object>(&obj), file, line});
+    void Validate(Object& obj, const std::string& file, FieldLine line) {
+        validations_.push_back({Ref<Object>(&obj), &file, line});
     }
 
     // ---- template instances and fragments
@@ -989,9 +1009,9 @@ class Builder {
         if (auto name = e.attribute("name")) clone->setName(std::string(*name));
         Node* node = clone.get();
         Place(std::move(clone), parent, rootOut);
-        Declare(node->name(), node, file, e.line());
+        Declare(node->name(), node);
         ApplyAttributes(e, file, *node, MainComponentOf(*node), tpl.get(), {"template"});
-        for (XmlElement child : e.children()) BuildElement(child, file, node, nullptr);
+        for (XmlElement child : e.eachChild()) BuildElement(child, file, node, nullptr);
         return node;
     }
 
@@ -1002,45 +1022,47 @@ class Builder {
             return;
         }
         std::string p(*path);
-        auto found = Resources::FindFileWithExtension(p, ".xml");
-        if (!found) {
+        auto foundFile = Resources::FindFileWithExtension(p, ".xml");
+        if (!foundFile) {
             Problem(file, e.line(), "missing file \"" + p + "\"");
             return;
         }
-        if (includeDepth_ > 16 || std::find(including_.begin(), including_.end(), *found) != including_.end()) {
+        if (includeDepth_ > 16 || std::find(including_.begin(), including_.end(), *foundFile) != including_.end()) {
             Problem(file, e.line(), "\"" + p + "\" includes itself");
             return;
         }
-        XmlDocument* doc = Open(*found);
+        XmlDocument* doc = Open(*foundFile);
         if (!doc) return;
+        // Kept while the builder lives: what is built from the fragment names its file until the end.
+        const std::string& found = includedFiles_.emplace_back(std::move(*foundFile));
         XmlElement root = doc->root();
         if (root.name() != "Fragment") {
-            Problem(*found, root.line(), "an included file has <Fragment> at its root");
+            Problem(found, root.line(), "an included file has <Fragment> at its root");
             return;
         }
-        including_.push_back(*found);
+        including_.push_back(found);
         ++includeDepth_;
-        ReadLocalStyles(root, *found);
+        ReadLocalStyles(root, found);
         std::vector<Node*> made;
-        for (XmlElement child : root.children()) {
-            if (Node* n = BuildElement(child, *found, parent, made.empty() ? rootOut : nullptr)) made.push_back(n);
+        for (XmlElement child : root.eachChild()) {
+            if (Node* n = BuildElement(child, found, parent, made.empty() ? rootOut : nullptr)) made.push_back(n);
         }
         --includeDepth_;
         including_.pop_back();
         // Overrides: "title.text" names a node of the fragment and its field.
-        for (auto& a : e.attributes()) {
+        for (auto a : e.eachAttribute()) {
             if (a.name == "file") continue;
-            Attr attr{std::string(a.name), std::string(a.value), file, e.line()};
+            Attr attr{a.name, a.value, &file, e};
             auto dot = attr.name.find('.');
-            std::string first = attr.name.substr(0, dot);
+            std::string_view first = attr.name.substr(0, dot);
             Node* target = nullptr;
             for (Node* n : made)
                 if (n->name() == first) target = n;
             if (!target)
                 for (Node* n : made)
                     if ((target = n->FindDeep(first))) break;
-            if (!target || dot == std::string::npos) {
-                Problem(file, e.line(), "nothing named \"" + attr.name + "\" in \"" + p + "\"");
+            if (!target || dot == std::string_view::npos) {
+                Problem(file, e.line(), "nothing named \"" + std::string(attr.name) + "\" in \"" + p + "\"");
                 continue;
             }
             attr.name = attr.name.substr(dot + 1);
@@ -1064,7 +1086,7 @@ class Builder {
             if (!main || !main->isComponent() || main->isAbstract()) return false;
         }
         if (!LookAtAttributes(root, file, main, false)) return false;
-        for (XmlElement c : root.children()) {
+        for (XmlElement c : root.eachChild()) {
             if (c.name() == "Param") {
                 if (!c.attribute("name") || !c.attribute("to")) return false;
                 continue;
@@ -1084,7 +1106,7 @@ class Builder {
             auto path = e.attribute("template");
             if (!path || !LookAtUsedTemplate(std::string(*path))) return false;
             // Its attributes may name the used template's parameters and insides: left to the build.
-            for (XmlElement c : e.children())
+            for (XmlElement c : e.eachChild())
                 if (!LookAtElement(c, file, depth + 1)) return false;
             return true;
         }
@@ -1100,13 +1122,13 @@ class Builder {
             if (auto a = e.attribute("attach")) attach = *a == "true";
             if (attach) {
                 if (!LookAtAttributes(e, file, type, true)) return false;
-                for (XmlElement c : e.children())
+                for (XmlElement c : e.eachChild())
                     if (!type->FindField(c.name())) return false;
                 return true;
             }
         }
         if (!LookAtAttributes(e, file, type, false)) return false;
-        for (XmlElement c : e.children()) {
+        for (XmlElement c : e.eachChild()) {
             if (type && type->FindField(c.name())) continue;
             if (!LookAtElement(c, file, depth + 1)) return false;
         }
@@ -1133,7 +1155,7 @@ class Builder {
             if (attached) {
                 if (name == "attach") return true;
                 const FieldInfo* f = type->FindField(name);
-                return f && LookAtValue(*f, value, file, e.line());
+                return f && LookAtValue(*f, value, file, e);
             }
             if (name == "name" || name == "tag" || name == "transform" || name == "class" || name == "attach")
                 return true;
@@ -1148,12 +1170,11 @@ class Builder {
                 if (v < 0 && !ParseValue(ValueTypeOf<int>(), value, &v, err)) return false;
                 return v >= 0 && v <= 31;
             }
-            if (const FieldInfo* f = type ? type->FindField(name) : nullptr)
-                return LookAtValue(*f, value, file, e.line());
+            if (const FieldInfo* f = type ? type->FindField(name) : nullptr) return LookAtValue(*f, value, file, e);
             if (IsRectShorthand(name)) return LookAtShorthand(name, value);
             if (name.find('.') != std::string_view::npos) return true;
             for (const TypeInfo* t : TransformClasses())
-                if (const FieldInfo* f = t->FindField(name)) return LookAtValue(*f, value, file, e.line());
+                if (const FieldInfo* f = t->FindField(name)) return LookAtValue(*f, value, file, e);
             return false;
         };
         if (auto style = e.attribute("style")) {
@@ -1170,7 +1191,7 @@ class Builder {
                         if (!look(a.name, a.value)) return false;
             }
         }
-        for (auto& a : e.attributes())
+        for (auto a : e.eachAttribute())
             if (a.name != "style" && !look(a.name, a.value)) return false;
         return true;
     }
@@ -1197,7 +1218,7 @@ class Builder {
     }
 
     /// A value that is parsed from its text alone; references, events and assets wait for the build.
-    bool LookAtValue(const FieldInfo& f, std::string_view text, const std::string& file, int line) {
+    bool LookAtValue(const FieldInfo& f, std::string_view text, const std::string& file, FieldLine line) {
         const ValueType& t = *f.type;
         if (t.kind == FieldKind::ObjectRef || t.kind == FieldKind::Event || t.kind == FieldKind::Asset) return true;
         if (t.kind == FieldKind::List &&
@@ -1240,7 +1261,7 @@ class Builder {
             };
             std::string err;
             if (!ParseValue(t, p.text, box.data(), err, &ctx)) {
-                Problem(p.file, p.line, p.field->name + ": " + err);
+                Problem(*p.file, p.line, p.field->name + ": " + err);
                 continue;
             }
             p.field->Write(p.fieldOwner, box.data());
@@ -1249,12 +1270,12 @@ class Builder {
     }
 
     const Node* FindDeclared(std::string_view name, std::string& error) {
-        auto [lo, hi] = declared_.equal_range(std::string(name));
+        auto [lo, hi] = declared_.equal_range(name);
         const Node* found = nullptr;
         int count = 0;
         for (auto it = lo; it != hi; ++it)
-            if (it->second.node) {
-                found = it->second.node.get();
+            if (it->second) {
+                found = it->second.get();
                 ++count;
             }
         if (count == 0) {
@@ -1299,7 +1320,7 @@ class Builder {
     void BindEvent(const PendingRef& p) {
         EventBase* ev = p.field->type->asEvent(p.field->Address(p.fieldOwner));
         if (!ev) {
-            Problem(p.file, p.line, p.field->name + ": an event must be a plain field");
+            Problem(*p.file, p.line, p.field->name + ": an event must be a plain field");
             return;
         }
         for (auto& raw : Split(p.text, ';')) {
@@ -1309,7 +1330,7 @@ class Builder {
             bool hasArg = false;
             if (size_t open = op.find('('); open != std::string_view::npos) {
                 if (!op.ends_with(')')) {
-                    Problem(p.file, p.line, "\"" + std::string(call) + "\": a missing ')'");
+                    Problem(*p.file, p.line, "\"" + std::string(call) + "\": a missing ')'");
                     continue;
                 }
                 arg = op.substr(open + 1, op.size() - open - 2);
@@ -1319,7 +1340,7 @@ class Builder {
             if (op.starts_with('#')) {
                 size_t dot = op.rfind('.');
                 if (dot == std::string_view::npos) {
-                    Problem(p.file, p.line, "\"" + std::string(call) + "\": write #node.Operation");
+                    Problem(*p.file, p.line, "\"" + std::string(call) + "\": write #node.Operation");
                     continue;
                 }
                 target = op.substr(0, dot);
@@ -1334,7 +1355,7 @@ class Builder {
                                  err);
                 if (n && target.find('/') != std::string_view::npos) n = n->Find(target.substr(target.find('/') + 1));
                 if (!n) {
-                    Problem(p.file, p.line, err.empty() ? "no node \"" + std::string(target) + "\"" : err);
+                    Problem(*p.file, p.line, err.empty() ? "no node \"" + std::string(target) + "\"" : err);
                     continue;
                 }
                 candidates.push_back(const_cast<Node*>(n));
@@ -1354,13 +1375,13 @@ class Builder {
                 if (found) break;
             }
             if (!found) {
-                Problem(p.file, p.line, "no operation \"" + std::string(op) + "\" found for " + p.field->name);
+                Problem(*p.file, p.line, "no operation \"" + std::string(op) + "\" found for " + p.field->name);
                 continue;
             }
             EventBase::Binding b{Ref<Object>(on), found, {}};
             if (hasArg) {
                 if (!found->argument) {
-                    Problem(p.file, p.line, std::string(op) + " takes no argument");
+                    Problem(*p.file, p.line, std::string(op) + " takes no argument");
                     continue;
                 }
                 BoxedValue v(*found->argument);
@@ -1370,12 +1391,12 @@ class Builder {
                     return ResolveRef(text, *found->argument, error);
                 };
                 if (!ParseValue(*found->argument, arg, v.data(), err, &ctx)) {
-                    Problem(p.file, p.line, std::string(op) + ": " + err);
+                    Problem(*p.file, p.line, std::string(op) + ": " + err);
                     continue;
                 }
                 b.argument = std::move(v);
             } else if (found->argument && !ev->argumentType()) {
-                Problem(p.file, p.line, std::string(op) + " needs an argument: write " + std::string(op) + "(value)");
+                Problem(*p.file, p.line, std::string(op) + " needs an argument: write " + std::string(op) + "(value)");
                 continue;
             }
             ev->AddBinding(std::move(b));
@@ -1420,12 +1441,12 @@ class Builder {
                             break;
                     }
                     if (empty)
-                        Problem(v.file, v.line,
+                        Problem(*v.file, v.line,
                                 "the required field \"" + f->name + "\" of " + obj->typeInfo().name() + " is not set");
                 }
             std::vector<std::string> findings;
             obj->typeInfo().Validate(obj, findings);
-            for (auto& i : findings) Problem(v.file, v.line, obj->typeInfo().name() + ": " + i);
+            for (auto& i : findings) Problem(*v.file, v.line, obj->typeInfo().name() + ": " + i);
         }
     }
 
@@ -1449,22 +1470,17 @@ class Builder {
     std::map<std::string, Shared<Template>> used_;
 
   private:
-    struct DeclaredNode {
-        Ref<Node> node;
-        std::string file;
-        int line;
-    };
     struct Validation {
         Ref<Object> obj;
-        std::string file;
-        int line;
+        const std::string* file;
+        FieldLine line;
     };
     ContentLoader::Impl& impl_;
     const ContentLoader::TextCheck* textCheck_;
     std::vector<std::unique_ptr<XmlDocument>> docs_;
     std::map<std::string, StyleDef, std::less<>> localStyles_;
     std::map<std::string, Color, std::less<>> localColors_;
-    std::multimap<std::string, DeclaredNode> declared_;
+    std::multimap<std::string, Ref<Node>, std::less<>> declared_;
     std::vector<PendingRef> pending_;
     std::vector<Validation> validations_;
     struct FieldOfHash {
@@ -1477,6 +1493,7 @@ class Builder {
     // Of required fields alone: whether one was set is asked of no other.
     std::unordered_set<std::pair<const Object*, const FieldInfo*>, FieldOfHash> setFields_;
     std::vector<std::string> including_;
+    std::deque<std::string> includedFiles_;
     int includeDepth_ = 0;
     ValueTextContext ctx_;
 };
@@ -1559,11 +1576,11 @@ Template::Tree MakeTemplateTree(ContentLoader::Impl& impl, const ContentLoader::
         }
     }
     auto tree = b.MakeNode(root, file, nullptr, name);
-    Component* main = mainType ? b.AddComponentChecked(*tree, *mainType, file, root.line()) : nullptr;
-    b.Declare(name, tree.get(), file, root.line());
+    Component* main = mainType ? b.AddComponentChecked(*tree, *mainType, file, root) : nullptr;
+    b.Declare(name, tree.get());
     b.ApplyAttributes(root, file, *tree, main, nullptr);
     Template::Parameters parameters;
-    for (XmlElement e : root.children()) {
+    for (XmlElement e : root.eachChild()) {
         if (e.name() == "Param") {
             auto pn = e.attribute("name");
             auto to = e.attribute("to");
@@ -1580,7 +1597,7 @@ Template::Tree MakeTemplateTree(ContentLoader::Impl& impl, const ContentLoader::
             }
         b.BuildElement(e, file, tree.get(), nullptr);
     }
-    if (main) b.Validate(*main, file, root.line());
+    if (main) b.Validate(*main, file, root);
     b.Finish();
     // Parameters must lead somewhere.
     for (auto& [pn, to] : parameters)
@@ -1659,7 +1676,7 @@ void ContentLoader::BuildScene(Scene& scene, std::string_view path) {
         throw ContentException(file + ":" + std::to_string(root.line()) + ": not a scene (the root is <" +
                                std::string(root.name()) + ">)");
     b.ReadLocalStyles(root, file);
-    for (XmlElement e : root.children()) b.BuildElement(e, file, nullptr, nullptr);
+    for (XmlElement e : root.eachChild()) b.BuildElement(e, file, nullptr, nullptr);
     b.Finish();
     b.ThrowIfProblems();
     for (auto& n : b.roots_) scene.AddRoot(std::move(n));
@@ -1764,7 +1781,7 @@ std::vector<ContentProblem> ContentLoader::CheckAll() {
                 if (fragment) {
                     auto holder = Node::CreateDetached("fragment");
                     b.ReadLocalStyles(fragment->root(), file);
-                    for (XmlElement e : fragment->root().children()) b.BuildElement(e, file, holder.get(), nullptr);
+                    for (XmlElement e : fragment->root().eachChild()) b.BuildElement(e, file, holder.get(), nullptr);
                     b.Finish();
                 }
                 b.ThrowIfProblems();
