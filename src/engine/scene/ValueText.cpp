@@ -1,5 +1,7 @@
 #include "engine/scene/ValueText.h"
 
+#include <algorithm>
+
 #include "engine/base/EnumNames.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
@@ -12,12 +14,25 @@
 
 namespace {
 using Str::Join;
-using Str::Split;
 using Str::Trim;
 
+// The pieces of a text between separators, seen in place: a list of copies cost more than reading
+// the numbers in them. Answers how many pieces there are, and fills `parts` with the first `room`.
+size_t SplitInPlace(std::string_view text, char separator, std::string_view* parts, size_t room) {
+    size_t n = 0;
+    for (size_t start = 0;;) {
+        size_t at = text.find(separator, start);
+        if (n < room) parts[n] = text.substr(start, at == std::string_view::npos ? at : at - start);
+        ++n;
+        if (at == std::string_view::npos) return n;
+        start = at + 1;
+    }
+}
+
 bool ParseFloats(std::string_view text, float* out, int count, std::string& error) {
-    auto parts = Split(text, ',');
-    if (parts.size() == 1 && count > 1) {
+    std::string_view parts[4];
+    const size_t found = SplitInPlace(text, ',', parts, 4);
+    if (found == 1 && count > 1) {
         // One number sets every part ("scale=2").
         auto v = ParseFloat(Trim(parts[0]));
         if (!v) {
@@ -27,7 +42,7 @@ bool ParseFloats(std::string_view text, float* out, int count, std::string& erro
         for (int i = 0; i < count; ++i) out[i] = *v;
         return true;
     }
-    if (static_cast<int>(parts.size()) != count) {
+    if (found != static_cast<size_t>(count)) {
         error = "\"" + std::string(text) + "\" needs " + std::to_string(count) + " numbers separated by commas";
         return false;
     }
@@ -54,12 +69,13 @@ bool ParseColor(std::string_view text, Color& out, std::string& error, const Val
     }
     if (text.find(',') != std::string_view::npos) {
         float v[4] = {0, 0, 0, 1};
-        auto parts = Split(text, ',');
-        if (parts.size() != 3 && parts.size() != 4) {
+        std::string_view parts[4];
+        const size_t found = SplitInPlace(text, ',', parts, 4);
+        if (found != 3 && found != 4) {
             error = "\"" + std::string(text) + "\" needs 3 or 4 numbers";
             return false;
         }
-        for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t i = 0; i < found; ++i) {
             auto f = ParseFloat(Trim(parts[i]));
             if (!f) {
                 error = "\"" + std::string(text) + "\" is not a colour";
@@ -200,10 +216,9 @@ bool ParseValue(const ValueType& type, std::string_view text, void* out, std::st
         }
         case FieldKind::Quaternion: {
             // Written as Euler degrees "x,y,z" (or one angle about z, the common 2D case).
-            auto parts = Split(text, ',');
             float e[3] = {0, 0, 0};
-            if (parts.size() == 1) {
-                auto z = ParseFloat(Trim(parts[0]));
+            if (text.find(',') == std::string_view::npos) {
+                auto z = ParseFloat(Trim(text));
                 if (!z) {
                     error = Quoted(text) + " is not an angle";
                     return false;
@@ -219,7 +234,7 @@ bool ParseValue(const ValueType& type, std::string_view text, void* out, std::st
             return ParseColor(text, *static_cast<Color*>(out), error, ctx);
         case FieldKind::Rect: {
             float v[4];
-            if (Split(text, ',').size() != 4) {
+            if (std::count(text.begin(), text.end(), ',') != 3) {
                 error = Quoted(text) + " needs x,y,width,height";
                 return false;
             }
@@ -280,10 +295,14 @@ bool ParseValue(const ValueType& type, std::string_view text, void* out, std::st
                 return false;
             }
             std::string_view t = Trim(text);
-            std::vector<std::string> parts = t.empty() ? std::vector<std::string>{} : Split(t, ';');
-            type.listResize(out, parts.size());
-            for (size_t i = 0; i < parts.size(); ++i) {
-                std::string_view part = e.kind == FieldKind::String ? std::string_view(parts[i]) : Trim(parts[i]);
+            const size_t count = t.empty() ? 0 : SplitInPlace(t, ';', nullptr, 0);
+            type.listResize(out, count);
+            size_t start = 0;
+            for (size_t i = 0; i < count; ++i) {
+                size_t at = t.find(';', start);
+                std::string_view raw = t.substr(start, at == std::string_view::npos ? at : at - start);
+                start = at + 1;
+                std::string_view part = e.kind == FieldKind::String ? raw : Trim(raw);
                 if (!ParseValue(e, part, type.listAt(out, i), error, ctx)) return false;
             }
             return true;

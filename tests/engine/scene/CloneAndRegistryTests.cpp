@@ -5,6 +5,7 @@
 #include "engine/scene/ValueText.h"
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 /// A tree whose root Holder points into itself and out of it.
@@ -388,6 +389,61 @@ TEST_F(RegistryTest, TextFormsParseAndFormat) {
     std::string error;
     ASSERT_TRUE(ParseValue(ValueTypeOf<Color>(), "ink/50", &c, error, &ctx)) << error;
     EXPECT_EQ(c, Color(0, 0, 1, 0.5f));
+}
+
+TEST_F(RegistryTest, TextFormsSplitIntoPartsTakeEachPartAsWritten) {
+    // Vectors, colours, rects and lists are read part by part; the parts are counted exactly,
+    // empty ones included.
+    std::string error;
+    auto fails = [&error](const ValueType& t, std::string_view text, void* out) {
+        error.clear();
+        return !ParseValue(t, text, out, error) && !error.empty();
+    };
+    Vector2 v2;
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Vector2>(), " 1.5 , -2 ", &v2, error)) << error;
+    EXPECT_EQ(v2, Vector2(1.5f, -2));
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Vector2>(), "3", &v2, error)) << error;
+    EXPECT_EQ(v2, Vector2(3, 3));
+    EXPECT_TRUE(fails(ValueTypeOf<Vector2>(), "1,2,3", &v2));
+    EXPECT_THAT(error, HasSubstr("needs 2 numbers"));
+    EXPECT_TRUE(fails(ValueTypeOf<Vector2>(), "1,", &v2));
+    EXPECT_TRUE(fails(ValueTypeOf<Vector2>(), "1,x", &v2));
+    EXPECT_THAT(error, HasSubstr("\"x\" is not a number"));
+    Vector4 v4;
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Vector4>(), "1,2,3,4", &v4, error)) << error;
+    EXPECT_EQ(v4, Vector4(1, 2, 3, 4));
+    EXPECT_TRUE(fails(ValueTypeOf<Vector4>(), "1,2,3,4,5", &v4));
+
+    Rect r;
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Rect>(), "1,2,30,40", &r, error)) << error;
+    EXPECT_EQ(r, Rect(1, 2, 30, 40));
+    EXPECT_TRUE(fails(ValueTypeOf<Rect>(), "5", &r));
+    EXPECT_THAT(error, HasSubstr("needs x,y,width,height"));
+
+    Color c;
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Color>(), "1, 0.5, 0", &c, error)) << error;
+    EXPECT_EQ(c, Color(1, 0.5f, 0, 1));
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Color>(), "0,0,1,0.25", &c, error)) << error;
+    EXPECT_EQ(c, Color(0, 0, 1, 0.25f));
+    EXPECT_TRUE(fails(ValueTypeOf<Color>(), "1,1", &c));
+    EXPECT_TRUE(fails(ValueTypeOf<Color>(), "1,1,1,1,1", &c));
+
+    Quaternion q;
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Quaternion>(), "90", &q, error)) << error;
+    EXPECT_NEAR(q.eulerAngles().z, 90, 1e-3);
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Quaternion>(), "0,0,45", &q, error)) << error;
+    EXPECT_NEAR(q.eulerAngles().z, 45, 1e-3);
+    EXPECT_TRUE(fails(ValueTypeOf<Quaternion>(), "0,45", &q));
+
+    std::vector<int> numbers{9};
+    ASSERT_TRUE(ParseValue(ValueTypeOf<std::vector<int>>(), " 4; 5 ;6 ", &numbers, error)) << error;
+    EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6}));
+    ASSERT_TRUE(ParseValue(ValueTypeOf<std::vector<int>>(), "  ", &numbers, error)) << error;
+    EXPECT_TRUE(numbers.empty());
+    EXPECT_TRUE(fails(ValueTypeOf<std::vector<int>>(), "4;;6", &numbers));
+    std::vector<std::string> words;
+    ASSERT_TRUE(ParseValue(ValueTypeOf<std::vector<std::string>>(), "a; b ;;c", &words, error)) << error;
+    EXPECT_EQ(words, (std::vector<std::string>{"a", " b ", "", "c"}));
 }
 
 TEST_F(RegistryTest, OperationsConvertArgumentsAndBindingsSurviveRemoveAll) {
