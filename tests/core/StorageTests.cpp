@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 
 #include "CoreTestSupport.h"
 #include "core/app/KivoISaveable.h"
@@ -277,6 +279,92 @@ TEST_F(StoreTest, RewriteUnreachedEntriesGoBeforeAnyRead) {
     EXPECT_EQ(prefs.GetDictionary().size(), 1u);
     prefs.SetInt("c", 4);
     EXPECT_EQ(prefs.Serialize(), "a : 1 : System.Int32 ; c : 4 : System.Int32");
+}
+
+// Keys written in or left out of the middle of a save move the entries behind them as they are:
+// the entry of a key written again in its turn is the one that was there.
+TEST_F(StoreTest, RewriteWithKeysInOrOutKeepsTheEntriesBehind) {
+    KivoPlayerPrefs prefs("");
+    struct Save {
+        std::vector<std::string> keys;
+        std::set<std::string> made;  // entries made anew
+    };
+    const Save saves[] = {
+        {{"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {{"a", "n1", "n2", "b", "c", "d", "e"}, {"n1", "n2"}},
+        {{"a", "b", "c", "d", "e"}, {}},
+        {{"a", "b", "e"}, {}},
+        {{"a", "d", "b", "e"}, {"d"}},
+        // "e" met ahead: what stands before it goes, and "a" comes back behind it.
+        {{"e", "a"}, {"a"}},
+    };
+    std::map<std::string, const KivoStorageValue*> before;
+    for (const Save& save : saves) {
+        prefs.ResetForRewrite();
+        for (const std::string& key : save.keys) prefs.SetInt(key, 1);
+        EXPECT_EQ(prefs.GetDictionary().Keys(), save.keys);
+        for (const std::string& key : save.keys) {
+            const KivoStorageValue* at = prefs.GetDictionary().TryGet(key);
+            if (!save.made.contains(key)) EXPECT_EQ(at, before[key]) << key;
+            before[key] = at;
+        }
+    }
+}
+
+// The store's map iterates as the engine's ordered map does, holes and all, whatever the adds and
+// removals between, and positions put in and taken out move the entries behind.
+TEST(StorageMap, OrderFollowsTheOrderedMap) {
+    std::mt19937 random(3);
+    KivoStorageMap map;
+    OrderedMap<std::string, KivoStorageValue> model;
+    std::vector<std::string> order;  // the model of positions while there are no holes
+    auto same = [&] {
+        std::vector<std::string> mine, theirs;
+        for (const auto& [k, v] : map) mine.push_back(k + "=" + KivoPlayerPrefs::ValueText(v));
+        for (const auto& [k, v] : model) theirs.push_back(k + "=" + KivoPlayerPrefs::ValueText(v));
+        return mine == theirs && map.size() == model.size();
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const std::string key = "k" + std::to_string(random() % 40);
+        const int value = static_cast<int>(random() % 100);
+        switch (random() % 4) {
+            case 0:
+            case 1: {
+                bool added = false;
+                map.FindOrAdd(key, added).item.second = value;
+                EXPECT_EQ(added, !model.Contains(key));
+                model[key] = value;
+                break;
+            }
+            case 2:
+                EXPECT_EQ(map.Remove(key), model.Remove(key));
+                break;
+            default:
+                if (random() % 8 == 0) {
+                    map.Clear();
+                    model.Clear();
+                }
+        }
+        ASSERT_TRUE(same()) << "step " << step;
+    }
+    map.Clear();
+    for (int step = 0; step < 500; ++step) {
+        const size_t at = random() % (order.size() + 1);
+        const std::string key = "p" + std::to_string(step);
+        if (random() % 3 || order.empty()) {
+            map.InsertAt(at, key, step);
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), key);
+        } else {
+            const size_t last = std::min(order.size(), at + random() % 4);
+            const size_t first = std::min(at, last);
+            map.EraseAt(first, last);
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(first),
+                        order.begin() + static_cast<std::ptrdiff_t>(last));
+        }
+        ASSERT_EQ(map.Keys(), order) << "step " << step;
+        for (const std::string& k : order) ASSERT_TRUE(map.Contains(k));
+        ASSERT_FALSE(map.holes());
+    }
 }
 
 class StorageManagerTest : public CoreTest {

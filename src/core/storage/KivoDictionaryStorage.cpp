@@ -69,50 +69,49 @@ void KivoDictionaryStorage::SetDateTime(std::string_view key, const DateTime& va
     SetLong(key, ToBinaryDate(value));
 }
 
+void KivoDictionaryStorage::Update(Map::Entry& entry, KivoStorageValue&& value) {
+    if (SameValue(entry.item.second, value)) return;
+    entry.item.second = std::move(value);
+    entry.changed = true;
+}
+
 bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue value) {
     if (std::holds_alternative<std::monostate>(value)) return false;
     if (walking_) {
-        const std::string* at = cursor_ == dictionary_.end() ? nullptr : &cursor_->first;
-        if (at && at->size() == currKeyPrefix_.size() + key.size() && at->starts_with(currKeyPrefix_) &&
-            at->ends_with(key)) {
-            if (!SameValue(cursor_->second, value)) {
-                MarkChangedAt(written_);
-                cursor_->second = std::move(value);
-            }
-            lastKeyWrittenTo_ = *at;
+        Map::Entry* at = cursor_ < dictionary_.slots() ? dictionary_.At(cursor_) : nullptr;
+        const std::string* atKey = at ? &at->item.first : nullptr;
+        if (atKey && atKey->size() == currKeyPrefix_.size() + key.size() && atKey->starts_with(currKeyPrefix_) &&
+            atKey->ends_with(key)) {
+            Update(*at, std::move(value));
+            lastKeyWrittenTo_ = *atKey;
             ++cursor_;
-            ++written_;
             return true;
         }
-        // A key this save has written already (two writers share it) keeps its place, as in a
-        // store built anew, so the walk goes on behind it instead of dropping the rest.
         SetFullKey(key);
-        if (KivoStorageValue* old = dictionary_.TryGet(fullKey_)) {
-            size_t index = 0;
-            for (auto it = dictionary_.begin(); it != cursor_; ++it, ++index) {
-                if (&it->second != old) continue;
-                if (!SameValue(*old, value)) {
-                    MarkChangedAt(index);
-                    *old = std::move(value);
-                }
-                lastKeyWrittenTo_.swap(fullKey_);
-                return true;
+        if (Map::Entry* old = dictionary_.Find(fullKey_)) {
+            // Ahead of the cursor: the entries between are not written at this point of the save.
+            // Else the save has written the key already (two writers share it): it keeps its
+            // place, as in a store built anew.
+            size_t slot = cursor_;
+            while (slot < dictionary_.slots() && dictionary_.At(slot) != old) ++slot;
+            if (slot < dictionary_.slots()) {
+                dictionary_.EraseAt(cursor_, slot);
+                ++cursor_;
             }
+            Update(*old, std::move(value));
+        } else {
+            dictionary_.InsertAt(cursor_++, fullKey_, std::move(value));
         }
-        DropFromCursor();
-    } else {
-        SetFullKey(key);
+        lastKeyWrittenTo_.swap(fullKey_);
+        return true;
     }
-    // One look-up for both cases: a save past the end of its walk writes hundreds of keys here.
-    const size_t before = dictionary_.size();
-    KivoStorageValue& slot = dictionary_[fullKey_];
-    if (dictionary_.size() != before) {
-        MarkChangedFrom(before);
-    } else if (!SameValue(slot, value)) {
-        // Its position is not known here: the text of every entry may have to be made again.
-        MarkChangedFrom(0);
-    }
-    slot = std::move(value);
+    SetFullKey(key);
+    bool added = false;
+    Map::Entry& entry = dictionary_.FindOrAdd(fullKey_, added);
+    if (added)
+        entry.item.second = std::move(value);
+    else
+        Update(entry, std::move(value));
     // The two keys trade their room, so that the next key is made without a new allocation.
     lastKeyWrittenTo_.swap(fullKey_);
     return true;
@@ -126,38 +125,24 @@ void KivoDictionaryStorage::SetFullKey(std::string_view key) {
 
 void KivoDictionaryStorage::DeleteKey(std::string_view key) {
     Settle();
-    if (dictionary_.Remove(std::string(key))) {
-        holes_ = true;
-        MarkChangedFrom(0);
-    }
+    if (dictionary_.Remove(key)) holes_ = true;
 }
 
 void KivoDictionaryStorage::DeleteAll() {
     walking_ = false;
     holes_ = false;
     dictionary_.Clear();
-    MarkChangedFrom(0);
 }
 
 void KivoDictionaryStorage::BeginRewrite() {
-    if (holes_) DeleteAll();
+    if (holes_ || dictionary_.holes()) DeleteAll();
     walking_ = true;
-    cursor_ = dictionary_.begin();
-    written_ = 0;
+    cursor_ = 0;
 }
 
 void KivoDictionaryStorage::DropFromCursor() {
     walking_ = false;
-    if (cursor_ == dictionary_.end()) return;
-    MarkChangedFrom(written_);
-    // The keys are taken where they stand, not copied: a removal reads its key before it frees
-    // the entry, and frees no other.
-    std::vector<const std::string*> rest;
-    rest.reserve(dictionary_.size() - written_);
-    for (auto it = cursor_; it != dictionary_.end(); ++it) rest.push_back(&it->first);
-    // Last first, so that the slots are taken again in their order and the holes stay behind
-    // every entry.
-    for (size_t i = rest.size(); i-- > 0;) dictionary_.Remove(*rest[i]);
+    if (cursor_ < dictionary_.slots()) dictionary_.EraseAt(cursor_, dictionary_.slots());
 }
 
 void KivoDictionaryStorage::Settle() const {
@@ -171,8 +156,9 @@ void KivoDictionaryStorage::SwapEntries(KivoDictionaryStorage& other) {
     other.Settle();
     dictionary_.swap(other.dictionary_);
     std::swap(holes_, other.holes_);
-    MarkChangedFrom(0);
-    other.MarkChangedFrom(0);
+    // Each store's entries were placed in its own last text.
+    for (KivoDictionaryStorage* store : {this, &other})
+        store->dictionary_.ForEachEntry([](Map::Entry& e) { e.lastPosition = Map::kNowhere; });
 }
 
 void KivoDictionaryStorage::AddKeyPrefix(std::string_view prefix) { currKeyPrefix_ += prefix; }

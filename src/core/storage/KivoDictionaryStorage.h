@@ -8,16 +8,16 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "core/storage/KivoStorageMap.h"
 #include "core/storage/KivoStorageValue.h"
 #include "engine/base/DateTime.h"
-#include "engine/base/OrderedMap.h"
 
 /// The save store: one flat map from full keys (current prefix + key) to typed scalar values,
 /// handed out as both reader and writer. Enumeration follows insertion order, which the save
 /// text keeps for the entries it writes anew.
 class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWriter {
   public:
-    using Map = OrderedMap<std::string, KivoStorageValue>;
+    using Map = KivoStorageMap;
 
     KivoDictionaryStorage() = default;
     KivoDictionaryStorage(const KivoDictionaryStorage&) = delete;
@@ -100,28 +100,6 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     /// Ends a rewrite: drops the entries it did not reach. The contents as seen from outside are
     /// those after it, so readers settle first.
     void Settle() const;
-    /// How many leading entries are unchanged since `MarkUnchanged` (a serialisation may reuse
-    /// their text).
-    size_t unchangedEntries() const { return unchangedEntries_; }
-    /// Entries among those leading ones whose value was changed in place since, which stand where
-    /// they stood (perhaps listed more than once): the others' text may be reused as it was.
-    const std::vector<size_t>& changedInPlace() const { return changedInPlace_; }
-    void MarkUnchanged() const {
-        unchangedEntries_ = dictionary_.size();
-        changedInPlace_.clear();
-    }
-    void MarkChangedFrom(size_t index) { unchangedEntries_ = std::min(unchangedEntries_, index); }
-    void MarkChangedAt(size_t index) {
-        if (index >= unchangedEntries_) return;
-        // Rewrites without a serialisation between them: past a list as long as the store, the
-        // whole text is made again.
-        if (changedInPlace_.size() >= dictionary_.size()) {
-            MarkChangedFrom(0);
-            changedInPlace_.clear();
-            return;
-        }
-        changedInPlace_.push_back(index);
-    }
     /// Exchanges the entries of two stores.
     void SwapEntries(KivoDictionaryStorage& other);
 
@@ -133,18 +111,18 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
 
   private:
     void DropFromCursor();
+    /// Puts the value in the entry, noting a change of its text.
+    static void Update(Map::Entry& entry, KivoStorageValue&& value);
     /// Makes the current prefix + key in `fullKey_`, in the room it kept.
     void SetFullKey(std::string_view key);
 
-    // A rewrite walks the entries in order: `cursor_` is the next one a write of the same key
-    // updates in place, `written_` how many it has reached. A write of another key drops the
-    // rest (it ends the walk), after which writes are plain ones.
+    // A rewrite walks the entries in order: `cursor_` is the slot of the next one, which a write of
+    // the same key updates in place; the slots before it hold what the save wrote so far, in the
+    // order it wrote them. A key met ahead of the cursor takes out the entries between (a key
+    // written later comes back as a new one), and a new key goes in at the cursor.
     bool walking_ = false;
-    Map::iterator cursor_;
-    size_t written_ = 0;
+    size_t cursor_ = 0;
     // Whether the map may hold a hole before its last entry (a removal): the walk needs slots in
     // order, so a rewrite then starts from an empty map.
     bool holes_ = false;
-    mutable size_t unchangedEntries_ = 0;
-    mutable std::vector<size_t> changedInPlace_;
 };

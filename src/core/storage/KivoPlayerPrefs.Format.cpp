@@ -336,34 +336,40 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     // The entries whose text is the same as in the last text come first, in the order they stood
     // in it, each copied from it, a run of them at a time. The others follow in the store's order:
     // an entry that changes at every save settles at the end, behind all that the cipher keeps.
-    const size_t kept = std::min(unchangedEntries(), lastOrder_.size());
-    if (kept == dictionary_.size() && kept == lastOrder_.size() && changedInPlace().empty()) return lastText_;
-    std::vector<bool> again(kept, false);
-    for (size_t i : changedInPlace())
-        if (i < kept) again[i] = true;
+    // An entry knows where it stood and whether its value changed since; one that is new to the
+    // store may still stand in the last text, which a store written anew or loaded again gives.
+    using Entry = Map::Entry;
+    constexpr size_t kNotCopied = std::numeric_limits<size_t>::max();
+    const size_t lastCount = lastEnds_.size();
+    std::vector<Entry*> entries;
+    entries.reserve(dictionary_.size());
+    // For each position of the last text, the store's index of the entry copied from there, and
+    // whether an entry of the store stood there at all.
+    std::vector<size_t> copiedAs(lastCount, kNotCopied);
+    std::vector<bool> held(lastCount, false);
+    size_t unchanged = 0;
+    dictionary_.ForEachEntry([&](Entry& e) {
+        if (e.lastPosition != Map::kNowhere) {
+            held[e.lastPosition] = true;
+            if (!e.changed) {
+                copiedAs[e.lastPosition] = entries.size();
+                ++unchanged;
+            }
+        }
+        entries.push_back(&e);
+    });
+    if (unchanged == entries.size() && unchanged == lastCount) return lastText_;
     auto startOf = [this](size_t position) {
         return position == 0 ? size_t{0} : lastEnds_[position - 1] + kEntrySeparator.size();
     };
-    // For each position of the last text, the store's index of the entry copied from there.
-    constexpr size_t kNotCopied = std::numeric_limits<size_t>::max();
-    std::vector<size_t> copiedAs(lastOrder_.size(), kNotCopied);
-    // A leading entry whose value changed is compared with its text where it stood (a value set
-    // and set back, or a float whose text did not change, is copied all the same). The entries
-    // past the leading ones may have moved, behind a list written at another length: they are
-    // looked for by key among the last text's entries that were not leading ones, first just
+    // An entry whose value changed is compared with its text where it stood (a value set and set
+    // back, or a float whose text did not change, is copied all the same). An entry new to the
+    // store is looked for by key among the positions no entry of the store holds, first just
     // behind the one found there last, as they mostly come in the same order.
-    std::vector<size_t> lastAt(kept, kNotCopied);
     std::vector<size_t> movable;
+    for (size_t position = 0; position < lastCount; ++position)
+        if (!held[position]) movable.push_back(position);
     const std::string_view lastText = lastText_;
-    for (size_t position = 0; position < lastOrder_.size(); ++position) {
-        const size_t i = lastOrder_[position];
-        if (i < kept && again[i])
-            lastAt[i] = position;
-        else if (i < kept)
-            copiedAs[position] = i;
-        else if (kept < dictionary_.size())
-            movable.push_back(position);
-    }
     KeyPositions byKey;  // made at the first entry not found in order
     auto findMovable = [&, next = size_t{0}](std::string_view keyAndSeparator) mutable {
         if (next < movable.size() && lastText.substr(startOf(movable[next])).starts_with(keyAndSeparator))
@@ -383,13 +389,13 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     // The texts of the entries written anew, one after another, and where each ends.
     std::string fresh;
     // Room for them at the length the last text's entries had on average, so that it is taken once.
-    const size_t perEntry = lastOrder_.empty() ? 48 : lastText_.size() / lastOrder_.size() + 8;
-    fresh.reserve((dictionary_.size() - kept + changedInPlace().size()) * perEntry);
+    const size_t perEntry = lastCount == 0 ? 48 : lastText_.size() / lastCount + 8;
+    fresh.reserve((entries.size() - unchanged) * perEntry);
     std::vector<std::pair<size_t, size_t>> freshEnds;
-    size_t index = 0;
-    for (const auto& [key, value] : dictionary_) {
-        const size_t i = index++;
-        if (i < kept && !again[i]) continue;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = *entries[i];
+        if (e.lastPosition != Map::kNowhere && !e.changed) continue;
+        const auto& [key, value] = e.item;
         if (std::holds_alternative<std::monostate>(value)) {
             throw InvalidOperationException(Format("The entry '{0}' holds no value and cannot be saved", key));
         }
@@ -404,10 +410,8 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         fresh += kFieldSeparator;
         fresh += TypeTag(value);
         const std::string_view text = std::string_view(fresh).substr(begin);
-        size_t at = kNotCopied;
-        if (i < kept)
-            at = lastAt[i];
-        else if (!movable.empty())
+        size_t at = e.lastPosition;
+        if (at == Map::kNowhere && !movable.empty())
             at = findMovable(text.substr(0, keyEnd - begin + kFieldSeparator.size()));
         if (at != kNotCopied && lastText.substr(startOf(at), lastEnds_[at] - startOf(at)) == text) {
             copiedAs[at] = i;
@@ -420,9 +424,8 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     std::string out;
     // The copied runs lie apart in the last text, so they take no more room than it.
     out.reserve(lastText_.size() + fresh.size() + kEntrySeparator.size() * (freshEnds.size() + 1));
-    std::vector<size_t> ends, order;
-    ends.reserve(dictionary_.size());
-    order.reserve(dictionary_.size());
+    std::vector<size_t> ends;
+    ends.reserve(entries.size());
     for (size_t first = 0; first < copiedAs.size(); ++first) {
         if (copiedAs[first] == kNotCopied) continue;
         size_t last = first;
@@ -432,8 +435,10 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         const size_t at = out.size(), from = startOf(first);
         out.append(lastText, from, lastEnds_[last] - from);
         for (size_t position = first; position <= last; ++position) {
+            Entry& e = *entries[copiedAs[position]];
+            e.lastPosition = ends.size();
+            e.changed = false;
             ends.push_back(at + lastEnds_[position] - from);
-            order.push_back(copiedAs[position]);
         }
         first = last;
     }
@@ -442,19 +447,18 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         if (!out.empty()) out += kEntrySeparator;
         out.append(fresh, begin, end - begin);
         begin = end;
+        Entry& e = *entries[i];
+        e.lastPosition = ends.size();
+        e.changed = false;
         ends.push_back(out.size());
-        order.push_back(i);
     }
     lastText_.swap(out);
     lastEnds_ = std::move(ends);
-    lastOrder_ = std::move(order);
-    MarkUnchanged();
     return lastText_;
 }
 
 void KivoPlayerPrefs::Deserialize(std::string_view text) {
     Settle();
-    MarkChangedFrom(0);
     entriesSkipped = 0;
     std::vector<std::string_view> entries;
     SafeSplit(text, kEntrySeparator, entries, true);

@@ -106,9 +106,8 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     const std::string& SerializedText() const;
 
     std::string defaultDirectory_;
-    // The text the last serialisation made, where each of its entries ends and the store's index
-    // of each: the entries that have not changed since are copied from it.
+    // The text the last serialisation made and where each of its entries ends: the entries that
+    // have not changed since are copied from it.
     mutable std::string lastText_;
     mutable std::vector<size_t> lastEnds_;
-    mutable std::vector<size_t> lastOrder_;
 };
