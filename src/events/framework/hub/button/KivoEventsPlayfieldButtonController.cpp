@@ -215,12 +215,10 @@ void KivoEventsPlayfieldButtonController::OnCrossPromoTrayToggled(bool) { SetBut
 
 void KivoEventsPlayfieldButtonController::SetEvent(const Shared<KivoIEventInstance>& instance) {
     eventToShow_ = instance;
+    iconsSet_ = false;
     if (instance) {
         const int badge = instance->GetPlayfieldButtonBadgeNumber();
-        ForEachLayout([&](KivoEventsPlayfieldButtonElements& layout) {
-            layout.SetIcon(*instance);
-            layout.SetBadgeNumber(badge);
-        });
+        ForEachLayout([&](KivoEventsPlayfieldButtonElements& layout) { layout.SetBadgeNumber(badge); });
     }
     SetButtonVisible(true);
     UpdateTimerText();
@@ -229,6 +227,12 @@ void KivoEventsPlayfieldButtonController::SetEvent(const Shared<KivoIEventInstan
 void KivoEventsPlayfieldButtonController::SetButtonVisible(bool visible) {
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
     const bool shown = visible && hub && hub->ShouldShowPlayfieldButton();
+    // The icon sits inside the button: it is set once the button shows, as an event may render a
+    // picture of its own for it, and the button can stay hidden for whole games.
+    if (shown && !iconsSet_ && eventToShow_) {
+        ForEachLayout([this](KivoEventsPlayfieldButtonElements& layout) { layout.SetIcon(*eventToShow_); });
+        iconsSet_ = true;
+    }
     ForEachLayout([shown](KivoEventsPlayfieldButtonElements& layout) { layout.SetButtonVisible(shown); });
 }
 

@@ -124,4 +124,5 @@ class KivoEventsPlayfieldButtonController : public KivoMultiLayoutUI<KivoEventsP
     bool TimerTextKeyHolds() const;
     std::optional<TimerTextKey> timerTextKey_;
     Shared<KivoIEventInstance> eventToShow_;
+    bool iconsSet_ = false;  // the layouts show eventToShow_'s icon
 };
