@@ -156,19 +156,33 @@ void TavoDynamicEventCollectionManager::MovePerformed() {
 
 TavoDynamicEventResultsBannerController* TavoDynamicEventCollectionManager::TryGetDynamicEventResultsBanner(
     Transform* parent) {
+    return TryGetDynamicEventResultsBanner(parent, nullptr);
+}
+
+TavoDynamicEventResultsBannerController* TavoDynamicEventCollectionManager::TryGetDynamicEventResultsBanner(
+    Transform* parent, TavoDynamicEventResultsBannerController* kept) {
+    TavoDynamicEventResultsBannerController* banner = nullptr;
     for (TavoIDynamicEventInstance* event : GetAllActiveEvents()) {
         Shared<TavoDynamicEventDefinitionBase> definition = event->GetEventDefinition();
-        if (!definition || !definition->GetResultsBannerIfSupported()) continue;
-        Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
-        auto* banner = ui ? ui->InstantiateMultiLayoutUI<TavoDynamicEventResultsBannerController>(
-                                definition->GetResultsBannerIfSupported(), parent ? &parent->node() : nullptr)
-                          : nullptr;
-        if (!banner) return nullptr;
-        banner->Populate(event);
-        banner->node().SetActive(false);
-        return banner;
+        Shared<Template> prefab = definition ? definition->GetResultsBannerIfSupported() : nullptr;
+        if (!prefab) continue;
+        if (kept && kept->ResetForAnotherPopulate(prefab, event, parent)) {
+            banner = kept;
+        } else {
+            Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+            banner = ui ? ui->InstantiateMultiLayoutUI<TavoDynamicEventResultsBannerController>(
+                              prefab, parent ? &parent->node() : nullptr)
+                        : nullptr;
+            if (banner) banner->madeFrom = prefab;
+        }
+        if (banner) {
+            banner->Populate(event);
+            banner->node().SetActive(false);
+        }
+        break;
     }
-    return nullptr;
+    if (kept && kept != banner) Destroy(&kept->node());
+    return banner;
 }
 
 bool TavoDynamicEventCollectionManager::ShouldBadgeToolbarPlayButton() {

@@ -126,6 +126,10 @@ class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<T
     void MovePerformed();
 
     TavoDynamicEventResultsBannerController* TryGetDynamicEventResultsBanner(Transform* parent);
+    /// The same for a view that keeps its banner hidden from one showing to the next: the banner kept
+    /// from the last showing is populated again when it still may be, and destroyed when it may not.
+    TavoDynamicEventResultsBannerController* TryGetDynamicEventResultsBanner(
+        Transform* parent, TavoDynamicEventResultsBannerController* kept);
     bool ShouldBadgeToolbarPlayButton();
     void DidOpenPlayMenu();
     std::map<PlayMenuButtons, bool> CheckPlayMenuButtonsBadgeStatus();

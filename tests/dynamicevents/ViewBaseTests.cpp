@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEventType.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerContent.h"
 #include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "dynamicevents/ui/TavoDynamicEventScreenPagedButtonView.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetTrackerDynamic.h"
@@ -23,6 +24,20 @@ class TestEventCard : public TavoSpecialGoalsEventUICard {
     void Populate() override {}
 };
 REFLECT(TestEventCard) {}
+
+/// A banner's content that may or may not be populated again.
+class TestBannerContent : public TavoDynamicEventResultsBannerContent {
+    CORVANE_OBJECT(TestBannerContent, TavoDynamicEventResultsBannerContent)
+  public:
+    bool refuses = false;
+    int populated = 0, dismissed = 0;
+    void Populate(TavoIDynamicEventInstance*) override { ++populated; }
+    void Dismiss() override { ++dismissed; }
+    void DoEventAnimations(std::function<void()> callback) override { callback(); }
+    void SkipAnimations() override {}
+    bool ResetForAnotherPopulate(TavoIDynamicEventInstance*) override { return !refuses; }
+};
+REFLECT(TestBannerContent) {}
 
 namespace {
 
@@ -147,6 +162,56 @@ TEST_F(ViewBaseTest, AResultsBannerShowsOnTallUprightPhonesAndTabletsWhileItsEve
     Camera::SetScreenSize(540, 1080);
     EXPECT_FALSE(banner->IsSupportedInCurrentLayout(portrait)) << "its manager forbids it";
     Camera::SetScreenSize(540, 960);
+}
+
+// The round results keep their hidden banner from one round to the next: it may serve again only once
+// dismissed, under the same parent, for the same event and template, and while its content can be filled anew.
+TEST_F(ViewBaseTest, AKeptResultsBannerServesAgainOnlyForWhatItWasMadeFor) {
+    auto schedule = MakeShared<TestDynamicSchedule>();
+    TestDynamicManager manager(schedule);
+    auto definition = TestDynamicDefinition::Make("weekly");
+    TestDynamicInstance instance(&manager, definition, schedule), another(&manager, definition, schedule);
+    auto prefab = MakeShared<Template>(Node::CreateDetached("Banner"), "Banner");
+    auto otherPrefab = MakeShared<Template>(Node::CreateDetached("Banner"), "Banner");
+    Node* results = Node::Create("Results");
+    Node* elsewhere = Node::Create("Elsewhere");
+    auto* banner = Node::Create("Banner")->AddComponent<TavoDynamicEventResultsBannerController>();
+    banner->node().SetParent(results, false);
+    Node* layout = Node::Create("Layout");
+    layout->SetParent(&banner->node(), false);
+    auto* element = layout->AddComponent<TavoDynamicEventResultsBannerElement>();
+    auto* content = layout->AddComponent<TestBannerContent>();
+    element->contentView = Ref<TavoDynamicEventResultsBannerContent>(content);
+    element->button = Ref<KivoButton>(layout->AddComponent<KivoButton>());
+    banner->instancedLayouts.emplace_back(element);
+    banner->madeFrom = prefab;
+    banner->Populate(&instance);
+    Transform* parent = &results->transform();
+    EXPECT_FALSE(banner->ResetForAnotherPopulate(prefab, &instance, parent)) << "not dismissed yet";
+
+    ASSERT_TRUE(banner->DismissToKeep());
+    EXPECT_EQ(content->dismissed, 1);
+    EXPECT_FALSE(banner->node().isDestroyed());
+    struct Case {
+        const char* what;
+        Shared<Template> prefab;
+        TavoIDynamicEventInstance* instance;
+        Transform* parent;
+    } refused[] = {{"another template", otherPrefab, &instance, parent},
+                   {"no template", nullptr, &instance, parent},
+                   {"another event", prefab, &another, parent},
+                   {"another parent", prefab, &instance, &elsewhere->transform()}};
+    for (const Case& c : refused)
+        EXPECT_FALSE(banner->ResetForAnotherPopulate(c.prefab, c.instance, c.parent)) << c.what;
+    content->refuses = true;
+    EXPECT_FALSE(banner->ResetForAnotherPopulate(prefab, &instance, parent)) << "its content cannot be filled anew";
+    content->refuses = false;
+
+    ASSERT_TRUE(banner->ResetForAnotherPopulate(prefab, &instance, parent));
+    EXPECT_FALSE(banner->isBeingDismissed);
+    banner->Populate(&instance);
+    EXPECT_EQ(content->populated, 2);
+    EXPECT_EQ(element->button->onClick.listenerCount(), 1u) << "a tap still leads to the event once";
 }
 
 }  // namespace

@@ -22,4 +22,10 @@ class TavoDynamicEventResultsBannerContent : public Behaviour {
     virtual void HandleScreenSizeChanged(const KivoLayout& layout) { (void)layout; }
     virtual void DoEventAnimations(std::function<void()> callback) = 0;
     virtual void SkipAnimations() = 0;
+    /// Readies a content dismissed but kept to be populated again exactly as a new one would be; false
+    /// when it cannot be, and a new banner is made instead.
+    virtual bool ResetForAnotherPopulate(TavoIDynamicEventInstance* eventInstance) {
+        (void)eventInstance;
+        return false;
+    }
 };

@@ -32,7 +32,12 @@ REFLECT(TavoDynamicEventResultsBannerController) {
 
 void TavoDynamicEventResultsBannerElement::Populate(TavoIDynamicEventInstance* instance) {
     eventData = instance;
-    if (button) button->onClick.AddListener({this, &TavoDynamicEventResultsBannerElement::OnTouch});
+    if (button) {
+        // Populated again when kept: one tap still leads to the event once.
+        const Event<>::Listener touch{this, &TavoDynamicEventResultsBannerElement::OnTouch};
+        button->onClick.RemoveListener(touch);
+        button->onClick.AddListener(touch);
+    }
     if (contentView) contentView->Populate(instance);
 }
 
@@ -54,8 +59,16 @@ void TavoDynamicEventResultsBannerElement::SkipAnimations(const std::function<vo
 }
 
 void TavoDynamicEventResultsBannerElement::Dismiss() {
-    if (contentView) contentView->Dismiss();
+    DismissContent();
     Destroy(&node());
+}
+
+void TavoDynamicEventResultsBannerElement::DismissContent() {
+    if (contentView) contentView->Dismiss();
+}
+
+bool TavoDynamicEventResultsBannerElement::ResetForAnotherPopulate(TavoIDynamicEventInstance* instance) {
+    return !contentView || contentView->ResetForAnotherPopulate(instance);
 }
 
 void TavoDynamicEventResultsBannerElement::OnTouch() {
@@ -117,6 +130,31 @@ void TavoDynamicEventResultsBannerController::Dismiss() {
     isBeingDismissed = true;
     Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
     if (!ui || !ui->DismissView(this)) ViewWasDismissed();
+}
+
+bool TavoDynamicEventResultsBannerController::DismissToKeep() {
+    isBeingDismissed = true;
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    if (ui && ui->DismissView(this)) return false;
+    ForEachLayout([](TavoDynamicEventResultsBannerElement& e) { e.DismissContent(); });
+    return true;
+}
+
+bool TavoDynamicEventResultsBannerController::ResetForAnotherPopulate(const Shared<Template>& prefab,
+                                                                      TavoIDynamicEventInstance* instance,
+                                                                      const Transform* parent) {
+    if (!prefab || madeFrom != prefab || !instance || instance != associatedEventInstance || !isBeingDismissed ||
+        node().transform().parent() != parent)
+        return false;
+    bool ready = true;
+    ForEachLayout(
+        [&](TavoDynamicEventResultsBannerElement& e) { ready = e.ResetForAnotherPopulate(instance) && ready; });
+    if (!ready) return false;
+    isBeingDismissed = false;
+    // Last under its parent and in the current layout, as a banner just made is.
+    node().SetAsLastSibling();
+    ShowLayout(KivoUIManagerBase::currentLayout());
+    return true;
 }
 
 void TavoDynamicEventResultsBannerController::ViewWasDismissed() {

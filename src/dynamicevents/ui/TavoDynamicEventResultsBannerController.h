@@ -25,6 +25,9 @@ class TavoDynamicEventResultsBannerElement : public KivoMultiLayoutElementBase {
     void HandleScreenSizeChanged(const KivoLayout& layout);
     void SkipAnimations(const std::function<void()>& callback);
     void Dismiss();
+    /// The content's dismissal, the element left standing to be populated again.
+    void DismissContent();
+    bool ResetForAnotherPopulate(TavoIDynamicEventInstance* instance);
     TavoDynamicEventResultsBannerContent* GetContentView() const { return contentView.get(); }
 
   private:
@@ -38,6 +41,8 @@ class TavoDynamicEventResultsBannerController : public KivoMultiLayoutUI<TavoDyn
   public:
     bool isBeingDismissed = false;
     TavoIDynamicEventInstance* associatedEventInstance = nullptr;
+    /// The template it was made from, which it must still be to serve again.
+    Shared<Template> madeFrom;
 
     void Populate(TavoIDynamicEventInstance* instance);
     void UpdateAvatars();
@@ -46,6 +51,13 @@ class TavoDynamicEventResultsBannerController : public KivoMultiLayoutUI<TavoDyn
     /// The content to animate, after the other layouts have skipped theirs; none where it is not shown.
     TavoDynamicEventResultsBannerContent* GetCurrentlyDisplayedContentForAnimations();
     void Dismiss();
+    /// Dismisses a banner that was never shown as a view but keeps it, hidden, to be populated again by
+    /// the next results of the same event; false when it went as Dismiss has it.
+    bool DismissToKeep();
+    /// Whether a kept banner may serve again, under the same parent for the same event and template;
+    /// its contents are readied for it when it may.
+    bool ResetForAnotherPopulate(const Shared<Template>& prefab, TavoIDynamicEventInstance* instance,
+                                 const Transform* parent);
 
     void HandleScreenSizeChanged(const KivoLayout& layout) override;
     void DoFirstUpdate() override {}

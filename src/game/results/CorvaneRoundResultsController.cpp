@@ -616,9 +616,13 @@ void CorvaneRoundResultsController::ViewWillBeShown() {
         ui->SetToolBarButtonInteraction(KivoToolbarButtons::Hint, false);
         ui->UpdateToolbarUndoButtonInteractionForCurrentGameState();
     }
+    Ref<TavoDynamicEventResultsBannerController> kept = std::move(keptEventBanner_);
+    keptEventBanner_ = {};
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
-        specialEventBanner =
-            Ref<TavoDynamicEventResultsBannerController>(events->TryGetDynamicEventResultsBanner(&node().transform()));
+        specialEventBanner = Ref<TavoDynamicEventResultsBannerController>(
+            events->TryGetDynamicEventResultsBanner(&node().transform(), kept.get()));
+    else if (kept)
+        Destroy(&kept->node());
     if (CorvaneUIManager* ui = UI()) {
         ui->SetToolBarButtonInteraction(KivoToolbarButtons::MoreGames, false);
         ui->SetToolbarShowing(false);
@@ -643,7 +647,7 @@ void CorvaneRoundResultsController::ViewWasShown() {
 void CorvaneRoundResultsController::ViewWillBeDismissed() {
     if (Ref<TavoDynamicEventResultsBannerController> banner = std::move(specialEventBanner)) {
         specialEventBanner = {};
-        banner->Dismiss();
+        if (banner->DismissToKeep()) keptEventBanner_ = banner;
     }
     CancelCurrentTweenSequence();
     ForEachLayout([](CorvaneRoundResultsElement& element) {

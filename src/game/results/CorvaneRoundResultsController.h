@@ -172,6 +172,9 @@ class CorvaneRoundResultsController : public KivoMultiLayoutUI<CorvaneRoundResul
     void StopWaitingAfterSweep();
 
     TaskHandle waitRoutine_;
+    /// The banner of the last showing: these results never show it, so it waits hidden to be filled
+    /// again for the next round instead of being made anew.
+    Ref<TavoDynamicEventResultsBannerController> keptEventBanner_;
     /// The round whose results a sweep took away, -1 while none waits.
     int sweptRoundIndex_ = -1;
     bool sweepCheckPending_ = false;

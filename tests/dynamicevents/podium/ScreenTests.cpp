@@ -240,6 +240,40 @@ TEST_F(PodiumBannerTest, OfflineOnlyTheUserIsShownAndNothingHops) {
     EXPECT_EQ(Archive().humanParticipant->lastBannerViewedRank, Archive().humanParticipant->rank);
 }
 
+// A banner kept hidden from one round's results to the next is filled again as a new one would be:
+// the award is taken each time, the hop set up anew, and nothing of the last round left on it.
+TEST_F(PodiumBannerTest, AKeptBannerFilledAgainShowsAndTakesWhatANewOneWould) {
+    Archive().humanParticipant->lastBannerViewedRank = 9;
+    event->AwardPointsForMetObjective(1050);  // 5th
+    auto* banner = MakeBanner(false);
+    banner->Populate(event.get());
+    ASSERT_TRUE(banner->hasAHop);
+    banner->Dismiss();
+    EXPECT_EQ(Shown(banner, 1), Archive().humanParticipant.get()) << "the hop's swap is undone";
+
+    event->AwardPointsForMetObjective(100);  // 4th, still below the place last seen
+    ASSERT_TRUE(banner->ResetForAnotherPopulate(event.get()));
+    banner->Populate(event.get());
+    EXPECT_TRUE(banner->hasAHop);
+    EXPECT_EQ(banner->numPointsEarned, 100);
+    EXPECT_EQ(banner->finalCollectionAmount, 1150);
+    EXPECT_EQ(Archive().humanParticipant->lastCollectionIncrement, 0);
+    EXPECT_EQ(Shown(banner, 2), Archive().humanParticipant.get());
+    EXPECT_EQ(banner->humanStand, banner->podiumWidgets[2].get());
+
+    banner->Dismiss();
+    ASSERT_TRUE(banner->ResetForAnotherPopulate(event.get()));
+    banner->Populate(event.get());  // no award since
+    EXPECT_FALSE(banner->hasAHop);
+    EXPECT_EQ(banner->numPointsEarned, 0);
+    EXPECT_EQ(banner->humanStand, nullptr) << "no stand left from the last award";
+    EXPECT_EQ(Shown(banner, 1), Archive().humanParticipant.get());
+
+    EXPECT_FALSE(banner->ResetForAnotherPopulate(nullptr));
+    banner->podiumWidgets.emplace_back(view->activePodiums[3]);
+    EXPECT_FALSE(banner->ResetForAnotherPopulate(event.get())) << "a stand no neighbour fills would keep its last";
+}
+
 TEST(PodiumHistoryChart, CellsShareTheWidthUntilFourPointsAndPlacesMapOntoTheHeight) {
     struct Case {
         int cells;

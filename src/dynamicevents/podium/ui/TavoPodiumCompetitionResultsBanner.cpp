@@ -112,6 +112,19 @@ void TavoPodiumCompetitionResultsBanner::Populate(TavoIDynamicEventInstance* eve
     initialized = true;
 }
 
+bool TavoPodiumCompetitionResultsBanner::ResetForAnotherPopulate(TavoIDynamicEventInstance* eventInstance) {
+    auto* podium = dynamic_cast<TavoPodiumCompetitionEventInstance*>(eventInstance);
+    if (!podium || crownTweener || !activeParticles.empty() || onCrownAnimationComplete) return false;
+    // Populating fills only the stands it has neighbours for: the others would keep whom they showed.
+    if (podium->GetTypedProgressArchive().GetParticipantsAdjacentToHuman().size() < podiumWidgets.size()) return false;
+    numPointsEarned = 0;
+    finalCollectionAmount = 0;
+    hasAHop = false;
+    humanStand = nullptr;
+    initialized = false;
+    return true;
+}
+
 void TavoPodiumCompetitionResultsBanner::UpdateAvatars() {
     TavoDynamicEventResultsBannerContent::UpdateAvatars();
     if (isOfflineDisplay) return;

@@ -68,6 +68,7 @@ class TavoPodiumCompetitionResultsBanner : public TavoDynamicEventResultsBannerC
     void HandleScreenSizeChanged(const KivoLayout& layout) override;
     void DoEventAnimations(std::function<void()> callback) override;
     void SkipAnimations() override;
+    bool ResetForAnotherPopulate(TavoIDynamicEventInstance* eventInstance) override;
     std::shared_ptr<Particle> PoolCreateParticle();
     void PoolDestroyParticle(std::shared_ptr<Particle>& particle);
     void PoolFetchParticle(std::shared_ptr<Particle>& particle);
