@@ -82,20 +82,32 @@ KivoAtlas::KivoAtlas(Shared<Texture> texture, OrderedMap<std::string, KivoAtlasS
 
 KivoAtlas::~KivoAtlas() = default;
 
-void KivoAtlas::SetSprites(const std::vector<Shared<Texture>>& atlasImages, const KivoTexturePackerResults& results) {
+void KivoAtlas::SetSprites(const std::vector<Shared<Texture>>& atlasImages, const KivoTexturePackerResults& results,
+                           const std::vector<bool>& clear) {
     sprites_.Clear();
     for (size_t i = 0; i < atlasImages.size() && i < results.packedRects.size(); ++i) {
+        if (i < clear.size() && clear[i]) continue;
         const auto& name = atlasImages[i]->name;
         sprites_.Set(name, KivoAtlasSprite{this, name, results[int(i)]});
     }
 }
 
-void KivoAtlas::RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages) {
+void KivoAtlas::RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages, const std::vector<bool>& clear) {
     atlasTexture = Texture::Create(2, 2, TextureFormat::RGBA32, false);
     atlasTexture->name = "KivoAtlas";
     // Kept readable: it is saved and checked for blank content after packing.
-    auto results = KivoTexturePacker::PackTextures(*atlasTexture, atlasImages, 4, 4, 1, Texture::maxSize(), false);
-    SetSprites(atlasImages, results);
+    auto results =
+        KivoTexturePacker::PackTextures(*atlasTexture, atlasImages, 4, 4, 1, Texture::maxSize(), false, clear);
+    SetSprites(atlasImages, results, clear);
+}
+
+std::vector<bool> KivoAtlas::ClearOf(const std::vector<Shared<Texture>>& pictures,
+                                     const std::function<bool(const std::string&)>& draws) {
+    std::vector<bool> clear;
+    if (!draws) return clear;
+    clear.reserve(pictures.size());
+    for (const auto& t : pictures) clear.push_back(!draws(t->name));
+    return clear;
 }
 
 std::vector<Shared<Texture>> KivoAtlas::LoadPictures(const std::vector<KivoResourceDefinition*>& resourcesToLoad,
@@ -117,9 +129,10 @@ std::vector<Shared<Texture>> KivoAtlas::LoadPictures(const std::vector<KivoResou
 void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
                                                      const std::string& validationCode,
                                                      const std::vector<KivoResourceDefinition*>& resourcesToLoad,
-                                                     const std::function<bool(const std::string&)>& packs) {
+                                                     const std::function<bool(const std::string&)>& packs,
+                                                     const std::function<bool(const std::string&)>& draws) {
     std::vector<Shared<Texture>> pictures = LoadPictures(resourcesToLoad, packs);
-    RegenerateAtlas(pictures);
+    RegenerateAtlas(pictures, ClearOf(pictures, draws));
     // The pictures live on only inside the atlas.
     pictures.clear();
     Resources::UnloadUnusedAssets();
@@ -129,17 +142,18 @@ void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bo
 
 std::optional<KivoPackedPng> KivoAtlas::RegeneratePngFromAssetBundleInPath(
     const std::string& validationCode, const std::vector<KivoResourceDefinition*>& resourcesToLoad,
-    const std::function<bool(const std::string&)>& packs) {
+    const std::function<bool(const std::string&)>& packs, const std::function<bool(const std::string&)>& draws) {
     std::vector<Shared<Texture>> pictures = LoadPictures(resourcesToLoad, packs);
+    const std::vector<bool> clear = ClearOf(pictures, draws);
     KivoTexturePackerResults results;
     // No texture nor rows of the atlas's size, cleared and then turned over for its file.
     std::optional<KivoPackedPng> png =
-        KivoTexturePacker::PackTexturesIntoPng(pictures, 4, 4, 1, Texture::maxSize(), results);
+        KivoTexturePacker::PackTexturesIntoPng(pictures, 4, 4, 1, Texture::maxSize(), results, clear);
     if (png) {
         atlasTexture = nullptr;
-        SetSprites(pictures, results);
+        SetSprites(pictures, results, clear);
     } else {
-        RegenerateAtlas(pictures);
+        RegenerateAtlas(pictures, clear);
     }
     pictures.clear();
     Resources::UnloadUnusedAssets();

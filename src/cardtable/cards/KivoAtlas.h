@@ -38,20 +38,24 @@ class KivoAtlas {
     KivoAtlas& operator=(const KivoAtlas&) = delete;
 
     /// Loads every definition's pictures, in order, packs them and stores the validation code.
-    /// With `packs`, only the pictures whose names it takes.
+    /// With `packs`, only the pictures whose names it takes; with `draws`, the pictures whose
+    /// names it refuses keep their room but are left clear and make no sprite.
     void RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
                                               const std::string& validationCode,
                                               const std::vector<KivoResourceDefinition*>& resourcesToLoad,
-                                              const std::function<bool(const std::string&)>& packs = {});
-    /// Packs the pictures into a new texture; sprite i is named after picture i.
-    void RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages);
+                                              const std::function<bool(const std::string&)>& packs = {},
+                                              const std::function<bool(const std::string&)>& draws = {});
+    /// Packs the pictures into a new texture; sprite i is named after picture i, and pictures
+    /// whose `clear` flag is set keep their room, clear, without a sprite.
+    void RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages, const std::vector<bool>& clear = {});
     /// RegenerateAltasFromAssetBundleInPath for an atlas that is only saved: its pixels are packed
     /// straight into its picture file, and no texture is made. The same sprites and the same
     /// file; when the packer could not copy the pictures, the atlas is made as a texture instead
     /// and no file comes back.
     std::optional<KivoPackedPng> RegeneratePngFromAssetBundleInPath(
         const std::string& validationCode, const std::vector<KivoResourceDefinition*>& resourcesToLoad,
-        const std::function<bool(const std::string&)>& packs = {});
+        const std::function<bool(const std::string&)>& packs = {},
+        const std::function<bool(const std::string&)>& draws = {});
 
     bool ContainsSprite(std::string_view name) const;
     /// Null, with a logged error, for a missing name.
@@ -87,7 +91,10 @@ class KivoAtlas {
   protected:
     static std::vector<Shared<Texture>> LoadPictures(const std::vector<KivoResourceDefinition*>& resourcesToLoad,
                                                      const std::function<bool(const std::string&)>& packs);
-    void SetSprites(const std::vector<Shared<Texture>>& atlasImages, const KivoTexturePackerResults& results);
+    void SetSprites(const std::vector<Shared<Texture>>& atlasImages, const KivoTexturePackerResults& results,
+                    const std::vector<bool>& clear);
+    static std::vector<bool> ClearOf(const std::vector<Shared<Texture>>& pictures,
+                                     const std::function<bool(const std::string&)>& draws);
     /// Writes the table and the picture that `encode` makes, as SaveToFile does.
     bool SaveEncoded(const std::string& fileName, const std::function<std::vector<uint8_t>()>& encode);
 

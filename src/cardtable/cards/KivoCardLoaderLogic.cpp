@@ -351,12 +351,14 @@ void KivoCardAtlasLoaderLogic::GenerateAtlasForOrientationAndSave(int orientatio
     const std::string validation = GenerateValidationCode(orientation, face, back, shadow);
     const std::vector<KivoResourceDefinition*> resources{face, back, shadow, customImage};
     auto packs = [&](const std::string& name) { return !unshown.contains(name); };
+    std::function<bool(const std::string&)> draws;
+    if (!drawsTrumpFaces) draws = [](const std::string& name) { return !name.ends_with("_T"); };
     // An atlas rendered ahead is only saved: its rows go straight into its file.
     std::optional<KivoPackedPng> png;
     if (rendersAhead_)
-        png = cardAtlas.RegeneratePngFromAssetBundleInPath(validation, resources, packs);
+        png = cardAtlas.RegeneratePngFromAssetBundleInPath(validation, resources, packs, draws);
     else
-        cardAtlas.RegenerateAltasFromAssetBundleInPath(nullptr, validation, resources, packs);
+        cardAtlas.RegenerateAltasFromAssetBundleInPath(nullptr, validation, resources, packs, draws);
     auto save = [&] {
         // A full or read-only folder must not stop the game: the atlas works from memory.
         const auto path = GetAtlasFileNameForOrientation(orientation);

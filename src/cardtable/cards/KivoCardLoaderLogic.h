@@ -101,6 +101,9 @@ class KivoCardAtlasLoaderLogic : public KivoCardLoaderLogic {
     std::string landscapeFilename = LANDSCAPE_FILENAME;
     std::string sharedFilename = SHARED_FILENAME;
     int currentOrientation = 1;
+    /// Whether the atlas draws the trump-marked faces ("_T"): for cards that never show them
+    /// their room is left clear and their pictures are not read. The others keep their places.
+    bool drawsTrumpFaces = true;
     static Vector2 CardSizePortrait;
     static Vector2 CardSizeLandscape;
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,65 @@ TEST_F(CardLoaderTest, BuildsSavesAndReloadsTheSharedAtlas) {
     // Another face makes the stored atlas stale.
     auto four = options->GetCardFaceForIdOrDefault(10);
     EXPECT_FALSE(again->DoestAtlasFileExist(3, four.get(), back.get(), shadow.get()));
+}
+
+// Cards that show no trump faces have an atlas that leaves the trump faces' room clear, made or
+// rendered ahead and read back: every other picture keeps its place and its pixels, and only the
+// trump faces make no sprite.
+TEST_F(CardLoaderTest, AnAtlasWithoutTrumpFacesKeepsEveryOtherPictureInPlace) {
+    auto decoded = [&] {
+        const std::string file = ReadAll(temp / "CardAtlas.png");
+        return Texture::Decode(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    };
+    auto full = MakeLogic();
+    full->Configure(face.get(), back.get(), shadow.get(), nullptr, nullptr);
+    const auto all = decoded();
+    ASSERT_TRUE(all);
+    KivoCardAtlasLoaderLogic::DeleteAllSaveFiles();
+
+    auto made = MakeLogic();
+    made->drawsTrumpFaces = false;
+    made->Configure(face.get(), back.get(), shadow.get(), nullptr, nullptr);
+    const auto madeFile = decoded();
+    KivoCardAtlasLoaderLogic::DeleteAllSaveFiles();
+    auto ahead = MakeLogic();
+    ahead->drawsTrumpFaces = false;
+    ahead->RenderAheadForLayout(1, face.get(), back.get(), shadow.get());
+    const auto aheadFile = decoded();
+    ahead->LoadForLayout(1, face.get(), back.get(), shadow.get(), nullptr, nullptr);
+    ASSERT_TRUE(ahead->cardAtlas.atlasTexture);
+
+    const struct {
+        KivoCardAtlasLoaderLogic* logic;
+        const Shared<Texture>& file;
+    } cases[] = {{made.get(), madeFile}, {ahead.get(), aheadFile}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.file);
+        ASSERT_EQ(c.file->width(), all->width());
+        ASSERT_EQ(c.file->height(), all->height());
+        EXPECT_EQ(c.logic->cardAtlas.spriteCount(), 52 + 2);
+        const size_t w = size_t(all->width());
+        for (const auto& [name, sprite] : full->cardAtlas.sprites()) {
+            SCOPED_TRACE(name);
+            const Rect r = sprite.spriteRect;
+            const size_t x0 = size_t(std::lround(r.x * float(all->width()))),
+                         y0 = size_t(std::lround(r.y * float(all->height())));
+            const size_t rw = size_t(std::lround(r.width * float(all->width()))),
+                         rh = size_t(std::lround(r.height * float(all->height())));
+            const bool trump = name.ends_with("_T");
+            EXPECT_EQ(c.logic->cardAtlas.ContainsSprite(name), !trump);
+            if (!trump) EXPECT_EQ(c.logic->cardAtlas.Item(name)->spriteRect, r);
+            bool same = true, clear = true;
+            for (size_t y = y0; y < y0 + rh; ++y)
+                for (size_t x = x0; x < x0 + rw; ++x)
+                    for (size_t k = 0; k < 4; ++k) {
+                        const uint8_t got = c.file->rawData()[(y * w + x) * 4 + k];
+                        same = same && got == all->rawData()[(y * w + x) * 4 + k];
+                        clear = clear && got == 0;
+                    }
+            EXPECT_TRUE(trump ? clear : same);
+        }
+    }
 }
 
 // Rendered ahead, the atlas is only saved: nothing of it stays in the logic or its material, and

@@ -102,6 +102,8 @@ void KivoMiniGameMemory::DoFirstUpdate() {
     Shared<Material> shadow = game && game->cardLoader ? game->cardLoader->cardShadowMaterial : nullptr;
     atlasLoaderLogic =
         std::make_unique<KivoCardAtlasLoaderLogic>(gameData ? gameData->cardMaterial : nullptr, shadow, 1.0f);
+    // The memory cards show the plain faces alone: nothing marks a trump.
+    atlasLoaderLogic->drawsTrumpFaces = false;
     if (gameData)
         atlasLoaderLogic->SetAtlasFileNames(gameData->cardAtlasFilenameLandscape, gameData->cardAtlasFilenamePortrait,
                                             gameData->cardAtlasFilenameShared);

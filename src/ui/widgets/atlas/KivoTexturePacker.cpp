@@ -267,21 +267,27 @@ KivoTexturePackerResults PackSizesOf(const std::vector<Shared<Texture>>& texture
     return results;
 }
 
+bool LeftClear(const std::vector<bool>& clear, size_t i) { return i < clear.size() && clear[i]; }
+
 // The drawing of PackTextures copies each picture texel for texel onto clear ground (nothing
 // blended, nothing scaled), so readable RGBA pictures are copied straight into the atlas's rows:
 // the same bytes, without a target of the atlas's size, an upload of every picture and a read-back.
-bool CopiesPictures(const std::vector<Shared<Texture>>& textures) {
-    return Graphics::hasContext() && std::all_of(textures.begin(), textures.end(), [](const Shared<Texture>& t) {
-               return t->isReadable() && t->format() == TextureFormat::RGBA32;
-           });
+bool CopiesPictures(const std::vector<Shared<Texture>>& textures, const std::vector<bool>& clear) {
+    if (!Graphics::hasContext()) return false;
+    for (size_t i = 0; i < textures.size(); ++i)
+        if (!LeftClear(clear, i) && !(textures[i]->isReadable() && textures[i]->format() == TextureFormat::RGBA32))
+            return false;
+    return true;
 }
 
 // Each picture's RGBA rows, bottom row first, where the results place it. A picture not decoded
 // yet is decoded for this one read and not kept: it lives on only inside the atlas.
 template <class Copy>
-void CopyPictures(const std::vector<Shared<Texture>>& textures, const KivoTexturePackerResults& results, Copy copy) {
+void CopyPictures(const std::vector<Shared<Texture>>& textures, const KivoTexturePackerResults& results,
+                  const std::vector<bool>& clear, Copy copy) {
     PixelBytes scratch;
     for (size_t i = 0; i < textures.size(); ++i) {
+        if (LeftClear(clear, i)) continue;
         const KivoRect& r = results.packedRects[i];
         const Texture& t = *textures[i];
         copy(I(r.x), I(r.y), t, t.PixelsForOneRead(scratch));
@@ -291,9 +297,10 @@ void CopyPictures(const std::vector<Shared<Texture>>& textures, const KivoTextur
 
 std::optional<KivoPackedPng> KivoTexturePacker::PackTexturesIntoPng(const std::vector<Shared<Texture>>& textures,
                                                                     int startWidth, int startHeight, int padding,
-                                                                    int maxSize, KivoTexturePackerResults& results) {
+                                                                    int maxSize, KivoTexturePackerResults& results,
+                                                                    const std::vector<bool>& clear) {
     results = {};
-    if (!CopiesPictures(textures)) return std::nullopt;
+    if (!CopiesPictures(textures, clear)) return std::nullopt;
     results = PackSizesOf(textures, startWidth, startHeight, padding, maxSize);
     const bool packed = results.width > 0 && results.height > 0;
     KivoPackedPng png;
@@ -313,7 +320,8 @@ std::optional<KivoPackedPng> KivoTexturePacker::PackTexturesIntoPng(const std::v
             const int x = I(r.x), y = I(r.y);
             if (x < 0 || y < 0 || x + t.width() > png.width || y + t.height() > height)
                 throw ArgumentException("Pixel block outside the texture");
-            if (t.width() > 0 && t.height() > 0) places.push_back({i, x, height - y - t.height(), height - 1 - y});
+            if (t.width() > 0 && t.height() > 0 && !LeftClear(clear, i))
+                places.push_back({i, x, height - y - t.height(), height - 1 - y});
         }
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.top < b.top; });
 
@@ -383,15 +391,15 @@ std::optional<KivoPackedPng> KivoTexturePacker::PackTexturesIntoPng(const std::v
 
 KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
                                                          int startWidth, int startHeight, int padding, int maxSize,
-                                                         bool makeNoLongerReadable) {
+                                                         bool makeNoLongerReadable, const std::vector<bool>& clear) {
     KivoTexturePackerResults results = PackSizesOf(textures, startWidth, startHeight, padding, maxSize);
     const int aw = results.width, ah = results.height;
     if (aw <= 0 || ah <= 0) return {};
 
     static_assert(sizeof(Color32) == 4);
-    if (atlas.format() == TextureFormat::RGBA32 && CopiesPictures(textures)) {
+    if (atlas.format() == TextureFormat::RGBA32 && CopiesPictures(textures, clear)) {
         atlas.Reinitialize(aw, ah, atlas.format(), false);
-        CopyPictures(textures, results, [&](int x, int y, const Texture& t, std::span<const uint8_t> px) {
+        CopyPictures(textures, results, clear, [&](int x, int y, const Texture& t, std::span<const uint8_t> px) {
             atlas.SetPixels32(x, y, t.width(), t.height(),
                               std::span(reinterpret_cast<const Color32*>(px.data()), px.size() / 4));
         });
@@ -410,6 +418,7 @@ KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const s
     try {
         Shared<Material> material = Resources::Load<Material>("Materials/CardAtlasMaker");
         for (size_t i = 0; i < textures.size(); ++i) {
+            if (LeftClear(clear, i)) continue;
             const KivoRect& r = results.packedRects[i];
             Graphics::DrawTexture(Rect(r.x, r.y, r.width, r.height), textures[i], material.get());
         }

@@ -88,9 +88,10 @@ class KivoTexturePacker {
                                                    int padding, int maxSize, bool normalize);
     static KivoTexturePackerResults PackRectangles(const std::vector<float>& widths, const std::vector<float>& heights);
     /// Packs the textures and draws them into `atlas`; the results carry normalised rectangles.
+    /// A texture whose `clear` flag is set takes its room and is left clear, its pixels unread.
     static KivoTexturePackerResults PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
                                                  int startWidth, int startHeight, int padding, int maxSize,
-                                                 bool makeNoLongerReadable);
+                                                 bool makeNoLongerReadable, const std::vector<bool>& clear = {});
     static KivoTexturePackerResults PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
                                                  bool makeNoLongerReadable);
     /// PackTextures for an atlas that is only saved: the same rectangles, and the file that an
@@ -100,7 +101,8 @@ class KivoTexturePacker {
     /// texture is left then.
     static std::optional<KivoPackedPng> PackTexturesIntoPng(const std::vector<Shared<Texture>>& textures,
                                                             int startWidth, int startHeight, int padding, int maxSize,
-                                                            KivoTexturePackerResults& results);
+                                                            KivoTexturePackerResults& results,
+                                                            const std::vector<bool>& clear = {});
     /// Renders a known pixel into a target and reads it back, once a frame, up to `numTries`
     /// times, then reports; nothing happens without a callback.
     static void PerformTexturePackerFunctionalityCheck(int numTries, OnFunctionalityChecked onComplete);
