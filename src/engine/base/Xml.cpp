@@ -65,8 +65,12 @@ int XmlElement::line() const {
 
 std::optional<std::string_view> XmlElement::attribute(std::string_view name) const {
     if (!node_) return std::nullopt;
-    for (auto a : Node(node_).attributes())
-        if (name == a.name()) return std::string_view(a.value());
+    // Compared where it stands: the length of every name passed over is not measured first.
+    for (pugi::xml_attribute a = Node(node_).first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        if (std::strncmp(n, name.data(), name.size()) == 0 && n[name.size()] == '\0')
+            return std::string_view(a.value());
+    }
     return std::nullopt;
 }
 
