@@ -475,9 +475,11 @@ uint64_t gRectResizedSent = 0;
 
 uint64_t Node::rectResizedSent() { return gRectResizedSent; }
 
+// By the registered class, not the language's cast: a rectangle set while content builds or copies
+// a tree asks this of every component of its node.
 void Node::SendRectResized() {
     for (auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isAlive() && b->isActiveAndEnabled()) {
+        if (auto* b = CastComponent<Behaviour>(c.get()); b && b->isAlive() && b->isActiveAndEnabled()) {
             ++gRectResizedSent;
             BehaviourAccess::RectResized(*b);
         }
