@@ -1,6 +1,7 @@
 #include "engine/scene/ValueText.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/base/EnumNames.h"
 #include "engine/base/Exception.h"
@@ -29,12 +30,36 @@ size_t SplitInPlace(std::string_view text, char separator, std::string_view* par
     }
 }
 
+// Content writes its numbers as plain decimals ("-12.5"), which are read as they stand; the
+// rewriting of the text into a copy for every culture's forms is left to the others. The same
+// value either way.
+std::optional<float> ReadFloat(std::string_view s) {
+    auto digits = [&s](size_t i) {
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i;
+    };
+    const size_t start = s.starts_with('-') ? 1 : 0;
+    size_t end = digits(start);
+    bool plain = end > start;
+    if (plain && end < s.size() && s[end] == '.') {
+        const size_t fraction = end + 1;
+        end = digits(fraction);
+        plain = end > fraction;
+    }
+    if (plain && end == s.size()) {
+        float v = 0;
+        auto [at, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && at == s.data() + s.size()) return v;
+    }
+    return ParseFloat(s);
+}
+
 bool ParseFloats(std::string_view text, float* out, int count, std::string& error) {
     std::string_view parts[4];
     const size_t found = SplitInPlace(text, ',', parts, 4);
     if (found == 1 && count > 1) {
         // One number sets every part ("scale=2").
-        auto v = ParseFloat(Trim(parts[0]));
+        auto v = ReadFloat(Trim(parts[0]));
         if (!v) {
             error = "\"" + std::string(text) + "\" is not a number";
             return false;
@@ -47,7 +72,7 @@ bool ParseFloats(std::string_view text, float* out, int count, std::string& erro
         return false;
     }
     for (int i = 0; i < count; ++i) {
-        auto v = ParseFloat(Trim(parts[i]));
+        auto v = ReadFloat(Trim(parts[i]));
         if (!v) {
             error = "\"" + std::string(Trim(parts[i])) + "\" is not a number";
             return false;
@@ -76,7 +101,7 @@ bool ParseColor(std::string_view text, Color& out, std::string& error, const Val
             return false;
         }
         for (size_t i = 0; i < found; ++i) {
-            auto f = ParseFloat(Trim(parts[i]));
+            auto f = ReadFloat(Trim(parts[i]));
             if (!f) {
                 error = "\"" + std::string(text) + "\" is not a colour";
                 return false;
@@ -91,7 +116,7 @@ bool ParseColor(std::string_view text, Color& out, std::string& error, const Val
     std::optional<float> alpha;
     if (size_t slash = text.find('/'); slash != std::string_view::npos) {
         name = Trim(text.substr(0, slash));
-        auto pct = ParseFloat(Trim(text.substr(slash + 1)));
+        auto pct = ReadFloat(Trim(text.substr(slash + 1)));
         if (!pct || *pct < 0 || *pct > 100) {
             error = "\"" + std::string(text) + "\": the alpha after '/' is a percentage from 0 to 100";
             return false;
@@ -166,7 +191,7 @@ bool ParseValue(const ValueType& type, std::string_view text, void* out, std::st
         case FieldKind::UInt64:
             return ParseIntegerAs<uint64_t>(text, out, error);
         case FieldKind::Float: {
-            auto v = ParseFloat(Trim(text));
+            auto v = ReadFloat(Trim(text));
             if (!v) {
                 error = Quoted(text) + " is not a number";
                 return false;
@@ -218,7 +243,7 @@ bool ParseValue(const ValueType& type, std::string_view text, void* out, std::st
             // Written as Euler degrees "x,y,z" (or one angle about z, the common 2D case).
             float e[3] = {0, 0, 0};
             if (text.find(',') == std::string_view::npos) {
-                auto z = ParseFloat(Trim(text));
+                auto z = ReadFloat(Trim(text));
                 if (!z) {
                     error = Quoted(text) + " is not an angle";
                     return false;

@@ -1,4 +1,8 @@
+#include <cstring>
+
 #include "SceneTestKit.h"
+#include "engine/base/Parse.h"
+#include "engine/base/StringUtil.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
@@ -444,6 +448,50 @@ TEST_F(RegistryTest, TextFormsSplitIntoPartsTakeEachPartAsWritten) {
     std::vector<std::string> words;
     ASSERT_TRUE(ParseValue(ValueTypeOf<std::vector<std::string>>(), "a; b ;;c", &words, error)) << error;
     EXPECT_EQ(words, (std::vector<std::string>{"a", " b ", "", "c"}));
+}
+
+TEST_F(RegistryTest, NumbersInTextReadAsTheCultureReadsThem) {
+    // Plain decimals take a shorter way than the other forms: each reads bit for bit as the
+    // invariant culture's reading, or fails as it does.
+    const std::string tiny = "0." + std::string(50, '0') + "1";
+    const std::string huge = "1" + std::string(39, '0');
+    const std::string cases[] = {"0",
+                                 "-0",
+                                 "12.5",
+                                 "-0.125",
+                                 "007.50",
+                                 "3.14159265358979323846",
+                                 "16777217",
+                                 "0.1",
+                                 "1e3",
+                                 "+2",
+                                 ".5",
+                                 "5.",
+                                 "1,000",
+                                 " 2 ",
+                                 "\xC2\xA0"
+                                 "4",
+                                 huge,
+                                 tiny,
+                                 "NaN",
+                                 "-",
+                                 "",
+                                 "1.2.3",
+                                 "12a",
+                                 "--1",
+                                 "-.5"};
+    for (const std::string& text : cases) {
+        std::optional<float> expected = ParseFloat(Str::Trim(text));
+        float got = 0;
+        std::string error;
+        const bool ok = ParseValue(ValueTypeOf<float>(), text, &got, error);
+        ASSERT_EQ(ok, expected.has_value()) << "\"" << text << "\" " << error;
+        if (ok) EXPECT_EQ(std::memcmp(&got, &*expected, sizeof got), 0) << "\"" << text << "\"";
+        if (text.find(',') != std::string::npos) continue;
+        Vector2 v;
+        ASSERT_EQ(ParseValue(ValueTypeOf<Vector2>(), text + "," + text, &v, error), ok) << text;
+        if (ok) EXPECT_EQ(std::memcmp(&v.y, &*expected, sizeof got), 0) << "\"" << text << "\"";
+    }
 }
 
 TEST_F(RegistryTest, OperationsConvertArgumentsAndBindingsSurviveRemoveAll) {
