@@ -121,7 +121,8 @@ bool Canonical(std::string_view text, const Culture& c, std::string& out, bool& 
             specialValue = std::numeric_limits<double>::quiet_NaN();
             return true;
         }
-        if (matches(culture->positiveInfinitySymbol) || s == "+" + culture->positiveInfinitySymbol) {
+        const std::string& inf = culture->positiveInfinitySymbol;
+        if (matches(inf) || (s.size() == inf.size() + 1 && s[0] == '+' && s.substr(1) == inf)) {
             special = true;
             specialValue = std::numeric_limits<double>::infinity();
             return true;
@@ -182,8 +183,34 @@ bool Canonical(std::string_view text, const Culture& c, std::string& out, bool& 
     return i == s.size();
 }
 
+// A plain decimal ("-12.5"), as nearly every number written by content or code is, read where it
+// stands; its reading is the same as through the rewritten copy, which every other form takes.
+template <class T>
+std::optional<T> PlainDecimal(std::string_view text, const Culture& c) {
+    const std::string_view s = TrimNumber(text);
+    const bool minus = s.starts_with('-');
+    // A culture whose sign starts the text another way reads it as its own.
+    if (minus && !c.negativeSign.empty() && c.negativeSign != "-" && s.starts_with(c.negativeSign)) return {};
+    size_t i = minus ? 1 : 0;
+    const size_t start = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == start) return {};
+    if (i < s.size()) {
+        if (s[i] != '.' || c.decimalSeparator != ".") return {};
+        const size_t fraction = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == fraction || i < s.size()) return {};
+    }
+    if (s == c.nanSymbol || s == c.positiveInfinitySymbol || s == c.negativeInfinitySymbol) return {};
+    T v{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return {};
+    return v;
+}
+
 template <class T>
 std::optional<T> ParseReal(std::string_view text, const Culture& c) {
+    if (std::optional<T> plain = PlainDecimal<T>(text, c)) return plain;
     std::string canonical;
     bool special = false;
     double specialValue = 0;

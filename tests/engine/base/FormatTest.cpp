@@ -207,6 +207,45 @@ TEST(Parse, Numbers) {
     EXPECT_EQ(ParseHex("14604A"), 0x14604Au);
 }
 
+// Plain decimals are read where they stand; each culture must still read them its own way, and
+// what the plain reading cannot give (out of range) falls to the full one.
+TEST(Parse, PlainDecimalsReadAsTheCultureReadsThem) {
+    Culture dash = Culture::Invariant();
+    dash.negativeSign = "--";
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string huge = "-" + std::string(400, '9');
+    struct Case {
+        std::string text;
+        const Culture* culture;
+        std::optional<double> expected;
+    } cases[] = {
+        {"12.5", &Culture::Invariant(), 12.5},
+        {"-0.1", &Culture::Invariant(), -0.1},
+        {"007", &Culture::Invariant(), 7},
+        {" 3.25\xC2\xA0", &Culture::Invariant(), 3.25},
+        {"1.", &Culture::Invariant(), 1},
+        {"-", &Culture::Invariant(), std::nullopt},
+        {"1.234", &C("de-DE"), 1234},
+        {"-1.5", &C("de-DE"), -15},
+        {"12", &C("de-DE"), 12},
+        {"1.5", &C("fr-FR"), std::nullopt},
+        {"--2.5", &dash, -2.5},
+        {"-2.5", &dash, -2.5},
+        {tiny, &Culture::Invariant(), 0},
+        {huge, &Culture::Invariant(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> f = ParseFloat(c.text, *c.culture);
+        const std::optional<double> d = ParseDouble(c.text, *c.culture);
+        ASSERT_EQ(f.has_value(), c.expected.has_value()) << c.text << " " << c.culture->name;
+        ASSERT_EQ(d.has_value(), c.expected.has_value()) << c.text << " " << c.culture->name;
+        if (!c.expected) continue;
+        EXPECT_EQ(*f, static_cast<float>(*c.expected)) << c.text;
+        EXPECT_EQ(*d, *c.expected) << c.text;
+    }
+    EXPECT_TRUE(std::signbit(*ParseFloat("-0")));
+}
+
 TEST(Parse, RoundTripsWhatFormatWrites) {
     for (float f : {0.0f, 1.0f / 3, -2.5e-7f, 3.4e38f, 1e-38f, 123.456f}) {
         for (const Culture* c : Culture::All()) {
