@@ -1,7 +1,10 @@
 #include "engine/base/Json.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -93,17 +96,36 @@ class Builder : public nlohmann::json_sax<Ordered> {
     std::string key_;
 };
 
+// Where the run from `i` that needs no escape ends: a control byte, a quote, a backslash or a
+// byte of a multibyte character. Eight bytes are tested at once; of the bytes flagged in a word,
+// the lowest is always a true one, as a borrow only runs up from a byte that is flagged itself.
+size_t PlainRunEnd(std::string_view s, size_t i) {
+    const char* p = s.data();
+    const size_t n = s.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = ones * 0x80;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            const uint64_t quote = w ^ (ones * '"'), backslash = w ^ (ones * '\\');
+            const uint64_t flags =
+                (w | ((w - ones * 0x20) & ~w) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs;
+            if (flags) return i + static_cast<size_t>(std::countr_zero(flags) >> 3);
+        }
+    }
+    for (; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+    }
+    return i;
+}
+
 void WriteString(std::string& out, std::string_view s) {
     static const char* hex = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < s.size();) {
         // Most of a text needs no escape: a run of it goes in at once rather than a byte at a time.
-        size_t run = i;
-        while (run < s.size()) {
-            const auto b = static_cast<unsigned char>(s[run]);
-            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
-            ++run;
-        }
+        const size_t run = PlainRunEnd(s, i);
         if (run > i) {
             out.append(s.data() + i, run - i);
             i = run;

@@ -239,6 +239,22 @@ TEST(Json, ParseReadBuildDump) {
     EXPECT_EQ(texts.Dump(),
               "{\"t\":\"run one\\tquote\\\" \x7F tail\xE2\x82\xAC"
               "end\\\\\"}");
+    // A byte that needs an escape is found at every place of an eight-byte word, with plain bytes
+    // that look like it (0x7F, a space, '#', ']') around it.
+    for (auto [special, escaped] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"\x01", "\\u0001"}, {"\x1F", "\\u001f"}, {"\"", "\\\""}, {"\\", "\\\\"}, {"\xC3\xA9", "\xC3\xA9"}}) {
+        for (size_t at = 0; at < 19; ++at) {
+            std::string text(19, ' '), expected;
+            for (size_t i = 0; i < text.size(); ++i) text[i] = " #]\x7F~a"[i % 6];
+            expected = text.substr(0, at);
+            expected += escaped;
+            expected += text.substr(at);
+            text.insert(at, special);
+            texts = JsonValue();
+            texts["t"] = text;
+            EXPECT_EQ(texts.Dump(), "{\"t\":\"" + expected + "\"}") << at;
+        }
+    }
     EXPECT_EQ(JsonValue::Parse(R"({"a":[1,{"b":null}]})").Dump(2),
               "{\n  \"a\": [\n    1,\n    {\n      \"b\": null\n    }\n  ]\n}");
     // A repeated key keeps its first place and its last value.
