@@ -28,10 +28,34 @@ struct CacheEntry {
     bool keep = false;
 };
 
+// A cache key, "path|Type", as its two parts: an asset found in the cache is looked up without
+// its key being made.
+struct KeyParts {
+    std::string_view path;
+    std::string_view type;
+};
+
+// Orders keys as their joined text, whichever form either side takes.
+struct KeyLess {
+    using is_transparent = void;
+    static int Compare(std::string_view key, const KeyParts& k) {
+        const size_t n = std::min(key.size(), k.path.size());
+        if (int r = key.substr(0, n).compare(k.path.substr(0, n))) return r;
+        if (key.size() < k.path.size()) return -1;
+        key.remove_prefix(n);
+        if (key.empty()) return -1;
+        if (key[0] != '|') return static_cast<unsigned char>(key[0]) < static_cast<unsigned char>('|') ? -1 : 1;
+        return key.substr(1).compare(k.type);
+    }
+    bool operator()(const std::string& a, const std::string& b) const { return a < b; }
+    bool operator()(const std::string& a, const KeyParts& b) const { return Compare(a, b) < 0; }
+    bool operator()(const KeyParts& a, const std::string& b) const { return Compare(b, a) > 0; }
+};
+
 struct State {
     std::vector<std::string> roots{"content", "build/content"};
     std::unordered_map<std::type_index, LoaderEntry> loaders;
-    std::map<std::string, CacheEntry> cache;  // "path|Type"
+    std::map<std::string, CacheEntry, KeyLess> cache;  // "path|Type"
     std::unordered_map<const void*, std::string> paths;
 };
 State& state() {
@@ -72,10 +96,10 @@ bool HasExtension(std::string_view path, const std::vector<std::string>& exts) {
     return false;
 }
 
-std::string StripExtension(std::string_view path, const std::vector<std::string>& exts) {
+std::string_view StripExtension(std::string_view path, const std::vector<std::string>& exts) {
     for (auto& e : exts)
-        if (path.size() > e.size() && path.ends_with(e)) return std::string(path.substr(0, path.size() - e.size()));
-    return std::string(path);
+        if (path.size() > e.size() && path.ends_with(e)) return path.substr(0, path.size() - e.size());
+    return path;
 }
 
 // Screens come and go with the game: one opened again is copied from its template, which
@@ -103,7 +127,7 @@ void CollectFiles(const std::string& root, const std::string& dir, const std::st
             path = fs::relative(f.folder + std::string(f.name), root, ec).generic_string();
             if (ec) return;
         }
-        if (HasExtension(path, exts)) out.insert(StripExtension(path, exts));
+        if (HasExtension(path, exts)) out.insert(std::string(StripExtension(path, exts)));
     });
 }
 }  // namespace
@@ -173,9 +197,9 @@ Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& 
     };
     const LoaderEntry* entry = FindLoader(type);
     if (!entry) return fail("Nothing can load a " + type.name + " (\"" + std::string(path) + "\")", false);
-    std::string key = StripExtension(path, entry->extensions) + "|" + entry->type->name;
+    const std::string_view stripped = StripExtension(path, entry->extensions);
     auto& s = state();
-    if (auto it = s.cache.find(key); it != s.cache.end()) {
+    if (auto it = s.cache.find(KeyParts{stripped, entry->type->name}); it != s.cache.end()) {
         if (type.objectType && it->second.type->objectType && !it->second.type->objectType->IsA(*type.objectType))
             return fail("\"" + std::string(path) + "\" is a " + it->second.type->name + ", not a " + type.name, false);
         return {it->second.asset, it->second.type};
@@ -184,7 +208,7 @@ Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& 
     if (!file) return fail("Missing " + type.name + " \"" + std::string(path) + "\"", true);
     std::shared_ptr<void> asset;
     try {
-        asset = entry->load(Request{StripExtension(path, entry->extensions), *file});
+        asset = entry->load(Request{std::string(stripped), *file});
     } catch (const std::exception& e) {
         return fail(std::string(e.what()), false);
     }
@@ -196,8 +220,9 @@ Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& 
         if (type.objectType && !t.IsA(*type.objectType))
             return fail("\"" + std::string(path) + "\" is a " + t.name() + ", not a " + type.name, false);
     }
-    s.cache[key] = {asset, actual, KeptWhenUnused(*actual)};
-    s.paths[asset.get()] = StripExtension(path, entry->extensions);
+    std::string key = std::string(stripped) + "|" + entry->type->name;
+    s.cache[std::move(key)] = {asset, actual, KeptWhenUnused(*actual)};
+    s.paths[asset.get()] = std::string(stripped);
     return {asset, actual};
 }
 

@@ -54,6 +54,33 @@ TEST_F(ResourcesTest, LoadsOnceAndSharesByPath) {
     EXPECT_EQ(Note::loads, 2);
 }
 
+// Names that sort just before and after the key's separator, and two classes of one file, are
+// each found in the cache as themselves.
+TEST_F(ResourcesTest, CachedAssetsAreFoundByPathAndClass) {
+    struct Memo {
+        std::string text;
+    };
+    Resources::RegisterLoader<Memo>({".txt"}, [](const Resources::Request& r) {
+        std::ifstream in(r.file);
+        auto m = MakeShared<Memo>();
+        std::getline(in, m->text);
+        return m;
+    });
+    const char* names[] = {"a", "a{", "a~", "a|Note", "ab", "a b"};
+    for (const char* name : names) std::ofstream(temp / "notes" / (std::string(name) + ".txt")) << name;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* name : names) {
+            const std::string path = std::string("notes/") + name;
+            auto note = Resources::Load<Note>(path);
+            auto memo = Resources::Load<Memo>(path);
+            ASSERT_TRUE(note && memo) << path;
+            EXPECT_EQ(note->text, name);
+            EXPECT_EQ(memo->text, name);
+            EXPECT_EQ(Resources::Load<Note>(path + ".txt").get(), note.get());
+        }
+    EXPECT_EQ(Note::loads, 6);
+}
+
 TEST_F(ResourcesTest, MissingBrokenAndUnsafePaths) {
     {
         ExpectErrors e("Missing Note \"notes/none\"");
