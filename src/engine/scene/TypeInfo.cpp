@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,8 +14,15 @@
 #include "engine/scene/ValueText.h"
 
 namespace {
+// Hashes a name as a view, so a class is found by a view of content's text without making a string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Registry {
-    std::map<std::string, const TypeInfo*, std::less<>> byName;
+    // Content finds the class of every element it builds by its name.
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, const TypeInfo*> byType;
     std::vector<const TypeInfo*> all;
 };

@@ -317,6 +317,15 @@ TEST_F(RegistryTest, FieldsAndBasesAreRegistered) {
     EXPECT_TRUE(TypeInfo::Find("Behaviour")->isAbstract());
 }
 
+// Content asks for a class by a view into the file's text, which runs on past the name.
+TEST_F(RegistryTest, AClassIsFoundByItsWholeNameOnly) {
+    std::string_view text = "<Holder rows=\"\"/>";
+    EXPECT_EQ(TypeInfo::Find(text.substr(1, 6)), &Holder::StaticType());
+    EXPECT_EQ(TypeInfo::Find(std::string("Recorder")), &Recorder::StaticType());
+    for (std::string_view name : {"Hold", "Holder ", "holder", "", "NoSuchClass"})
+        EXPECT_EQ(TypeInfo::Find(name), nullptr) << name;
+}
+
 TEST_F(RegistryTest, BindingsWriteFieldsPartsAndProperties) {
     Node* n = Node::Create("n");
     auto* h = n->AddComponent<Holder>();
