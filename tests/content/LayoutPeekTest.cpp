@@ -19,6 +19,12 @@ TEST(LayoutPeek, EveryVariantInTheContentReadsTheLayoutItsTreeGives) {
     DesktopPlugins::Install();
     const std::filesystem::path content = SourcePath("content");
     int peeked = 0;
+    struct Told {
+        std::string path;
+        const TypeInfo* type;
+        KivoLayout layout;
+    };
+    std::vector<Told> told;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
         if (entry.path().extension() != ".xml") continue;
         std::ifstream in(entry.path());
@@ -35,11 +41,26 @@ TEST(LayoutPeek, EveryVariantInTheContentReadsTheLayoutItsTreeGives) {
             if (!peek) continue;
             ++peeked;
             EXPECT_EQ(*peek, element->layoutType()) << path << ": " << c->typeInfo().name();
+            told.push_back({path, &c->typeInfo(), element->layoutType()});
             break;
         }
     }
     // Nearly all of them say it plainly.
     EXPECT_GT(peeked, 200);
+    // Loaded afresh, before its tree is made, a template is read from the text its loader parsed.
+    Resources::ClearCache();
+    int fromSource = 0;
+    for (const Told& t : told) {
+        Shared<Template> tpl = Template::Load(t.path);
+        ASSERT_TRUE(tpl) << t.path;
+        if (!tpl->source()) continue;
+        ++fromSource;
+        EXPECT_EQ(kivo_multilayout_detail::PeekLayout(*tpl, *t.type), t.layout) << t.path;
+        EXPECT_FALSE(tpl->built()) << t.path;
+        ASSERT_FALSE(tpl->empty()) << t.path;
+        EXPECT_EQ(tpl->source(), nullptr) << t.path;
+    }
+    EXPECT_GT(fromSource, 200);
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();

@@ -1656,7 +1656,7 @@ std::shared_ptr<Template> ContentLoader::LoadTemplateOnUse(std::string_view path
         }
         return MakeTemplateTree(*impl, &check, doc->root(), file, p);
     };
-    return std::make_shared<Template>(TemplateName(root, path), std::string(path), std::move(make));
+    return std::make_shared<Template>(TemplateName(root, path), std::string(path), std::move(make), doc);
 }
 
 void ContentLoader::BuildScene(Scene& scene, std::string_view path) {

@@ -11,8 +11,9 @@ Template::Template(std::unique_ptr<Node> root, std::string path) : root_(std::mo
     if (root_) setName(root_->name());
 }
 
-Template::Template(std::string name, std::string path, std::function<Tree()> make)
-    : path_(std::move(path)), make_(std::move(make)) {
+Template::Template(std::string name, std::string path, std::function<Tree()> make,
+                   std::shared_ptr<const XmlDocument> source)
+    : path_(std::move(path)), make_(std::move(make)), source_(std::move(source)) {
     setName(std::move(name));
 }
 
@@ -31,12 +32,14 @@ void Template::Build() const {
     } catch (const std::exception& e) {
         making_ = false;
         make_ = nullptr;
+        source_.reset();
         failure_ = e.what();
         if (failure_.empty()) failure_ = "The template " + path_ + " could not be made";
         throw ContentException(failure_);
     }
     making_ = false;
     make_ = nullptr;
+    source_.reset();
     if (tree.root && !tree.root->isDetached()) {
         failure_ = "A template holds a detached tree";
         throw ContentException(failure_);

@@ -11,6 +11,7 @@
 #include "engine/scene/Reflect.h"
 
 class Node;
+class XmlDocument;
 
 /// A node tree kept outside any scene, which Instantiate copies: loaded from content, or made
 /// from a live subtree. Its nodes are never active and run no hooks.
@@ -33,8 +34,9 @@ class Template : public Object {
     /// Takes a detached tree (see Node::CreateDetached).
     explicit Template(std::unique_ptr<Node> root, std::string path = {});
     /// A tree that `make` makes when first needed; it throws (ContentException) naming every
-    /// problem. `name` is the name its root will have.
-    Template(std::string name, std::string path, std::function<Tree()> make);
+    /// problem. `name` is the name its root will have; `source`, the parsed text it is made from.
+    Template(std::string name, std::string path, std::function<Tree()> make,
+             std::shared_ptr<const XmlDocument> source = {});
 
     Node& root() const;
     bool empty() const;
@@ -46,6 +48,8 @@ class Template : public Object {
     void Build() const;
     /// Whether the tree is made (or failed to be).
     bool built() const { return !make_; }
+    /// The parsed text the tree is to be made from, until it is made; null when not given.
+    const XmlDocument* source() const { return make_ ? source_.get() : nullptr; }
 
     /// Names that a user of the template may set, each standing for a field inside it:
     /// {"text", "label.text"} lets `<Use template=... text="..."/>` set the text of node "label".
@@ -61,6 +65,7 @@ class Template : public Object {
     mutable std::unique_ptr<Node> root_;
     std::string path_;
     mutable std::function<Tree()> make_;
+    mutable std::shared_ptr<const XmlDocument> source_;
     mutable std::string failure_;
     mutable bool making_ = false;
 };

@@ -69,11 +69,16 @@ void FitBoxToRoom(RectTransform* layout, const Transform* target) {
 
 std::optional<KivoLayout> PeekLayout(const Template& prefab, const TypeInfo& element) {
     if (prefab.path().empty() || !element.FindField("_layoutType")) return std::nullopt;
-    const std::optional<std::string> file = Resources::FindFileWithExtension(prefab.path(), ".xml");
-    const std::optional<std::string> text = file ? FileIO::Read(*file) : std::nullopt;
-    XmlDocument doc;
-    if (!text || !doc.Load(*text)) return std::nullopt;
-    const XmlElement root = doc.root();
+    // The text the loader parsed, kept for making the tree; else the file, read again.
+    const XmlDocument* doc = prefab.source();
+    XmlDocument read;
+    if (!doc) {
+        const std::optional<std::string> file = Resources::FindFileWithExtension(prefab.path(), ".xml");
+        const std::optional<std::string> text = file ? FileIO::Read(*file) : std::nullopt;
+        if (!text || !read.Load(*text)) return std::nullopt;
+        doc = &read;
+    }
+    const XmlElement root = doc->root();
     if (root.name() != "Template" || root.hasAttribute("class")) return std::nullopt;
     for (const XmlElement::Attribute& a : root.attributes())
         if (a.name.find('.') != std::string_view::npos) return std::nullopt;
