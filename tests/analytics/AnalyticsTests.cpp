@@ -620,6 +620,51 @@ TEST_F(AnalyticsTest, TheTrackingRecordOfAnEventAlsoSentForEventDataHasItsOwnCol
     EXPECT_EQ(td[1]["parameters"]["score"].Dump(), "0.0");
 }
 
+TEST_F(AnalyticsTest, ATrackedEventKeepsItsTextsAfterTheirBoxesLeaveTheCache) {
+    DesktopAnalyticsPlugins::Install();
+    auto record = [](const std::string& sync, const std::string& note) {
+        JsonValue::Object r;
+        r.emplace_back("td_session_event", "Played");
+        r.emplace_back("qnes_session_event", "Played");
+        r.emplace_back("td_qnes_sync_id", sync);
+        r.emplace_back("a note of some length", note);
+        return JsonValue(std::move(r));
+    };
+    auto& client = DesktopEventDataClient::shared();
+    client.AddEvent("db", "events", record("same", "the same long note"));
+    client.AddEvent("db", "events", record("other", "what the data upload wrote"));
+    client.UploadEvents();
+
+    auto text = [](const std::string& v) { return JavaValue(JavaBridge::New("java.lang.String", {v})); };
+    auto tracked = [&](const std::string& sync, const std::string& note) {
+        auto map = JavaBridge::New("java.util.HashMap");
+        map->Call("put", {text("td_session_event"), text("Played")});
+        map->Call("put", {text("qnes_session_event"), text("Played")});
+        map->Call("put", {text("td_qnes_sync_id"), text(sync)});
+        map->Call("put", {text("a note of some length"), text(note)});
+        return map;
+    };
+    auto controller =
+        JavaBridge::FindClass(DesktopAnalyticsPlugins::QNES_CLASS)
+            ->CallStatic("initQNES", {JavaValue(), std::string("db"), std::string("table"), std::string("corvane")})
+            .AsObject();
+    controller->Call("addEvent", {std::string("events"), tracked("same", "the same long note")});
+    controller->Call("addEvent", {std::string("events"), tracked("other", "what the tracking had")});
+    // Far more new texts than the cache holds put every box of both events out of it.
+    for (int i = 0; i < 10000; ++i) text("churn " + std::to_string(i));
+    controller->Call("uploadEvents");
+
+    auto td = LinesOf("treasuredata");
+    auto qnes = LinesOf("qnes");
+    ASSERT_EQ(qnes.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(qnes[i]["event"].AsString(), "Played");
+        EXPECT_EQ(qnes[i]["envelope"].Dump(), td[i]["envelope"].Dump());
+    }
+    EXPECT_EQ(qnes[0]["parameters"].Dump(), R"({"a note of some length":"the same long note"})");
+    EXPECT_EQ(qnes[1]["parameters"].Dump(), R"({"a note of some length":"what the tracking had"})");
+}
+
 TEST_F(AnalyticsTest, TheSessionCounterGrowsOncePerEventDataSession) {
     Start();
     int start = manager->sessionHasChangedCounter;

@@ -564,30 +564,72 @@ JsonValue Unbox(const Shared<JavaObject>& box) {
     return JsonValue(v.AsDouble());
 }
 
+// The text of a box the cache held when it was put in a map: from the cache while it holds it
+// still, else from the box's own field (such a box always holds a text).
+std::string_view TextOfHeld(const Shared<JavaObject>& box, std::string& scratch) {
+    if (const std::string* text = CachedTextBoxes().TextOf(box.get())) return *text;
+    scratch = box->Get("value").AsString();
+    return scratch;
+}
+
+// One entry of a map. A key or a text value in a cached box keeps the box instead of a copy of
+// its text: text boxes are never changed, and an event's two hundred columns are mostly read
+// only to be compared with the same event's record written just before.
+struct MapMember {
+    Shared<JavaObject> keyBox;  // else `key`
+    std::string key;
+    Shared<JavaObject> textBox;  // else `value`
+    JsonValue value;
+
+    std::string_view Key(std::string& scratch) const { return keyBox ? TextOfHeld(keyBox, scratch) : key; }
+    JsonValue Value() const {
+        if (!textBox) return value;
+        std::string scratch;
+        return JsonValue(std::string(TextOfHeld(textBox, scratch)));
+    }
+    // Whether its value is exactly `other`.
+    bool ValueIs(const JsonValue& other) const {
+        if (!textBox) return Same(other, value);
+        std::string scratch;
+        return other.isString() && other.StringView() == TextOfHeld(textBox, scratch);
+    }
+};
+
 // A map's entries in insertion order, with an open-addressed index of where each key stands:
 // an event of two hundred columns is neither searched once a column nor given a node and a
 // copy of its key for each.
 class MapEntries {
   public:
-    JsonValue::Object members;
+    std::vector<MapMember> members;
 
-    /// `hash` is the key's, by std::hash.
-    void Put(std::string key, size_t hash, JsonValue value) {
+    /// The member of a key, `fresh` and empty when the key was not there. `hash` is the key's
+    /// text's, by std::hash.
+    MapMember& Find(std::string_view key, size_t hash, bool& fresh) {
         if ((members.size() + 1) * 2 > slots_.size()) Grow();
         const size_t mask = slots_.size() - 1;
+        std::string scratch;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const uint32_t slot = slots_[i];
             if (slot == 0) {
                 slots_[i] = static_cast<uint32_t>(members.size() + 1);
                 hashes_.push_back(hash);
-                members.emplace_back(std::move(key), std::move(value));
-                return;
+                fresh = true;
+                return members.emplace_back();
             }
-            if (hashes_[slot - 1] == hash && members[slot - 1].first == key) {
-                members[slot - 1].second = std::move(value);
-                return;
+            MapMember& held = members[slot - 1];
+            if (hashes_[slot - 1] == hash && held.Key(scratch) == key) {
+                fresh = false;
+                return held;
             }
         }
+    }
+
+    JsonValue::Object ToObject() const {
+        JsonValue::Object out;
+        out.reserve(members.size());
+        std::string scratch;
+        for (const MapMember& m : members) out.emplace_back(std::string(m.Key(scratch)), m.Value());
+        return out;
     }
 
   private:
@@ -641,19 +683,29 @@ void DefineHashMap() {
             const Shared<JavaObject>& keyBox = ObjectArgument(a[0]);
             size_t hash = 0;
             const std::string* cached = keyBox ? CachedTextBoxes().TextOf(keyBox.get(), &hash) : nullptr;
-            std::string key = cached                                                ? *cached
-                              : keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
-                                                                                    : Unbox(keyBox).AsString();
-            if (!cached) hash = std::hash<std::string_view>{}(key);
-            JsonValue value = Unbox(ObjectArgument(a[1]));
+            std::string key;
+            if (!cached) {
+                key = keyBox && keyBox->className() == "java.lang.String" ? keyBox->Get("value").AsString()
+                                                                          : Unbox(keyBox).AsString();
+                hash = std::hash<std::string_view>{}(key);
+            }
+            const Shared<JavaObject>& valueBox = ObjectArgument(a[1]);
+            const bool text = valueBox && CachedTextBoxes().TextOf(valueBox.get());
+            JsonValue value = text ? JsonValue() : Unbox(valueBox);
             if (entries->use_count() > 1) *entries = std::make_shared<MapEntries>(**entries);
-            (*entries)->Put(std::move(key), hash, std::move(value));
+            bool fresh = false;
+            MapMember& member =
+                (*entries)->Find(cached ? std::string_view(*cached) : std::string_view(key), hash, fresh);
+            if (fresh && cached) member.keyBox = keyBox;
+            if (fresh && !cached) member.key = std::move(key);
+            member.textBox = text ? valueBox : Shared<JavaObject>();
+            member.value = std::move(value);
             return JavaValue();
         });
         o->Define("size",
                   [entries](const JavaArgs&) { return JavaValue(static_cast<int32_t>((*entries)->members.size())); });
         // Desktop only: the entries in insertion order, as a JSON object text.
-        o->Define("toJson", [entries](const JavaArgs&) { return JavaValue(JsonValue((*entries)->members).Dump()); });
+        o->Define("toJson", [entries](const JavaArgs&) { return JavaValue(JsonValue((*entries)->ToObject()).Dump()); });
         o->Define(SHARE_ENTRIES_METHOD, [entries](const JavaArgs&) {
             SharedEntries() = *entries;
             return JavaValue();
@@ -688,30 +740,43 @@ struct TrackedEvent {
         if (!entries) return;
         envelope.reserve(std::size(ENVELOPE_KEYS));
         rest.reserve(entries->members.size());
-        for (const auto& [key, value] : entries->members)
-            (IsEnvelopeKey(key) ? envelope : rest).emplace_back(key, value);
+        std::string scratch;
+        for (const MapMember& m : entries->members) {
+            const std::string_view key = m.Key(scratch);
+            (IsEnvelopeKey(key) ? envelope : rest).emplace_back(std::string(key), m.Value());
+        }
         entries = nullptr;
     }
 
     std::string SyncId() const {
         if (!entries) return SyncIdOf(envelope);
-        for (const auto& [key, value] : entries->members)
-            if (key == SYNC_KEY && value.isString()) return std::string(value.StringView());
+        std::string scratch;
+        for (const MapMember& m : entries->members)
+            if (m.Key(scratch) == SYNC_KEY) {
+                // A map's keys are unique.
+                JsonValue value = m.Value();
+                return value.isString() ? std::string(value.StringView()) : std::string();
+            }
         return {};
     }
 
-    // Whether its envelope's members, or the rest's, are exactly `written`'s, in the same order.
-    bool Matches(const JsonValue& written, bool ofEnvelope) const {
-        if (!entries) return Same(written, JsonValue(ofEnvelope ? envelope : rest));
-        if (!written.isObject()) return false;
-        const auto& want = written.object();
-        size_t at = 0;
-        for (const auto& [key, value] : entries->members) {
-            if (IsEnvelopeKey(key) != ofEnvelope) continue;
-            if (at == want.size() || want[at].first != key || !Same(want[at].second, value)) return false;
+    // Whether its envelope's members and the rest's are exactly those of `writtenEnvelope` and
+    // `writtenColumns`, in the same order.
+    bool Matches(const JsonValue& writtenEnvelope, const JsonValue& writtenColumns) const {
+        if (!entries) return Same(writtenEnvelope, JsonValue(envelope)) && Same(writtenColumns, JsonValue(rest));
+        if (!writtenEnvelope.isObject() || !writtenColumns.isObject()) return false;
+        const auto &wantEnvelope = writtenEnvelope.object(), &wantColumns = writtenColumns.object();
+        size_t inEnvelope = 0, inColumns = 0;
+        std::string scratch;
+        for (const MapMember& m : entries->members) {
+            const std::string_view key = m.Key(scratch);
+            const bool ofEnvelope = IsEnvelopeKey(key);
+            const auto& want = ofEnvelope ? wantEnvelope : wantColumns;
+            size_t& at = ofEnvelope ? inEnvelope : inColumns;
+            if (at == want.size() || want[at].first != key || !m.ValueIs(want[at].second)) return false;
             ++at;
         }
-        return at == want.size();
+        return inEnvelope == wantEnvelope.size() && inColumns == wantColumns.size();
     }
 };
 
@@ -724,11 +789,12 @@ TrackedEvent Track(std::string table, const Shared<JavaObject>& map) {
         std::shared_ptr<const MapEntries> entries = std::move(SharedEntries());
         SharedEntries() = nullptr;
         if (entries) {
-            if (Uploader()->active()) Uploader()->Add(JsonValue(entries->members));
+            if (Uploader()->active()) Uploader()->Add(JsonValue(entries->ToObject()));
             // A map's keys are unique.
-            for (const auto& [key, value] : entries->members)
-                if (key == "qnes_session_event") {
-                    event.name = value.AsString();
+            std::string scratch;
+            for (const MapMember& m : entries->members)
+                if (m.Key(scratch) == "qnes_session_event") {
+                    event.name = m.Value().AsString();
                     break;
                 }
             event.entries = std::move(entries);
@@ -756,8 +822,7 @@ Shared<JavaObject> MakeTrackingController() {
             JsonValue::Object head;
             head.emplace_back("table", std::move(event.table));
             auto found = written.find(event.SyncId());
-            if (found != written.end() && event.Matches(found->second.envelope, true) &&
-                event.Matches(found->second.columns, false)) {
+            if (found != written.end() && event.Matches(found->second.envelope, found->second.columns)) {
                 AppendRecord("qnes", event.name, std::move(head), found->second.envelopeText,
                              found->second.columnsText);
             } else {
