@@ -10,6 +10,7 @@
 
 #include "core/storage/KivoStorageValue.h"
 #include "engine/base/OrderedMap.h"
+#include "engine/base/SlotIterator.h"
 
 /// The save store's map. It iterates in slot order, a new key taking the slot freed last, else a
 /// new slot at the end, as OrderedMap does: the order reaches the save text. Besides, while it
@@ -125,39 +126,13 @@ class KivoStorageMap {
         return out;
     }
 
-    template <class Item>
-    class Iter {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = KivoStorageMap::value_type;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Item*;
-        using reference = Item&;
-        Iter() = default;
-        Iter(const std::vector<std::unique_ptr<Entry>>* slots, size_t i) : slots_(slots), i_(i) { Skip(); }
-        reference operator*() const { return (*slots_)[i_]->item; }
-        pointer operator->() const { return &**this; }
-        Iter& operator++() {
-            ++i_;
-            Skip();
-            return *this;
-        }
-        Iter operator++(int) {
-            Iter t = *this;
-            ++*this;
-            return t;
-        }
-        bool operator==(const Iter& o) const { return i_ == o.i_; }
-
-      private:
-        void Skip() {
-            while (i_ < slots_->size() && !(*slots_)[i_]) ++i_;
-        }
-        const std::vector<std::unique_ptr<Entry>>* slots_ = nullptr;
-        size_t i_ = 0;
+    // An entry's slot shows its key and value.
+    struct EntryItem {
+        static value_type& Of(const std::unique_ptr<Entry>& slot) { return slot->item; }
     };
-    using iterator = Iter<value_type>;
-    using const_iterator = Iter<const value_type>;
+    using Slots = const std::vector<std::unique_ptr<Entry>>;
+    using iterator = SlotIterator<Slots, value_type, value_type, EntryItem>;
+    using const_iterator = SlotIterator<Slots, const value_type, value_type, EntryItem>;
     iterator begin() { return iterator(&slots_, 0); }
     iterator end() { return iterator(&slots_, slots_.size()); }
     const_iterator begin() const { return const_iterator(&slots_, 0); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Exception.h"
+#include "engine/base/SlotIterator.h"
 
 namespace ordered_detail {
 [[noreturn]] void ThrowDuplicateKey();
@@ -143,40 +144,9 @@ class OrderedMap {
         return out;
     }
 
-    template <class Slots, class Item>
-    class Iter {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::pair<const K, V>;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Item*;
-        using reference = Item&;
-        Iter() = default;
-        Iter(Slots* slots, size_t i) : slots_(slots), i_(i) { Skip(); }
-        reference operator*() const { return *(*slots_)[i_]; }
-        pointer operator->() const { return &**this; }
-        Iter& operator++() {
-            ++i_;
-            Skip();
-            return *this;
-        }
-        Iter operator++(int) {
-            Iter t = *this;
-            ++*this;
-            return t;
-        }
-        bool operator==(const Iter& o) const { return i_ == o.i_; }
-
-      private:
-        void Skip() {
-            while (i_ < slots_->size() && !(*slots_)[i_]) ++i_;
-        }
-        Slots* slots_ = nullptr;
-        size_t i_ = 0;
-    };
     using Slot = std::optional<std::pair<const K, V>>;
-    using iterator = Iter<std::vector<Slot>, std::pair<const K, V>>;
-    using const_iterator = Iter<const std::vector<Slot>, const std::pair<const K, V>>;
+    using iterator = SlotIterator<std::vector<Slot>, std::pair<const K, V>, std::pair<const K, V>>;
+    using const_iterator = SlotIterator<const std::vector<Slot>, const std::pair<const K, V>, std::pair<const K, V>>;
     iterator begin() { return iterator(&slots_, 0); }
     iterator end() { return iterator(&slots_, slots_.size()); }
     const_iterator begin() const { return const_iterator(&slots_, 0); }

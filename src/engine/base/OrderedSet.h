@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/OrderedMap.h"
+#include "engine/base/SlotIterator.h"
 
 /// A hash set that iterates in slot order, with OrderedMap's rule: a new item takes the slot
 /// freed last, else a new slot at the end.
@@ -65,36 +66,7 @@ class OrderedSet {
     }
     std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
 
-    class const_iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const T*;
-        using reference = const T&;
-        const_iterator() = default;
-        const_iterator(const std::vector<std::optional<T>>* slots, size_t i) : slots_(slots), i_(i) { Skip(); }
-        reference operator*() const { return *(*slots_)[i_]; }
-        pointer operator->() const { return &**this; }
-        const_iterator& operator++() {
-            ++i_;
-            Skip();
-            return *this;
-        }
-        const_iterator operator++(int) {
-            auto t = *this;
-            ++*this;
-            return t;
-        }
-        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
-
-      private:
-        void Skip() {
-            while (i_ < slots_->size() && !(*slots_)[i_]) ++i_;
-        }
-        const std::vector<std::optional<T>>* slots_ = nullptr;
-        size_t i_ = 0;
-    };
+    using const_iterator = SlotIterator<const std::vector<std::optional<T>>, const T, T>;
     using iterator = const_iterator;
     const_iterator begin() const { return const_iterator(&slots_, 0); }
     const_iterator end() const { return const_iterator(&slots_, slots_.size()); }
