@@ -2,91 +2,40 @@
 // events hub and the jigsaw week laid as the dormant overlay lays them: a won round's pieces leave
 // the piece-earned popup one after another, half a flight plus its delay apart, and the extra
 // pieces of a watched video leave half a second apart.
-#include <gtest/gtest.h>
-
-#include "support/DormantFixture.h"
-#include "support/SharedHost.h"
+#include "events/jigsawui/JigsawWeekFixture.h"
 
 #include <memory>
 #include <vector>
 
-#include "core/app/KivoGameManagerBase.h"
-#include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Format.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/jigsaw/KivoJigsawEventsData.h"
-#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawExtraPiecesPromptController.h"
 #include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
-#include "support/ui/TestUIManager.h"
-#include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 
-namespace {
-
-/// A returning user with events switched on, so that the events button stands on the table.
-class FlightGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(FlightGameManager, KivoGameManagerBase)
-  public:
-    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
-    KivoGameLogic* gameLogicBase() const override { return nullptr; }
-    KivoUserSettings* baseSettings() const override { return settings.get(); }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-
-}  // namespace
-
-REFLECT(FlightGameManager) {}
+// The program's one registration of the shared game manager.
+REFLECT(SettingsGameManager) {}
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class JigsawPopupTiming : public DormantFixture {
+class JigsawPopupTiming : public JigsawWeekFixture {
   protected:
-    // The flying pieces are drawn from the board's pieces into small images.
-    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
-        DormantFixture::SetUp();
-        Clock::Set(std::make_shared<ManualClock>(DateTime(2024, 3, 13, 12, 0, 0)));
-        Camera::SetScreenSize(540, 960);
+        JigsawWeekFixture::SetUp();
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
-        game = Node::Create("Game")->AddComponent<FlightGameManager>();
-        game->isExistingUser = true;
-        game->settings->eventsEnabled = true;
-        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-        ui = root->AddComponent<TestUIManager>();
-        ui->uiRoot = Ref<RectTransform>(static_cast<RectTransform*>(&root->transform()));
-        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
-        ASSERT_TRUE(ui->defs);
-        LayDormant("events,jigsaw");
-        FirstUpdate();
-        jigsaw = KivoJigsawEventsManager::instance().get();
-        ASSERT_TRUE(jigsaw);
-        ASSERT_TRUE(jigsaw->activeEvent());
-        hub = KivoEventsHubManager::instance().get();
-        ASSERT_TRUE(hub);
+        // Events switched on, so that the events button stands on the table.
+        ASSERT_NO_FATAL_FAILURE(LayWeek(true, true));
         hub->UpdatePlayfieldButton();
         ASSERT_TRUE(hub->ShouldShowPlayfieldButton());
-    }
-    void TearDown() override {
-        DormantFixture::TearDown();
-        Clock::Set(nullptr);
     }
     void Frame() {
         Time::BeginFrame(kFrame, Time::realtimeSinceStartup() + kFrame);
@@ -97,10 +46,6 @@ class JigsawPopupTiming : public DormantFixture {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    FlightGameManager* game = nullptr;
-    TestUIManager* ui = nullptr;
-    KivoJigsawEventsManager* jigsaw = nullptr;
-    KivoEventsHubManager* hub = nullptr;
 };
 
 TEST_F(JigsawPopupTiming, EarnedPiecesLeaveHalfAFlightPlusItsDelayApartAndTheBadgeCountsThemIn) {

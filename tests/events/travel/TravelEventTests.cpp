@@ -30,6 +30,7 @@
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -49,19 +50,6 @@ class VideoAds : public KivoAdManager {
     CORVANE_OBJECT(VideoAds, KivoAdManager)
   public:
     bool AreRewardedVideoAdsEnabled() override { return true; }
-};
-
-// A game manager with user settings only, for what the event reads from them.
-class SettingsGame : public KivoGameManagerBase {
-    CORVANE_OBJECT(SettingsGame, KivoGameManagerBase)
-  public:
-    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
-    KivoGameLogic* gameLogicBase() const override { return nullptr; }
-    KivoUserSettings* baseSettings() const override { return settings.get(); }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
 };
 
 // Wednesday of week 10 of 2026; its occurrence runs Tuesday 03-10 to Friday 03-13.
@@ -469,7 +457,7 @@ TEST_F(TravelTest, ThePopupSettingIsNullWhileTheUserSwitchesEventsOff) {
     std::map<std::string, std::string> data;
     manager->PopulatePlayerData(data);
     EXPECT_EQ(data["setting_travel_event_popup"], "On");
-    auto* game = Node::Create("Game")->AddComponent<SettingsGame>();
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
     game->settings->eventsEnabled = false;
     manager->PopulatePlayerData(data);
     EXPECT_EQ(data["setting_travel_event_popup"], "Null");
@@ -560,7 +548,7 @@ TEST_F(TravelTest, ARestoreLinkArchivesTheMostRecentEndedWeeksCompleted) {
 }  // namespace
 
 REFLECT(VideoAds) {}
-REFLECT(SettingsGame) {}
+REFLECT(SettingsGameManager) {}
 
 // ---- map pieces
 
