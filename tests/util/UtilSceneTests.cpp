@@ -10,11 +10,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/layout/LinearLayout.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/GeometryExtensions.h"
@@ -188,6 +190,42 @@ TEST_F(SceneTest, ScrollViewsJumpAndSeeTheirItems) {
     ExpectError("that is not a child of the scroll rect");
     EXPECT_FALSE(ScrollRectExtensions::isItemVisible(*view, *outside));
     EXPECT_TRUE(ScrollRectExtensions::isItemVisible(*view, *viewRt));  // itself: a warning
+}
+
+// A jump lays the list out at once, for the place it answers, and leaves the geometry to the
+// drawing: what is drawn next shows the rows where they were laid.
+TEST_F(SceneTest, AJumpToAnItemLaysOutNowAndBuildsWhenDrawn) {
+    RectTransform* viewRt = Rt("view", canvasNode, {200, 200});
+    auto* view = viewRt->node().AddComponent<ScrollView>();
+    RectTransform* content = Rt("content", &viewRt->node(), {200, 1000});
+    content->node().AddComponent<ColumnLayout>();
+    view->content = content;
+    view->horizontal = false;
+    view->movementType = ScrollMovementType::Unrestricted;
+    std::vector<Image*> rows;
+    for (int i = 0; i < 10; ++i) rows.push_back(Rt("row", &content->node(), {200, 100})->node().AddComponent<Image>());
+    Canvas::ForceUpdateCanvases();
+    Canvas* canvas = canvasNode->GetComponent<Canvas>();
+    auto lowestY = [&] {
+        float y = Mathf::Infinity;
+        for (const UIVertex& v : canvas->vertices()) y = std::min(y, v.position.y);
+        return y;
+    };
+    const float drawnBefore = lowestY();
+    const Vector2 start = content->anchoredPosition();
+
+    // A row added just now is placed by the layout before the scroll is measured again.
+    RectTransform& last = *rows.back()->rectTransform();
+    rows.push_back(Rt("added", &content->node(), {200, 100})->node().AddComponent<Image>());
+    const Vector2 end = ScrollRectExtensions::AutoPositionToItem(*view, last, {0, 0}, true);
+    EXPECT_EQ(end, content->anchoredPosition());
+    EXPECT_GT(end.y - start.y, 100);
+    EXPECT_NEAR(rows.back()->rectTransform()->position().y, last.position().y - 100, 1e-3f);
+    EXPECT_TRUE(Canvas::anyDirty());
+    EXPECT_EQ(lowestY(), drawnBefore);
+
+    Canvas::RebuildDirty();
+    EXPECT_NEAR(lowestY(), drawnBefore + (end.y - start.y) - 100, 1e-3f);
 }
 
 TEST_F(SceneTest, SmallTypes) {

@@ -96,7 +96,9 @@ Vector2 ScrollRectExtensions::AutoPositionToItem(ScrollView& argScrollRect, Rect
         Vector2 n = argScrollRect.normalizedPosition();
         argScrollRect.setNormalizedPosition({std::clamp(n.x, 0.0f, 1.0f), std::clamp(n.y, 0.0f, 1.0f)});
     }
-    Canvas::ForceUpdateCanvases();
+    // Only the layout must be current for the position asked; the geometry is built when a frame
+    // draws it, and a scroll that tweens there moves it again first.
+    Canvas::UpdateAll(0, 0, false);
     return content->anchoredPosition();
 }
 
