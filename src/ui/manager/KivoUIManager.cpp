@@ -559,12 +559,30 @@ class KeepAnimatorStates {
 bool KivoUIManager::CheckForUIVisibility(int startIndex) {
     KivoGameLogic* logic = gameLogic();
     KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
+    // Only a covering screen at or below the start switches anything off: without one, no view's or
+    // table's animators are walked. A screen tells whether it covers from its layout alone; one that
+    // throws on the question is taken to cover.
+    auto mayCover = [&] {
+        for (int i = std::min(startIndex, static_cast<int>(displayedViews.size()) - 1); i >= 0; --i) {
+            KivoIPresentableUIView* v = displayedViews[static_cast<size_t>(i)].get();
+            auto* cover = v && !IsDismissing(v) ? dynamic_cast<KivoIFullScreenCover*>(v) : nullptr;
+            if (!cover) continue;
+            try {
+                if (cover->IsCovering()) return true;
+            } catch (...) {
+                return true;
+            }
+        }
+        return false;
+    };
     KeepAnimatorStates keep;
-    for (const Entry& e : displayedViews)
-        if (auto* c = dynamic_cast<Component*>(e.get())) keep.Add(&c->node());
-    for (KivoIPersistentUI* p : persistentViews)
-        if (auto* c = dynamic_cast<Component*>(p)) keep.Add(&c->node());
-    if (playfield) keep.Add(&playfield->node());
+    if (mayCover()) {
+        for (const Entry& e : displayedViews)
+            if (auto* c = dynamic_cast<Component*>(e.get())) keep.Add(&c->node());
+        for (KivoIPersistentUI* p : persistentViews)
+            if (auto* c = dynamic_cast<Component*>(p)) keep.Add(&c->node());
+        if (playfield) keep.Add(&playfield->node());
+    }
     const bool visible = KivoUIManagerBase::CheckForUIVisibility(startIndex);
     // The table is switched off while a covering screen is up.
     if (playfield) playfield->node().SetActive(visible);

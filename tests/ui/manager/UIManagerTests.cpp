@@ -82,11 +82,12 @@ class SlideView : public Behaviour, public KivoIPresentableUIView {
     void DoFirstUpdate() override {}
 };
 
-/// A view that hides everything below it.
+/// A view that hides everything below it while it covers.
 class CoverView : public SlideView, public KivoIFullScreenCover {
     CORVANE_OBJECT(CoverView, SlideView)
   public:
-    bool IsCovering() override { return true; }
+    bool covering = true;
+    bool IsCovering() override { return covering; }
 };
 
 // Records the layouts it is laid out for instead of moving anything.
@@ -608,6 +609,45 @@ TEST_F(UIManagerTest, AViewHiddenUnderACoverComesBackAsItWasLeftAndStartsOverOnc
     ui->ShowView(results);
     Tick(1.0f);
     EXPECT_FALSE(panel->GetBool("Options")) << "closed while covered, it starts over too";
+}
+
+TEST_F(UIManagerTest, AViewHiddenUnderACoverBelowOneThatDoesNotCoverComesBackAsItWasLeft) {
+    ui->DoFirstUpdate();
+    auto controller = MakeShared<AnimatorController>();
+    AnimatorParameter options;
+    options.name = "Options";
+    controller->parameters = {options};
+    SlideView* results = View("results");
+    auto* panel = results->node().AddComponent<Animator>();
+    panel->setController(controller);
+    auto cover = [&](const char* name, bool covering) {
+        Node* n = Node::Create(name, &ui->node(), &RectTransform::StaticType());
+        n->SetActive(false);
+        auto* view = n->AddComponent<CoverView>();
+        view->covering = covering;
+        return view;
+    };
+    CoverView* settings = cover("settings", false);
+    CoverView* popup = cover("popup", false);
+    ui->ShowView(results);
+    Tick(1.0f);
+    panel->SetBool("Options", true);
+    ui->ShowView(settings);
+    Tick(1.0f);
+    EXPECT_TRUE(results->node().activeSelf()) << "a screen that does not cover hides nothing";
+    EXPECT_TRUE(panel->GetBool("Options"));
+
+    // The screen below the top one covers now: showing the top one hides the results under it.
+    settings->covering = true;
+    ui->ShowView(popup);
+    Tick(1.0f);
+    EXPECT_FALSE(results->node().activeSelf());
+    ui->DismissView(popup);
+    ui->DismissView(settings);
+    Tick(1.0f);
+    EXPECT_TRUE(results->node().activeSelf());
+    EXPECT_TRUE(panel->GetBool("Options")) << "uncovered, the view is as it was left";
+    ui->DismissAllViewsImmediately();
 }
 
 TEST_F(UIManagerTest, CoordinatesAndTheBackKey) {
