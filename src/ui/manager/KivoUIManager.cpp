@@ -245,9 +245,9 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
     if (toolBar) toolBar->DoUpdate(timeVals);
     if (timedEventToolbar && timedEventToolbar->node().activeSelf()) timedEventToolbar->DoUpdate(timeVals);
     if (weeklyEventsPlayfieldButton) weeklyEventsPlayfieldButton->DoUpdate(timeVals);
-    if (KivoEventsHubManager::IsFeatureAvailable())
-        if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
-            button->DoUpdate(timeVals);
+    // The hub looked up once: whether its feature is available is the same question of it.
+    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance(); hub && hub->IsFeatureEnabled())
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) button->DoUpdate(timeVals);
     if (KivoPlayMenuHeaderManager::FeatureIsSupported()) KivoPlayMenuHeaderManager::instance()->DoUpdate(timeVals);
     FollowBottomBarHeight();
 }

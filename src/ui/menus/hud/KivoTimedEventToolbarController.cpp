@@ -601,9 +601,10 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
     if (!e || !e->currentButtonParent || !e->timedEventPlayfieldButtonContainer) return;
     Vector2 shift{0, 0};
-    Ref<KivoEventsHubManager> hub =
-        KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
-    KivoEventsPlayfieldButtonController* button = hub ? hub->eventsPlayfieldButton() : nullptr;
+    // Asked every frame: the hub is looked up once, and its feature asked of it as IsFeatureAvailable would.
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    KivoEventsPlayfieldButtonController* button =
+        hub && hub->IsFeatureEnabled() ? hub->eventsPlayfieldButton() : nullptr;
     bool visible = false;
     RectTransform* events =
         button && button->IsButtonVisibleForCurrentLayout() ? hub->GetPlayfieldButtonRectTransform(visible) : nullptr;
