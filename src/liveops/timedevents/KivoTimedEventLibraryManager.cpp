@@ -16,7 +16,7 @@ REFLECT(KivoTimedEventLibraryManager) {
 
 const std::vector<KivoTimedEventLibraryManager::ManagerCast>& KivoTimedEventLibraryManager::Casts() const {
     // Asked several times a frame: an entry is cast again only when another object stands in it.
-    casts_.resize(eventManagers.size());
+    if (casts_.size() != eventManagers.size()) casts_.resize(eventManagers.size());
     for (size_t i = 0; i < eventManagers.size(); ++i) {
         Behaviour* owner = eventManagers[i].get();
         ManagerCast& cast = casts_[i];
