@@ -12,6 +12,7 @@
 
 #include "engine/base/Exception.h"
 #include "engine/base/Json.h"
+#include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
 #include "platform/DesktopDevice.h"
 #include "platform/PlatformSettings.h"
@@ -153,6 +154,35 @@ TEST(SettingsInputTest, TheLogsLeaveRoomForTheSaves) {
         EXPECT_TRUE(files.Write("KivoPlayerPrefsB.txt", std::string(300000, 'B')));
         EXPECT_TRUE(files.Write("preferences.json", std::string(100000, ' ')));
         Files::SetCurrent(nullptr);
+        StaticReset::RunAll();  // the logs let go of their files, or the folder stays busy
+    }
+    std::system(("umount " + small.string()).c_str());
+}
+
+// The logs see the room that another program takes or gives back, not only what they wrote.
+TEST(SettingsInputTest, TheLogsSeeTheRoomOthersTakeOrGiveBack) {
+    TempFolder folder;
+    fs::path small = folder / "small";
+    fs::create_directories(small);
+    std::string mount = "mount -t tmpfs -o size=3m tmpfs " + small.string() + " 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "a small file system cannot be mounted here";
+    {
+        Files files(small.string());
+        Files::SetCurrent(&files);
+        JsonValue line = JsonValue::MakeObject();
+        line.Set("event", std::string(4000, 'x'));
+        ASSERT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line));
+        // Another program leaves less than the reserve: a few lines more at most.
+        std::ofstream(small / "other.bin") << std::string(1200000, 'o');
+        int written = 0;
+        while (written < 100 && DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line)) ++written;
+        EXPECT_LE(written, 16);
+        EXPECT_FALSE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line)) << "a refusal stands";
+        // Its file gone, the next line is written.
+        fs::remove(small / "other.bin");
+        EXPECT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line));
+        Files::SetCurrent(nullptr);
+        StaticReset::RunAll();  // the logs let go of their files, or the folder stays busy
     }
     std::system(("umount " + small.string()).c_str());
 }

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,11 +46,40 @@ constexpr std::string_view ENVELOPE_KEYS[] = {"td_session_event", "qnes_session_
 // Room kept free for the saves and the preference store, which are written whole each time.
 constexpr uint64_t kReserveBytes = 2u << 20;
 
+// The room above the reserve is looked at again once the lines appended since the last look could
+// have taken half of what it showed, or a second later, rather than at every line: the logs write
+// a line at nearly every event and the room hardly moves between two. Whatever another program
+// takes meanwhile, the logs write at most a few lines between looks, far less than the reserve.
+constexpr uint64_t kUnlookedBytes = 64u << 10;
+constexpr auto kLookStands = std::chrono::seconds(1);
+
+struct RoomLook {
+    std::string folder;
+    std::chrono::steady_clock::time_point at;
+    uint64_t room = 0;      // above the reserve, as last seen
+    uint64_t appended = 0;  // since
+};
+std::optional<RoomLook>& LastLook() {
+    static std::optional<RoomLook> look;
+    return look;
+}
+const StaticReset::Registration resetLook([] { LastLook().reset(); });
+
 bool LeavesReserve(const std::string& folder, uint64_t bytes) {
+    auto& look = LastLook();
+    const auto now = std::chrono::steady_clock::now();
+    if (look && look->folder == folder && now - look->at < kLookStands &&
+        look->appended + bytes <= std::min(look->room / 2, kUnlookedBytes)) {
+        look->appended += bytes;
+        return true;
+    }
+    look.reset();
     struct statvfs fs {};
     if (::statvfs(folder.c_str(), &fs) != 0) return true;
     const uint64_t available = uint64_t(fs.f_bavail) * uint64_t(fs.f_frsize);
-    return available >= kReserveBytes && available - kReserveBytes >= bytes;
+    if (available < kReserveBytes || available - kReserveBytes < bytes) return false;
+    look = RoomLook{folder, now, available - kReserveBytes, bytes};
+    return true;
 }
 
 bool IsEnvelopeKey(std::string_view key) {
