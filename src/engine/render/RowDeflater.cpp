@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -175,7 +176,8 @@ RowDeflater::RowDeflater(const uint8_t* pixels, int width, int height, size_t pi
       upDistance_(rowBytes_ + 1 <= kWindow ? uint32_t(rowBytes_ + 1) : 0),
       guesses_(width_ <= 0xFFFF && height_ <= 0xFFFF) {
     if (guesses_) seen_.assign(size_t(1) << kSeenBits, kUnseen);
-    tokens_.reserve(kBlockTokens + rowBytes_ + width_ / 64 + 2);
+    // A row adds at most a filter byte and four literals a pixel to the tokens gathered before it.
+    tokens_.reset(new uint32_t[kBlockTokens + rowBytes_ + 1]);
 }
 
 RowDeflater::RowDeflater(int width, int height) : RowDeflater(nullptr, width, height, size_t(std::max(width, 0)) * 4) {
@@ -188,7 +190,7 @@ RowDeflater::RowDeflater(int width, int height) : RowDeflater(nullptr, width, he
 
 // Inlined: a picture of fine detail is mostly literals, and a call for each byte cost more than the byte.
 [[gnu::always_inline]] inline void RowDeflater::Literal(uint8_t byte) {
-    tokens_.push_back(byte);
+    tokens_[tokenCount_++] = byte;
     ++litLenCounts_[byte];
 }
 
@@ -197,7 +199,7 @@ void RowDeflater::Match(size_t length, uint32_t distance) {
     while (length > 0) {
         // Pieces of the longest length, none left shorter than the shortest.
         const size_t piece = length <= kMaxMatch ? length : length - kMaxMatch < 3 ? length - 3 : kMaxMatch;
-        tokens_.push_back(kMatch | uint32_t(piece) << 16 | distance);
+        tokens_[tokenCount_++] = kMatch | uint32_t(piece) << 16 | distance;
         ++litLenCounts_[kLengths[piece].symbol];
         ++distCounts_[code.code];
         extraBits_ += kLengths[piece].extraBits + code.extraBits;
@@ -250,14 +252,17 @@ void RowDeflater::AddRow() {
                 }
             }
         }
-        for (size_t i = 0; i < 4; ++i) Literal(at[i]);
+        uint32_t* t = tokens_.get() + tokenCount_;
+        t[0] = at[0], t[1] = at[1], t[2] = at[2], t[3] = at[3];
+        tokenCount_ += 4;
+        ++litLenCounts_[at[0]], ++litLenCounts_[at[1]], ++litLenCounts_[at[2]], ++litLenCounts_[at[3]];
         ++x;
     }
 }
 
 bool RowDeflater::Deflate() {
     if (done_ || (ringRows_ && row_ < height_)) return false;
-    while (row_ < height_ && tokens_.size() < kBlockTokens) AddRow();
+    while (row_ < height_ && tokenCount_ < kBlockTokens) AddRow();
     WriteBlock(row_ == height_);
     done_ = row_ == height_;
     return true;
@@ -267,7 +272,7 @@ bool RowDeflater::Deflate() {
 void RowDeflater::Push() {
     if (done_ || row_ >= height_) return;
     AddRow();
-    if (row_ == height_ || tokens_.size() >= kBlockTokens) WriteBlock(row_ == height_);
+    if (row_ == height_ || tokenCount_ >= kBlockTokens) WriteBlock(row_ == height_);
     done_ = row_ == height_;
 }
 
@@ -338,7 +343,7 @@ void RowDeflater::WriteBlock(bool last) {
         const int symbol = r & 0xFF;
         w.Put(runCodes[symbol] | uint64_t(r >> 8) << runLengths[symbol], runLengths[symbol] + kRunExtraBits[symbol]);
     }
-    for (const uint32_t token : tokens_) {
+    for (const uint32_t token : std::span(tokens_.get(), tokenCount_)) {
         if (!(token & kMatch)) {
             w.Put(litLenCodes[token], litLenLengths[token]);
             continue;
@@ -357,7 +362,7 @@ void RowDeflater::WriteBlock(bool last) {
     bits_ = last ? 0 : w.bits;
     bitCount_ = last ? 0 : w.count;
 
-    tokens_.clear();
+    tokenCount_ = 0;
     std::fill(std::begin(litLenCounts_), std::end(litLenCounts_), 0u);
     std::fill(std::begin(distCounts_), std::end(distCounts_), 0u);
     extraBits_ = 0;

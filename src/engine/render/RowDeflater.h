@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// A raw deflate stream of RGBA rows as a PNG holds them, each after a filter byte of 0 (none),
@@ -48,8 +49,9 @@ class RowDeflater {
     uint32_t upDistance_;  // from a byte to the one above it, its row and filter byte; 0 when too far
     bool guesses_;         // positions fit the table of earlier pixels
     bool done_ = false;
-    std::vector<uint32_t> seen_;  // by two pixels' hash: where they were last met, row << 16 | column
-    std::vector<uint32_t> tokens_;
+    std::vector<uint32_t> seen_;          // by two pixels' hash: where they were last met, row << 16 | column
+    std::unique_ptr<uint32_t[]> tokens_;  // room for a block and a row more, `tokenCount_` of it gathered
+    size_t tokenCount_ = 0;
     uint32_t litLenCounts_[286] = {};
     uint32_t distCounts_[30] = {};
     uint64_t extraBits_ = 0;  // of the lengths and distances gathered
