@@ -559,26 +559,27 @@ class KeepAnimatorStates {
 bool KivoUIManager::CheckForUIVisibility(int startIndex) {
     KivoGameLogic* logic = gameLogic();
     KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
-    // Only a covering screen at or below the start switches anything off: without one, no view's or
-    // table's animators are walked. A screen tells whether it covers from its layout alone; one that
+    // Only a covering screen at or below the start switches anything off: the views under the topmost
+    // one, the persistent views and the table. Their animators are walked, and those of no other view;
+    // without such a screen none are. A screen tells whether it covers from its layout alone; one that
     // throws on the question is taken to cover.
-    auto mayCover = [&] {
+    auto topCover = [&] {
         for (int i = std::min(startIndex, static_cast<int>(displayedViews.size()) - 1); i >= 0; --i) {
             KivoIPresentableUIView* v = displayedViews[static_cast<size_t>(i)].get();
             auto* cover = v && !IsDismissing(v) ? dynamic_cast<KivoIFullScreenCover*>(v) : nullptr;
             if (!cover) continue;
             try {
-                if (cover->IsCovering()) return true;
+                if (cover->IsCovering()) return i;
             } catch (...) {
-                return true;
+                return i;
             }
         }
-        return false;
+        return -1;
     };
     KeepAnimatorStates keep;
-    if (mayCover()) {
-        for (const Entry& e : displayedViews)
-            if (auto* c = dynamic_cast<Component*>(e.get())) keep.Add(&c->node());
+    if (const int cover = topCover(); cover >= 0) {
+        for (int i = 0; i < cover; ++i)
+            if (auto* c = dynamic_cast<Component*>(displayedViews[static_cast<size_t>(i)].get())) keep.Add(&c->node());
         for (KivoIPersistentUI* p : persistentViews)
             if (auto* c = dynamic_cast<Component*>(p)) keep.Add(&c->node());
         if (playfield) keep.Add(&playfield->node());
