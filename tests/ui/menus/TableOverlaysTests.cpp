@@ -230,6 +230,20 @@ TEST_F(TableOverlaysTest, EventBarButtonStepsAboveTheEventsButtonWhereBesideCove
     }
 }
 
+TEST_F(TableOverlaysTest, EventBarIsAsHighAsItsReferenceScaledWhetherItsHeightIsFixedOrStretches) {
+    auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    RectTransform& reference = *bar->currentlyDisplayedElement()->heightReference;
+    reference.setLocalScale({1, 0.5f, 1});
+    EXPECT_FLOAT_EQ(bar->GetHeight(), 120) << "a fixed height under a bar as wide as the screen";
+    // Stretching over the lower half of the bar, 260 high, and 10 more.
+    reference.setAnchors({0, 0}, {1, 0.5f});
+    reference.setSizeDelta({0, 10});
+    EXPECT_FLOAT_EQ(reference.rect().height, 140);
+    EXPECT_FLOAT_EQ(bar->GetHeight(), 70);
+}
+
 TEST_F(TableOverlaysTest, EventBarTurnsBackWhereItStandsAndSlidesOnlyWhenUpright) {
     auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
     ASSERT_NE(bar, nullptr);

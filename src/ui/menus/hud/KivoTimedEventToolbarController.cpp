@@ -536,7 +536,11 @@ void KivoTimedEventToolbarController::SetButtonsInteraction(bool argCanInteract)
 float KivoTimedEventToolbarController::GetHeight() const {
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
     if (!e || !e->heightReference) return 0;
-    return e->heightReference->rect().height * e->heightReference->localScale().y;
+    // Asked every frame for the bottom bar's height: a height whose anchors meet is its size delta,
+    // without the walk up the canvas that the rectangle's stretching width takes.
+    const RectTransform& r = *e->heightReference;
+    const float height = r.anchorMin().y == r.anchorMax().y ? r.sizeDelta().y : r.rect().height;
+    return height * r.localScale().y;
 }
 
 float KivoTimedEventToolbarController::GetToolbarOffset() const {
