@@ -1,6 +1,8 @@
 #include "util/localization/KivoLocalization.h"
 
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/logging/KivoLogger.h"
@@ -418,6 +420,54 @@ std::string KivoLocalization::FormatStored(std::string_view text, const KivoForm
 
 // ---- markup keys
 
+namespace {
+// loc_hash::KeyValue of a key read at run time, its message laid out in place: the compile-time
+// form builds every byte of it through a chain of tests, which cost as much as the digest itself.
+int32_t KeyValueAtRun(std::string_view prefix, std::string_view name) {
+    using loc_hash::kK, loc_hash::kS, loc_hash::Rotl;
+    const size_t length = prefix.size() + name.size();
+    const size_t total = ((length + 8) / 64 + 1) * 64;
+    uint8_t onStack[128];
+    std::unique_ptr<uint8_t[]> onHeap;
+    uint8_t* message = onStack;
+    if (total > sizeof(onStack)) {
+        onHeap.reset(new uint8_t[total]);
+        message = onHeap.get();
+    }
+    if (!prefix.empty()) std::memcpy(message, prefix.data(), prefix.size());
+    if (!name.empty()) std::memcpy(message + prefix.size(), name.data(), name.size());
+    message[length] = 0x80;
+    std::memset(message + length + 1, 0, total - length - 1);
+    const uint64_t bits = uint64_t(length) * 8;
+    for (size_t i = 0; i < 8; ++i) message[total - 8 + i] = uint8_t(bits >> (8 * i));
+    uint32_t a0 = 0x67452301, b0 = 0xefcdab89, c0 = 0x98badcfe, d0 = 0x10325476;
+    for (size_t block = 0; block < total; block += 64) {
+        uint32_t m[16];
+        for (size_t w = 0; w < 16; ++w) {
+            const uint8_t* at = message + block + 4 * w;
+            m[w] = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+        }
+        uint32_t a = a0, b = b0, c = c0, d = d0;
+        auto step = [&](uint32_t f, int i, int g) {
+            f = f + a + kK[i] + m[g];
+            a = d;
+            d = c;
+            c = b;
+            b = b + Rotl(f, kS[i]);
+        };
+        for (int i = 0; i < 16; ++i) step((b & c) | (~b & d), i, i);
+        for (int i = 16; i < 32; ++i) step((d & b) | (~d & c), i, (5 * i + 1) % 16);
+        for (int i = 32; i < 48; ++i) step(b ^ c ^ d, i, (3 * i + 5) % 16);
+        for (int i = 48; i < 64; ++i) step(c ^ (b | ~d), i, (7 * i) % 16);
+        a0 += a;
+        b0 += b;
+        c0 += c;
+        d0 += d;
+    }
+    return static_cast<int32_t>(a0);
+}
+}  // namespace
+
 bool KivoLocalization::ParseKeyText(std::string_view text, LocKey::Type& type, int32_t& value) {
     text = Str::Trim(text);
     size_t dot = text.find('.');
@@ -447,7 +497,7 @@ bool KivoLocalization::ParseKeyText(std::string_view text, LocKey::Type& type, i
     }
     for (char c : name)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    value = loc_hash::KeyValue(LocKey::PrefixOf(type), name);
+    value = KeyValueAtRun(LocKey::PrefixOf(type), name);
     return true;
 }
 

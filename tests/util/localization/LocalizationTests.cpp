@@ -89,6 +89,27 @@ TEST(LocKeyTest, ValuesAreTheDigestOfPrefixAndNameAndDistinct) {
     EXPECT_EQ(int32_t(LocKey::KivoKey(std::string(60, 'A'))), Md5Key("", std::string(60, 'A')));
 }
 
+// A key read from text takes the same value as the compiled key of that name, for every length of
+// message up to three digest blocks: the padding and the length move from block to block at 56 bytes.
+TEST(LocKeyTest, KeysReadFromTextTakeTheDigestOfEveryLength) {
+    static constexpr std::string_view kNameBytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    std::string name;
+    for (size_t length = 1; length <= 150; ++length) {
+        name += kNameBytes[(length * 7) % kNameBytes.size()];
+        for (auto [space, prefix] : {std::pair{"Kivo.", ""}, std::pair{"Game.", "Game"}, std::pair{"Tavo.", "Tavo"}}) {
+            LocKey::Type type{};
+            int32_t value = 0;
+            ASSERT_TRUE(KivoLocalization::ParseKeyText(space + name, type, value)) << space << name;
+            EXPECT_EQ(value, Md5Key(prefix, name)) << space << name;
+        }
+    }
+    LocKey::Type type{};
+    int32_t value = 0;
+    ASSERT_TRUE(KivoLocalization::ParseKeyText(" Game.APPTITLE ", type, value));
+    EXPECT_EQ(type, LocKey::Type::Game);
+    EXPECT_EQ(value, int32_t(LocKey::Game::APPTITLE));
+}
+
 TEST_F(LocalizationTest, StartsInTheDeviceLanguageAndSwitchesOncePerMode) {
     ::setenv("LC_ALL", "de_AT.UTF-8", 1);
     Reset();
