@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <type_traits>
 
 #include "engine/base/EnumNames.h"
 #include "engine/base/Exception.h"
@@ -137,8 +139,38 @@ bool ParseColor(std::string_view text, Color& out, std::string& error, const Val
     return true;
 }
 
+// A whole number written as plain digits, after a minus for a signed type ("-12"), as nearly every
+// one in content is: read where it stands, without the trimming and the culture's forms of the
+// full reading, which give it the same value. False, writing nothing, for every other text.
+template <class T>
+bool PlainInteger(std::string_view text, T& out) {
+    size_t i = 0;
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>) {
+        negative = !text.empty() && text[0] == '-';
+        i = negative ? 1 : 0;
+    }
+    // Eighteen digits never overflow the sum; longer numbers take the full reading.
+    if (i == text.size() || text.size() - i > 18) return false;
+    uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        magnitude = magnitude * 10 + uint64_t(c - '0');
+    }
+    if (negative) {
+        if (magnitude > uint64_t(std::numeric_limits<T>::max()) + 1) return false;
+        out = static_cast<T>(-static_cast<int64_t>(magnitude));
+        return true;
+    }
+    if (magnitude > uint64_t(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(magnitude);
+    return true;
+}
+
 template <class T>
 bool ParseIntegerAs(std::string_view text, void* out, std::string& error) {
+    if (PlainInteger<T>(text, *static_cast<T*>(out))) return true;
     text = Trim(text);
     if constexpr (std::is_signed_v<T>) {
         auto v = ParseLong(text);

@@ -503,6 +503,79 @@ TEST_F(RegistryTest, NumbersInTextReadAsTheCultureReadsThem) {
     }
 }
 
+// Plain whole numbers take a shorter way than the other forms: each type reads every text as the
+// full reading gives it (trimmed, the invariant culture, in range), or fails as it does.
+template <class T>
+void ExpectWholeNumbersReadAsTheCultureReadsThem(const std::vector<std::string>& cases) {
+    for (const std::string& text : cases) {
+        std::optional<T> expected;
+        if constexpr (std::is_signed_v<T>) {
+            if (auto v = ParseLong(Str::Trim(text)))
+                if (*v >= std::numeric_limits<T>::min() && *v <= std::numeric_limits<T>::max()) expected = T(*v);
+        } else {
+            if (auto v = ParseULong(Str::Trim(text)))
+                if (*v <= std::numeric_limits<T>::max()) expected = T(*v);
+        }
+        T got = 0;
+        std::string error;
+        const bool ok = ParseValue(ValueTypeOf<T>(), text, &got, error);
+        ASSERT_EQ(ok, expected.has_value()) << sizeof(T) << " bytes, \"" << text << "\" " << error;
+        if (ok) EXPECT_EQ(got, *expected) << sizeof(T) << " bytes, \"" << text << "\"";
+        if (!ok) EXPECT_FALSE(error.empty()) << "\"" << text << "\"";
+    }
+}
+
+TEST_F(RegistryTest, WholeNumbersInTextReadAsTheCultureReadsThem) {
+    const std::vector<std::string> cases{"0",
+                                         "-0",
+                                         "7",
+                                         "007",
+                                         "-1",
+                                         "+5",
+                                         " 12 ",
+                                         "\xC2\xA0"
+                                         "4",
+                                         "",
+                                         "-",
+                                         "--1",
+                                         "1e3",
+                                         "12a",
+                                         "1,000",
+                                         "1.0",
+                                         "127",
+                                         "128",
+                                         "-128",
+                                         "-129",
+                                         "255",
+                                         "256",
+                                         "32767",
+                                         "-32768",
+                                         "65535",
+                                         "65536",
+                                         "2147483647",
+                                         "2147483648",
+                                         "-2147483648",
+                                         "-2147483649",
+                                         "4294967295",
+                                         "4294967296",
+                                         "999999999999999999",
+                                         "-999999999999999999",
+                                         "9223372036854775807",
+                                         "-9223372036854775808",
+                                         "9223372036854775808",
+                                         "18446744073709551615",
+                                         "18446744073709551616",
+                                         "0000000000000000000001"};
+    ExpectWholeNumbersReadAsTheCultureReadsThem<int8_t>(cases);
+    ExpectWholeNumbersReadAsTheCultureReadsThem<uint8_t>(cases);
+    ExpectWholeNumbersReadAsTheCultureReadsThem<int16_t>(cases);
+    ExpectWholeNumbersReadAsTheCultureReadsThem<uint16_t>(cases);
+    ExpectWholeNumbersReadAsTheCultureReadsThem<int32_t>(cases);
+    ExpectWholeNumbersReadAsTheCultureReadsThem<uint32_t>(cases);
+    ExpectWholeNumbersReadAsTheCultureReadsThem<int64_t>(cases);
+    ExpectWholeNumbersReadAsTheCultureReadsThem<uint64_t>(cases);
+}
+
 TEST_F(RegistryTest, OperationsConvertArgumentsAndBindingsSurviveRemoveAll) {
     Node* n = Node::Create("n");
     auto* h = n->AddComponent<Holder>();
