@@ -28,6 +28,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
+#include "engine/base/StaticReset.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
@@ -101,22 +102,22 @@ KivoUIManager::KivoUIManager()
     activeGenieEffectTweeners.reserve(1);
 }
 
-Ref<KivoUIManager> KivoUIManager::instance() {
-    // Asked many times a frame: the cast is kept while the same manager stands (a Ref to a
-    // destroyed one is null, so a new manager at its address is cast again).
-    static Ref<KivoUIManagerBase> castFrom;
-    static Ref<KivoUIManager> cast;
-    Ref<KivoUIManagerBase> base = KivoUIManagerBase::instance();
-    if (!base) return {};
-    if (castFrom.get() != base.get()) {
-        cast = base.As<KivoUIManager>();
-        castFrom = base;
-    }
-    return cast;
+namespace {
+// The manager the base registered, held as this class beside the base's own hold: set as it registers
+// and cleared as it goes. Asked many times a frame, it is a handle copied instead of the base looked up
+// and its cast checked.
+Ref<KivoUIManager>& Registered() {
+    static Ref<KivoUIManager> registered;
+    static const StaticReset::Registration reset([] { Registered().reset(); });
+    return registered;
 }
+}  // namespace
+
+Ref<KivoUIManager> KivoUIManager::instance() { return Registered(); }
 
 void KivoUIManager::OnCreated() {
     KivoUIManagerBase::OnCreated();
+    if (KivoUIManagerBase::instance().get() == this) Registered() = Ref<KivoUIManager>(this);
     setCurrentLayout(KivoLayout{});
     CheckCurrentLayout();
 }
@@ -126,6 +127,7 @@ void KivoUIManager::OnDestroyed() {
         if (KivoUserSettings* settings = gm->baseSettings())
             settings->handedness.onValueChanged() -= {this, &KivoUIManager::OnHandednessChanged};
     KivoUIManagerBase::OnDestroyed();
+    if (Registered().get() == this) Registered().reset();
 }
 
 KivoFirebaseRemoteConfig* KivoUIManager::firebaseRemoteConfig() const {

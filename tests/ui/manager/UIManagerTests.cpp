@@ -998,6 +998,17 @@ TEST_F(UIManagerTest, TheManagerIsFoundAsItStandsAfterOneTakesAnothersPlace) {
     auto* next = root->AddComponent<TestUIManager>();
     EXPECT_EQ(KivoUIManager::instance().get(), next);
     ui = next;
+
+    // One made while another stands is refused, and stays unfound once the other goes.
+    Node* spareRoot = Node::Create("Spare UI", nullptr, &RectTransform::StaticType());
+    spareRoot->AddComponent<Canvas>();
+    ExpectError("Singleton object already exists!");
+    auto* spare = spareRoot->AddComponent<TestUIManager>();
+    EXPECT_EQ(KivoUIManager::instance().get(), ui);
+    DestroyImmediate(root);
+    EXPECT_FALSE(KivoUIManagerBase::instance());
+    EXPECT_FALSE(KivoUIManager::instance());
+    ui = spare;
 }
 
 TEST_F(UIManagerTest, TheStackAnswersWhatItShowsNowAsViewsComeAndGo) {
