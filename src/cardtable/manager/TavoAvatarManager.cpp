@@ -2,7 +2,6 @@
 
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "engine/base/StringUtil.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
@@ -53,8 +52,7 @@ Shared<Sprite> TavoAvatarManager::RenderOnlineAvatarForData(TavoOnlineAvatarData
     const std::string hash = data.GetHashFromComponentDefinitions();
     if (!entry.lastRenderedHash.empty() && hash == entry.lastRenderedHash) return entry.sprite;
     entry.renderer->SetComponentsFromAvatarData(data);
-    Shared<RenderTarget> target = entry.renderer->RenderAvatarIfNeeded(true);
-    if (!target) {
+    if (!entry.renderer->baseAsset) {
         entry.renderer->Cleanup();
         if (!returnEmptyOnError) return {};
         const Color32 clear(0, 0, 0, 0);
@@ -62,8 +60,7 @@ Shared<Sprite> TavoAvatarManager::RenderOnlineAvatarForData(TavoOnlineAvatarData
         entry.lastRenderedHash.clear();
         return entry.sprite;
     }
-    Shared<Texture> texture = target->ToTexture();
-    RenderTarget::ReleaseTemporary(target);
+    Shared<Texture> texture = entry.renderer->RenderAvatarTexture();
     entry.renderer->Cleanup();
     if (!texture) return {};
     texture->setFilterMode(FilterMode::Trilinear);

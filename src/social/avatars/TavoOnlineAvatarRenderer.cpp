@@ -1,8 +1,10 @@
 #include "social/avatars/TavoOnlineAvatarRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -58,24 +60,14 @@ const PrimedBase* PrimedFor(const Shared<Texture>& base) {
     return nullptr;
 }
 
-const Layer* LayerOf(const Shared<Texture>& texture) {
-    std::vector<Layer>& known = KnownLayers();
-    std::erase_if(known, [](const Layer& l) { return !l.texture.lock(); });
-    for (const Layer& l : known)
-        if (l.texture.lock().get() == texture.get() && l.version == texture->version()) return &l;
-    std::erase_if(known, [&](const Layer& l) { return l.texture.lock().get() == texture.get(); });
-    if (!texture->isReadable() || texture->format() != TextureFormat::RGBA32) return nullptr;
-    const int w = texture->width(), h = texture->height();
-    // A picture on the GPU already is drawn from there and read back for the look. One that is not
-    // is decoded for the look without keeping a copy, and only its window goes up: power-of-two sides
-    // as the picture's own, so that it is sampled as the picture would be.
-    const bool windowed =
-        !texture->glName() && !texture->hasMipmaps() && Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h);
-    if (!windowed) texture->Bind();
-    static PixelBytes scratch;
-    const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
-    if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
-    Layer l{texture, texture->version(), w, h, -1, -1};
+// The bounds of the texels that are not fully transparent, in texel rows from the bottom; none when
+// xMax < 0.
+struct Covered {
+    int xMin, yMin, xMax, yMax;
+};
+
+Covered CoveredTexels(std::span<const uint8_t> bytes, int w, int h) {
+    Covered c{w, h, -1, -1};
     auto alpha = [&](int x, int y) { return bytes[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
     // Mostly clear, a picture is looked at two texels' alphas at a time for rows that cover nothing,
     // and between the first and the last row that cover any only outside the columns found so far.
@@ -105,8 +97,30 @@ const Layer* LayerOf(const Shared<Texture>& texture) {
             while (last > xMax && alpha(last, y) == 0) --last;
             xMax = last;
         }
-        l.xMin = xMin, l.yMin = yMin, l.xMax = xMax, l.yMax = yMax;
+        c = {xMin, yMin, xMax, yMax};
     }
+    return c;
+}
+
+const Layer* LayerOf(const Shared<Texture>& texture) {
+    std::vector<Layer>& known = KnownLayers();
+    std::erase_if(known, [](const Layer& l) { return !l.texture.lock(); });
+    for (const Layer& l : known)
+        if (l.texture.lock().get() == texture.get() && l.version == texture->version()) return &l;
+    std::erase_if(known, [&](const Layer& l) { return l.texture.lock().get() == texture.get(); });
+    if (!texture->isReadable() || texture->format() != TextureFormat::RGBA32) return nullptr;
+    const int w = texture->width(), h = texture->height();
+    // A picture on the GPU already is drawn from there and read back for the look. One that is not
+    // is decoded for the look without keeping a copy, and only its window goes up: power-of-two sides
+    // as the picture's own, so that it is sampled as the picture would be.
+    const bool windowed =
+        !texture->glName() && !texture->hasMipmaps() && Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h);
+    if (!windowed) texture->Bind();
+    static PixelBytes scratch;
+    const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
+    if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
+    const Covered c = CoveredTexels(bytes, w, h);
+    Layer l{texture, texture->version(), c.xMin, c.yMin, c.xMax, c.yMax};
     if (windowed && l.xMax >= 0) {
         const int ww = Mathf::NextPowerOfTwo(l.xMax - l.xMin + 1), wh = Mathf::NextPowerOfTwo(l.yMax - l.yMin + 1);
         l.windowX = std::min(l.xMin, w - ww);
@@ -128,6 +142,108 @@ Material* TintMaterial() {
     if (!material)
         if (Shared<Shader> shader = Shader::Find("Sprites/Default")) material = Material::Create(shader);
     return material.get();
+}
+
+// A layer's covered texels for blending on the CPU: the block from (xMin, yMin), row after row.
+// Kept while a batch of avatars is drawn, as the layers' windows are.
+struct Texels {
+    WeakShared<Texture> texture;
+    uint64_t version;
+    Covered covered;
+    std::vector<Color32> block;
+};
+
+// Each apart, so that one found stays where it is while others are added.
+std::vector<std::unique_ptr<Texels>>& KnownTexels() {
+    static std::vector<std::unique_ptr<Texels>> known;
+    return known;
+}
+
+const Texels* TexelsOf(const Shared<Texture>& texture) {
+    std::vector<std::unique_ptr<Texels>>& known = KnownTexels();
+    for (const auto& t : known)
+        if (t->texture.lock().get() == texture.get() && t->version == texture->version()) return t.get();
+    std::erase_if(known, [&](const auto& t) { return t->texture.lock().get() == texture.get(); });
+    if (!texture->isReadable() || texture->format() != TextureFormat::RGBA32) return nullptr;
+    const int w = texture->width(), h = texture->height();
+    static PixelBytes scratch;
+    const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
+    if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
+    auto t = std::make_unique<Texels>(Texels{texture, texture->version(), CoveredTexels(bytes, w, h), {}});
+    const Covered& c = t->covered;
+    if (c.xMax >= 0) {
+        const int cw = c.xMax - c.xMin + 1;
+        t->block.resize(size_t(cw) * size_t(c.yMax - c.yMin + 1));
+        const auto* texels = reinterpret_cast<const Color32*>(bytes.data());
+        for (int y = c.yMin; y <= c.yMax; ++y)
+            std::memcpy(&t->block[size_t(y - c.yMin) * size_t(cw)], texels + size_t(y) * size_t(w) + size_t(c.xMin),
+                        size_t(cw) * sizeof(Color32));
+    }
+    known.push_back(std::move(t));
+    return known.back().get();
+}
+
+// A base blended over the clear, kept while a batch is open, as the GPU's primed bases are.
+struct BlendedBase {
+    WeakShared<Texture> base;
+    uint64_t version;
+    std::vector<Color32> pixels;
+};
+
+std::vector<BlendedBase>& BlendedBases() {
+    static std::vector<BlendedBase> blended;
+    return blended;
+}
+
+// The sprite shader's blend on an 8-bit target, done as the GPU's rasteriser does it: colour by the
+// source's alpha and its complement, alpha by one and the complement, each product a * b / 255
+// rounded its way.
+int MulUnorm8(int a, int b) {
+    const int t = a * b;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+void BlendOver(Color32& dst, Color32 src) {
+    const int a = src.a, inverse = 255 - a;
+    auto colour = [&](uint8_t s, uint8_t d) { return uint8_t(std::min(255, MulUnorm8(s, a) + MulUnorm8(d, inverse))); };
+    dst = {colour(src.r, dst.r), colour(src.g, dst.g), colour(src.b, dst.b),
+           uint8_t(std::min(255, a + MulUnorm8(dst.a, inverse)))};
+}
+
+// A tint's channel as a table of what each 8-bit texel value becomes: the product in 16-bit steps,
+// back to 8 bits rounded. The GPU's own may differ from it by one step at a value.
+std::array<uint8_t, 256> TintTable(float tint) {
+    const uint32_t factor = uint32_t(std::clamp(tint, 0.0f, 1.0f) * 65535.0f);
+    std::array<uint8_t, 256> table;
+    for (uint32_t v = 0; v < 256; ++v) {
+        const uint32_t product = (v * 257 * factor) >> 16;
+        table[v] = uint8_t((product * 255 + 32767) / 65535);
+    }
+    return table;
+}
+
+// Only the covered block is walked: a transparent texel leaves what lies below it, an opaque one
+// replaces it. The tint leaves alpha as it is.
+void BlendLayer(std::vector<Color32>& pixels, int w, const Texels& layer, const Color& tint) {
+    const Covered& c = layer.covered;
+    if (c.xMax < 0) return;
+    const bool white = tint.r == 1 && tint.g == 1 && tint.b == 1;
+    std::array<uint8_t, 256> red{}, green{}, blue{};
+    if (!white) red = TintTable(tint.r), green = TintTable(tint.g), blue = TintTable(tint.b);
+    const int cw = c.xMax - c.xMin + 1;
+    for (int y = c.yMin; y <= c.yMax; ++y) {
+        const Color32* from = &layer.block[size_t(y - c.yMin) * size_t(cw)];
+        Color32* to = &pixels[size_t(y) * size_t(w) + size_t(c.xMin)];
+        for (int x = 0; x < cw; ++x) {
+            Color32 texel = from[x];
+            if (texel.a == 0) continue;
+            if (!white) texel = {red[texel.r], green[texel.g], blue[texel.b], texel.a};
+            if (texel.a == 255)
+                to[x] = texel;
+            else
+                BlendOver(to[x], texel);
+        }
+    }
 }
 }  // namespace
 
@@ -171,6 +287,67 @@ TavoOnlineAvatarRenderer::LayerBatch::~LayerBatch() {
     std::erase_if(KnownLayers(), [](const Layer& l) { return bool(l.window); });
     for (const PrimedBase& p : PrimedBases()) RenderTarget::ReleaseTemporary(p.target);
     PrimedBases().clear();
+    KnownTexels().clear();
+    BlendedBases().clear();
+}
+
+Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
+    // The GPU draws with the sprite shader: without it, it is left to draw the layers its own way.
+    if (!TintMaterial()) return {};
+    const int w = baseAsset->width(), h = baseAsset->height();
+    const Shared<TavoAvatarHairColor> hairColor = avatarData.hairColorDefinition();
+    struct Part {
+        const Shared<Texture>* texture;
+        Color tint;
+        const Texels* texels = nullptr;
+    };
+    Part parts[] = {{&baseAsset, Color(1, 1, 1, 1)},
+                    {&hairstyleAsset, hairColor ? hairColor->color : Color(0, 0, 0, 1)},
+                    {&overlayAsset, Color(1, 1, 1, 1)},
+                    {&hatAsset, Color(1, 1, 1, 1)}};
+    // A see-through hair colour changes the hair's alpha too: it is left to the GPU.
+    if (parts[1].tint.a != 1) return {};
+    // A layer of another size is stretched over the picture, sampled by its own filter: the GPU's.
+    for (Part& p : parts) {
+        const Shared<Texture>& texture = *p.texture;
+        if (!texture) continue;
+        if (texture->width() != w || texture->height() != h || !(p.texels = TexelsOf(texture))) return {};
+    }
+    std::vector<BlendedBase>& blended = BlendedBases();
+    auto same = [&](const BlendedBase& b) {
+        return b.base.lock().get() == baseAsset.get() && b.version == baseAsset->version();
+    };
+    auto primed = std::find_if(blended.begin(), blended.end(), same);
+    std::vector<Color32> pixels;
+    if (primed != blended.end()) {
+        pixels = primed->pixels;
+    } else {
+        // The target is cleared to a transparent grey first.
+        pixels.assign(size_t(w) * size_t(h), Color32(128, 128, 128, 0));
+        BlendLayer(pixels, w, *parts[0].texels, parts[0].tint);
+        // This avatar's own batch is one; another open means more avatars may follow.
+        if (openBatches > 1) {
+            std::erase_if(blended, [&](const BlendedBase& b) { return b.base.lock().get() == baseAsset.get(); });
+            blended.push_back({baseAsset, baseAsset->version(), pixels});
+        }
+    }
+    for (size_t i = 1; i < std::size(parts); ++i)
+        if (parts[i].texels) BlendLayer(pixels, w, *parts[i].texels, parts[i].tint);
+    return Texture::FromPixels(w, h, pixels);
+}
+
+Shared<Texture> TavoOnlineAvatarRenderer::RenderAvatarTexture() {
+    if (!baseAsset) return {};
+    {
+        // A lone avatar lets go of its layers' texels once blended; a batch keeps them for the next.
+        const LayerBatch layers;
+        if (Shared<Texture> blended = BlendAvatarOnCpu()) return blended;
+    }
+    Shared<RenderTarget> target = RenderAvatarIfNeeded(true);
+    if (!target) return {};
+    Shared<Texture> texture = target->ToTexture();
+    RenderTarget::ReleaseTemporary(target);
+    return texture;
 }
 
 Shared<RenderTarget> TavoOnlineAvatarRenderer::RenderAvatarIfNeeded(bool temporary) {

@@ -18,8 +18,8 @@ class TavoOnlineAvatarRenderer {
     Shared<RenderTarget> renderedAvatar;
     std::string renderedAvatarHash;
 
-    /// While one lives, the avatars drawn share their layers' pictures: each goes up to the GPU once
-    /// for all of them, and is let go of as the last batch ends.
+    /// While one lives, the avatars drawn share their layers' pictures: each is decoded, or goes up to
+    /// the GPU, once for all of them, and is let go of as the last batch ends.
     class LayerBatch {
       public:
         LayerBatch();
@@ -42,5 +42,12 @@ class TavoOnlineAvatarRenderer {
     /// A temporary target belongs to the caller; otherwise the kept one, redrawn only when the
     /// hash changed. Null without a base picture.
     Shared<RenderTarget> RenderAvatarIfNeeded(bool temporary);
+    /// The avatar as a readable texture of the base's size, null without a base picture. Blended on
+    /// the CPU from the layers' texels as the GPU would draw them, without drawing and reading it
+    /// back; drawn when a layer cannot be read or is of another size.
+    Shared<Texture> RenderAvatarTexture();
     void Cleanup();
+
+  private:
+    Shared<Texture> BlendAvatarOnCpu();
 };

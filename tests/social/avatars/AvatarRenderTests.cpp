@@ -2,10 +2,15 @@
 // or not yet, a transparent stand-in for a missing base, tinted hair, hats, and the hat operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 #include "support/Testing.h"
 
 #include "cardtable/manager/TavoAvatarManager.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTestHost.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -306,6 +311,87 @@ TEST_F(AvatarRenderTest, AvatarsOfABatchOnOneBaseDrawAsEachDoesAlone) {
         EXPECT_EQ(render(1, 3), render(1, 3)) << "and is kept in turn";
     }
     EXPECT_EQ(render(1, 4), changed) << "alone";
+}
+
+// Blended on the CPU, an avatar has the texels the GPU draws for it: parts of every alpha over every
+// kind of texel below, parts covering blocks of the picture or nothing, drawn alone or in a batch that
+// starts them from their base blended once. Hair in a colour may come out one step off a value of
+// the GPU's, whose products round their own way; a see-through colour is left to the GPU.
+TEST_F(AvatarRenderTest, BlendedAvatarsHaveTheTexelsTheGpuDraws) {
+    constexpr int kSide = 64;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    // Alphas of every value, with the clear and the opaque ones that parts are mostly made of.
+    auto picture = [&](auto covers) {
+        std::vector<Color32> texels(kSide * kSide, Color32(40, 80, 120, 0));
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                if (!covers(x, y)) continue;
+                const uint32_t r = next();
+                const uint8_t alpha = r % 4 == 0 ? 0 : r % 4 == 1 ? 255 : uint8_t(next());
+                texels[size_t(y * kSide + x)] = Color32(uint8_t(next()), uint8_t(next()), uint8_t(next()), alpha);
+            }
+        return Texture::FromPixels(kSide, kSide, texels);
+    };
+    auto base = Part<PictureBase>(1);
+    base->picture = picture([](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900; });
+    auto hair = Part<PictureHair>(2);
+    hair->picture = picture([](int x, int y) { return y >= 30 && x >= 10 && x < 50; });
+    auto overlay = Part<PictureOverlay>(3);
+    overlay->picture = picture([](int, int y) { return y < 20; });
+    auto hat = Part<PictureHat>(4);
+    hat->picture = picture([](int x, int y) { return y >= 44 && x >= 5; });
+    auto bare = Part<PictureHat>(5);
+    bare->picture = picture([](int, int) { return false; });
+    struct Hair {
+        const char* what;
+        std::optional<Color> colour;
+        int steps;
+    };
+    const Hair hairs[] = {{"no colour", std::nullopt, 0},
+                          {"white", Color(1, 1, 1, 1), 0},
+                          {"blue", Color(0.2f, 0.35f, 0.9f, 1), 1},
+                          {"orange", Color(1, 0.5f, 0.25f, 1), 1},
+                          {"brown", Color(0.545f, 0.271f, 0.075f, 1), 1},
+                          {"see-through", Color(0.98f, 0.86f, 0.52f, 0.5f), 0}};
+    for (bool batched : {false, true}) {
+        std::optional<TavoOnlineAvatarRenderer::LayerBatch> batch;
+        if (batched) batch.emplace();
+        for (size_t i = 0; i < std::size(hairs); ++i) {
+            const std::string what = std::string(batched ? "batched, " : "alone, ") + hairs[i].what;
+            TavoOnlineAvatarRenderer r;
+            r.SetBase(base);
+            r.SetHairstyle(hair);
+            Shared<TavoAvatarHairColor> colour;
+            if (hairs[i].colour) {
+                colour = Part<TavoAvatarHairColor>(10 + int(i));
+                colour->color = *hairs[i].colour;
+            }
+            r.SetHairColor(colour);
+            r.SetOverlay(i % 2 ? overlay : nullptr);
+            r.SetHat(i % 3 == 2 ? bare : hat);
+            Shared<RenderTarget> target = r.RenderAvatarIfNeeded(true);
+            ASSERT_TRUE(target) << what;
+            const std::vector<Color32> drawn = target->ToTexture()->GetPixels32();
+            RenderTarget::ReleaseTemporary(target);
+            const Shared<Texture> blended = r.RenderAvatarTexture();
+            ASSERT_TRUE(blended) << what;
+            ASSERT_EQ(blended->width(), kSide) << what;
+            const std::vector<Color32> texels = blended->GetPixels32();
+            int off = 0;
+            for (size_t t = 0; t < texels.size(); ++t) {
+                const Color32 a = texels[t], b = drawn[t];
+                const int steps =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                if (steps > hairs[i].steps && off++ < 3)
+                    ADD_FAILURE() << what << " at " << t % kSide << "," << t / kSide << ": " << steps << " steps off";
+            }
+            EXPECT_EQ(off, 0) << what;
+        }
+    }
 }
 
 TEST_F(AvatarRenderTest, AMissingBaseGivesNothingOrATransparentStandIn) {
