@@ -1,24 +1,49 @@
 #include "engine/render/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 std::optional<std::string> FileIO::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+    // The size the file gives, read at once: images, shaders and content are read this way by the
+    // hundred as the game starts, and a stream copied through a string stream cost more than the
+    // reading. A file of no stated size (a pipe, a kernel file) is read on to its end; a folder
+    // reads as nothing, as a stream gives it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return std::string();
+    const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
+    std::string out(sized ? size_t(st.st_size) : size_t(0), '\0');
+    size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            if (sized) break;
+            out.resize(std::max<size_t>(out.size() * 2, 4096));
+        }
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        have += size_t(n);
+    }
+    out.resize(have);
+    return out;
 }
 
 bool FileIO::WriteAtomic(const std::string& path, std::string_view data, std::string* error) {

@@ -8,6 +8,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/Files.h"
 #include "engine/host/PreferenceStore.h"
+#include "engine/render/FileIO.h"
 #include "support/Testing.h"
 
 TEST(Files, WritesReadsListsAndDeletesInsideTheFolder) {
@@ -26,6 +27,27 @@ TEST(Files, WritesReadsListsAndDeletesInsideTheFolder) {
     EXPECT_EQ(files.Size("photos/a.png"), 1);
     EXPECT_TRUE(files.Delete("photos"));
     EXPECT_FALSE(files.Exists("photos/a.png"));
+}
+
+// A file reads whole and byte for byte at any size, one of no stated size (a kernel file) to its
+// end, a folder as nothing, and a missing file not at all.
+TEST(Files, FilesReadWholeAtAnySize) {
+    TempFolder dir;
+    for (size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(200000)}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = char((i * 131 + 7) & 0xFF);
+        const std::string path = (dir / ("f" + std::to_string(size))).string();
+        ASSERT_TRUE(FileIO::WriteAtomic(path, bytes));
+        const std::optional<std::string> back = FileIO::Read(path);
+        ASSERT_TRUE(back) << size;
+        EXPECT_TRUE(*back == bytes) << size;
+    }
+    const std::optional<std::string> status = FileIO::Read("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_EQ(status->back(), '\n');
+    EXPECT_EQ(FileIO::Read(dir.path().string()), std::string());
+    EXPECT_FALSE(FileIO::Read((dir / "missing").string()));
 }
 
 TEST(Files, PathsThatLeaveTheFolderAreRefused) {
