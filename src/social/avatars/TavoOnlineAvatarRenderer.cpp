@@ -234,14 +234,26 @@ void BlendLayer(std::vector<Color32>& pixels, int w, const Texels& layer, const 
     for (int y = c.yMin; y <= c.yMax; ++y) {
         const Color32* from = &layer.block[size_t(y - c.yMin) * size_t(cw)];
         Color32* to = &pixels[size_t(y) * size_t(w) + size_t(c.xMin)];
-        for (int x = 0; x < cw; ++x) {
+        for (int x = 0; x < cw;) {
             Color32 texel = from[x];
-            if (texel.a == 0) continue;
+            if (texel.a == 0) {
+                ++x;
+                continue;
+            }
+            if (white && texel.a == 255) {
+                // Parts are mostly opaque runs: copied whole.
+                int end = x + 1;
+                while (end < cw && from[end].a == 255) ++end;
+                std::memcpy(to + x, from + x, size_t(end - x) * sizeof(Color32));
+                x = end;
+                continue;
+            }
             if (!white) texel = {red[texel.r], green[texel.g], blue[texel.b], texel.a};
             if (texel.a == 255)
                 to[x] = texel;
             else
                 BlendOver(to[x], texel);
+            ++x;
         }
     }
 }
