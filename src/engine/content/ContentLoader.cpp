@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_set>
@@ -12,6 +11,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Xml.h"
+#include "engine/render/FileIO.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Event.h"
@@ -91,15 +91,10 @@ ContentLoader::TextCheck& textCheck() {
 }
 
 std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw FileNotFoundException("Cannot read " + file);
-    // One read of the whole file, not a stream copied into a string.
-    const std::streamoff size = in.tellg();
-    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    in.seekg(0);
-    if (!text.empty() && !in.read(text.data(), static_cast<std::streamsize>(text.size())))
-        throw IOException("Cannot read " + file);
-    return text;
+    // One read of the whole file, without a stream set up and seeked about for it.
+    std::optional<std::string> text = FileIO::Read(file);
+    if (!text) throw FileNotFoundException("Cannot read " + file);
+    return std::move(*text);
 }
 
 /// A value of a field's type to parse content text into before it is written, on the stack when it
