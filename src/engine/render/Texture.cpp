@@ -181,9 +181,53 @@ __attribute__((target("ssse3"))) uint32_t Adler32Wide(uint32_t adler, const uint
 }
 #endif
 
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline uint32_t Sum32(__m256i v) {
+    __m128i s = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
+    return uint32_t(_mm_cvtsi128_si32(s));
+}
+
+// The same sums 64 bytes a step where the processor has AVX2, the tail left to the 32-byte steps:
+// a packed atlas's rows are megabytes, most of them clear.
+__attribute__((target("avx2"))) uint32_t Adler32Wider(uint32_t adler, const uint8_t* p, size_t n) {
+    constexpr uint32_t kBase = 65521;
+    constexpr size_t kRun = 5552 / 64 * 64;
+    uint32_t a = adler & 0xFFFF, b = adler >> 16;
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi16(1);
+    // The weight of each byte of a 64-byte step in b: the first counts 64 times, the last once.
+    const __m256i first = _mm256_setr_epi8(64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46,
+                                           45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33);
+    const __m256i second = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                            13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    while (n >= 64) {
+        size_t steps = std::min(n, kRun) / 64;
+        n -= steps * 64;
+        b += a * 64 * uint32_t(steps);
+        __m256i va = zero, before = zero, vb = zero;
+        do {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+            before = _mm256_add_epi32(before, va);
+            va = _mm256_add_epi32(va, _mm256_add_epi32(_mm256_sad_epu8(lo, zero), _mm256_sad_epu8(hi, zero)));
+            vb = _mm256_add_epi32(vb, _mm256_madd_epi16(_mm256_maddubs_epi16(lo, first), ones));
+            vb = _mm256_add_epi32(vb, _mm256_madd_epi16(_mm256_maddubs_epi16(hi, second), ones));
+            p += 64;
+        } while (--steps);
+        vb = _mm256_add_epi32(vb, _mm256_slli_epi32(before, 6));
+        a = (a + Sum32(va)) % kBase;
+        b = (b + Sum32(vb)) % kBase;
+    }
+    return Adler32Wide((b << 16) | a, p, n);
+}
+#endif
+
 uint32_t Adler32(uint32_t adler, const uint8_t* p, size_t n) {
 #if defined(__x86_64__)
+    static const bool wider = __builtin_cpu_supports("avx2");
     static const bool wide = __builtin_cpu_supports("ssse3");
+    if (wider && n >= 64) return Adler32Wider(adler, p, n);
     if (wide) return Adler32Wide(adler, p, n);
 #endif
     while (n > 0) {

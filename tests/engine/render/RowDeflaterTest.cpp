@@ -133,6 +133,31 @@ TEST(RowDeflater, ZlibInflatesTheRowsOfEveryPicture) {
     }
 }
 
+// The file's checksum holds for rows of every length around the checksum's wide steps, written as
+// they stand and each against its left neighbour: zlib's own inflating checks it.
+TEST(RowDeflater, TheFilesChecksumHoldsForRowsOfEveryLength) {
+    for (int width = 1; width <= 70; ++width)
+        for (int height : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height);
+            const Picture p = Make(width, height, Kind::Noise);
+            for (bool leftFilter : {false, true}) {
+                const std::vector<uint8_t> png = Texture::EncodeRowsToPNG(p.bytes, p.width, p.height, leftFilter);
+                std::vector<uint8_t> stream;
+                for (size_t at = 8; at + 12 <= png.size();) {
+                    const uint32_t size = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 |
+                                          uint32_t(png[at + 2]) << 8 | uint32_t(png[at + 3]);
+                    if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+                        stream.insert(stream.end(), png.begin() + long(at) + 8, png.begin() + long(at) + 8 + size);
+                    at += 12 + size;
+                }
+                std::vector<uint8_t> rows(size_t(height) * (size_t(width) * 4 + 1));
+                uLongf got = uLongf(rows.size());
+                EXPECT_EQ(uncompress(rows.data(), &got, stream.data(), uLong(stream.size())), Z_OK) << leftFilter;
+                EXPECT_EQ(got, rows.size()) << leftFilter;
+            }
+        }
+}
+
 // A picture written as its rows stand and larger than the quick decoding takes (read through
 // SDL, as a card atlas of every face is) reads back pixel for pixel.
 TEST(RowDeflater, ALargeAtlasReadsBackThroughTheOtherDecoder) {
