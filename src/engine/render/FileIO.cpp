@@ -12,11 +12,13 @@
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> FileIO::Read(const std::string& path) {
-    // The size the file gives, read at once: images, shaders and content are read this way by the
-    // hundred as the game starts, and a stream copied through a string stream cost more than the
-    // reading. A file of no stated size (a pipe, a kernel file) is read on to its end; a folder
-    // reads as nothing, as a stream gives it.
+namespace {
+// The size the file gives, read at once: images, shaders and content are read this way by the
+// hundred as the game starts, and a stream copied through a string stream cost more than the
+// reading. A file of no stated size (a pipe, a kernel file) is read on to its end; a folder
+// reads as nothing, as a stream gives it.
+template <class Bytes>
+std::optional<Bytes> ReadWhole(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct Closer {
@@ -25,9 +27,9 @@ std::optional<std::string> FileIO::Read(const std::string& path) {
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return std::nullopt;
-    if (S_ISDIR(st.st_mode)) return std::string();
+    if (S_ISDIR(st.st_mode)) return Bytes();
     const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
-    std::string out(sized ? size_t(st.st_size) : size_t(0), '\0');
+    Bytes out(sized ? size_t(st.st_size) : size_t(0), 0);
     size_t have = 0;
     for (;;) {
         if (have == out.size()) {
@@ -44,6 +46,13 @@ std::optional<std::string> FileIO::Read(const std::string& path) {
     }
     out.resize(have);
     return out;
+}
+}  // namespace
+
+std::optional<std::string> FileIO::Read(const std::string& path) { return ReadWhole<std::string>(path); }
+
+std::optional<std::vector<uint8_t>> FileIO::ReadBytes(const std::string& path) {
+    return ReadWhole<std::vector<uint8_t>>(path);
 }
 
 bool FileIO::WriteAtomic(const std::string& path, std::string_view data, std::string* error) {

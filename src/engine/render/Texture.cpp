@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -1019,19 +1020,18 @@ Shared<Texture> Texture::Load(const std::string& path, bool mipmaps) {
 }
 
 Shared<Texture> Texture::LoadOnDemand(const std::string& path, bool mipmaps) {
-    auto data = FileIO::Read(path);
+    auto data = FileIO::ReadBytes(path);
     if (!data) {
         Log::Error("Cannot read image file " + path);
         return nullptr;
     }
-    std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(data->data()), data->size()};
     int w = 0, h = 0;
-    if (!IsPng(bytes)) return Load(path, mipmaps);
-    if (!WholePngSize(bytes, w, h)) {
+    if (!IsPng(*data)) return Load(path, mipmaps);
+    if (!WholePngSize(*data, w, h)) {
         Log::Error("Cannot load image file " + path + ": not a whole PNG");
         return nullptr;
     }
-    auto t = KeptEncoded(bytes, w, h, mipmaps);
+    auto t = KeptEncoded(std::move(*data), w, h, mipmaps);
     t->name = BaseName(path);
     return t;
 }
@@ -1039,15 +1039,24 @@ Shared<Texture> Texture::LoadOnDemand(const std::string& path, bool mipmaps) {
 Shared<Texture> Texture::DecodeOnDemand(std::span<const uint8_t> bytes, bool mipmaps) {
     int w = 0, h = 0;
     if (!IsPng(bytes) || !WholePngSize(bytes, w, h)) return Decode(bytes, mipmaps);
-    return KeptEncoded(bytes, w, h, mipmaps);
+    return KeptEncoded(std::vector<uint8_t>(bytes.begin(), bytes.end()), w, h, mipmaps);
 }
 
-Shared<Texture> Texture::KeptEncoded(std::span<const uint8_t> bytes, int width, int height, bool mipmaps) {
+Shared<Texture> Texture::KeptEncoded(std::vector<uint8_t> bytes, int width, int height, bool mipmaps) {
     auto t = MakeShared<Texture>(NoPixels{}, width, height, mipmaps);
-    t->encoded_.assign(bytes.begin(), bytes.end());
-    t->fileKey_ = FileKeyOf(bytes);
+    t->encoded_ = std::move(bytes);
     t->fileVersion_ = t->version_;
     return t;
+}
+
+uint64_t Texture::contentKey() const {
+    if (version_ != fileVersion_) return 0;
+    KeepFileKey();
+    return fileKey_;
+}
+
+void Texture::KeepFileKey() const {
+    if (!fileKey_ && !encoded_.empty()) fileKey_ = FileKeyOf(encoded_);
 }
 
 namespace {
@@ -1129,6 +1138,7 @@ void Texture::RestorePixels(bool keep) const {
     if (keep) dropsPixels_ = false;
     if (onGpuOnly_) ReadBack();
     if (encoded_.empty()) return;
+    KeepFileKey();
     std::vector<uint8_t> encoded;
     encoded.swap(encoded_);
     // The decoding writes every byte, or the copy is cleared below: it is not cleared first.
@@ -1500,6 +1510,7 @@ void Texture::UploadDecoded() {
         PixelBytes().swap(room);
         room.resize(bytes);
     }
+    KeepFileKey();
     std::vector<uint8_t> encoded;
     encoded.swap(encoded_);
     uint8_t* out = room.data();

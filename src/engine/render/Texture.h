@@ -119,7 +119,7 @@ class Texture {
     /// Names the pixels of an image file as decoded: equal for two textures read from the same
     /// bytes, so that a copy made of one serves the other. 0 for a texture made at run time or
     /// changed since it was read.
-    uint64_t contentKey() const { return version_ == fileVersion_ ? fileKey_ : 0; }
+    uint64_t contentKey() const;
 
     // CPU pixels (RGBA; other formats are converted). Coordinates outside the texture throw
     // ArgumentOutOfRangeException.
@@ -199,7 +199,9 @@ class Texture {
     /// An RGBA texture as Create makes it, its pixels left unset for a decoding that writes them all.
     static Shared<Texture> MadeToBeWrittenWhole(int width, int height, bool mipmaps);
     /// A texture of a whole PNG's bytes, decoded when first used.
-    static Shared<Texture> KeptEncoded(std::span<const uint8_t> bytes, int width, int height, bool mipmaps);
+    static Shared<Texture> KeptEncoded(std::vector<uint8_t> bytes, int width, int height, bool mipmaps);
+    /// Hashes the file's bytes for the key when nothing has yet, before they go.
+    void KeepFileKey() const;
     void ApplySampler();
     void Require(int x, int y) const;
     /// Brings the CPU copy back: decoded from the file's bytes, or read back from the GPU;
@@ -220,8 +222,9 @@ class Texture {
     bool readable_ = true;
     bool dirty_ = true;
     uint64_t version_ = 1;
-    // The file's bytes hashed (with their length), and the version they held.
-    uint64_t fileKey_ = 0;
+    // The file's bytes hashed (with their length), and the version they held. A picture kept as
+    // its file is hashed when its key is first asked for: most are never put on a shared atlas.
+    mutable uint64_t fileKey_ = 0;
     uint64_t fileVersion_ = 0;
     bool samplerDirty_ = true;
     bool wrapsTarget_ = false;

@@ -29,8 +29,8 @@ TEST(Files, WritesReadsListsAndDeletesInsideTheFolder) {
     EXPECT_FALSE(files.Exists("photos/a.png"));
 }
 
-// A file reads whole and byte for byte at any size, one of no stated size (a kernel file) to its
-// end, a folder as nothing, and a missing file not at all.
+// A file reads whole and byte for byte at any size, as text or as bytes, one of no stated size
+// (a kernel file) to its end, a folder as nothing, and a missing file not at all.
 TEST(Files, FilesReadWholeAtAnySize) {
     TempFolder dir;
     for (size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(200000)}) {
@@ -41,6 +41,7 @@ TEST(Files, FilesReadWholeAtAnySize) {
         const std::optional<std::string> back = FileIO::Read(path);
         ASSERT_TRUE(back) << size;
         EXPECT_TRUE(*back == bytes) << size;
+        EXPECT_TRUE(FileIO::ReadBytes(path) == std::vector<uint8_t>(bytes.begin(), bytes.end())) << size;
     }
     const std::optional<std::string> status = FileIO::Read("/proc/self/status");
     ASSERT_TRUE(status);
@@ -48,6 +49,7 @@ TEST(Files, FilesReadWholeAtAnySize) {
     EXPECT_EQ(status->back(), '\n');
     EXPECT_EQ(FileIO::Read(dir.path().string()), std::string());
     EXPECT_FALSE(FileIO::Read((dir / "missing").string()));
+    EXPECT_FALSE(FileIO::ReadBytes((dir / "missing").string()));
 }
 
 TEST(Files, PathsThatLeaveTheFolderAreRefused) {

@@ -580,6 +580,10 @@ TEST(UITextureAtlasTest, AFileReadAgainAsANewTextureIsCopiedFromItsKeptBlock) {
     EXPECT_EQ(drawn->contentKey(), 0u) << "made at run time";
     ASSERT_NE(Texture::LoadOnDemand(file)->contentKey(), 0u);
     EXPECT_EQ(Texture::LoadOnDemand(file)->contentKey(), Texture::Decode(png)->contentKey());
+    // Decoded before its key is asked for, its file's bytes let go, it keeps its file's key.
+    auto decoded = Texture::LoadOnDemand(file);
+    EXPECT_EQ(decoded->GetPixel32(3, 5), drawn->GetPixel32(3, 5));
+    EXPECT_EQ(decoded->contentKey(), Texture::Decode(png)->contentKey());
     drawn->SetPixel(4, 4, Color32(0, 0, 0, 255));
     EXPECT_NE(Texture::Decode(drawn->EncodeToPNG())->contentKey(), Texture::Decode(png)->contentKey());
     drawn->SetPixel(4, 4, Color32(120, 120, 99, 255));
