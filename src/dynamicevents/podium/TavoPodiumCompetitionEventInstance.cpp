@@ -7,6 +7,7 @@
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "core/time/KivoServerTimeManager.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionHistoricArchive.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
@@ -114,8 +115,10 @@ void TavoPodiumCompetitionEventInstance::AwardPointsForMetObjective(int points) 
 
 void TavoPodiumCompetitionEventInstance::DoUpdate(const KivoTimeVals& timeVals) {
     TavoDynamicEventInstanceBase::DoUpdate(timeVals);
-    if (!TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted()) return;
-    const int64_t ticks = TavoDynamicEventCollectionConfiguration::CurrentServerTime().ticks();
+    // Asked every frame: one look-up of the clock answers both whether it is trusted and the time.
+    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    if (!time || !time->IsServerTimeAvailableAndTrusted()) return;
+    const int64_t ticks = time->currentTime().ticks();
     if (ticks - lastBotRequestTimestamp < timeBetweenBotRequestCheckedMs) return;
     lastBotRequestTimestamp = ticks;
     if (AreBotsQuiet(ticks)) return;
