@@ -72,8 +72,9 @@ bool TavoPodiumCompetitionManager::IsResultsBannerAllowedToBeShown(TavoIDynamicE
 }
 
 bool TavoPodiumCompetitionManager::ShouldCurrentStateSuppressAllFeatureUI() const {
-    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
-    return tourney && tourney->IsCurrentDealTournamentGame();
+    // Asked every frame by the widget: the deal, rarely a tournament's, is asked before the manager
+    // is looked up.
+    return TavoTimedTourneyManager::IsCurrentDealTournamentGame() && TavoTimedTourneyManager::instance();
 }
 
 // ---- viewing and the automatic opt-out

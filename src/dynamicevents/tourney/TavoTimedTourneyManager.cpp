@@ -188,7 +188,7 @@ TavoIDynamicEventScreenController* TavoTimedTourneyManager::InitScreenPrefab(
 
 // ---- focus
 
-bool TavoTimedTourneyManager::IsCurrentDealTournamentGame() const {
+bool TavoTimedTourneyManager::IsCurrentDealTournamentGame() {
     KivoGameLogic* logic = Logic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     return deal && deal->type == KivoDealBase::Type::TimedTourneyGame;

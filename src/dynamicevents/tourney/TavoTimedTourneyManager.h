@@ -124,7 +124,8 @@ class TavoTimedTourneyManager
     static DateTime GetReminderFireDate(DateTime now, DateTime nextStart);
 
     // ---- focus and schedule
-    bool IsCurrentDealTournamentGame() const;
+    /// Whether the deal in play is a tournament's game; it reads only the game, so needs no manager.
+    static bool IsCurrentDealTournamentGame();
     bool IsTournamentGameActive() const;
     void TryChangeUpcomingSchedule(int dailyResetHour, int resetPeriodInHours);
     void ResetScheduleToDefault();
