@@ -239,11 +239,16 @@ bool TavoDynamicEventCollectionManager::HandleMultiRestoreParameters(
 // ---- widgets
 
 TavoIDynamicEventInstance* TavoDynamicEventCollectionManager::GetEventToDisplayInWidgets() const {
+    // Asked every frame: each manager's handle is checked once a pass.
     auto shows = [](TavoIDynamicEventManager& m) { return m.AreEventsViewable() && m.SupportsWidgets(); };
-    for (const auto& m : eventManagers)
-        if (TavoIDynamicEventInstance* e = m->GetActiveEvent(); e && shows(*m)) return e;
-    for (const auto& m : eventManagers)
-        if (TavoIDynamicEventInstance* e = m->GetFinishedEvent(); e && shows(*m)) return e;
+    for (const auto& entry : eventManagers) {
+        TavoIDynamicEventManager& m = *entry;
+        if (TavoIDynamicEventInstance* e = m.GetActiveEvent(); e && shows(m)) return e;
+    }
+    for (const auto& entry : eventManagers) {
+        TavoIDynamicEventManager& m = *entry;
+        if (TavoIDynamicEventInstance* e = m.GetFinishedEvent(); e && shows(m)) return e;
+    }
     return nullptr;
 }
 

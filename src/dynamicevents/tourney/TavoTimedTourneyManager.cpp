@@ -735,7 +735,8 @@ void TavoTimedTourneyManager::DoUpdate(KivoTimeVals timeVals) {
 }
 
 void TavoTimedTourneyManager::UpdatePlayMenuEntry() {
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    // Asked every frame, mostly with the menu closed: the manager is taken as it stands for this call.
+    KivoUIManager* ui = KivoUIManager::instance().get();
     KivoPlayMenuController* menu = ui ? ui->playMenu.get() : nullptr;
     if (!menu || !ui->IsViewDisplayed(menu)) return;
     if (!timerLabelsCollected_) {
