@@ -19,15 +19,16 @@ TavoDynamicEventWidgetTrackerDynamic::~TavoDynamicEventWidgetTrackerDynamic() {
         std::erase(collection->activeWidgetTrackers, static_cast<TavoIDynamicEventWidgetTracker*>(this));
 }
 
+// Both asked every frame: the widget's handle is checked once a call.
 void TavoDynamicEventWidgetTrackerDynamic::DoUpdate(KivoTimeVals timeVals) {
-    if (widget) widget->DoUpdate(timeVals);
+    if (TavoDynamicEventWidgetUI* shown = widget.get()) shown->DoUpdate(timeVals);
 }
 
 TavoDynamicEventWidgetUI* TavoDynamicEventWidgetTrackerDynamic::AssignDynamicEvent(
     TavoIDynamicEventInstance* instance) {
     if (!instance) return nullptr;
-    if (widget) {
-        if (widget->eventInstance == instance) return widget.get();
+    if (TavoDynamicEventWidgetUI* shown = widget.get()) {
+        if (shown->eventInstance == instance) return shown;
         Clear();
     }
     Shared<Template> prefab = instance->TryGetPrefabToInstantiate(*this);
