@@ -46,9 +46,12 @@ void TavoDynamicEventManagerCore::AttemptToAddAndUpdateAllEventStates(DateTime n
 }
 
 void TavoDynamicEventManagerCore::AttemptToAddAndUpdateAllEventStates(DateTime now, bool access) {
-    if (activeEventCore_ && activeEventCore_->IsEventReadyToBeRemovedFromActiveEvents(now, access))
+    // Asked every frame: each event's handle is checked once.
+    if (TavoDynamicEventInstanceCore* active = activeEventCore_.get();
+        active && active->IsEventReadyToBeRemovedFromActiveEvents(now, access))
         FinishEvent(activeEventCore_);
-    if (finishedEventCore_ && finishedEventCore_->IsEventReadyToBeRemovedFromFinishedEvents(false, now, access))
+    if (TavoDynamicEventInstanceCore* finished = finishedEventCore_.get();
+        finished && finished->IsEventReadyToBeRemovedFromFinishedEvents(false, now, access))
         RemoveFinishedEvent();
     // Asked at every frame: while an event runs, the user's eligibility is not looked at.
     if (access && !IsAnyEventBlockingActivationOfNewEvent() && IsUserEligibleToActivateANewEventOfType())
@@ -135,7 +138,7 @@ void TavoDynamicEventManagerCore::Reset() {
 }
 
 void TavoDynamicEventManagerCore::DoUpdate(KivoTimeVals timeVals) {
-    if (activeEventCore_) activeEventCore_->DoUpdate(timeVals);
+    if (TavoDynamicEventInstanceCore* active = activeEventCore_.get()) active->DoUpdate(timeVals);
 }
 
 void TavoDynamicEventManagerCore::AddEventNotifications(std::vector<KivoNotification>& notifications) {
