@@ -142,45 +142,15 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
     PutBigEndian32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
 }
 
-// zlib's Adler-32 of the bytes, 32 bytes a step with SSSE3 where the processor has it: zlib's own
-// takes a byte at a time, a sixth of the time of deflating a picture of large clear areas.
-#if defined(__x86_64__)
-__attribute__((target("ssse3"))) uint32_t Adler32Wide(uint32_t adler, const uint8_t* p, size_t n) {
-    constexpr uint32_t kBase = 65521;
-    // The most bytes whose sums stay within 32 bits before they are reduced, as zlib's NMAX.
-    constexpr size_t kRun = 5552 / 32 * 32;
-    uint32_t a = adler & 0xFFFF, b = adler >> 16;
-    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
-    // The weight of each byte of a 32-byte step in b: the first counts 32 times, the last once.
-    const __m128i first = _mm_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17);
-    const __m128i second = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
-    auto sum = [](__m128i v) {
-        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
-        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
-        return uint32_t(_mm_cvtsi128_si32(v));
-    };
-    while (n >= 32) {
-        size_t steps = std::min(n, kRun) / 32;
-        n -= steps * 32;
-        b += a * 32 * uint32_t(steps);
-        // `before` sums a as it stood before each step: each step adds 32 times it to b.
-        __m128i va = zero, before = zero, vb = zero;
-        do {
-            const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-            before = _mm_add_epi32(before, va);
-            va = _mm_add_epi32(va, _mm_add_epi32(_mm_sad_epu8(lo, zero), _mm_sad_epu8(hi, zero)));
-            vb = _mm_add_epi32(vb, _mm_madd_epi16(_mm_maddubs_epi16(lo, first), ones));
-            vb = _mm_add_epi32(vb, _mm_madd_epi16(_mm_maddubs_epi16(hi, second), ones));
-            p += 32;
-        } while (--steps);
-        vb = _mm_add_epi32(vb, _mm_slli_epi32(before, 5));
-        a = (a + sum(va)) % kBase;
-        b = (b + sum(vb)) % kBase;
+// zlib's Adler-32 of the bytes, a byte at a time.
+uint32_t ZlibAdler32(uint32_t adler, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        const uInt part = uInt(std::min<size_t>(n, 1u << 30));
+        adler = uint32_t(adler32(adler, p, part));
+        p += part, n -= part;
     }
-    return n ? uint32_t(adler32(uLong((b << 16) | a), p, uInt(n))) : (b << 16) | a;
+    return adler;
 }
-#endif
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) inline uint32_t Sum32(__m256i v) {
@@ -190,8 +160,9 @@ __attribute__((target("avx2"))) inline uint32_t Sum32(__m256i v) {
     return uint32_t(_mm_cvtsi128_si32(s));
 }
 
-// The same sums 64 bytes a step where the processor has AVX2, the tail left to the 32-byte steps:
-// a packed atlas's rows are megabytes, most of them clear.
+// The same sums 64 bytes a step where the processor has AVX2, the tail left to zlib: its own
+// takes a byte at a time, a sixth of the time of deflating a picture of large clear areas, and a
+// packed atlas's rows are megabytes, most of them clear.
 __attribute__((target("avx2"))) uint32_t Adler32Wider(uint32_t adler, const uint8_t* p, size_t n) {
     constexpr uint32_t kBase = 65521;
     constexpr size_t kRun = 5552 / 64 * 64;
@@ -206,6 +177,7 @@ __attribute__((target("avx2"))) uint32_t Adler32Wider(uint32_t adler, const uint
         size_t steps = std::min(n, kRun) / 64;
         n -= steps * 64;
         b += a * 64 * uint32_t(steps);
+        // `before` sums a as it stood before each step: each step adds 64 times it to b.
         __m256i va = zero, before = zero, vb = zero;
         do {
             const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -220,23 +192,16 @@ __attribute__((target("avx2"))) uint32_t Adler32Wider(uint32_t adler, const uint
         a = (a + Sum32(va)) % kBase;
         b = (b + Sum32(vb)) % kBase;
     }
-    return Adler32Wide((b << 16) | a, p, n);
+    return ZlibAdler32((b << 16) | a, p, n);
 }
 #endif
 
 uint32_t Adler32(uint32_t adler, const uint8_t* p, size_t n) {
 #if defined(__x86_64__)
     static const bool wider = __builtin_cpu_supports("avx2");
-    static const bool wide = __builtin_cpu_supports("ssse3");
     if (wider && n >= 64) return Adler32Wider(adler, p, n);
-    if (wide) return Adler32Wide(adler, p, n);
 #endif
-    while (n > 0) {
-        const uInt part = uInt(std::min<size_t>(n, 1u << 30));
-        adler = uint32_t(adler32(adler, p, part));
-        p += part, n -= part;
-    }
-    return adler;
+    return ZlibAdler32(adler, p, n);
 }
 
 // The signature and header of an RGBA PNG, into room for its rows as they stand: what is
