@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Json.h"
@@ -133,58 +134,61 @@ TEST(SettingsInputTest, SettingsThatStopTheStartLeaveTheDataFolderUntouched) {
 
 namespace {
 
-// In a nearly full folder the game's own logs took the space the save needed.
-TEST(SettingsInputTest, TheLogsLeaveRoomForTheSaves) {
-    TempFolder folder;
-    fs::path small = folder / "small";
-    fs::create_directories(small);
-    std::string mount = "mount -t tmpfs -o size=3m tmpfs " + small.string() + " 2>/dev/null";
-    if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "a small file system cannot be mounted here";
-    {
-        Files files(small.string());
-        Files::SetCurrent(&files);
-        JsonValue line = JsonValue::MakeObject();
+// A folder on a file system of its own of 3 MB, the data folder while the test runs, and a log line
+// of some 4 KB to fill it with.
+class SmallFileSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(small);
+        std::string mount = "mount -t tmpfs -o size=3m tmpfs " + small.string() + " 2>/dev/null";
+        if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "a small file system cannot be mounted here";
+        mounted = true;
+        files.emplace(small.string());
+        Files::SetCurrent(&*files);
         line.Set("event", std::string(4000, 'x'));
-        int written = 0;
-        while (written < 10000 && DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line)) ++written;
-        EXPECT_LT(written, 10000) << "the logs stop growing";
-        EXPECT_GT(written, 0);
-        // Two copies of a save and the preferences still fit.
-        EXPECT_TRUE(files.Write("KivoPlayerPrefsA.txt", std::string(300000, 'A')));
-        EXPECT_TRUE(files.Write("KivoPlayerPrefsB.txt", std::string(300000, 'B')));
-        EXPECT_TRUE(files.Write("preferences.json", std::string(100000, ' ')));
+    }
+    void TearDown() override {
+        if (!mounted) return;
         Files::SetCurrent(nullptr);
         StaticReset::RunAll();  // the logs let go of their files, or the folder stays busy
+        files.reset();
+        std::system(("umount " + small.string()).c_str());
     }
-    std::system(("umount " + small.string()).c_str());
+    static bool Log(const JsonValue& line) {
+        return DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line);
+    }
+
+    TempFolder folder;
+    fs::path small = folder / "small";
+    bool mounted = false;
+    std::optional<Files> files;
+    JsonValue line = JsonValue::MakeObject();
+};
+
+// In a nearly full folder the game's own logs took the space the save needed.
+TEST_F(SmallFileSystemTest, TheLogsLeaveRoomForTheSaves) {
+    int written = 0;
+    while (written < 10000 && Log(line)) ++written;
+    EXPECT_LT(written, 10000) << "the logs stop growing";
+    EXPECT_GT(written, 0);
+    // Two copies of a save and the preferences still fit.
+    EXPECT_TRUE(files->Write("KivoPlayerPrefsA.txt", std::string(300000, 'A')));
+    EXPECT_TRUE(files->Write("KivoPlayerPrefsB.txt", std::string(300000, 'B')));
+    EXPECT_TRUE(files->Write("preferences.json", std::string(100000, ' ')));
 }
 
 // The logs see the room that another program takes or gives back, not only what they wrote.
-TEST(SettingsInputTest, TheLogsSeeTheRoomOthersTakeOrGiveBack) {
-    TempFolder folder;
-    fs::path small = folder / "small";
-    fs::create_directories(small);
-    std::string mount = "mount -t tmpfs -o size=3m tmpfs " + small.string() + " 2>/dev/null";
-    if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "a small file system cannot be mounted here";
-    {
-        Files files(small.string());
-        Files::SetCurrent(&files);
-        JsonValue line = JsonValue::MakeObject();
-        line.Set("event", std::string(4000, 'x'));
-        ASSERT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line));
-        // Another program leaves less than the reserve: a few lines more at most.
-        std::ofstream(small / "other.bin") << std::string(1200000, 'o');
-        int written = 0;
-        while (written < 100 && DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line)) ++written;
-        EXPECT_LE(written, 16);
-        EXPECT_FALSE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line)) << "a refusal stands";
-        // Its file gone, the next line is written.
-        fs::remove(small / "other.bin");
-        EXPECT_TRUE(DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line));
-        Files::SetCurrent(nullptr);
-        StaticReset::RunAll();  // the logs let go of their files, or the folder stays busy
-    }
-    std::system(("umount " + small.string()).c_str());
+TEST_F(SmallFileSystemTest, TheLogsSeeTheRoomOthersTakeOrGiveBack) {
+    ASSERT_TRUE(Log(line));
+    // Another program leaves less than the reserve: a few lines more at most.
+    std::ofstream(small / "other.bin") << std::string(1200000, 'o');
+    int written = 0;
+    while (written < 100 && Log(line)) ++written;
+    EXPECT_LE(written, 16);
+    EXPECT_FALSE(Log(line)) << "a refusal stands";
+    // Its file gone, the next line is written.
+    fs::remove(small / "other.bin");
+    EXPECT_TRUE(Log(line));
 }
 
 }  // namespace

@@ -571,15 +571,21 @@ TEST_F(UIManagerTest, TheFreezeNoticeClosesOnceWhenItsButtonIsPressed) {
     EXPECT_EQ(ui->startupPopupsDismissed, 1);
 }
 
-TEST_F(UIManagerTest, AViewHiddenUnderACoverComesBackAsItWasLeftAndStartsOverOnceClosed) {
-    ui->DoFirstUpdate();
+// An animator on the view with one switch, "Options", to tell whether its state was kept.
+Animator* AddOptionsAnimator(SlideView* view) {
     auto controller = MakeShared<AnimatorController>();
     AnimatorParameter options;
     options.name = "Options";
     controller->parameters = {options};
+    auto* animator = view->node().AddComponent<Animator>();
+    animator->setController(controller);
+    return animator;
+}
+
+TEST_F(UIManagerTest, AViewHiddenUnderACoverComesBackAsItWasLeftAndStartsOverOnceClosed) {
+    ui->DoFirstUpdate();
     SlideView* results = View("results");
-    auto* panel = results->node().AddComponent<Animator>();
-    panel->setController(controller);
+    Animator* panel = AddOptionsAnimator(results);
     Node* coverNode = Node::Create("settings", &ui->node(), &RectTransform::StaticType());
     coverNode->SetActive(false);
     auto* settings = coverNode->AddComponent<CoverView>();
@@ -613,13 +619,8 @@ TEST_F(UIManagerTest, AViewHiddenUnderACoverComesBackAsItWasLeftAndStartsOverOnc
 
 TEST_F(UIManagerTest, AViewHiddenUnderACoverBelowOneThatDoesNotCoverComesBackAsItWasLeft) {
     ui->DoFirstUpdate();
-    auto controller = MakeShared<AnimatorController>();
-    AnimatorParameter options;
-    options.name = "Options";
-    controller->parameters = {options};
     SlideView* results = View("results");
-    auto* panel = results->node().AddComponent<Animator>();
-    panel->setController(controller);
+    Animator* panel = AddOptionsAnimator(results);
     auto cover = [&](const char* name, bool covering) {
         Node* n = Node::Create(name, &ui->node(), &RectTransform::StaticType());
         n->SetActive(false);
