@@ -342,6 +342,12 @@ void KivoStatistics::AddPlayerStatsToDictionary(std::map<std::string, std::strin
         playerData["stat_RV_watched"] = std::to_string(rv->value());
 }
 
+void KivoStatistics::AddPlayerStatsToEvent(AnalyticsEvent& event) {
+    std::map<std::string, std::string> stats;
+    AddPlayerStatsToDictionary(stats);
+    for (auto& [key, value] : stats) event.Set(key, std::move(value));
+}
+
 KivoStatistics::Record* KivoStatistics::GetRecord(const std::string& key) const {
     auto it = records.find(key);
     return it == records.end() ? nullptr : it->second.get();

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoISaveable.h"
 #include "engine/base/Shared.h"
 
@@ -249,6 +250,8 @@ class KivoStatistics : public KivoISaveable, public KivoICloudSaveable {
     virtual void UpdateGameLostStatistics(KivoDealBase* deal, KivoGameLogicState* state);
     virtual Shared<KivoGameWonResult> UpdateGameWonStatistics(KivoDealBase* deal, KivoGameLogicState* state);
     virtual void AddPlayerStatsToDictionary(std::map<std::string, std::string>& playerData);
+    /// The same figures set on an event, in the dictionary's order.
+    virtual void AddPlayerStatsToEvent(AnalyticsEvent& event);
     virtual void ResetGamesPlayed() { numGamesEverStarted = 0; }
 
     int GetNumGamesEverStarted() const { return numGamesEverStarted; }

@@ -104,11 +104,7 @@ void KivoGameLogic::LogAnalyticsForNewDeal(const Shared<KivoDealBase>& deal, boo
 // ---- player data
 
 void KivoGameLogic::PopulatePlayerData(AnalyticsEvent& playerData) {
-    if (KivoStatistics* statistics = statisticsBase()) {
-        std::map<std::string, std::string> stats;
-        statistics->AddPlayerStatsToDictionary(stats);
-        for (auto& [key, value] : stats) playerData.Set(key, value);
-    }
+    if (KivoStatistics* statistics = statisticsBase()) statistics->AddPlayerStatsToEvent(playerData);
     if (Shared<KivoDealBase> deal = currDealBase()) {
         Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
         const bool brainMiniGame =

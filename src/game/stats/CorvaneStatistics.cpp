@@ -433,6 +433,21 @@ void CorvaneStatistics::AddPlayerStatsToDictionary(std::map<std::string, std::st
         at = std::next(playerData.insert_or_assign(at, stat.column, stat.Text()));
 }
 
+// Every event carries the figures: they go straight in, merged in the dictionary's order with the
+// base's few, instead of through a dictionary of their own built and dropped each time.
+void CorvaneStatistics::AddPlayerStatsToEvent(AnalyticsEvent& event) {
+    std::map<std::string, std::string> base;
+    TavoStatistics::AddPlayerStatsToDictionary(base);
+    auto next = base.begin();
+    for (const PlayerStat& stat : playerStats) {
+        for (; next != base.end() && next->first < stat.column; ++next) event.Set(next->first, std::move(next->second));
+        // Where a figure has the base's column, the figure wrote it last.
+        if (next != base.end() && next->first == stat.column) ++next;
+        event.Set(stat.column, stat.Text());
+    }
+    for (; next != base.end(); ++next) event.Set(next->first, std::move(next->second));
+}
+
 std::string CorvaneStatistics::PlayerStat::Text() const {
     auto read = [](const SingleIntRecord* record) { return record ? record->GetValue() : 0; };
     switch (kind) {

@@ -75,6 +75,7 @@ class CorvaneStatistics : public TavoStatistics {
     void UpdateGameLostStatistics(KivoDealBase* deal, KivoGameLogicState* state) override;
     Shared<KivoGameWonResult> UpdateGameWonStatistics(KivoDealBase* deal, KivoGameLogicState* state) override;
     void AddPlayerStatsToDictionary(std::map<std::string, std::string>& playerData) override;
+    void AddPlayerStatsToEvent(AnalyticsEvent& event) override;
     void ResetGamesPlayed() override;
     std::vector<std::string> GetListOfModeKeys() const override { return GAME_MODES; }
     std::string BuildStatKeyForMode(const std::string& modeWord, const std::string& baseKey) const override;

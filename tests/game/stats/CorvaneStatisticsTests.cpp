@@ -254,6 +254,20 @@ TEST_F(StatisticsTest, AnalyticsFiguresFollowTheRecordsThroughUpdatesLoadsAndRes
         "stat_winsnohints=16 ";
     EXPECT_EQ(Joined(data), filled);
 
+    // Set on an event, the same figures in the same order, where a column the event holds
+    // already keeps its place.
+    auto startEvent = [] {
+        AnalyticsEvent event;
+        event.Set("parameter_x", int32_t{1});
+        event.Set("stat_totalwins", std::string("old"));
+        return event;
+    };
+    AnalyticsEvent event = startEvent(), expected = startEvent();
+    stats->AddPlayerStatsToEvent(event);
+    for (const auto& [key, value] : data) expected.Set(key, value);
+    EXPECT_EQ(event.Keys(), expected.Keys());
+    EXPECT_EQ(event.Values(), expected.Values());
+
     // Loaded into another manager, the same figures; reset, zeros; a round on, its own.
     KivoDictionaryStorage store;
     stats->SaveMyData(store);
