@@ -14,13 +14,20 @@ class ManagerTest : public CoreTest, public Lifetime {};
 
 TEST_F(ManagerTest, TheFirstInstanceStaysTheOneReachable) {
     EXPECT_FALSE(KivoTimerManager::instance());
+    EXPECT_EQ(KivoTimerManager::current(), nullptr);
     auto* first = Node::Create("a")->AddComponent<KivoTimerManager>();
     EXPECT_EQ(KivoTimerManager::instance().get(), first);
+    EXPECT_EQ(KivoTimerManager::current(), first);
     ExpectError("Singleton object already exists!");
     auto* second = Node::Create("b")->AddComponent<KivoTimerManager>();
     EXPECT_NE(second, first);
     EXPECT_EQ(KivoTimerManager::instance().get(), first);
+    EXPECT_EQ(KivoTimerManager::current(), first);
     EXPECT_EQ(log.Count("Singleton object already exists!"), 1);
+    // The refused one does not take the place of the first once it goes.
+    DestroyImmediate(&first->node());
+    EXPECT_FALSE(KivoTimerManager::instance());
+    EXPECT_EQ(KivoTimerManager::current(), nullptr);
 }
 
 KivoEnvironmentStrings Entry(RuntimePlatform p, const char* value) {

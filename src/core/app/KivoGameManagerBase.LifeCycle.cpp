@@ -87,6 +87,8 @@ KivoGameManagerBase::~KivoGameManagerBase() = default;
 
 Ref<KivoGameManagerBase> KivoGameManagerBase::instance() { return InstanceSlot(); }
 
+KivoGameManagerBase* KivoGameManagerBase::current() { return InstanceSlot().get(); }
+
 std::string KivoGameManagerBase::MULTI_RESTORE_DATA_MD5_SALT() {
     return PlatformSettings::current().salt("multiRestore");
 }

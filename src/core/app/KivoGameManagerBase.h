@@ -86,6 +86,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
 
     /// The registered game manager, or none.
     static Ref<KivoGameManagerBase> instance();
+    /// The same, as a plain pointer for the call: the features ask for it every frame, and a
+    /// handle's copy costs more than the question.
+    static KivoGameManagerBase* current();
     static KivoEnvType ENV;
     static bool DEBUG;
     static bool optInAdSuppressionAnalytics;

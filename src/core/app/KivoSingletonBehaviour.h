@@ -11,6 +11,9 @@ template <class T>
 class KivoSingletonBehaviour : public Behaviour {
   public:
     static Ref<T> instance() { return Slot(); }
+    /// The same, as a plain pointer for the call (null when none or destroyed): asked every frame,
+    /// it copies no handle.
+    static T* current() { return Slot().get(); }
 
   protected:
     /// Managers with creation steps of their own call this first.

@@ -31,7 +31,7 @@
 
 namespace kivo_travel_common {
 inline KivoGameLogic* Logic() {
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
     return game ? game->gameLogicBase() : nullptr;
 }
 

@@ -182,6 +182,17 @@ class GameManagerTest : public CoreTest {
     double realtime = 0;
 };
 
+TEST_F(GameManagerTest, IsFoundAsItStandsUntilItGoes) {
+    EXPECT_EQ(KivoGameManagerBase::current(), nullptr);
+    Boot();
+    EXPECT_EQ(KivoGameManagerBase::current(), gm);
+    EXPECT_EQ(KivoGameManagerBase::instance().get(), gm);
+    DestroyImmediate(&gm->node());
+    gm = nullptr;
+    EXPECT_EQ(KivoGameManagerBase::current(), nullptr);
+    EXPECT_FALSE(KivoGameManagerBase::instance());
+}
+
 TEST_F(GameManagerTest, FramesCapTheGameDeltaAndKeepTheRealOne) {
     Boot();
     Frames(2);

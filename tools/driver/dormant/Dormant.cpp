@@ -107,7 +107,7 @@ class DormantRunner : public Behaviour {
     CORVANE_OBJECT(DormantRunner, Behaviour)
   protected:
     void OnUpdate() override {
-        auto manager = KivoGameManagerBase::instance();
+        KivoGameManagerBase* manager = KivoGameManagerBase::current();
         if (!manager || !manager->isInitialized()) return;
         if (!startedFeatures_) {
             startedFeatures_ = true;

@@ -178,10 +178,11 @@ namespace {
 
 constexpr const char* PROVIDER = "dormant/brain/BrainTrainingMusicProvider";
 
-Ref<DriveBrainTrainingEventsManager> Brain() {
-    return Ref<DriveBrainTrainingEventsManager>(
-        Dormant::KeptCast<DriveBrainTrainingEventsManager>(KivoBrainTrainingEventsManager::instance().get()));
+DriveBrainTrainingEventsManager* CurrentBrain() {
+    return Dormant::KeptCast<DriveBrainTrainingEventsManager>(KivoBrainTrainingEventsManager::current());
 }
+
+Ref<DriveBrainTrainingEventsManager> Brain() { return Ref<DriveBrainTrainingEventsManager>(CurrentBrain()); }
 
 std::string Iso(const DateTime& date) { return date.ToString("yyyy-MM-dd HH:mm"); }
 
@@ -239,14 +240,15 @@ bool BrainCommand(const std::vector<std::string>& args, nlohmann::ordered_json& 
 int gamesWonSeen = -1;
 
 int GamesWon() {
-    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     KivoStatistics* statistics = logic ? logic->statisticsBase() : nullptr;
     return statistics ? statistics->GetNumGamesEverWon() : -1;
 }
 
 void Tick(KivoTimeVals timeVals) {
-    Ref<DriveBrainTrainingEventsManager> brain = Brain();
+    // Every frame: the manager is taken as it stands, without a handle made for it.
+    DriveBrainTrainingEventsManager* brain = CurrentBrain();
     if (!brain) return;
     brain->DoUpdate(timeVals);
     const int won = GamesWon();

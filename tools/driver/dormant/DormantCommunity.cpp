@@ -91,7 +91,7 @@ class CommunitySubManager : public Lifetime, public KivoIUpdatable, public KivoI
         library->DoFirstUpdate();
     }
     void DoUpdate(KivoTimeVals timeVals) override {
-        if (auto library = Library()) library->DoUpdate(timeVals);
+        if (auto* library = KivoTimedEventLibraryManager::current()) library->DoUpdate(timeVals);
     }
     void LoadMyData(KivoIStorageReader& reader) override {
         loaded = true;
@@ -253,7 +253,7 @@ CORVANE_DORMANT(community, {
                                .update =
                                    [](KivoTimeVals t) {
                                        if (DrivenByGameManager()) return;
-                                       if (KivoTimedEventLibraryManager* library = Library().get())
+                                       if (auto* library = KivoTimedEventLibraryManager::current())
                                            library->DoUpdate(t);
                                    },
                                .commands = {{"community", &CommunityCommand}},

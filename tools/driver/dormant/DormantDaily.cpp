@@ -243,8 +243,8 @@ CORVANE_DORMANT(daily, {
                                },
                            .update =
                                [](KivoTimeVals timeVals) {
-                                   if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
-                                       manager && !DrivenByGameManager())
+                                   if (DrivenByGameManager()) return;
+                                   if (KivoDailyChallengesManager* manager = KivoDailyChallengesManager::current())
                                        manager->DoUpdate(timeVals);
                                },
                            .commands = {{"daily", DailyCommand}},

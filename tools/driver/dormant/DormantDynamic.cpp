@@ -140,7 +140,7 @@ const KivoDealBase*& CountedDeal() {
 // A tournament game that has ended moves the bracket, as the game-won and game-lost paths of a game
 // that offers the tournament would.
 void CountEndedTournamentGame(KivoTimeVals) {
-    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     // Only a tournament deal moves the bracket, and its type is the cheapest thing to ask of a frame:
     // it is asked before the game's scores and before the tournament is looked up, which then asks

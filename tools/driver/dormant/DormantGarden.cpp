@@ -231,10 +231,11 @@ KivoRoyalGardenEarnedAnimationSequence& EarnedStep() {
 }
 
 void Tick(KivoTimeVals timeVals) {
-    Ref<KivoRoyalGardenEventsManager> garden = Garden();
+    // Every frame: the manager is taken as it stands, without a handle made for it.
+    KivoRoyalGardenEventsManager* garden = KivoRoyalGardenEventsManager::current();
     if (!garden) return;
     garden->DoUpdate(timeVals);
-    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     const bool showing = ResultsShowing();
     if (!gamePlayed && !showing && logic && logic->IsGameInProgress() && !logic->IsEventDealWon()) gamePlayed = true;

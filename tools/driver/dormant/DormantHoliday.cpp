@@ -113,7 +113,8 @@ CORVANE_DORMANT(holiday, {
                                  },
                              .update =
                                  [](KivoTimeVals t) {
-                                     if (KivoHolidayEventsManager* holiday = Holiday().get()) holiday->DoUpdate(t);
+                                     if (KivoHolidayEventsManager* holiday = KivoHolidayEventsManager::current())
+                                         holiday->DoUpdate(t);
                                  },
                              .commands = {{"holiday", &HolidayCommand}},
                              .present = [] { return static_cast<bool>(Holiday()); },

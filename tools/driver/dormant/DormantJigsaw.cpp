@@ -118,7 +118,8 @@ CORVANE_DORMANT(jigsaw, {
                                 },
                             .update =
                                 [](KivoTimeVals t) {
-                                    if (KivoJigsawEventsManager* jigsaw = Jigsaw().get()) jigsaw->DoUpdate(t);
+                                    if (KivoJigsawEventsManager* jigsaw = KivoJigsawEventsManager::current())
+                                        jigsaw->DoUpdate(t);
                                 },
                             .commands = {{"jigsaw", &JigsawCommand}},
                             .present = [] { return static_cast<bool>(Jigsaw()); },

@@ -27,7 +27,7 @@ Shared<KivoGameWonResult>& LastEntered() {
 }
 
 void EnterWonGame(KivoTimeVals) {
-    KivoGameManagerBase* manager = KivoGameManagerBase::instance().get();
+    KivoGameManagerBase* manager = KivoGameManagerBase::current();
     KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
     Shared<KivoGameWonResult> won = logic ? logic->gameWonResultBase() : nullptr;
     // The result entered already is the common frame: it is compared before the boards are looked up.

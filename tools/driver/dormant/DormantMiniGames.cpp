@@ -71,8 +71,7 @@ CORVANE_DORMANT(events, {
                             .setUp = [](Node&) { Sample().reset(); },
                             .update =
                                 [](KivoTimeVals timeVals) {
-                                    if (auto* manager = KivoMiniGameManager::instance().get())
-                                        manager->DoUpdate(timeVals);
+                                    if (auto* manager = KivoMiniGameManager::current()) manager->DoUpdate(timeVals);
                                 },
                             .commands = {{"minigame", &MiniGameCommand}},
                             .present = [] { return static_cast<bool>(KivoMiniGameManager::instance()); },

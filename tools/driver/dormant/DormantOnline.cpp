@@ -259,10 +259,11 @@ void SetUp(Node& node) {
     holder->SetActive(true);
 }
 
-Ref<CorvaneOnlineGameManager> Online() {
-    return Ref<CorvaneOnlineGameManager>(
-        Dormant::KeptCast<CorvaneOnlineGameManager>(TavoOnlineGameManager::instance().get()));
+CorvaneOnlineGameManager* CurrentOnline() {
+    return Dormant::KeptCast<CorvaneOnlineGameManager>(TavoOnlineGameManager::current());
 }
+
+Ref<CorvaneOnlineGameManager> Online() { return Ref<CorvaneOnlineGameManager>(CurrentOnline()); }
 
 std::string CurrentName(const TavoOnlineAppRequest& request) {
     if (dynamic_cast<const TavoOnlineAppRequestReceivedGame*>(&request)) return "game";
@@ -439,7 +440,8 @@ CORVANE_DORMANT(online,
                         [](KivoTimeVals) {
                             if (RoomServer()) RoomServer()->Tick();
                             KeepRooms();
-                            Ref<CorvaneOnlineGameManager> manager = Online();
+                            // Every frame: the manager is taken as it stands, without a handle made for it.
+                            CorvaneOnlineGameManager* manager = CurrentOnline();
                             // Most frames have no request at all: the table is cast only for one.
                             if (!manager || !manager->appAttachment || !manager->appAttachment->currentRequest) return;
                             DormantOnlineAttachment* app = manager->table();

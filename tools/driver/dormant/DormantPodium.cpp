@@ -62,7 +62,7 @@ const KivoDealBase*& CountedDeal() {
 }
 
 void ForwardWonGames(KivoTimeVals) {
-    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
     // Every ended game has a won result: the user's side must be ahead. A game still in play is the

@@ -121,7 +121,7 @@ CORVANE_DORMANT(souvenir, {
                                   },
                               .update =
                                   [](KivoTimeVals t) {
-                                      if (KivoTravelSouvenirEventsManager* souvenir = Souvenir().get())
+                                      if (auto* souvenir = KivoTravelSouvenirEventsManager::current())
                                           souvenir->DoUpdate(t);
                                   },
                               .commands = {{"souvenir", &SouvenirCommand}},

@@ -89,7 +89,7 @@ CORVANE_DORMANT(sponsorship, {
                                      },
                                  .update =
                                      [](KivoTimeVals t) {
-                                         if (auto* m = KivoSponsorshipManager::instance().get()) m->DoUpdate(t);
+                                         if (auto* m = KivoSponsorshipManager::current()) m->DoUpdate(t);
                                      },
                                  .commands = {{"sponsorship", &SponsorshipCommand}},
                                  .present = [] { return KivoSponsorshipManager::IsFeatureAvailable(); },
@@ -174,7 +174,7 @@ CORVANE_DORMANT(sponsoredads, {
                                   .update =
                                       [](KivoTimeVals t) {
                                           if (SponsoredAdsDrivenByGameManager()) return;
-                                          if (auto* m = KivoSponsoredAdManager::instance().get()) m->DoUpdate(t);
+                                          if (auto* m = KivoSponsoredAdManager::current()) m->DoUpdate(t);
                                       },
                                   .commands = {{"sponsoredads", &SponsoredAdsCommand}},
                                   .present = [] { return static_cast<bool>(KivoSponsoredAdManager::instance()); },

@@ -129,9 +129,9 @@ CORVANE_DORMANT(travel, {
                                 },
                             .update =
                                 [](KivoTimeVals t) {
-                                    if (KivoMusicManager* music = KivoMusicManager::instance().get())
-                                        music->DoUpdate(t);
-                                    if (KivoTravelEventsManager* travel = Travel().get()) travel->DoUpdate(t);
+                                    if (KivoMusicManager* music = KivoMusicManager::current()) music->DoUpdate(t);
+                                    if (KivoTravelEventsManager* travel = KivoTravelEventsManager::current())
+                                        travel->DoUpdate(t);
                                 },
                             .commands = {{"travel", &TravelCommand}},
                             .present = [] { return static_cast<bool>(Travel()); },

@@ -73,7 +73,8 @@ CORVANE_DORMANT(weekly, {
                                 },
                             .update =
                                 [](KivoTimeVals t) {
-                                    if (KivoWeeklyEventsManager* weekly = Weekly().get()) weekly->DoUpdate(t);
+                                    if (KivoWeeklyEventsManager* weekly = KivoWeeklyEventsManager::current())
+                                        weekly->DoUpdate(t);
                                 },
                             .commands = {{"weekly", &WeeklyCommand}},
                             .present = [] { return static_cast<bool>(Weekly()); },

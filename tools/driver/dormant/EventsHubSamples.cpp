@@ -205,9 +205,9 @@ CORVANE_DORMANT(events, {
                                 },
                             .update =
                                 [](KivoTimeVals timeVals) {
-                                    if (SampleEventsManager* samples = SampleEventsManager::instance().get())
+                                    if (SampleEventsManager* samples = SampleEventsManager::current())
                                         samples->DoUpdate(timeVals);
-                                    if (KivoEventsHubManager* hub = KivoEventsHubManager::instance().get())
+                                    if (KivoEventsHubManager* hub = KivoEventsHubManager::current())
                                         hub->DoUpdate(timeVals);
                                 },
                             .present = [] { return static_cast<bool>(KivoEventsHubManager::instance()); },

@@ -47,7 +47,8 @@ void Append(KivoEventsHubManager::EventList& to, const KivoEventsHubManager::Eve
 // ---------------------------------------------------------------- registry
 
 bool KivoEventsHubManager::IsFeatureAvailable() {
-    Ref<KivoEventsHubManager> hub = instance();
+    // Asked by several managers every frame: the hub is taken as it stands, without a handle's copy.
+    KivoEventsHubManager* hub = current();
     return hub && hub->IsFeatureEnabled();
 }
 

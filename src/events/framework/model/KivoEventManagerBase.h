@@ -165,6 +165,9 @@ class KivoEventManagerBase : public KivoEventManagerCore {
     using DefinitionLookup = Delegate<Shared<TEventDefinition>(int)>;
 
     static Ref<TEventManager> instance() { return Slot(); }
+    /// The same, as a plain pointer for the call (null when none or destroyed): asked every frame,
+    /// it copies no handle.
+    static TEventManager* current() { return Slot().get(); }
     /// The type's manager exists and is enabled.
     static bool IsFeatureAvailable() {
         // Asked of every event manager every frame: the slot is read in place, without a copy of the handle.

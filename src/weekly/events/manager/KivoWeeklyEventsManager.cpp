@@ -105,7 +105,8 @@ KivoWeeklyEventsManager::~KivoWeeklyEventsManager() = default;
 void KivoWeeklyEventsManager::OnCreated() { RegisterSingleton(); }
 
 bool KivoWeeklyEventsManager::IsFeatureAvailable() {
-    Ref<KivoWeeklyEventsManager> m = instance();
+    // Asked at every frame's update: the manager is taken as it stands, without a handle's copy.
+    KivoWeeklyEventsManager* m = current();
     return m && m->IsFeatureEnabled();
 }
 

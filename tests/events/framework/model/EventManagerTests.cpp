@@ -220,15 +220,23 @@ TEST_F(EventManagerTest, SelectingAnEventOfAnotherTypeDoesNothing) {
 
 TEST_F(EventManagerTest, IsReachableAsItsTypesSingletonWhileEnabled) {
     EXPECT_EQ(TestEventManager::instance().get(), manager);
+    EXPECT_EQ(TestEventManager::current(), manager);
     EXPECT_TRUE(TestEventManager::IsFeatureAvailable());
     manager->enabled = false;
     EXPECT_FALSE(TestEventManager::IsFeatureAvailable());
     ExpectError("Singleton object already exists!");
     Make();
     EXPECT_EQ(TestEventManager::instance().get(), manager);
+    EXPECT_EQ(TestEventManager::current(), manager);
     ExpectError("Event Definition Collection is null");
     auto* bare = Node::Create("Bare")->AddComponent<TestEventManager>();
     bare->DoFirstUpdate();
+    // Gone, it is reached no more, and the ones it refused do not stand in for it.
+    DestroyImmediate(&manager->node());
+    manager = nullptr;
+    EXPECT_FALSE(TestEventManager::instance());
+    EXPECT_EQ(TestEventManager::current(), nullptr);
+    EXPECT_FALSE(TestEventManager::IsFeatureAvailable());
 }
 
 }  // namespace
