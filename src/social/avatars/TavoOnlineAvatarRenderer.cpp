@@ -5,8 +5,13 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -210,52 +215,140 @@ void BlendOver(Color32& dst, Color32 src) {
            uint8_t(std::min(255, a + MulUnorm8(dst.a, inverse)))};
 }
 
-// A tint's channel as a table of what each 8-bit texel value becomes: the product in 16-bit steps,
-// back to 8 bits rounded. The GPU's own may differ from it by one step at a value.
-std::array<uint8_t, 256> TintTable(float tint) {
-    const uint32_t factor = uint32_t(std::clamp(tint, 0.0f, 1.0f) * 65535.0f);
-    std::array<uint8_t, 256> table;
-    for (uint32_t v = 0; v < 256; ++v) {
-        const uint32_t product = (v * 257 * factor) >> 16;
-        table[v] = uint8_t((product * 255 + 32767) / 65535);
+// A tint's channels as 16-bit factors, and as tables of what each 8-bit texel value becomes: the
+// product v * 257 * factor in 16-bit steps, back to 8 bits rounded. The GPU's own may differ from it
+// by one step at a value.
+struct Tint {
+    uint16_t red, green, blue;
+    std::array<uint8_t, 256> reds, greens, blues;
+
+    explicit Tint(const Color& tint)
+        : red(Factor(tint.r)),
+          green(Factor(tint.g)),
+          blue(Factor(tint.b)),
+          reds(Table(red)),
+          greens(Table(green)),
+          blues(Table(blue)) {}
+    Color32 operator()(Color32 texel) const { return {reds[texel.r], greens[texel.g], blues[texel.b], texel.a}; }
+
+    static uint16_t Factor(float channel) { return uint16_t(std::clamp(channel, 0.0f, 1.0f) * 65535.0f); }
+    static std::array<uint8_t, 256> Table(uint32_t factor) {
+        std::array<uint8_t, 256> table;
+        for (uint32_t v = 0; v < 256; ++v) {
+            const uint32_t product = (v * 257 * factor) >> 16;
+            table[v] = uint8_t((product * 255 + 32767) / 65535);
+        }
+        return table;
     }
-    return table;
+};
+
+// Four texels over four: each channel in 16-bit lanes, colour by the source's alpha and alpha by
+// one (a * 255 rounds back to a), both complements by 255 - alpha; the sums saturate as min(255, ...)
+// does. A product is at most 65025 and its rounding adds under 512, so no lane overflows.
+#if defined(__SSE2__)
+__m128i BlendOver4(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(0x80);
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto mul = [&](__m128i a, __m128i b) {
+        const __m128i t = _mm_mullo_epi16(a, b);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), round), 8);
+    };
+    auto half = [&](__m128i s, __m128i d) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLane, alpha), _mm_and_si128(alphaLane, full));
+        return std::pair{mul(s, factor), mul(d, _mm_sub_epi16(full, alpha))};
+    };
+    const auto [sLo, dLo] = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    const auto [sHi, dHi] = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    return _mm_adds_epu8(_mm_packus_epi16(sLo, sHi), _mm_packus_epi16(dLo, dHi));
 }
 
-// Only the covered block is walked: a transparent texel leaves what lies below it, an opaque one
-// replaces it. The tint leaves alpha as it is.
-void BlendLayer(std::vector<Color32>& pixels, int w, const Texels& layer, const Color& tint) {
+// Four texels tinted as the tables do, alpha as it is: v * 257 is the byte beside itself, the
+// product the high half of its 16-bit product with the factor, and (product * 255 + 32767) / 65535
+// is (product + 128) / 257, which is ((product * 65281 >> 16) + 128) >> 8 for every product.
+__m128i Tint4(__m128i src, __m128i factors) {
+    const __m128i divide = _mm_set1_epi16(int16_t(65281)), round = _mm_set1_epi16(128);
+    auto half = [&](__m128i doubled) {
+        const __m128i product = _mm_mulhi_epu16(doubled, factors);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(product, divide), round), 8);
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(src, src)), half(_mm_unpackhi_epi8(src, src)));
+}
+#endif
+
+// A span of texels over the same number below, tinted first when there is a tint: clear texels leave
+// what lies below them, opaque ones replace it, and any other blends. Where the processor can, sixteen
+// texels are looked at a step, clear and opaque ones passed or copied whole and the rest blended four
+// at a time.
+void BlendSpan(Color32* to, const Color32* from, int n, const Tint* tint) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alphas = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
+    // The alpha lanes' factor keeps alpha as it is.
+    const __m128i factors = tint ? _mm_setr_epi16(int16_t(tint->red), int16_t(tint->green), int16_t(tint->blue), -1,
+                                                  int16_t(tint->red), int16_t(tint->green), int16_t(tint->blue), -1)
+                                 : zero;
+    auto all = [](__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; };
+    auto shown = [&](__m128i src) { return tint ? Tint4(src, factors) : src; };
+    auto four = [&](int at, __m128i src) {
+        const __m128i alpha = _mm_and_si128(src, alphas);
+        if (all(alpha, zero)) return;
+        auto* out = reinterpret_cast<__m128i*>(to + at);
+        _mm_storeu_si128(out, all(alpha, alphas) ? shown(src) : BlendOver4(shown(src), _mm_loadu_si128(out)));
+    };
+    for (; x + 16 <= n; x += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(from + x);
+        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1), c = _mm_loadu_si128(at + 2),
+                      d = _mm_loadu_si128(at + 3);
+        if (all(_mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), alphas), zero)) continue;
+        if (all(_mm_and_si128(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d)), alphas), alphas)) {
+            auto* out = reinterpret_cast<__m128i*>(to + x);
+            _mm_storeu_si128(out, shown(a));
+            _mm_storeu_si128(out + 1, shown(b));
+            _mm_storeu_si128(out + 2, shown(c));
+            _mm_storeu_si128(out + 3, shown(d));
+            continue;
+        }
+        four(x, a);
+        four(x + 4, b);
+        four(x + 8, c);
+        four(x + 12, d);
+    }
+    for (; x + 4 <= n; x += 4) four(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+#endif
+    while (x < n) {
+        const Color32 texel = from[x];
+        if (texel.a == 0) {
+            ++x;
+            continue;
+        }
+        if (texel.a == 255 && !tint) {
+            // Parts are mostly opaque runs: copied whole.
+            int end = x + 1;
+            while (end < n && from[end].a == 255) ++end;
+            std::memcpy(to + x, from + x, size_t(end - x) * sizeof(Color32));
+            x = end;
+            continue;
+        }
+        const Color32 over = tint ? (*tint)(texel) : texel;
+        if (over.a == 255)
+            to[x] = over;
+        else
+            BlendOver(to[x], over);
+        ++x;
+    }
+}
+
+// Only the covered block is walked, a row at a time. The tint leaves alpha as it is.
+void BlendLayer(Color32* pixels, int w, const Texels& layer, const Color& tint) {
     const Covered& c = layer.covered;
     if (c.xMax < 0) return;
-    const bool white = tint.r == 1 && tint.g == 1 && tint.b == 1;
-    std::array<uint8_t, 256> red{}, green{}, blue{};
-    if (!white) red = TintTable(tint.r), green = TintTable(tint.g), blue = TintTable(tint.b);
+    std::optional<Tint> tinted;
+    if (tint.r != 1 || tint.g != 1 || tint.b != 1) tinted.emplace(tint);
     const int cw = c.xMax - c.xMin + 1;
-    for (int y = c.yMin; y <= c.yMax; ++y) {
-        const Color32* from = &layer.block[size_t(y - c.yMin) * size_t(cw)];
-        Color32* to = &pixels[size_t(y) * size_t(w) + size_t(c.xMin)];
-        for (int x = 0; x < cw;) {
-            Color32 texel = from[x];
-            if (texel.a == 0) {
-                ++x;
-                continue;
-            }
-            if (white && texel.a == 255) {
-                // Parts are mostly opaque runs: copied whole.
-                int end = x + 1;
-                while (end < cw && from[end].a == 255) ++end;
-                std::memcpy(to + x, from + x, size_t(end - x) * sizeof(Color32));
-                x = end;
-                continue;
-            }
-            if (!white) texel = {red[texel.r], green[texel.g], blue[texel.b], texel.a};
-            if (texel.a == 255)
-                to[x] = texel;
-            else
-                BlendOver(to[x], texel);
-            ++x;
-        }
-    }
+    for (int y = c.yMin; y <= c.yMax; ++y)
+        BlendSpan(&pixels[size_t(y) * size_t(w) + size_t(c.xMin)], &layer.block[size_t(y - c.yMin) * size_t(cw)], cw,
+                  tinted ? &*tinted : nullptr);
 }
 }  // namespace
 
@@ -336,7 +429,7 @@ Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
     } else {
         // The target is cleared to a transparent grey first.
         pixels.assign(size_t(w) * size_t(h), Color32(128, 128, 128, 0));
-        BlendLayer(pixels, w, *parts[0].texels, parts[0].tint);
+        BlendLayer(pixels.data(), w, *parts[0].texels, parts[0].tint);
         // This avatar's own batch is one; another open means more avatars may follow.
         if (openBatches > 1) {
             std::erase_if(blended, [&](const BlendedBase& b) { return b.base.lock().get() == baseAsset.get(); });
@@ -344,7 +437,7 @@ Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
         }
     }
     for (size_t i = 1; i < std::size(parts); ++i)
-        if (parts[i].texels) BlendLayer(pixels, w, *parts[i].texels, parts[i].tint);
+        if (parts[i].texels) BlendLayer(pixels.data(), w, *parts[i].texels, parts[i].tint);
     return Texture::FromPixels(w, h, pixels);
 }
 

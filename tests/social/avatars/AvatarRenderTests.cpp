@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -390,6 +391,130 @@ TEST_F(AvatarRenderTest, BlendedAvatarsHaveTheTexelsTheGpuDraws) {
                     ADD_FAILURE() << what << " at " << t % kSide << "," << t / kSide << ": " << steps << " steps off";
             }
             EXPECT_EQ(off, 0) << what;
+        }
+    }
+}
+
+// The blend texel by texel, as the sprite shader's 8-bit steps give it: the grey clear, then each
+// layer over it, its colour channels through its tint's table.
+int Product(int a, int b) {
+    const int t = a * b;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+std::vector<Color32> BlendedTexelByTexel(int w, int h, const std::vector<std::pair<Shared<Texture>, Color>>& layers) {
+    std::vector<Color32> out(size_t(w) * size_t(h), Color32(128, 128, 128, 0));
+    for (const auto& [picture, tint] : layers) {
+        if (!picture) continue;
+        std::array<uint8_t, 256> table[3];
+        const float channels[3] = {tint.r, tint.g, tint.b};
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t factor = uint32_t(std::clamp(channels[c], 0.0f, 1.0f) * 65535.0f);
+            for (uint32_t v = 0; v < 256; ++v)
+                table[c][v] = uint8_t((((v * 257 * factor) >> 16) * 255 + 32767) / 65535);
+        }
+        const std::vector<Color32> texels = picture->GetPixels32();
+        for (size_t i = 0; i < out.size(); ++i) {
+            const Color32 s = texels[i];
+            const Color32 t(table[0][s.r], table[1][s.g], table[2][s.b], s.a);
+            Color32& d = out[i];
+            const int inverse = 255 - t.a;
+            auto over = [&](uint8_t sc, uint8_t dc) {
+                return uint8_t(std::min(255, Product(sc, t.a) + Product(dc, inverse)));
+            };
+            d = {over(t.r, d.r), over(t.g, d.g), over(t.b, d.b), uint8_t(std::min(255, t.a + Product(d.a, inverse)))};
+        }
+    }
+    return out;
+}
+
+// Blended on the CPU an avatar keeps the bytes of the blend texel by texel, for layers of every kind:
+// tinted or not, covering the whole picture, a block cut at its edges, a lone texel or nothing, made of
+// runs of clear, opaque and see-through texels, on pictures whose rows end between wide steps.
+TEST_F(AvatarRenderTest, BlendedAvatarsKeepTheBytesOfTheBlendTexelByTexel) {
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto picture = [&](int w, int h, auto covers) {
+        std::vector<Color32> texels(size_t(w) * size_t(h));
+        int run = 0, kind = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (run-- <= 0) run = int(next() % 40), kind = int(next() % 4);
+                const uint8_t alpha = !covers(x, y) || kind == 0 ? 0
+                                      : kind == 1                ? 255
+                                      : kind == 2                ? uint8_t(1 + next() % 254)
+                                                                 : uint8_t(next());
+                // Clear texels keep colours of their own, which must not show.
+                texels[size_t(y * w + x)] = Color32(uint8_t(next()), uint8_t(next()), uint8_t(next()), alpha);
+            }
+        return Texture::FromPixels(w, h, texels);
+    };
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{37, 23}, Size{64, 64}, Size{1, 5}, Size{6, 3}}) {
+        const int w = size.w, h = size.h;
+        auto base = Part<PictureBase>(1);
+        base->picture = picture(
+            w, h, [&](int x, int y) { return (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) < w * h / 3; });
+        auto whole = Part<PictureBase>(2);
+        whole->picture = picture(w, h, [](int, int) { return true; });
+        auto hair = Part<PictureHair>(3);
+        hair->picture = picture(w, h, [&](int x, int y) { return x < w * 2 / 3 && y >= h / 3; });
+        auto overlay = Part<PictureOverlay>(4);
+        overlay->picture = picture(w, h, [&](int x, int) { return x > w / 3; });
+        auto hat = Part<PictureHat>(5);
+        hat->picture = picture(w, h, [&](int x, int y) { return x == w - 1 && y == 0; });
+        auto bare = Part<PictureHat>(6);
+        bare->picture = picture(w, h, [](int, int) { return false; });
+        struct Look {
+            const char* what;
+            Shared<PictureBase> base;
+            std::optional<Color> colour;
+            Shared<PictureOverlay> overlay;
+            Shared<PictureHat> hat;
+        };
+        const Look looks[] = {{"no colour", base, std::nullopt, overlay, hat},
+                              {"white", whole, Color(1, 1, 1, 1), nullptr, bare},
+                              {"blue", base, Color(0.2f, 0.35f, 0.9f, 1), overlay, nullptr},
+                              {"orange", whole, Color(1, 0.5f, 0.25f, 1), overlay, hat},
+                              {"brown", base, Color(0.545f, 0.271f, 0.075f, 1), nullptr, hat}};
+        for (bool batched : {false, true}) {
+            std::optional<TavoOnlineAvatarRenderer::LayerBatch> batch;
+            if (batched) batch.emplace();
+            for (const Look& look : looks) {
+                const std::string what =
+                    std::to_string(w) + "x" + std::to_string(h) + (batched ? ", batched, " : ", alone, ") + look.what;
+                TavoOnlineAvatarRenderer r;
+                r.SetBase(look.base);
+                r.SetHairstyle(hair);
+                Shared<TavoAvatarHairColor> colour;
+                if (look.colour) {
+                    colour = Part<TavoAvatarHairColor>(10);
+                    colour->color = *look.colour;
+                }
+                r.SetHairColor(colour);
+                r.SetOverlay(look.overlay);
+                r.SetHat(look.hat);
+                const Shared<Texture> blended = r.RenderAvatarTexture();
+                ASSERT_TRUE(blended) << what;
+                const std::vector<Color32> expected =
+                    BlendedTexelByTexel(w, h,
+                                        {{look.base->picture, Color(1, 1, 1, 1)},
+                                         {hair->picture, look.colour.value_or(Color(0, 0, 0, 1))},
+                                         {look.overlay ? look.overlay->picture : nullptr, Color(1, 1, 1, 1)},
+                                         {look.hat ? look.hat->picture : nullptr, Color(1, 1, 1, 1)}});
+                const std::vector<Color32> texels = blended->GetPixels32();
+                ASSERT_EQ(texels.size(), expected.size()) << what;
+                int off = 0;
+                for (size_t t = 0; t < texels.size(); ++t)
+                    if (!(texels[t] == expected[t]) && off++ < 3)
+                        ADD_FAILURE() << what << " at " << t % size_t(w) << "," << t / size_t(w);
+                EXPECT_EQ(off, 0) << what;
+            }
         }
     }
 }
