@@ -71,40 +71,79 @@ struct Covered {
     int xMin, yMin, xMax, yMax;
 };
 
+// Whether any texel of a row has some alpha, and the first and the last that has within the
+// bounds asked: sixteen texels a step, then four, the rest one at a time.
+#if defined(__SSE2__)
+__m128i Alphas() { return _mm_set1_epi32(int(0xFF000000u)); }
+
+// Whether any of sixteen texels has some alpha.
+bool Covers16(const uint8_t* texels) {
+    const auto* at = reinterpret_cast<const __m128i*>(texels);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, Alphas()), _mm_setzero_si128())) != 0xFFFF;
+}
+
+// A bit for each of four texels whose alpha is not zero.
+int CoveredOf4(const uint8_t* texels) {
+    const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels)), Alphas());
+    return ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()))) & 0xF;
+}
+#endif
+
+bool RowCovers(const uint8_t* row, int w) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= w; x += 16)
+        if (Covers16(row + size_t(x) * 4)) return true;
+#endif
+    for (; x < w; ++x)
+        if (row[size_t(x) * 4 + 3] != 0) return true;
+    return false;
+}
+
+// The first texel of [0, limit) with some alpha, or limit.
+int FirstCovered(const uint8_t* row, int w, int limit) {
+    int x = 0;
+#if defined(__SSE2__)
+    while (x < limit && x + 16 <= w && !Covers16(row + size_t(x) * 4)) x += 16;
+    for (; x < limit && x + 4 <= w; x += 4)
+        if (const int covered = CoveredOf4(row + size_t(x) * 4))
+            return std::min(limit, x + std::countr_zero(unsigned(covered)));
+#endif
+    while (x < limit && row[size_t(x) * 4 + 3] == 0) ++x;
+    return std::min(x, limit);
+}
+
+// The last texel of (limit, w) with some alpha, or limit.
+int LastCovered(const uint8_t* row, int w, int limit) {
+    int x = w;
+#if defined(__SSE2__)
+    while (x - 1 > limit && x >= 16 && !Covers16(row + size_t(x - 16) * 4)) x -= 16;
+    for (; x - 1 > limit && x >= 4; x -= 4)
+        if (const int covered = CoveredOf4(row + size_t(x - 4) * 4))
+            return std::max(limit, x - 4 + 31 - std::countl_zero(unsigned(covered)));
+#endif
+    while (x - 1 > limit && row[size_t(x - 1) * 4 + 3] == 0) --x;
+    return std::max(x - 1, limit);
+}
+
 Covered CoveredTexels(std::span<const uint8_t> bytes, int w, int h) {
-    Covered c{w, h, -1, -1};
-    auto alpha = [&](int x, int y) { return bytes[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
-    // Mostly clear, a picture is looked at two texels' alphas at a time for rows that cover nothing,
-    // and between the first and the last row that cover any only outside the columns found so far.
-    constexpr uint64_t kAlphas =
-        std::endian::native == std::endian::little ? 0xFF000000FF000000ull : 0x000000FF000000FFull;
-    auto covers = [&](int y) {
-        const uint8_t* row = bytes.data() + size_t(y) * size_t(w) * 4;
-        int x = 0;
-        for (; x + 2 <= w; x += 2) {
-            uint64_t pair;
-            std::memcpy(&pair, row + size_t(x) * 4, 8);
-            if (pair & kAlphas) return true;
-        }
-        return x < w && row[size_t(x) * 4 + 3] != 0;
-    };
+    const size_t stride = size_t(w) * 4;
+    auto row = [&](int y) { return bytes.data() + size_t(y) * stride; };
+    // Mostly clear, a picture is looked at whole only for rows that cover nothing, and between the
+    // first and the last row that cover any only outside the columns found so far.
     int yMin = 0;
-    while (yMin < h && !covers(yMin)) ++yMin;
-    if (yMin < h) {
-        int yMax = h - 1;
-        while (!covers(yMax)) --yMax;
-        int xMin = w, xMax = -1;
-        for (int y = yMin; y <= yMax; ++y) {
-            int first = 0;
-            while (first < xMin && alpha(first, y) == 0) ++first;
-            xMin = first;
-            int last = w - 1;
-            while (last > xMax && alpha(last, y) == 0) --last;
-            xMax = last;
-        }
-        c = {xMin, yMin, xMax, yMax};
+    while (yMin < h && !RowCovers(row(yMin), w)) ++yMin;
+    if (yMin == h) return {w, h, -1, -1};
+    int yMax = h - 1;
+    while (!RowCovers(row(yMax), w)) --yMax;
+    int xMin = w, xMax = -1;
+    for (int y = yMin; y <= yMax; ++y) {
+        xMin = FirstCovered(row(y), w, xMin);
+        xMax = LastCovered(row(y), w, xMax);
     }
-    return c;
+    return {xMin, yMin, xMax, yMax};
 }
 
 const Layer* LayerOf(const Shared<Texture>& texture) {
