@@ -539,6 +539,19 @@ Shared<Texture> Texture::FromPixels(int width, int height, std::span<const Color
     return t;
 }
 
+Shared<Texture> Texture::FromPixelBytes(int width, int height, PixelBytes&& bytes) {
+    if (width < 1 || height < 1 || width > maxSize() || height > maxSize())
+        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " is out of range");
+    if (bytes.size() != size_t(width) * size_t(height) * 4)
+        throw ArgumentException("FromPixelBytes needs " + std::to_string(size_t(width) * size_t(height) * 4) +
+                                " bytes, got " + std::to_string(bytes.size()));
+    auto t = MakeShared<Texture>(NoPixels{}, width, height, false);
+    t->dropsPixels_ = false;
+    t->pixels_ = std::move(bytes);
+    return t;
+}
+
 namespace {
 // An image as SDL decodes it; null (logged) when it is not one.
 SDL_Surface* DecodeSurface(std::span<const uint8_t> bytes) {

@@ -70,6 +70,9 @@ class Texture {
     static Shared<Texture> CreateOnGpu(int width, int height, std::span<const Color32> pixels, int stride);
     /// From RGBA pixels, bottom row first; throws ArgumentException on a size mismatch.
     static Shared<Texture> FromPixels(int width, int height, std::span<const Color32> pixels, bool mipmaps = false);
+    /// FromPixels of RGBA bytes, bottom row first, taken over instead of copied: for pictures made
+    /// whole on the CPU. Throws ArgumentException on a size out of range or a mismatch.
+    static Shared<Texture> FromPixelBytes(int width, int height, PixelBytes&& bytes);
     /// Decodes a PNG or JPEG file; null (logged) when it cannot be read.
     static Shared<Texture> Load(const std::string& path, bool mipmaps = false);
     /// Decodes PNG or JPEG bytes; null (logged) when they are not an image.

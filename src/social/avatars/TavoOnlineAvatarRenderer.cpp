@@ -146,6 +146,12 @@ Covered CoveredTexels(std::span<const uint8_t> bytes, int w, int h) {
     return {xMin, yMin, xMax, yMax};
 }
 
+// A layer's pictures decoded one at a time for their covered texels, kept while a batch is open.
+PixelBytes& DecodedScratch() {
+    static PixelBytes scratch;
+    return scratch;
+}
+
 const Layer* LayerOf(const Shared<Texture>& texture) {
     std::vector<Layer>& known = KnownLayers();
     std::erase_if(known, [](const Layer& l) { return !l.texture.lock(); });
@@ -160,8 +166,7 @@ const Layer* LayerOf(const Shared<Texture>& texture) {
     const bool windowed =
         !texture->glName() && !texture->hasMipmaps() && Mathf::IsPowerOfTwo(w) && Mathf::IsPowerOfTwo(h);
     if (!windowed) texture->Bind();
-    static PixelBytes scratch;
-    const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
+    const std::span<const uint8_t> bytes = texture->PixelsForOneRead(DecodedScratch());
     if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
     const Covered c = CoveredTexels(bytes, w, h);
     Layer l{texture, texture->version(), c.xMin, c.yMin, c.xMax, c.yMax};
@@ -194,7 +199,11 @@ struct Texels {
     WeakShared<Texture> texture;
     uint64_t version;
     Covered covered;
-    std::vector<Color32> block;
+    PixelBytes block;
+    const Color32* row(int y) const {
+        return reinterpret_cast<const Color32*>(block.data()) +
+               size_t(y - covered.yMin) * size_t(covered.xMax - covered.xMin + 1);
+    }
 };
 
 // Each apart, so that one found stays where it is while others are added.
@@ -210,18 +219,16 @@ const Texels* TexelsOf(const Shared<Texture>& texture) {
     std::erase_if(known, [&](const auto& t) { return t->texture.lock().get() == texture.get(); });
     if (!texture->isReadable() || texture->format() != TextureFormat::RGBA32) return nullptr;
     const int w = texture->width(), h = texture->height();
-    static PixelBytes scratch;
-    const std::span<const uint8_t> bytes = texture->PixelsForOneRead(scratch);
+    const std::span<const uint8_t> bytes = texture->PixelsForOneRead(DecodedScratch());
     if (bytes.size() < size_t(w) * size_t(h) * 4) return nullptr;
     auto t = std::make_unique<Texels>(Texels{texture, texture->version(), CoveredTexels(bytes, w, h), {}});
     const Covered& c = t->covered;
     if (c.xMax >= 0) {
         const int cw = c.xMax - c.xMin + 1;
-        t->block.resize(size_t(cw) * size_t(c.yMax - c.yMin + 1));
-        const auto* texels = reinterpret_cast<const Color32*>(bytes.data());
+        t->block.resize(size_t(cw) * size_t(c.yMax - c.yMin + 1) * sizeof(Color32));
         for (int y = c.yMin; y <= c.yMax; ++y)
-            std::memcpy(&t->block[size_t(y - c.yMin) * size_t(cw)], texels + size_t(y) * size_t(w) + size_t(c.xMin),
-                        size_t(cw) * sizeof(Color32));
+            std::memcpy(t->block.data() + size_t(y - c.yMin) * size_t(cw) * 4,
+                        bytes.data() + (size_t(y) * size_t(w) + size_t(c.xMin)) * 4, size_t(cw) * sizeof(Color32));
     }
     known.push_back(std::move(t));
     return known.back().get();
@@ -231,7 +238,7 @@ const Texels* TexelsOf(const Shared<Texture>& texture) {
 struct BlendedBase {
     WeakShared<Texture> base;
     uint64_t version;
-    std::vector<Color32> pixels;
+    PixelBytes pixels;
 };
 
 std::vector<BlendedBase>& BlendedBases() {
@@ -386,8 +393,7 @@ void BlendLayer(Color32* pixels, int w, const Texels& layer, const Color& tint) 
     if (tint.r != 1 || tint.g != 1 || tint.b != 1) tinted.emplace(tint);
     const int cw = c.xMax - c.xMin + 1;
     for (int y = c.yMin; y <= c.yMax; ++y)
-        BlendSpan(&pixels[size_t(y) * size_t(w) + size_t(c.xMin)], &layer.block[size_t(y - c.yMin) * size_t(cw)], cw,
-                  tinted ? &*tinted : nullptr);
+        BlendSpan(&pixels[size_t(y) * size_t(w) + size_t(c.xMin)], layer.row(y), cw, tinted ? &*tinted : nullptr);
 }
 }  // namespace
 
@@ -433,6 +439,7 @@ TavoOnlineAvatarRenderer::LayerBatch::~LayerBatch() {
     PrimedBases().clear();
     KnownTexels().clear();
     BlendedBases().clear();
+    PixelBytes().swap(DecodedScratch());
 }
 
 Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
@@ -462,22 +469,27 @@ Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
         return b.base.lock().get() == baseAsset.get() && b.version == baseAsset->version();
     };
     auto primed = std::find_if(blended.begin(), blended.end(), same);
-    std::vector<Color32> pixels;
+    // Blended straight into the bytes the texture takes over.
+    const size_t count = size_t(w) * size_t(h);
+    PixelBytes bytes(count * sizeof(Color32));
+    auto* pixels = reinterpret_cast<Color32*>(bytes.data());
     if (primed != blended.end()) {
-        pixels = primed->pixels;
+        std::memcpy(pixels, primed->pixels.data(), bytes.size());
     } else {
         // The target is cleared to a transparent grey first.
-        pixels.assign(size_t(w) * size_t(h), Color32(128, 128, 128, 0));
-        BlendLayer(pixels.data(), w, *parts[0].texels, parts[0].tint);
+        std::fill_n(pixels, count, Color32(128, 128, 128, 0));
+        BlendLayer(pixels, w, *parts[0].texels, parts[0].tint);
         // This avatar's own batch is one; another open means more avatars may follow.
         if (openBatches > 1) {
             std::erase_if(blended, [&](const BlendedBase& b) { return b.base.lock().get() == baseAsset.get(); });
-            blended.push_back({baseAsset, baseAsset->version(), pixels});
+            PixelBytes kept(bytes.size());
+            std::memcpy(kept.data(), pixels, bytes.size());
+            blended.push_back({baseAsset, baseAsset->version(), std::move(kept)});
         }
     }
     for (size_t i = 1; i < std::size(parts); ++i)
-        if (parts[i].texels) BlendLayer(pixels.data(), w, *parts[i].texels, parts[i].tint);
-    return Texture::FromPixels(w, h, pixels);
+        if (parts[i].texels) BlendLayer(pixels, w, *parts[i].texels, parts[i].tint);
+    return Texture::FromPixelBytes(w, h, std::move(bytes));
 }
 
 Shared<Texture> TavoOnlineAvatarRenderer::RenderAvatarTexture() {

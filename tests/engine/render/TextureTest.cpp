@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/render/Texture.h"
@@ -20,6 +21,10 @@ TEST(Texture, PixelsRunFromTheBottomRowAndSurvivePng) {
     EXPECT_EQ(back->GetPixel32(0, 0), Color32(255, 0, 0, 255));
     EXPECT_EQ(back->GetPixel32(2, 2), Color32(0, 0, 255, 128));
     EXPECT_EQ(back->GetPixels32(), before);
+    // Bytes made whole elsewhere are taken over as they stand.
+    PixelBytes bytes(before.size() * 4);
+    std::memcpy(bytes.data(), before.data(), bytes.size());
+    EXPECT_EQ(Texture::FromPixelBytes(3, 3, std::move(bytes))->GetPixels32(), before);
     // Other formats go through a converted copy.
     auto alpha = Texture::Create(2, 3, TextureFormat::Alpha8, false);
     alpha->SetPixel(1, 2, Color32(255, 255, 255, 200));
@@ -75,6 +80,8 @@ TEST(Texture, FormatsConvertAndBoundsAreChecked) {
     EXPECT_THROW(t->GetPixel32(2, 0), ArgumentOutOfRangeException);
     EXPECT_THROW(t->SetPixels32(std::vector<Color32>(3)), ArgumentException);
     EXPECT_THROW(Texture::Create(0, 4), ArgumentException);
+    EXPECT_THROW(Texture::FromPixelBytes(2, 2, PixelBytes(15)), ArgumentException);
+    EXPECT_THROW(Texture::FromPixelBytes(0, 4, PixelBytes()), ArgumentException);
 }
 
 TEST(Texture, BilinearSamplingBlendsNeighbours) {
