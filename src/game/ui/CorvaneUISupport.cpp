@@ -448,12 +448,6 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
             float ceiling = static_cast<float>(Camera::screenHeight());
             if (bar) ceiling = std::min(ceiling, *bar - gy);
             if (covers && words() && full[2] > full[0] && full[3] > full[1]) {
-                auto clear = [&](float l, float b, float r, float t) {
-                    if (l < 0 || r > screenW || b < floor || t > ceiling + 0.5f) return false;
-                    for (const std::array<float, 4>& o : keep)
-                        if (l < o[2] + gx && o[0] - gx < r && b < o[3] + gy && o[1] - gy < t) return false;
-                    return true;
-                };
                 std::vector<float> asked{q[0],     q[1],     q[2],  q[3],    full[0], full[1], full[2], full[3],
                                          middle.x, middle.y, floor, ceiling, screenW, gx,      gy,      readable()};
                 for (const std::array<float, 4>& o : keep) asked.insert(asked.end(), o.begin(), o.end());
@@ -466,22 +460,39 @@ void FitPopupBesideSeats(RectTransform& root, const RectTransform& panel) {
                     std::vector<float> tops{ceiling};
                     for (const std::array<float, 4>& o : keep) tops.push_back(o[1] - gy);
                     const float wasMiddle = (q[0] + q[2]) / 2, wasTop = q[3];
+                    const float least = readable();
                     std::vector<float> sizes;
-                    for (float s = 1; s > readable(); s -= 0.01f) sizes.push_back(s);
-                    sizes.push_back(readable());
+                    for (float s = 1; s > least; s -= 0.01f) sizes.push_back(s);
+                    sizes.push_back(least);
+                    // A spot is clear within the screen, the floor and the ceiling, and off every plate by the
+                    // gap. The plates across a top's row are gathered once for all the sides tried on it.
+                    std::vector<float> lefts;
+                    std::vector<std::array<float, 2>> acrossRow;
                     for (const float s : sizes) {
                         const float w = (full[2] - full[0]) * s, h = (full[3] - full[1]) * s;
-                        std::vector<float> lefts{wasMiddle - w / 2, middle.x - w / 2};
-                        for (const std::array<float, 4>& o : keep)
-                            lefts.insert(lefts.end(), {o[2] + gx, o[0] - gx - w});
+                        lefts.assign({wasMiddle - w / 2, middle.x - w / 2});
+                        for (const std::array<float, 4>& o : keep) {
+                            lefts.push_back(o[2] + gx);
+                            lefts.push_back(o[0] - gx - w);
+                        }
                         std::optional<std::array<float, 2>> best;
                         float bestFar = 0;
-                        for (float t : tops)
-                            for (float l : lefts)
-                                if (clear(l, t - h, l + w, t)) {
-                                    const float far = std::fabs(l + w / 2 - wasMiddle) + std::fabs(t - wasTop);
-                                    if (!best || far < bestFar) best = std::array<float, 2>{l, t}, bestFar = far;
-                                }
+                        for (float t : tops) {
+                            const float b = t - h;
+                            if (b < floor || t > ceiling + 0.5f) continue;
+                            acrossRow.clear();
+                            for (const std::array<float, 4>& o : keep)
+                                if (b < o[3] + gy && o[1] - gy < t) acrossRow.push_back({o[0] - gx, o[2] + gx});
+                            for (float l : lefts) {
+                                const float r = l + w;
+                                if (l < 0 || r > screenW ||
+                                    std::any_of(acrossRow.begin(), acrossRow.end(),
+                                                [&](const std::array<float, 2>& o) { return l < o[1] && o[0] < r; }))
+                                    continue;
+                                const float far = std::fabs(l + w / 2 - wasMiddle) + std::fabs(t - wasTop);
+                                if (!best || far < bestFar) best = std::array<float, 2>{l, t}, bestFar = far;
+                            }
+                        }
                         if (!best) continue;
                         last.found = {s, *best};
                         break;
