@@ -9,7 +9,9 @@
 #include <span>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -91,8 +93,37 @@ int CoveredOf4(const uint8_t* texels) {
 }
 #endif
 
+#if defined(__x86_64__)
+// Where the processor has AVX2, thirty-two texels a step: the clear ones from x on, up to limit and
+// as far as whole steps fit before end, and back from x while texels beyond limit are clear.
+bool Wide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+__attribute__((target("avx2"))) bool Covers32(const uint8_t* texels) {
+    const auto* at = reinterpret_cast<const __m256i*>(texels);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                                        _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+    return !_mm256_testz_si256(any, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+__attribute__((target("avx2"))) int ClearOnward(const uint8_t* row, int x, int end, int limit) {
+    while (x < limit && x + 32 <= end && !Covers32(row + size_t(x) * 4)) x += 32;
+    return x;
+}
+
+__attribute__((target("avx2"))) int ClearBack(const uint8_t* row, int x, int limit) {
+    while (x - 1 > limit && x >= 32 && !Covers32(row + size_t(x - 32) * 4)) x -= 32;
+    return x;
+}
+#endif
+
 bool RowCovers(const uint8_t* row, int w) {
     int x = 0;
+#if defined(__x86_64__)
+    if (Wide()) x = ClearOnward(row, 0, w, w);
+#endif
 #if defined(__SSE2__)
     for (; x + 16 <= w; x += 16)
         if (Covers16(row + size_t(x) * 4)) return true;
@@ -105,6 +136,9 @@ bool RowCovers(const uint8_t* row, int w) {
 // The first texel of [0, limit) with some alpha, or limit.
 int FirstCovered(const uint8_t* row, int w, int limit) {
     int x = 0;
+#if defined(__x86_64__)
+    if (Wide()) x = ClearOnward(row, 0, w, limit);
+#endif
 #if defined(__SSE2__)
     while (x < limit && x + 16 <= w && !Covers16(row + size_t(x) * 4)) x += 16;
     for (; x < limit && x + 4 <= w; x += 4)
@@ -118,6 +152,9 @@ int FirstCovered(const uint8_t* row, int w, int limit) {
 // The last texel of (limit, w) with some alpha, or limit.
 int LastCovered(const uint8_t* row, int w, int limit) {
     int x = w;
+#if defined(__x86_64__)
+    if (Wide()) x = ClearBack(row, x, limit);
+#endif
 #if defined(__SSE2__)
     while (x - 1 > limit && x >= 16 && !Covers16(row + size_t(x - 16) * 4)) x -= 16;
     for (; x - 1 > limit && x >= 4; x -= 4)
@@ -322,12 +359,81 @@ __m128i Tint4(__m128i src, __m128i factors) {
 }
 #endif
 
+#if defined(__x86_64__)
+// BlendOver4 and Tint4 eight texels at a time where the processor has AVX2: unpacking and packing
+// stay within each half, so the texels come back in their order.
+__attribute__((target("avx2"))) __m256i Product8(__m256i a, __m256i b) {
+    const __m256i t = _mm256_mullo_epi16(a, b);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)),
+                             8);
+}
+
+__attribute__((target("avx2"))) __m256i BlendOver8(__m256i src, __m256i dst) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+    const __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    const __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    const __m256i fLo = _mm256_or_si256(_mm256_andnot_si256(alphaLane, aLo), _mm256_and_si256(alphaLane, full));
+    const __m256i fHi = _mm256_or_si256(_mm256_andnot_si256(alphaLane, aHi), _mm256_and_si256(alphaLane, full));
+    const __m256i over = _mm256_packus_epi16(Product8(sLo, fLo), Product8(sHi, fHi));
+    const __m256i below = _mm256_packus_epi16(Product8(_mm256_unpacklo_epi8(dst, zero), _mm256_sub_epi16(full, aLo)),
+                                              Product8(_mm256_unpackhi_epi8(dst, zero), _mm256_sub_epi16(full, aHi)));
+    return _mm256_adds_epu8(over, below);
+}
+
+__attribute__((target("avx2"))) __m256i Tint8(__m256i src, __m256i factors) {
+    const __m256i divide = _mm256_set1_epi16(int16_t(65281)), round = _mm256_set1_epi16(128);
+    const __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(src, src), factors);
+    const __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(src, src), factors);
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(lo, divide), round), 8),
+                               _mm256_srli_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(hi, divide), round), 8));
+}
+
+__attribute__((target("avx2"))) bool AllEqual8(__m256i a, __m256i b) {
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
+}
+
+// BlendSpan's steps of thirty-two texels; how many it blended.
+__attribute__((target("avx2"))) int BlendSpanWide(Color32* to, const Color32* from, int n, const Tint* tint) {
+    const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i factors = tint ? _mm256_setr_epi16(int16_t(tint->red), int16_t(tint->green), int16_t(tint->blue), -1,
+                                                     int16_t(tint->red), int16_t(tint->green), int16_t(tint->blue), -1,
+                                                     int16_t(tint->red), int16_t(tint->green), int16_t(tint->blue), -1,
+                                                     int16_t(tint->red), int16_t(tint->green), int16_t(tint->blue), -1)
+                                 : _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const auto* at = reinterpret_cast<const __m256i*>(from + x);
+        const __m256i v[4] = {_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1), _mm256_loadu_si256(at + 2),
+                              _mm256_loadu_si256(at + 3)};
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(v[0], v[1]), _mm256_or_si256(v[2], v[3])), alphas))
+            continue;
+        const bool opaque = AllEqual8(
+            _mm256_and_si256(_mm256_and_si256(_mm256_and_si256(v[0], v[1]), _mm256_and_si256(v[2], v[3])), alphas),
+            alphas);
+        for (int i = 0; i < 4; ++i) {
+            auto* out = reinterpret_cast<__m256i*>(to + x + 8 * i);
+            const __m256i shown = tint ? Tint8(v[i], factors) : v[i];
+            if (opaque || AllEqual8(_mm256_and_si256(v[i], alphas), alphas))
+                _mm256_storeu_si256(out, shown);
+            else if (!_mm256_testz_si256(v[i], alphas))
+                _mm256_storeu_si256(out, BlendOver8(shown, _mm256_loadu_si256(out)));
+        }
+    }
+    return x;
+}
+#endif
+
 // A span of texels over the same number below, tinted first when there is a tint: clear texels leave
 // what lies below them, opaque ones replace it, and any other blends. Where the processor can, sixteen
-// texels are looked at a step, clear and opaque ones passed or copied whole and the rest blended four
-// at a time.
+// texels are looked at a step (thirty-two with AVX2), clear and opaque ones passed or copied whole and
+// the rest blended four (eight) at a time.
 void BlendSpan(Color32* to, const Color32* from, int n, const Tint* tint) {
     int x = 0;
+#if defined(__x86_64__)
+    if (Wide()) x = BlendSpanWide(to, from, n, tint);
+#endif
 #if defined(__SSE2__)
     const __m128i alphas = _mm_set1_epi32(int(0xFF000000u)), zero = _mm_setzero_si128();
     // The alpha lanes' factor keeps alpha as it is.

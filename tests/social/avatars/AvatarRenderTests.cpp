@@ -455,7 +455,7 @@ TEST_F(AvatarRenderTest, BlendedAvatarsKeepTheBytesOfTheBlendTexelByTexel) {
     struct Size {
         int w, h;
     };
-    for (const Size size : {Size{37, 23}, Size{64, 64}, Size{1, 5}, Size{6, 3}}) {
+    for (const Size size : {Size{37, 23}, Size{53, 9}, Size{64, 64}, Size{1, 5}, Size{6, 3}}) {
         const int w = size.w, h = size.h;
         auto base = Part<PictureBase>(1);
         base->picture = picture(
