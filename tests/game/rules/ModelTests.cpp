@@ -326,6 +326,10 @@ TEST(CorvaneModelScoring, WinsAndCloseLosses) {
         EXPECT_EQ(game->HasGameBeenWon(), c.won) << c.user << "-" << c.opponents;
         EXPECT_EQ(game->WasGameACloseLoss(), c.closeLoss) << c.user << "-" << c.opponents;
     }
+    // No game loaded, no winner, whatever the scores say.
+    CorvaneModelGame unloaded;
+    unloaded.emptyTeamScore->totalScore = 99;
+    EXPECT_FALSE(unloaded.HasGameBeenWon());
 }
 
 namespace {

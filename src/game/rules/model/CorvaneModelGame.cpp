@@ -70,7 +70,18 @@ bool CorvaneModelGame::HasGameBeenWonBySpecificTeam(int team) const {
 }
 
 bool CorvaneModelGame::HasGameBeenWon() const {
-    return HasGameBeenWonBySpecificTeam(0) || HasGameBeenWonBySpecificTeam(1);
+    // Either team, read as HasGameBeenWonBySpecificTeam reads one, with the game and the requirement
+    // looked at once: the features that wait for a game's end ask it every frame.
+    if (!HasActiveGame()) return false;
+    const int requirement = rules().get()->scoreRequirement;
+    const CorvaneModelGameInput* input = currentGameInput.get();
+    for (size_t team = 0; team < 2 && team < teams.size(); ++team) {
+        const CorvaneModelTeamScore* score = emptyTeamScore.get();
+        if (input && team < input->teamScores.size())
+            if (const auto& own = input->teamScores[team]) score = own.get();
+        if (score->totalScore >= requirement) return true;
+    }
+    return false;
 }
 
 bool CorvaneModelGame::WasGameACloseLoss() const {
