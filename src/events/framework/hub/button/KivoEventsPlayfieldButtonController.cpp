@@ -243,11 +243,10 @@ void KivoEventsPlayfieldButtonController::DoUpdate(KivoTimeVals timeVals) {
     UpdateTimerText();
 }
 
+// Asked every frame: the clock is read once, the time left falling below zero just as the event expires.
 int64_t KivoEventsPlayfieldButtonController::SecondsLeftToShow() const {
-    return eventToShow_->IsEventExpired()
-               ? -1
-               : std::max<int64_t>(
-                     0, (eventToShow_->GetEventEndTime() - KivoDateTime::Now()).ticks() / TimeSpan::TicksPerSecond);
+    const int64_t left = eventToShow_->GetTimeRemainingInEvent().ticks();
+    return left < 0 ? -1 : left / TimeSpan::TicksPerSecond;
 }
 
 // The same test as comparing with a fresh key, without copying the language name every frame.
