@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/base/EnumNames.h"
 #include "engine/base/Guid.h"
 #include "engine/base/OrderedMap.h"
@@ -57,6 +59,72 @@ TEST(OrderedMap, OrderReusesTheLastFreedSlot) {
     m.Add("q", 1);
     EXPECT_EQ(KeysOf(m), (std::vector<std::string>{"q"}));
     EXPECT_NE(copy, m);
+}
+
+// Keys that all fall on one place of the table, and churn enough to leave it full of removed
+// marks, against a plain list of slots kept by the same rule.
+struct OnePlace {
+    size_t operator()(int) const { return 42; }
+};
+
+template <class Hash>
+void ChurnAgainstSlots() {
+    OrderedMap<int, int, Hash> m;
+    std::vector<std::optional<std::pair<int, int>>> slots;
+    std::vector<size_t> freed;
+    auto slotOf = [&](int key) -> std::optional<std::pair<int, int>>* {
+        for (auto& slot : slots)
+            if (slot && slot->first == key) return &slot;
+        return nullptr;
+    };
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int step = 0; step < 3000; ++step) {
+        const int key = static_cast<int>(next() >> 8) % 150;
+        if (next() % 3 == 0) {
+            auto* slot = slotOf(key);
+            EXPECT_EQ(m.Remove(key), slot != nullptr);
+            if (slot) {
+                slot->reset();
+                freed.push_back(static_cast<size_t>(slot - slots.data()));
+            }
+        } else {
+            m.Set(key, step);
+            if (auto* slot = slotOf(key)) {
+                (*slot)->second = step;
+            } else if (!freed.empty()) {
+                slots[freed.back()].emplace(key, step);
+                freed.pop_back();
+            } else {
+                slots.emplace_back(std::in_place, key, step);
+            }
+        }
+        if (step == 1500) m.Reserve(400);
+    }
+    std::vector<std::pair<int, int>> want, got;
+    for (auto& slot : slots)
+        if (slot) want.push_back(*slot);
+    for (auto& [k, v] : m) got.emplace_back(k, v);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(m.size(), want.size());
+    for (int key = 0; key < 150; ++key) {
+        auto* slot = slotOf(key);
+        ASSERT_EQ(m.Contains(key), slot != nullptr) << key;
+        if (slot) EXPECT_EQ(m.Get(key), (*slot)->second);
+    }
+    // Moved from, a map is empty and takes keys again.
+    OrderedMap<int, int, Hash> moved = std::move(m);
+    EXPECT_EQ(moved.size(), want.size());
+    EXPECT_EQ(m.size(), 0u);
+    EXPECT_FALSE(m.Contains(want.front().first));
+    m.Add(7, 1);
+    EXPECT_EQ(m.Get(7), 1);
+    EXPECT_EQ(m.size(), 1u);
+}
+
+TEST(OrderedMap, KeysAreFoundThroughGrowthRemovalsAndCollisions) {
+    ChurnAgainstSlots<std::hash<int>>();
+    ChurnAgainstSlots<OnePlace>();
 }
 
 TEST(OrderedSet, SameSlotRule) {
