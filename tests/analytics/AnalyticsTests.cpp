@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "../core/CoreTestSupport.h"
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
@@ -487,6 +489,46 @@ TEST_F(AnalyticsTest, TheTrackingClientTakesOnlyTheFirstStartAndFailsAWholeEvent
     EXPECT_EQ(p["l"].AsLong(), 2);
     EXPECT_DOUBLE_EQ(p["f"].AsDouble(), 0.5);
     EXPECT_TRUE(p["b"].AsBool());
+}
+
+TEST_F(AnalyticsTest, EachTrackedEventCarriesItsOwnColumnsWhereTheOneBeforeHadOthers) {
+    DesktopAnalyticsPlugins::Install();
+    auto& qnes = QNESManager::instance();
+    qnes.Initialize("corvane", true);
+    auto eventOf = [](const char* name, std::vector<std::pair<std::string, AnalyticsValue>> columns) {
+        AnalyticsEvent event;
+        event.Set("qnes_session_event", std::string(name));
+        for (auto& [key, value] : columns) event.Set(key, value);
+        return event;
+    };
+    // A text, a number, a zero of either sign and a kind of number changed, and the same
+    // keys in another order.
+    const AnalyticsEvent events[] = {
+        eventOf("A", {{"t", std::string("x")}, {"n", int32_t{1}}, {"z", 0.0}, {"f", 0.5f}, {"s", std::string("s")}}),
+        eventOf("B", {{"t", std::string("y")}, {"n", int32_t{2}}, {"z", -0.0}, {"f", 0.5}, {"s", std::string("s")}}),
+        eventOf("C", {{"s", std::string("s")}, {"z", 0.0}, {"t", std::string("x")}, {"n", int64_t{2}}, {"f", 0.5f}}),
+    };
+    for (const AnalyticsEvent& event : events) {
+        qnes.AddEvent(event);
+        qnes.UploadEvents();
+    }
+    auto lines = LinesOf("qnes");
+    ASSERT_EQ(lines.size(), 3u);
+    const char* texts[] = {"x", "y", "x"};
+    const int numbers[] = {1, 2, 2};
+    const bool negativeZero[] = {false, true, false};
+    for (size_t i = 0; i < 3; ++i) {
+        const JsonValue& p = lines[i]["parameters"];
+        std::vector<std::string> keys;
+        for (auto& [key, value] : events[i])
+            if (key != "qnes_session_event") keys.push_back(key);
+        EXPECT_EQ(Keys(p), keys) << i;
+        EXPECT_EQ(p["t"].AsString(), texts[i]) << i;
+        EXPECT_EQ(p["n"].AsLong(), numbers[i]) << i;
+        EXPECT_EQ(std::signbit(p["z"].AsDouble()), negativeZero[i]) << i;
+        EXPECT_DOUBLE_EQ(p["f"].AsDouble(), 0.5) << i;
+        EXPECT_EQ(p["s"].AsString(), "s") << i;
+    }
 }
 
 TEST_F(AnalyticsTest, ATrackedEventIsLoggedAsItsMapsTextWouldReadBack) {

@@ -1,5 +1,8 @@
 #include "analytics/qnes/QNESManager.h"
 
+#include <bit>
+#include <unordered_map>
+
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
@@ -8,12 +11,32 @@
 #include "platform/PlatformSettings.h"
 
 namespace {
+// The boxes last made for a column: a Java string or number never changes, and an event's keys,
+// and most of its values, are those of the event before, so they serve again.
+struct HeldColumn {
+    Shared<JavaObject> keyBox;
+    AnalyticsValue value;
+    Shared<JavaObject> valueBox;
+};
+
 struct AndroidStatics {
     Shared<JavaClass> pluginClass;
     Shared<JavaObject> controller;
     Shared<JavaObject> activity;
     bool bound = false;
+    std::unordered_map<std::string, HeldColumn> columns;
 };
+
+// Exactly the same value: of the same kind, and a float of the same bits, so that a negative zero
+// never takes the box of a zero.
+bool SameValue(const AnalyticsValue& a, const AnalyticsValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* x = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (const double* x = std::get_if<double>(&a))
+        return std::bit_cast<uint64_t>(*x) == std::bit_cast<uint64_t>(std::get<double>(b));
+    return a == b;
+}
 AndroidStatics& Statics() {
     static AndroidStatics s;
     return s;
@@ -128,10 +151,18 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     // Found once for the whole event, as a method id would be.
     const JavaObject::Method& put = map->MethodOf("put");
     JavaArgs two(2);
+    auto& held = Statics().columns;
     for (auto& [key, value] : event) {
         if (!BOX_CLASSES[value.index()]) throw KeyNotFoundException("The event-tracking service takes no null value");
-        two[0].SetObject(boxText(key));
-        two[1].SetObject(std::visit(
+        HeldColumn& column = held[key];
+        if (!column.keyBox) column.keyBox = boxText(key);
+        two[0].SetObject(column.keyBox);
+        if (column.valueBox && SameValue(column.value, value)) {
+            two[1].SetObject(column.valueBox);
+            put(two);
+            continue;
+        }
+        Shared<JavaObject> box = std::visit(
             [&](const auto& v) -> Shared<JavaObject> {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::monostate>) {
@@ -146,7 +177,11 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
                     return classOf(value.index()).New(number);
                 }
             },
-            value));
+            value);
+        two[1].SetObject(box);
+        // Kept only once made: a value that fails to box leaves the column as it was.
+        column.value = value;
+        column.valueBox = std::move(box);
         put(two);
     }
     controller->Call("addEvent", {table, map});
