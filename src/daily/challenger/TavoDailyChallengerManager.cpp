@@ -32,6 +32,8 @@ constexpr auto INTRO_BODY_TEXT = LocKey::TavoKey("DAILY_CHALLENGER_INTRO_BODY_TE
 constexpr auto CHALLENGER_TITLE = LocKey::TavoKey("DAILY_CHALLENGER_CHALLENGER_TITLE");
 constexpr auto EXPIRATION_MESSAGE = LocKey::TavoKey("DAILY_CHALLENGER_EXPIRATION_MESSAGE");
 constexpr auto JEWELED_CROWN_PROMPT_TEXT = LocKey::TavoKey("DAILY_CHALLENGER_JEWELED_CROWN_PROMPT_TEXT");
+constexpr auto NOTIFICATION_TITLE = LocKey::KivoKey("DAILY_CHALLENGE_NOTIFICATION_TITLE");
+constexpr auto NOTIFICATION_ACTION = LocKey::KivoKey("DAILY_CHALLENGE_NOTIFICATION_ACTION");
 constexpr LocKey::Tavo NOTIFICATION_MESSAGES[] = {
     LocKey::TavoKey("DAILY_CHALLENGER_NOTIFICATIONS_MESSAGE_ONE"),
     LocKey::TavoKey("DAILY_CHALLENGER_NOTIFICATIONS_MESSAGE_TWO"),
@@ -95,6 +97,8 @@ KivoNotification TavoDailyChallengerManager::ScheduleNotification(const DateTime
     KivoNotification notification = KivoDailyChallengesManager::ScheduleNotification(time, requestCode, days);
     // Unseeded on purpose: each reminder may read differently.
     const int pick = Random::shared().Next(static_cast<int>(std::size(NOTIFICATION_MESSAGES)));
+    notification.title = KivoLocalization::Get(NOTIFICATION_TITLE);
+    notification.actionTitle = KivoLocalization::Get(NOTIFICATION_ACTION);
     notification.body = KivoLocalization::Get(NOTIFICATION_MESSAGES[pick]);
     return notification;
 }

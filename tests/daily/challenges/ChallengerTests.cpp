@@ -275,6 +275,9 @@ TEST_F(ChallengerTest, RemindersSpeakOfTheChallenger) {
     for (int i = 0; i < 40; ++i) {
         const KivoNotification n = manager->ScheduleNotification(DateTime(2025, 3, 13, 20, 0, 0), 7, 1);
         EXPECT_EQ(n.notificationChannelID, "DailyNotificationChannelID");
+        // The game's own reminder title and action, not the plain daily challenge's.
+        EXPECT_EQ(n.title, KivoLocalization::Get(LocKey::KivoKey("DAILY_CHALLENGE_NOTIFICATION_TITLE")));
+        EXPECT_EQ(n.actionTitle, KivoLocalization::Get(LocKey::KivoKey("DAILY_CHALLENGE_NOTIFICATION_ACTION")));
         bodies.insert(n.body);
     }
     EXPECT_EQ(bodies, messages);
