@@ -135,6 +135,12 @@ TEST_F(ArchivesTest, TheSearchOffersOpenDaysAheadFirstThenTheNearestBehind) {
     EXPECT_EQ(archives().GetNextAvailableDailyChallengeDates(today, today, 1, &ignore),
               std::vector<DateTime>{today.AddDays(3)});
 
+    // From a date the window has left, the search starts on the current day, whatever its hour.
+    const DateTime midday(2025, 3, 15, 12, 0, 0);
+    const std::vector<DateTime> fromOld =
+        archives().GetNextAvailableDailyChallengeDates(DateTime(2024, 12, 5), midday, 10, nullptr);
+    EXPECT_EQ(fromOld, expected);
+
     for (DateTime d(2025, 2, 1); d <= today.AddDays(7); d = d.AddDays(1)) Complete(d);
     EXPECT_TRUE(archives().GetNextAvailableDailyChallengeDates(today, today, 10, nullptr).empty());
     EXPECT_EQ(archives().GetNextAvailableDailyChallengeDate(today, today), today);

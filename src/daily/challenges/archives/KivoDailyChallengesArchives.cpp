@@ -216,16 +216,19 @@ std::vector<DateTime> KivoDailyChallengesArchives::GetNextAvailableDailyChalleng
     std::vector<DateTime> found;
     if (argFutureDateLimit < argPastDateLimit) return found;
     const DateTime from = argDateFrom.date();
+    // A pass that falls back on the current moment walks its days: from its time of day it would
+    // offer dates that are no days and miss the last day of the window.
+    const DateTime current = argCurrentDate.date();
     const auto full = [&found, argNumDates] { return int32_t(found.size()) >= argNumDates; };
 
-    DateTime date = from < argPastDateLimit ? argCurrentDate : from;
+    DateTime date = from < argPastDateLimit ? current : from;
     for (; date <= argFutureDateLimit; date = date.AddDays(1)) {
         if (!IsAvailable(date, ignoreDates, found)) continue;
         found.push_back(date);
         if (full()) return found;
     }
     date = from > argFutureDateLimit ? argFutureDateLimit : from;
-    if (date < argPastDateLimit) date = argCurrentDate;
+    if (date < argPastDateLimit) date = current;
     for (; date >= argPastDateLimit; date = date.AddDays(-1)) {
         if (!IsAvailable(date, ignoreDates, found)) continue;
         found.push_back(date);
