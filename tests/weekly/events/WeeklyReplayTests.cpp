@@ -1,11 +1,13 @@
 // A failed weekly objective: replayed once, then traded for an easy deal that none of the week's
-// levels plays; and the ad parameters that put another objective or deal number in a level's place.
+// levels plays; the ad parameters that put another objective or deal number in a level's place; and
+// the wait of a new player before the first week.
 #include <gtest/gtest.h>
 
 #include "ads/KivoAdManager.h"
 #include "ads/params/KivoAdParamsProvider.h"
 #include "cardtable/end/EndTestLogic.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/Random.h"
@@ -192,6 +194,55 @@ TEST_F(WeeklyReplacementTest, AFailedObjectiveWithAReplacementIsDealtInItsPlaceK
     ASSERT_TRUE(manager->currentDealObjective->backingGoal);
     EXPECT_EQ(State(), KivoGoal::GoalState::InProgress);
     EXPECT_EQ(manager->numReplaysOfCurrentObjective, 1);
+}
+
+TEST_F(WeeklyReplayTest, ANewPlayerWaitsForTheWeekAfterInstallingOrForSevenDays) {
+    struct Case {
+        bool oldLockout;
+        DateTime installed;
+        DateTime start;
+    };
+    const Case cases[] = {
+        {true, DateTime(2022, 1, 12, 9, 0, 0), DateTime(2022, 1, 16)},   // a Wednesday: the coming Sunday
+        {true, DateTime(2022, 1, 15, 23, 0, 0), DateTime(2022, 1, 23)},  // a Saturday: a day is too little
+        {true, DateTime(2022, 1, 16, 0, 0, 0), DateTime(2022, 1, 23)},   // a Sunday: the next one
+        {false, DateTime(2022, 1, 15, 23, 0, 0), DateTime(2022, 1, 22, 23, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installed.ToString());
+        game->isFreshInstall = true;
+        game->freshInstallDateTime = c.installed;
+        manager->useOldEventLockout = c.oldLockout;
+        KivoDictionaryStorage empty;
+        manager->LoadMyData(empty);
+        manager->DoFirstUpdate();
+        EXPECT_EQ(manager->delayedStartDate, c.start);
+    }
+    // Now is Tuesday 18 January: a start on the 22nd still waits; once passed the wait is over for good.
+    EXPECT_TRUE(manager->ShouldWeeklyEventsBeDelayed());
+    manager->ForceDelayedStartHasPassed();
+    EXPECT_FALSE(manager->ShouldWeeklyEventsBeDelayed());
+    // A returning player keeps the saved date.
+    game->isFreshInstall = false;
+    manager->delayedStartHasPassed = false;
+    manager->delayedStartDate = DateTime(2022, 1, 2);
+    manager->DoFirstUpdate();
+    EXPECT_EQ(manager->delayedStartDate, DateTime(2022, 1, 2));
+    EXPECT_FALSE(manager->ShouldWeeklyEventsBeDelayed());
+}
+
+TEST_F(WeeklyReplayTest, ThePassedWaitIsSavedAndAClockSetBackCannotBringItBack) {
+    manager->delayedStartDate = DateTime(2022, 1, 16);  // already behind the clock
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    EXPECT_TRUE(store.GetBool("DelayStartHasPassed", false));
+    // The clock went back behind the start: the saved date moves to now, and nothing waits.
+    Clock::Set(std::make_shared<ManualClock>(DateTime(2022, 1, 10, 12, 0, 0, DateTimeKind::Utc)));
+    game->gameLastRanDateTime = DateTime(2022, 1, 18, 12, 0, 0);
+    manager->LoadMyData(store);
+    EXPECT_TRUE(manager->delayedStartHasPassed);
+    EXPECT_EQ(manager->delayedStartDate, DateTime(2022, 1, 10, 12, 0, 0));
+    EXPECT_FALSE(manager->ShouldWeeklyEventsBeDelayed());
 }
 
 }  // namespace
