@@ -299,12 +299,14 @@ void KivoBrainTrainingEventsManager::HandleEventTimingRemoteConfigManagerValuesA
         int32_t((upcoming->GetEventEndTime() - upcoming->GetEventStartTime()).totalDays()) ==
             firebaseEventDurationInDays)
         return;
+    // Made while the old week still counts against overlaps; that week goes either way, so a new
+    // start inside it is queued by the next status check.
     Shared<KivoBrainTrainingEventInstance> instance = CreateUpcomingEventInstanceWithFirebaseParams();
+    upcomingEvents.clear();
     if (!instance) {
         NotifyHubEventsUpdated();
         return;
     }
-    upcomingEvents.clear();
     if (KivoEventsHubManager::IsFeatureAvailable())
         if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->ClearAllEventsHubEventCards();
     upcomingEvents.push_back(instance);

@@ -189,6 +189,17 @@ TEST_F(BrainManagerTest, ANewRemoteTimingReplacesTheQueuedEvent) {
     manager->HandleEventTimingRemoteConfigManagerValuesActivated(&same);
     EXPECT_EQ(manager->upcomingEvent(), queued);
 
+    // A Wednesday start falls inside the queued Tuesday week: that week goes at once, and the
+    // next status check queues the Wednesday one.
+    FirebaseRemoteConfig inside;
+    Remote(inside, {{"brain_training_event_start_day_of_week", 3}});
+    manager->HandleEventTimingRemoteConfigManagerValuesActivated(&inside);
+    EXPECT_FALSE(manager->upcomingEvent());
+    Tick();
+    ASSERT_TRUE(manager->upcomingEvent());
+    EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2026, 3, 18));
+    EXPECT_EQ(manager->upcomingEvent()->GetEventEndTime(), DateTime(2026, 3, 21));
+
     FirebaseRemoteConfig other;
     Remote(other, {{"brain_training_event_start_day_of_week", 6}, {"brain_training_event_duration", 1}});
     manager->HandleEventTimingRemoteConfigManagerValuesActivated(&other);
