@@ -243,9 +243,9 @@ void KivoBrainTrainingEventsManager::ValidateAndUpdateLatestEventTimingRemoteCon
     const int32_t day =
         config->GetRemoteConfigValueInt(START_DAY_OF_WEEK_KEY, int32_t(GetDefaultEventRefreshDayOfWeek()));
     if (day < 0 || day > 6) {
-        KivoLogger::LogToCrashReporterCustomException(Format(
+        KivoLogger::LogErrorFormatAsException(
             "Day of week number fetched from Firebase is invalid. Expected: 0-6 Actual:{0}! Returning to default value",
-            day));
+            day);
         ResetFirebaseEventTimingConfigDataToDefault();
         return;
     }
@@ -253,10 +253,10 @@ void KivoBrainTrainingEventsManager::ValidateAndUpdateLatestEventTimingRemoteCon
     const int32_t days = config->GetRemoteConfigValueInt(DURATION_KEY, GetDefaultEventDurationInDays());
     firebaseEventDurationInDays = days;
     if (days < 1 || days > 7) {
-        KivoLogger::LogToCrashReporterCustomException(
-            Format("Event Duration number fetched from firebase is invalid. Expected: 1-7 Actual: {0}! Returning to "
-                   "default value",
-                   days));
+        KivoLogger::LogErrorFormatAsException(
+            "Event Duration number fetched from firebase is invalid. Expected: 1-7 Actual: {0}! Returning to default "
+            "value",
+            days);
         ResetFirebaseEventTimingConfigDataToDefault();
     }
 }
@@ -280,10 +280,10 @@ void KivoBrainTrainingEventsManager::ValidateAndLoadBrainTrainingEventPointsPara
                                           Format(MINI_GAME_POINT_TIER_KEY, t, MEMORY_MINI_GAME_STRING), defaultMini)
                                     : defaultMini;
         if (card < 1 || card > MAX_POINT_THRESHOLD || mini < 1 || mini > MAX_POINT_THRESHOLD) {
-            KivoLogger::LogToCrashReporterCustomException(
-                Format("Unable to load firebase remote config for Brain Training Point Threshold Tier {0}: points "
-                       "thresholds must be between 0 and 999!",
-                       EnumName(tier)));
+            KivoLogger::LogErrorFormatAsException(
+                "Unable to load firebase remote config for Brain Training Point Threshold Tier {0}: points thresholds "
+                "must be between 0 and 999!",
+                EnumName(tier));
             firebaseEventTierPointsConfig.clear();
             return;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,12 @@ TEST_F(BrainManagerTest, RemoteTimingOutOfRangeFallsBackToTuesdayForThreeDays) {
         FirebaseRemoteConfig config;
         Remote(config, c.values);
         const size_t before = Reports();
-        manager->ValidateAndUpdateLatestEventTimingRemoteConfigData(&config);
+        {
+            // A bad value is an error of the log as well as a report.
+            std::optional<ExpectErrors> errors;
+            if (c.report) errors.emplace(c.report);
+            manager->ValidateAndUpdateLatestEventTimingRemoteConfigData(&config);
+        }
         EXPECT_EQ(manager->firebaseEventStartDayOfWeek, c.day);
         EXPECT_EQ(manager->GetFirebaseNextEventDurationInDays(), c.duration);
         if (c.report) {
@@ -170,7 +176,10 @@ TEST_F(BrainManagerTest, RemoteTiersStandOnlyWhenAllFourAreInRange) {
         Remote(broken, {{"brain_training_card_point_tier_1_requirement_memory", 7},
                         {"brain_training_mini_game_point_tier_3_requirement_memory", bad}});
         const size_t before = Reports();
-        manager->ValidateAndLoadBrainTrainingEventPointsParameters(&broken);
+        {
+            ExpectErrors errors("Threshold Tier Third:");
+            manager->ValidateAndLoadBrainTrainingEventPointsParameters(&broken);
+        }
         EXPECT_TRUE(manager->firebaseEventTierPointsConfig.empty()) << bad;
         ASSERT_EQ(Reports(), before + 1);
         EXPECT_NE(LastReport().find("Threshold Tier Third:"), std::string::npos) << LastReport();
