@@ -76,9 +76,13 @@ void TavoDynamicEventScheduleDefinitionDailyCore::ResetCurrentScheduleToOriginal
 
 std::vector<int> TavoDynamicEventScheduleDefinitionDailyCore::GetCompositeDailyResetHours(
     int handoffHour, const DayEventSchedule& oldOne, const DayEventSchedule& newOne) {
+    // The handoff is itself a reset: the window running when the change came ends there. Most often it
+    // is one of the old hours, but after a second change the old hours are the ones that never took
+    // over, and both lists may then lack a reset on that side of it.
     std::vector<int> hours;
     for (int hour : oldOne.GetDailyResetHours())
-        if (hour <= handoffHour) hours.push_back(hour);
+        if (hour < handoffHour) hours.push_back(hour);
+    hours.push_back(handoffHour);
     for (int hour : newOne.GetDailyResetHours())
         if (hour > handoffHour) hours.push_back(hour);
     return hours;

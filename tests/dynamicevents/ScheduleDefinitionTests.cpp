@@ -142,6 +142,19 @@ TEST_F(ScheduleTest, ASecondChangeBeforeTheHandoffReplacesTheOldSchedule) {
     daily->ChangeCurrentSchedule(L(3, 5, 14), 0, 6);
     EXPECT_EQ(daily->oldSchedule.resetPeriodInHours, 4);
     EXPECT_EQ(daily->currentSchedule.resetPeriodInHours, 6);
+
+    // Back to the original before a move to 05:00 took over: the pending hours have none up to the
+    // handoff at midnight and the original none after it, yet the running window still ends there.
+    auto back = MakeDaily(0, 0);
+    back->ChangeCurrentSchedule(L(3, 5, 13), 5, 0);
+    back->ResetCurrentScheduleToOriginalValues(L(3, 5, 14));
+    EXPECT_EQ(back->scheduleChangeHandoffDate, L(3, 6, 0));
+    DateTime start, end;
+    ASSERT_NO_THROW(back->GetNextAndLastResetTimes(L(3, 5, 14), start, end));
+    EXPECT_EQ(end, L(3, 6, 0));
+    ExpectWindow(back, L(3, 6, 0), L(3, 6, 0), L(3, 7, 0));
+    ExpectWindow(back, L(3, 6, 9), L(3, 6, 0), L(3, 7, 0));
+    EXPECT_EQ(back->scheduleChangeHandoffDate, DateTime::MinValue);
 }
 
 TEST_F(ScheduleTest, TheDailyStateSavesUnderItsPrefixesAndCompletesAPassedChangeOnLoad) {
