@@ -8,10 +8,18 @@
 #include "LadderFixture.h"
 #include "cardtable/logic/TavoDealDataAsset.h"
 #include "cardtable/logic/TavoSuspendedGame.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "engine/base/Format.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneDealDataAsset.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
@@ -118,6 +126,52 @@ TEST_F(LadderTest, EqualGameTotalsRankTheUserFirstThenTheEarlierSeat) {
         ExpectErrors guard("Placement exceeds number of placements");
         EXPECT_EQ(l.GetPointsForGameResultPlacement(2), 0);
     }
+}
+
+class StandInTourneyManager : public TavoTimedTourneyManager {
+  public:
+    using TavoTimedTourneyManager::TavoTimedTourneyManager;
+    int GetGamePlacementOnLastTournamentGame() override { return 0; }
+    void CancelAndCleanupActiveTournamentGame() override {}
+    const TavoIModelRules* GetTournamentRules() override { return nullptr; }
+    std::string GetPlayfieldBannerSubText() override { return {}; }
+
+  protected:
+    Shared<TavoTimedTourneyEventInstance> CreateRunner(const std::string&) override { return nullptr; }
+};
+
+// With the daily tournament laid, its own match is scored by the tournament: a lost one costs nothing.
+// Any other league deal pays what the table says.
+TEST_F(LadderTest, ATournamentsLostMatchCostsNoPointsAndOtherDealsPayTheTable) {
+    auto& l = Start();
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+    Node* events = Node::Create("Events");
+    events->SetActive(false);
+    auto* collection = events->AddComponent<TavoDynamicEventCollectionManager>();
+    collection->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
+    events->SetActive(true);
+    collection->AddEventManager(
+        MakeShared<StandInTourneyManager>(DataAsset::Create<TavoTimedTourneyScheduleDefinition>()));
+    auto deal = MakeShared<CorvaneDeal>();
+    deal->isLeaguesDeal = true;
+    logic->logicState()->setCurrDealBase(deal);
+
+    struct Case {
+        KivoDealBase::Type type;
+        int won, lost;
+    };
+    for (const Case& c :
+         {Case{KivoDealBase::Type::Random, 30, -10}, Case{KivoDealBase::Type::TimedTourneyGame, 30, 0}}) {
+        deal->type = c.type;
+        EXPECT_EQ(l.GetPointsForGameResultPlacement(0), c.won) << static_cast<int>(c.type);
+        EXPECT_EQ(l.GetPointsForGameResultPlacement(1), c.lost) << static_cast<int>(c.type);
+        User().SetPoints(50, false, 0);
+        l.UpdateLeaguesPointsForHumanPlayer(1);
+        EXPECT_EQ(User().currentPoints, 50 + c.lost) << static_cast<int>(c.type);
+        EXPECT_EQ(User().pointsReceivedInLastGame, c.lost) << static_cast<int>(c.type);
+    }
+    SceneManager::instance().Reset();
 }
 
 TEST_F(LadderTest, PromotionClimbsEveryThresholdReachedAndCarriesTheQualifyingBots) {

@@ -238,11 +238,15 @@ int TavoLeaguesManager::GetPointsForGameResultPlacement(int placement) const {
             "placement settings.");
         return 0;
     }
+    int result = (*points)[static_cast<size_t>(placement)];
     if (pointsAllocationManager)
         if (auto table = pointsAllocationManager->GetPointsForGamePlacementRules(placement);
             table && static_cast<int>(table->size()) > placement)
-            return (*table)[static_cast<size_t>(placement)];
-    return (*points)[static_cast<size_t>(placement)];
+            result = (*table)[static_cast<size_t>(placement)];
+    // A daily tournament's match is scored by the tournament's own rule (a lost match costs nothing).
+    if (const TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance())
+        result = tourney->GetTournamentPoints(placement, result);
+    return result;
 }
 
 int TavoLeaguesManager::GetPlacementByPlayerFromRankedLeaguesPlayers(const TavoLeaguesParticipantData& player,
