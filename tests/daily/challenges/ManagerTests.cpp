@@ -6,6 +6,16 @@
 #include "daily/challenges/prompts/KivoDailyChallengeInGameReminder.h"
 #include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
 #include "daily/challenges/prompts/KivoDailyChallengeStuckPrompt.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 
 using M = KivoDailyChallengesManager;
 using Status = KivoDailyChallengeStatus;
@@ -126,6 +136,44 @@ TEST_F(ManagerTest, ALinkDateThatIsNoDateIsLoggedAndDropped) {
     link.queryParameters->Set("isDailyChallengeReminder", JsonValue(std::string("2025-06-05")));
     ExpectError("Failed to parse date \"2025-06-05\" from Daily Challenge deep link");
     EXPECT_EQ(manager->AttemptHandleLink(link, HandlingContext::LinkReceived), LinkStatus::Wait) << "no UI yet";
+}
+
+TEST_F(ManagerTest, ALinkSelectsItsDayOnTheScreenOnTopAndWaitsUnderAPopup) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Camera::SetScreenSize(540, 960);
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    ui->DoFirstUpdate();
+    auto* screen =
+        Instantiate<KivoDailyChallengesController>(Template::Load("daily/challenges/screen/DailyChallenges"), root);
+    ASSERT_NE(screen, nullptr);
+    const KivoLayout current(int(LayoutDevices::Phone), int(LayoutOrientations::Portrait), -1, -1);
+    const KivoLayout supported(int(LayoutDevices::Phone), -1, -1, -1);
+    screen->Init(&current, &supported, time, &archives());
+    screen->SelectDay(DateTime(2025, 3, 15));
+    ui->dailyChallengesMenu = Ref<KivoDailyChallengesController>(screen);
+    ui->ShowView(screen);
+    ASSERT_TRUE(ui->IsDailyChallengesUIShowing());
+    const auto link = [](const char* date) {
+        PendingLink pending;
+        pending.handledKey = "isDailyChallengeReminder";
+        pending.queryParameters = MakeShared<KivoLinkParameters>();
+        pending.queryParameters->Set("isDailyChallengeReminder", JsonValue(std::string(date)));
+        return pending;
+    };
+
+    EXPECT_EQ(manager->AttemptHandleLink(link("03-18-2025"), HandlingContext::LinkReceived), LinkStatus::Cancel);
+    EXPECT_EQ(screen->selectedDay().date(), DateTime(2025, 3, 18));
+
+    KivoMessageBoxController* box = ui->CreateMessageBox();
+    ASSERT_NE(box, nullptr);
+    ui->ShowMessageBox(box);
+    EXPECT_EQ(manager->AttemptHandleLink(link("03-10-2025"), HandlingContext::LinkReceived), LinkStatus::Wait)
+        << "the screen is not on top";
+    EXPECT_EQ(screen->selectedDay().date(), DateTime(2025, 3, 18));
 }
 
 TEST_F(ManagerTest, UnbuiltChoicesAnswerNo) {

@@ -307,13 +307,13 @@ LinkStatus KivoDailyChallengesManager::AttemptHandleLink(const PendingLink& pend
     }
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return LinkStatus::Wait;
-    if (ui->IsDailyChallengesUIShowing()) {
+    // Only the screen on top can take the date now; one under a popup waits for it to close.
+    KivoDailyChallengesController* screen = ui->dailyChallengesMenu.get();
+    if (ui->IsDailyChallengesUIShowing() && ui->GetTopmostUI() == screen) {
         if (CanPlayChallenge(date, ServerNow())) {
             selectedCalendarDate = DateTime();
-            if (KivoDailyChallengesController* screen = ui->dailyChallengesMenu.get()) {
-                screen->SelectDay(date);
-                screen->RefreshCalendar();
-            }
+            screen->SelectDay(date);
+            screen->RefreshCalendar();
         }
         return LinkStatus::Cancel;
     }
