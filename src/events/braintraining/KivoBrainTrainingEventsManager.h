@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,6 +225,8 @@ class KivoBrainTrainingEventsManager
     // ---- restore and reminder
     bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) override;
     std::vector<KivoNotification> GetLocalNotificationsToSchedule() override;
+    /// The event sets no count on the app's icon.
+    std::optional<KivoNotification> ScheduleIconBadgingNotification(const DateTime&) const { return std::nullopt; }
 
   protected:
     std::string EVENTS_TYPE_PREFIX() const override {
