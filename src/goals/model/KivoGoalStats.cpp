@@ -218,8 +218,10 @@ void KivoGoalStatUnbrokenStreakFromStackType::GetDescriptionFormatParams(std::ve
 }
 
 bool KivoGoalStatMoves::Evaluate(KivoGameLogic* gameLogic) {
-    if (KivoGameLogicState* state = gameLogic ? gameLogic->logicStateBase() : nullptr)
-        SetPendingValue(countUndosAsMoves ? state->movesMade : int(state->moveDataStack.size()));
+    // Moves made are the player's own, also while a replay runs; the stack is the table's in play.
+    KivoGameLogicState* state = nullptr;
+    if (gameLogic) state = countUndosAsMoves ? gameLogic->playerLogicStateBase() : gameLogic->logicStateBase();
+    if (state) SetPendingValue(countUndosAsMoves ? state->movesMade : int(state->moveDataStack.size()));
     return IsAchieved();
 }
 

@@ -1,11 +1,13 @@
 // The integer statistics over a small table: which won deals a win count takes, unique deals and
-// their saved list, time and move limits, and a suspended league game measured again on resume.
+// their saved list, time and move limits (during a replay too), and a suspended league game
+// measured again on resume.
 // The table's reflection is in StreakStatTests.cpp, in the same program.
 
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
 
+#include "cardtable/deals/KivoDealReplayer.h"
 #include "cardtable/logic/TestLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -173,6 +175,21 @@ TEST_F(IntStatTest, TimeAndMoveLimitsFailOnceReachedAndOtherOperatorsNever) {
         stat->Evaluate(logic);
         EXPECT_EQ(stat->CanBeAchievedThisDeal(logic), c.achievable) << int(c.op) << " " << c.made << "/" << c.stacked;
     }
+
+    // While a replay runs, the moves made are still the player's, the stack is the replayed table's.
+    logic->replayer = MakeShared<KivoDealReplayer>(logic);
+    logic->replayer->currentState = KivoDealReplayer::ReplayState::WaitingForMove;
+    logic->player->movesMade = 7;
+    logic->replay->movesMade = 40;
+    logic->player->moveDataStack.assign(3, KivoMoveData(0, 1, 1, 0.0f, 0, false));
+    logic->replay->moveDataStack.assign(12, KivoMoveData(0, 1, 1, 0.0f, 0, false));
+    for (bool countUndos : {true, false}) {
+        auto stat = IntStat<KivoGoalStatMoves>(Op::GreaterThanOrEqual, 1, false);
+        stat->countUndosAsMoves = countUndos;
+        stat->Evaluate(logic);
+        EXPECT_EQ(stat->GetTotalTrackedValues(), countUndos ? 7 : 12) << countUndos;
+    }
+    logic->replayer->currentState = KivoDealReplayer::ReplayState::Stopped;
 }
 
 TEST_F(IntStatTest, ResumingASuspendedGameTakesItsMeasuredProgressOutOfTheStoredValue) {
