@@ -54,6 +54,9 @@ KivoPuzzleManager::~KivoPuzzleManager() {
 // ---- start-up and the saved record
 
 void KivoPuzzleManager::DoFirstUpdate() {
+    // A record saved against a larger grid can already hold every piece: no piece is left to
+    // choose, so it counts as done rather than waiting for a piece that cannot come.
+    if (currPuzzleProgress && currPuzzleProgress->IsCompleted()) FinishPuzzleInProgress();
     if (!currPuzzleProgress) {
         if (numPuzzlesCompleted == 0)
             SetupFirstPuzzleInProgress();
@@ -139,8 +142,11 @@ int32_t KivoPuzzleManager::AwardNewPiece() {
     const int32_t piece = currPuzzleProgress->AwardNewPiece();
     lastPieceAwardedDateTime = KivoDateTime::Now();
     ++numPiecesEarned;
-    if (!currPuzzleProgress->IsCompleted()) return piece;
+    if (currPuzzleProgress->IsCompleted()) FinishPuzzleInProgress();
+    return piece;
+}
 
+void KivoPuzzleManager::FinishPuzzleInProgress() {
     if (currPuzzleProgress->puzzleDescriptor)
         if (Shared<KivoBackgroundDefinition> background =
                 GetBackgroundForDescriptor(*currPuzzleProgress->puzzleDescriptor))
@@ -152,7 +158,6 @@ int32_t KivoPuzzleManager::AwardNewPiece() {
     } else {
         SetupNextPuzzleInProgress();
     }
-    return piece;
 }
 
 void KivoPuzzleManager::SetupFirstPuzzleInProgress() {

@@ -133,5 +133,7 @@ class KivoPuzzleManager : public KivoSingletonManagerBehaviour<KivoPuzzleManager
   private:
     void SetupFirstPuzzleInProgress();
     void SetupNextPuzzleInProgress();
+    /// Unlocks the finished puzzle's background and moves on to the next puzzle, or to none.
+    void FinishPuzzleInProgress();
     bool registeredForNotifications_ = false;
 };

@@ -255,6 +255,39 @@ TEST_F(PuzzleManagerTest, AbsentKeysLoadTheirDefaultsAndNewContentReArmsTheEndPr
     EXPECT_FALSE(Unlocked(1));
 }
 
+TEST_F(PuzzleManagerTest, ARecordHoldingEveryPieceOfItsGridIsFinishedAtStartUp) {
+    // The first puzzle's grid shrank from 4 x 4 to 3 x 3 since the record of twelve pieces was saved.
+    KivoPuzzleManager& puzzles = Collection({3, 2});
+    KivoDictionaryStorage record;
+    record.SetBool("hasPuzzleInProgress", true);
+    record.SetInt("currPuzzleProgresspuzzleDescriptorIdKey", 1);
+    record.SetString("currPuzzleProgresscompletedPieceListKey", "0 1 2 3 4 5 6 7 8 9 10 11 ");
+    record.SetInt("numPiecesEarned", 8);
+    puzzles.LoadMyData(record);
+    puzzles.DoFirstUpdate();
+    EXPECT_EQ(puzzles.GetNumPuzzlesCompleted(), 1);
+    EXPECT_TRUE(Unlocked(0));
+    ASSERT_TRUE(puzzles.currPuzzleProgress);
+    EXPECT_EQ(puzzles.currPuzzleProgress->puzzleDescriptor, puzzles.puzzleDescriptors[1]);
+    EXPECT_EQ(Placed(), 0);
+    EXPECT_EQ(puzzles.GetNumPiecesEarned(), 8);
+    // The day's win places a piece of the next puzzle instead of finding none to choose.
+    EXPECT_TRUE(puzzles.AwardNewPieceIfPossible()->pieceAdded);
+    EXPECT_EQ(Placed(), 1);
+
+    // The same for the last puzzle: the collection is then done.
+    record.SetInt("numPuzzlesCompleted", 1);
+    record.SetInt("currPuzzleProgresspuzzleDescriptorIdKey", 2);
+    record.SetString("currPuzzleProgresscompletedPieceListKey", "0 1 2 3 ");
+    puzzles.LoadMyData(record);
+    puzzles.DoFirstUpdate();
+    EXPECT_FALSE(puzzles.currPuzzleProgress);
+    EXPECT_TRUE(Unlocked(1));
+    EXPECT_FALSE(puzzles.HasIncompletePuzzles());
+    Day(14);
+    EXPECT_FALSE(puzzles.AwardNewPieceIfPossible()->pieceAdded);
+}
+
 // ---- reminders and analytics
 
 TEST_F(PuzzleManagerTest, RemindersComeAtEightOnFiveDaysWithTheirCodes) {
