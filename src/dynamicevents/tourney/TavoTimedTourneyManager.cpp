@@ -24,7 +24,6 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
@@ -376,9 +375,9 @@ int TavoTimedTourneyManager::GetTournamentPoints(int placement, int points) cons
 int TavoTimedTourneyManager::GetDifficultyTierAdjustment(int currentLevel) const {
     TavoTimedTourneyEventInstance* focused = focusedEvent();
     if (!focused) return 0;
-    int tiers = 0;
-    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->leaguesConfiguration)
-        tiers = static_cast<int>(leagues->leaguesConfiguration->baseTierDefinitions().size());
+    // The ladder's whole tier list: with the champions tiers on, the user may stand above the base tiers.
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    const int tiers = leagues ? leagues->TierCount() : 0;
     const int target =
         std::min(currentLevel + focused->GetTypedProgressArchive().numberOfStagesWon + 1, std::max(tiers - 1, 0));
     return target - currentLevel;

@@ -13,6 +13,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "game/leagues/CorvaneLeaguesManager.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -265,6 +267,17 @@ TEST_F(TourneyTest, TournamentBotsPlayAboveTheUsersLevelButNeverPastTheTopTier) 
     EXPECT_EQ(manager->GetDifficultyTierAdjustment(3), 1);
     EXPECT_EQ(manager->GetDifficultyTierAdjustment(1), 2);
     EXPECT_EQ(manager->GetTournamentPoints(0, -5), -5) << "not a tournament deal";
+
+    // With the champions tiers on, the ladder goes on above the base tiers, and so do the bots.
+    for (int i = 0; i < 3; ++i)
+        leagues->leaguesConfiguration->_championsTierDefinitions.push_back(
+            DataAsset::Create<TavoChampionsTierDefinition>());
+    leagues->championsManager = MakeShared<TavoLeaguesChampionsManager>(nullptr);
+    leagues->championsManager->OverrideFirebaseAppSupportsChampions(true);
+    ASSERT_EQ(leagues->TierCount(), 8);
+    EXPECT_EQ(manager->GetDifficultyTierAdjustment(5), 2) << "the first champions tier";
+    EXPECT_EQ(manager->GetDifficultyTierAdjustment(6), 1);
+    EXPECT_EQ(manager->GetDifficultyTierAdjustment(7), 0) << "the top tier";
 }
 
 TEST_F(TourneyTest, AnUnconfirmedEndKeepsTheTournamentUntilTrustedTimeSeesIt) {
