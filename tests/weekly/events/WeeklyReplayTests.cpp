@@ -1,10 +1,12 @@
 // A failed weekly objective: replayed once, then traded for an easy deal that none of the week's
 // levels plays; the ad parameters that put another objective or deal number in a level's place; and
-// the wait of a new player before the first week.
+// the wait of a new player before the first week; and the target time drawn from the player's own
+// average.
 #include <gtest/gtest.h>
 
 #include "ads/KivoAdManager.h"
 #include "ads/params/KivoAdParamsProvider.h"
+#include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/end/EndTestLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -19,14 +21,22 @@
 #include "support/Testing.h"
 #include "weekly/events/data/KivoWeeklyEventsData.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/objectives/KivoDealObjectiveStatAverageTime.h"
 
 REFLECT(EndLogic) {}
 
 namespace {
 
+class Statistics : public KivoStatistics {
+  public:
+    using KivoStatistics::KivoStatistics;
+};
+
 class WeeklyLogic : public EndLogic {
     CORVANE_OBJECT(WeeklyLogic, EndLogic)
   public:
+    Statistics statistics{{MakeShared<KivoStatistics::AverageTimeRecord>("weeklyTime")}};
+    KivoStatistics* statisticsBase() const override { return const_cast<Statistics*>(&statistics); }
     void DealGame(Shared<KivoDealBase> deal, bool isReplay) override {
         calls.push_back(std::string(isReplay ? "replay " : "deal ") + (deal ? EnumName(deal->type) : "none"));
     }
@@ -243,6 +253,33 @@ TEST_F(WeeklyReplayTest, ThePassedWaitIsSavedAndAClockSetBackCannotBringItBack) 
     EXPECT_TRUE(manager->delayedStartHasPassed);
     EXPECT_EQ(manager->delayedStartDate, DateTime(2022, 1, 10, 12, 0, 0));
     EXPECT_FALSE(manager->ShouldWeeklyEventsBeDelayed());
+}
+
+class AverageTime : public KivoDealObjectiveStatAverageTime {
+  public:
+    std::string GetRecordKey(int32_t) override { return "weeklyTime"; }
+};
+
+TEST_F(WeeklyReplayTest, TheTargetTimeFollowsThePlayersAverageOnceItHoldsEnoughGames) {
+    AverageTime stat;
+    stat.timeConfigs = {AverageTimeValues{100, 90, 60}};
+    KivoStatistics::AverageRecord& record = *logic->statistics.GetAverageRecord("weeklyTime");
+    for (int i = 0; i < 9; ++i) record.Update(i % 2 ? 99 : 101);
+    stat.ImportStatValueFromDealObjective(120, -1, "", 0);
+    EXPECT_EQ(stat.target(), 130);  // nine games: the type's default average, 100
+    record.Update(40);              // a tenth: the player's own average, 94.1, rounds to 94
+    stat.ImportStatValueFromDealObjective(120, -1, "", 0);
+    EXPECT_EQ(stat.target(), 125);  // 120 + 94 - 90 = 124, up to a multiple of five
+    stat.ImportStatValueFromDealObjective(20, -1, "", 0);
+    EXPECT_EQ(stat.target(), 60);  // never below the type's minimum
+
+    stat.ImportStatValueFromDealObjective(120, -1, "", 0);
+    KivoDictionaryStorage store;
+    stat.SaveMyData(store);
+    EXPECT_EQ(store.GetInt("GoalTime", 0), 125);
+    AverageTime loaded;
+    loaded.LoadMyData(store);
+    EXPECT_EQ(loaded.target(), 125);
 }
 
 }  // namespace
