@@ -91,8 +91,10 @@ bool KivoGoalStatCompletePuzzle::CanCompletePuzzle() {
 // ---- weekly and holiday events
 
 bool KivoGoalStatWinEventGameBase::EvaluateGameWin(KivoGameLogic* gameLogic) {
+    // A goal already handed out is earned by its event's deal even once the feature has been
+    // switched off for the day: only the offer of a new one waits on the feature.
     Shared<KivoDealBase> deal = CurrentDeal(gameLogic);
-    return EventFeatureAvailable() && deal && deal->type == EventDealType();
+    return EventManagerExists() && deal && deal->type == EventDealType();
 }
 
 bool KivoGoalStatWinEventGameBase::GetRequiredDealDescription(KivoDealDescription& description) {
@@ -139,6 +141,10 @@ bool KivoGoalStatWinWeeklyEventGame::EventFeatureAvailable() const {
     return KivoWeeklyEventsManager::IsFeatureAvailable();
 }
 
+bool KivoGoalStatWinWeeklyEventGame::EventManagerExists() const {
+    return KivoWeeklyEventsManager::current() != nullptr;
+}
+
 int32_t KivoGoalStatWinWeeklyEventGame::CurrentEventWeekIndex() const {
     Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
     return weekly ? weekly->GetCurrentWeekIndex() : -1;
@@ -146,6 +152,10 @@ int32_t KivoGoalStatWinWeeklyEventGame::CurrentEventWeekIndex() const {
 
 bool KivoGoalStatWinHolidayEventGame::EventFeatureAvailable() const {
     return KivoHolidayEventsManager::IsFeatureAvailable();
+}
+
+bool KivoGoalStatWinHolidayEventGame::EventManagerExists() const {
+    return KivoHolidayEventsManager::current() != nullptr;
 }
 
 int32_t KivoGoalStatWinHolidayEventGame::CurrentEventWeekIndex() const {

@@ -196,6 +196,8 @@ class KivoGoalStatWinEventGameBase : public KivoGoalStatBase {
 
   protected:
     virtual bool EventFeatureAvailable() const = 0;
+    /// The event's manager is in the scene, whether or not its feature is on now.
+    virtual bool EventManagerExists() const = 0;
     virtual int32_t CurrentEventWeekIndex() const = 0;
     virtual KivoDealBase::Type EventDealType() const = 0;
     virtual bool& hasGivenEventGoal() = 0;
@@ -214,6 +216,7 @@ class KivoGoalStatWinWeeklyEventGame : public KivoGoalStatWinEventGameBase {
 
   protected:
     bool EventFeatureAvailable() const override;
+    bool EventManagerExists() const override;
     int32_t CurrentEventWeekIndex() const override;
     KivoDealBase::Type EventDealType() const override { return KivoDealBase::Type::WeeklyEvent; }
     bool& hasGivenEventGoal() override { return hasGivenWeeklyEventGoal; }
@@ -230,6 +233,7 @@ class KivoGoalStatWinHolidayEventGame : public KivoGoalStatWinEventGameBase {
 
   protected:
     bool EventFeatureAvailable() const override;
+    bool EventManagerExists() const override;
     int32_t CurrentEventWeekIndex() const override;
     KivoDealBase::Type EventDealType() const override { return KivoDealBase::Type::HolidayEvent; }
     bool& hasGivenEventGoal() override { return hasGivenHolidayEventGoal; }

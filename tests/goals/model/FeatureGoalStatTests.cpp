@@ -1,9 +1,12 @@
-// Goal statistics that hang on optional features: the weekly-event goal's once-a-week admission
-// and its saved keys, and what each feature's statistic answers while its manager is absent.
+// Goal statistics that hang on optional features: the weekly-event goal's once-a-week admission,
+// its saved keys and the won deal that earns it, and what each feature's statistic answers while
+// its manager is absent. The small table's reflection is in StreakStatTests.cpp.
 #include "support/DormantFixture.h"
 
 #include "cardtable/deals/KivoDealDescription.h"
+#include "cardtable/logic/TestLogic.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/model/KivoGoal.h"
 #include "goals/model/KivoGoalStats.h"
@@ -100,6 +103,25 @@ TEST_F(WeeklyGoalStatTest, ItAsksForAWeeklyDealAndKeepsItsWeekUnderItsOwnKeys) {
     KivoDictionaryStorage empty;
     loaded->LoadMyData(empty);
     EXPECT_EQ(loaded->eventIdWhenGivenGoal, 0);
+}
+
+TEST_F(WeeklyGoalStatTest, AWonWeeklyDealEarnsAGoalGivenBeforeTheFeatureWentOff) {
+    auto* logic = Node::Create("Logic")->AddComponent<TestLogic>();
+    auto won = [&](KivoDealBase::Type type) {
+        logic->player->setCurrDealBase(MakeDeal(type));
+        return stat->EvaluateGameWin(logic);
+    };
+    EXPECT_TRUE(won(KivoDealBase::Type::WeeklyEvent));
+    EXPECT_FALSE(won(KivoDealBase::Type::Random));
+    // The events hub takes the weekly feature over: no new goal is offered, but the one in play
+    // is still earned by its deal.
+    Node* hub = Node::Create("Hub");
+    hub->AddComponent<KivoEventsHubManager>();
+    ASSERT_FALSE(KivoWeeklyEventsManager::IsFeatureAvailable());
+    EXPECT_FALSE(stat->RequirementsForAllowingGoalMet());
+    EXPECT_TRUE(won(KivoDealBase::Type::WeeklyEvent));
+    DestroyImmediate(hub);
+    DestroyImmediate(&logic->node());
 }
 
 TEST(FeatureGoalStats, WithoutTheirManagersTheyRefuseTheirGoals) {
