@@ -321,8 +321,11 @@ void KivoBrainTrainingEventsManager::OnRemoteValuesActivated(bool) {
 
 void KivoBrainTrainingEventsManager::DoFirstUpdate() {
     FirebaseRemoteConfig* config = firebaseRemoteConfig();
+    // Runs at once only when the configuration has already started; before that the status check
+    // below makes the weeks alone.
     if (config)
-        config->RunImmediateAndOnValuesActivated({this, &KivoBrainTrainingEventsManager::OnRemoteValuesActivated});
+        config->SetOnRemoteConfigManagerValuesActivated(
+            {this, [this](const RemoteConfigValues&) { OnRemoteValuesActivated(false); }});
     ValidateAndUpdateLatestEventTimingRemoteConfigData(config);
     ValidateAndLoadBrainTrainingEventPointsParameters(config);
     KivoEventManagerBase::DoFirstUpdate();

@@ -9,6 +9,8 @@
 
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/deals/KivoDealBase.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -19,6 +21,7 @@
 #include "services/notifications/KivoLocalNotificationServiceBase.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "support/Testing.h"
 
 namespace {
@@ -36,6 +39,29 @@ class TestBrainManager : public KivoBrainTrainingEventsManager {
     using KivoBrainTrainingEventsManager::CheckEventsStatus;
 };
 
+/// A game manager, for the remote configuration it holds.
+class RemoteGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(RemoteGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
+    KivoUserSettings* baseSettings() const override { return settings.get(); }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+/// Remote values that are read before the configuration has finished starting.
+class SetRemoteValues : public KivoFirebaseRemoteConfig {
+  public:
+    std::map<std::string, int> ints;
+    int GetRemoteConfigValueInt(const std::string& key, int defaultValue) override {
+        auto it = ints.find(key);
+        return it == ints.end() ? defaultValue : it->second;
+    }
+};
+
 /// A device that lets the app post notifications.
 class AllowingNotifications : public KivoLocalNotificationServiceBase {
   public:
@@ -45,6 +71,7 @@ class AllowingNotifications : public KivoLocalNotificationServiceBase {
 }  // namespace
 
 REFLECT(TestBrainManager) {}
+REFLECT(RemoteGameManager) {}
 
 namespace {
 
@@ -188,6 +215,22 @@ TEST_F(BrainManagerTest, RemoteTiersStandOnlyWhenAllFourAreInRange) {
     manager->DoFirstUpdate();
     ASSERT_TRUE(manager->activeEvent());
     EXPECT_EQ(manager->activeEvent()->GetCurrentTierPointsConfig()->cardGamePointsRequired(), 2);
+}
+
+TEST_F(BrainManagerTest, TheFirstUpdateSchedulesOnceFromTheRemoteTimingBeforeTheConfigurationHasStarted) {
+    auto* game = Node::Create("Game")->AddComponent<RemoteGameManager>();
+    auto remote = MakeShared<SetRemoteValues>();
+    remote->ints = {{"brain_training_event_start_day_of_week", 2}, {"brain_training_event_duration", 7}};
+    game->firebaseRemoteConfig = remote;
+    ASSERT_FALSE(remote->isInitialized());
+    manager->DoFirstUpdate();
+    // No activation has happened: the status check alone makes the weeks, and the queued one
+    // follows the running one's end by a week.
+    ASSERT_TRUE(manager->activeEvent());
+    EXPECT_EQ(manager->activeEvent()->GetEventStartTime(), DateTime(2026, 3, 10));
+    EXPECT_EQ(manager->activeEvent()->GetEventEndTime(), DateTime(2026, 3, 17));
+    ASSERT_TRUE(manager->upcomingEvent());
+    EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2026, 3, 24));
 }
 
 TEST_F(BrainManagerTest, ANewRemoteTimingReplacesTheQueuedEvent) {
