@@ -16,6 +16,8 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Format.h"
+#include "engine/base/Parse.h"
+#include "engine/base/StringUtil.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
@@ -145,6 +147,12 @@ KivoHolidayEventBadgeStatus KivoHolidayEventsManager::GetBadgeStatusForLevel(int
         KivoLogger::LogErrorFormat("KivoHolidayEventBadgeStatus does not support {0} badges", badge);
     }
     return Status::NONE;
+}
+
+std::vector<int32_t> KivoHolidayEventsManager::FormatListOfLevelsFromString(std::string_view text, char divider) {
+    std::vector<int32_t> levels;
+    for (const std::string& part : Str::Split(text, divider)) levels.push_back(ParseInt(part).value_or(0));
+    return levels;
 }
 
 // ---- the schedule

@@ -357,6 +357,9 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     KivoObjectiveGoal* currentGoal() const;
     /// The one taken at the first update, else the game manager's.
     KivoGameLogic* GameLogic() const;
+    /// Every part as a number, 0 for one that is none; unlike the week's own reader it logs
+    /// nothing and keeps no "empty" text.
+    static std::vector<int32_t> FormatListOfLevelsFromString(std::string_view text, char divider);
 
     int32_t activeDealObjectiveSetIndex_ = 0;
     KivoHolidayEventArchiveCollection* holidayEventArchiveCollection_ = nullptr;
