@@ -141,8 +141,8 @@ class StandInTourneyManager : public TavoTimedTourneyManager {
 };
 
 // With the daily tournament laid, its own match is scored by the tournament: a lost one costs nothing.
-// Any other league deal pays what the table says.
-TEST_F(LadderTest, ATournamentsLostMatchCostsNoPointsAndOtherDealsPayTheTable) {
+// Any other league deal, and the computer participants' daily games, pay what the table says.
+TEST_F(LadderTest, ATournamentsLostMatchCostsNoPointsAndOtherGamesPayTheTable) {
     auto& l = Start();
     auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
     Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
@@ -171,6 +171,22 @@ TEST_F(LadderTest, ATournamentsLostMatchCostsNoPointsAndOtherDealsPayTheTable) {
         EXPECT_EQ(User().currentPoints, 50 + c.lost) << static_cast<int>(c.type);
         EXPECT_EQ(User().pointsReceivedInLastGame, c.lost) << static_cast<int>(c.type);
     }
+
+    // The day's simulated games among computer participants pay the table, the tournament's deal on the table
+    // or not: each gives two winners 30 and two losers -10.
+    for (const auto& p : l.sortedParticipantsInTier) p->SetPoints(p->isHumanPlayer ? 0 : 50, false, 0);
+    auto total = [&] {
+        int sum = 0;
+        for (const auto& p : l.sortedParticipantsInTier) sum += p->currentPoints;
+        return sum;
+    };
+    const int before = total();
+    l.lastDailyBotProgressDateTime = TavoLeaguesManager::Today();
+    l.numGamesPlayedSinceLastDailyBotProgression = 1;
+    NextDay();
+    l.UpdateDailyBotProgressIfNeeded();
+    EXPECT_EQ(total() - before, 40);
+    EXPECT_EQ(l.GetPointsForGameResultPlacement(1), 0) << "the match itself is the tournament's again";
     SceneManager::instance().Reset();
 }
 

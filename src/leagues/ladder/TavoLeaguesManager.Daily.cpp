@@ -38,7 +38,9 @@ void TavoLeaguesManager::UpdateDailyBotProgressIfNeeded() {
 }
 
 void TavoLeaguesManager::SimulateDailyBotProgressGame() {
+    scoringSimulatedGames = true;
     AssignPointsToRankedParticipants(GetBotsForDailyProgressGame());
+    scoringSimulatedGames = false;
     PromoteBots();
 }
 

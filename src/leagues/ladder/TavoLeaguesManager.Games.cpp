@@ -243,8 +243,9 @@ int TavoLeaguesManager::GetPointsForGameResultPlacement(int placement) const {
         if (auto table = pointsAllocationManager->GetPointsForGamePlacementRules(placement);
             table && static_cast<int>(table->size()) > placement)
             result = (*table)[static_cast<size_t>(placement)];
-    // A daily tournament's match is scored by the tournament's own rule (a lost match costs nothing).
-    if (const TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance())
+    // A daily tournament's match is scored by the tournament's own rule (a lost match costs nothing); the
+    // computer participants' daily games are not that match, whatever deal the app started on.
+    if (const TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance(); tourney && !scoringSimulatedGames)
         result = tourney->GetTournamentPoints(placement, result);
     return result;
 }

@@ -492,4 +492,7 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     bool IsInActivePlayers(int uniqueId) const;
     static bool Contains(const DefinitionList& list, int uniqueId);
     static void RemoveById(DefinitionList& list, int uniqueId);
+
+    /// While the computer participants' daily games are scored: they are never the deal on the table.
+    bool scoringSimulatedGames = false;
 };
