@@ -1,6 +1,7 @@
 #include "online/TavoOnlineNetworkGameRoom.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
@@ -103,9 +104,17 @@ void TavoOnlineNetworkGameRoom::OnMessageReceived(const std::string& messageName
                TavoOnlineNetworkHandler::PrintMessage(message.get(), codec())));
     // The callbacks may change the map (a runner registering again); walk a copy.
     auto entries = messageInCallbackMap;
-    for (auto& entry : entries) {
-        if (!entry.isA(*message)) continue;
-        for (auto& callback : entry.callbacks) callback(*message);
+    try {
+        for (auto& entry : entries) {
+            if (!entry.isA(*message)) continue;
+            for (auto& callback : entry.callbacks) callback(*message);
+        }
+    } catch (const std::exception& error) {
+        // A body the rules refuse (a state whose moves cannot be replayed, a seat out of range) must not
+        // take the app down with it: the dispatch stops here, and the server's state, asked for again
+        // when the room falls silent or refuses what follows, puts the mirror right.
+        if (networkHandler)
+            networkHandler->LogException("GAMESERVER: ", Format("Failed to handle message {0}: ", messageName), error);
     }
 }
 

@@ -468,6 +468,19 @@ TEST_F(RunnerTest, AStateResentWhileTheRoomAwaitsTheNextTurnIsAnsweredByTheHost)
     }
 }
 
+TEST_F(RunnerTest, AStateTheRulesRefuseIsLoggedAndTheRoomGoesOn) {
+    // The moves of this round state cannot be replayed: the rules throw while the model is rebuilt.
+    GameRig rig(1, 0);
+    const char* state = R"({"playerIndex": 1, "serverSetup": {}, "gameSetup": {"rules": {"scoreRequirement": 10}},
+        "gameScore": {}, "roundState": {"seed": 5, "roundNumber": 1, "dealerIndex": 0, "begin": 0,
+        "moves": [{"card": {"rank": 99, "suit": 99}, "inputButtonCode": 5}]}})";
+    EXPECT_NO_THROW(rig.room->Deliver("sendState", state));
+    EXPECT_TRUE(rig.handler->Logged("Failed to handle message sendState"));
+    EXPECT_EQ(rig.app.forfeits.size(), 0u);
+    rig.room->Deliver("ping", PING);
+    EXPECT_EQ(rig.room->Sent<TavoOnlineNetworkMessagePongOut>().size(), 1u);
+}
+
 namespace {
 /// A client's end of a link to the stand-in, keeping what it was sent.
 struct RecordingPeer : TavoOnlineStandInRoomServer::Peer {
