@@ -340,7 +340,9 @@ void TavoOnlineNetworkMessagePrepareGameIn::ReadFields(const JsonValue& b, const
     numberOfBots = b.GetInt("numberOfBots");
 }
 bool TavoOnlineNetworkMessagePrepareGameIn::IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const {
-    return !state.serverModel;
+    // Each computer seat gets its app data made here: more of them than the table has seats is no
+    // game, and an absurd count would keep the app making them.
+    return !state.serverModel && numberOfBots <= state.GetRequiredNumberOfPlayers();
 }
 
 void TavoOnlineNetworkMessagePrepareGameOut::WriteFields(JsonValue& b, const TavoIOnlineNetworkBodyCodec* c) const {

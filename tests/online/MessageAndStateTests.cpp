@@ -212,6 +212,14 @@ TEST_F(MessageTest, MoveRequestsAreAllowedOnlyForTheAwaitedSeatAndMove) {
     EXPECT_FALSE(TavoOnlineNetworkMessageStartGameIn().IsStateAllowed(f.state));
     EXPECT_FALSE(TavoOnlinNetworkMessageStartRoundIn().IsStateAllowed(f.state));
     EXPECT_TRUE(TavoOnlineNetworkMessageRequestNextTurnIn().IsStateAllowed(f.state));
+
+    // Before the game, the host is asked for app data of at most as many computer seats as the table has.
+    CorvaneOnlineNetworkGameRunner before;
+    for (auto [bots, allowed] : {std::pair{0, true}, {3, true}, {4, true}, {5, false}, {2147483647, false}}) {
+        TavoOnlineNetworkMessagePrepareGameIn prepare;
+        prepare.numberOfBots = bots;
+        EXPECT_EQ(prepare.IsStateAllowed(*before.serverState), allowed) << bots;
+    }
 }
 
 TEST_F(MessageTest, LogTextOfMessages) {
