@@ -15,14 +15,18 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/KivoJigsawRewardCollectionPuzzleReward.h"
 #include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
+#include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "util/extensions/ListExtensions.h"
 
 REFLECT(EndLogic) {}
+REFLECT(SettingsGameManager) {}
 
 namespace {
 
@@ -640,6 +644,87 @@ TEST_F(JigsawTest, AWonDealOfAnOrdinaryKindBringsItsPieces) {
     manager->ClearPendingAwardedPiece();
     manager->OnDealComplete();
     EXPECT_FALSE(manager->IsAwardedPuzzlePiecePending());
+}
+
+TEST_F(JigsawTest, TheUserIsEngagedPastTheFirstPuzzleOrTwoPlacedPiecesOrByThePrompt) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    EXPECT_FALSE(manager->IsUserEngagedInEvent());
+    active->setEngagedWithEventStartedPrompt(true);
+    EXPECT_TRUE(manager->IsUserEngagedInEvent());
+    active->setEngagedWithEventStartedPrompt(false);
+    manager->ForceAddPiecesToPuzzle(2);
+    EXPECT_FALSE(manager->IsUserEngagedInEvent());
+    manager->ForceAddPiecesToPuzzle(1);
+    EXPECT_TRUE(manager->IsUserEngagedInEvent());
+    // Prompts switched off: no engagement counts.
+    manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(true);
+    EXPECT_FALSE(manager->IsUserEngagedInEvent());
+    manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(false);
+
+    // On the second puzzle with nothing of it placed.
+    manager->ForceAddPiecesToPuzzle(9);
+    PlacePending(*active);
+    active->HandleRewardCollected();
+    ASSERT_EQ(active->currentPuzzleIndex(), 1);
+    ASSERT_EQ(active->GetNumPiecesCompletedForCurrentPuzzle(), 0);
+    EXPECT_TRUE(manager->IsUserEngagedInEvent());
+}
+
+TEST_F(JigsawTest, TheEndOfGamePiecesShowForAnOrdinaryDealOfAnEngagedUser) {
+    using Type = KivoDealBase::Type;
+    struct Case {
+        const char* name;
+        bool existingUser = true, suppressed = false, viewedMenu = false, eventsEnabled = true, engaged = true,
+             promptsOff = false, pending = true;
+        Type deal = Type::Random;
+        bool inGame, onResults;
+    } cases[] = {
+        {.name = "engaged", .inGame = true, .onResults = true},
+        {.name = "not engaged", .engaged = false, .inGame = false, .onResults = true},
+        {.name = "events off", .eventsEnabled = false, .inGame = false, .onResults = true},
+        {.name = "prompts off", .promptsOff = true, .inGame = false, .onResults = true},
+        {.name = "new user held back", .existingUser = false, .suppressed = true, .inGame = false, .onResults = false},
+        {.name = "new user who saw the board",
+         .existingUser = false,
+         .suppressed = true,
+         .viewedMenu = true,
+         .inGame = true,
+         .onResults = true},
+        {.name = "new user past the hold", .existingUser = false, .inGame = true, .onResults = true},
+        {.name = "tutorial before the board", .deal = Type::Tutorial, .inGame = false, .onResults = false},
+        {.name = "tutorial after the board",
+         .viewedMenu = true,
+         .deal = Type::Tutorial,
+         .inGame = true,
+         .onResults = true},
+        {.name = "multi deal", .deal = Type::Multi, .inGame = false, .onResults = false},
+        {.name = "nothing pending", .pending = false, .inGame = false, .onResults = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::instance().Reset();
+        SetUp();
+        auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+        game->isExistingUser = c.existingUser;
+        game->settings->eventsEnabled = c.eventsEnabled;
+        auto* hub = Node::Create("Hub")->AddComponent<KivoEventsHubManager>();
+        KivoDictionaryStorage hubStore;
+        hubStore.SetDateTime(KivoEventsHubManager::SUPPRESS_FEATURES_DATE_KEY,
+                             c.suppressed ? kWednesday.AddDays(3) : kWednesday.AddDays(-3));
+        hub->LoadMyData(hubStore);
+        Shared<Instance> active = StartThisWeek();
+        ASSERT_TRUE(active);
+        auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+        manager->kivoGameLogic = Ref<KivoGameLogic>(logic);
+        logic->player->setCurrDealBase(MakeShared<EndDeal>(c.deal));
+        manager->hasViewedPuzzleMenu = c.viewedMenu;
+        active->setEngagedWithEventStartedPrompt(c.engaged);
+        manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(c.promptsOff);
+        if (c.pending) manager->OnDealComplete();
+        EXPECT_EQ(manager->ShouldShowJigsawWinningSequence(false), c.inGame);
+        EXPECT_EQ(manager->ShouldShowJigsawWinningSequence(true), c.onResults);
+    }
 }
 
 TEST_F(JigsawTest, WithoutAnActiveEventEveryAnswerIsEmpty) {
