@@ -132,6 +132,17 @@ TEST_F(SaveDamageTest, CopiesThatCouldNotBeReadAreSetAsideAndNeverWrittenOver) {
     SaveProgress(1);
     SaveProgress(1);
     EXPECT_EQ(SetAside(), (std::vector<std::string>{"####" + a, b.substr(0, 20) + "%%%%"}));
+    // Deleting all of the player's data takes the copies put aside too, and nothing else there.
+    const fs::path folder = fs::path(dataDir()) / "set-aside";
+    std::ofstream(folder / "notes.txt") << "mine";
+    KivoPlayerPrefs::ClearAllPlayerPrefsSaveData(dataDir());
+    KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories();
+    EXPECT_FALSE(fs::exists(PathA()));
+    EXPECT_FALSE(fs::exists(PathB()));
+    EXPECT_EQ(SetAside(), std::vector<std::string>{"mine"});
+    fs::remove(folder / "notes.txt");
+    KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories();
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 // A save cut off before its digests were recorded puts copies aside at the next start, and every

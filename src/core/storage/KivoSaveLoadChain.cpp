@@ -243,13 +243,15 @@ void KivoFileSaveLoad::DeleteAllFilesOnDisk(const std::string& directory) {
 
 void KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories() {
     auto& files = KivoSaveFiles::current();
-    for (const std::string& path : GetPossibleFilePaths(PersistentDataPath(), true)) {
+    const std::vector<std::string> paths = GetPossibleFilePaths(PersistentDataPath(), true);
+    for (const std::string& path : paths) {
         try {
             if (files.Exists(path)) files.Delete(path);
         } catch (const std::exception& e) {
             KivoLogger::LogException(e);
         }
     }
+    DeleteSetAsideCopies(paths);
 }
 
 bool KivoFileSaveLoad::SavePrefsToFile(const std::string& text, const std::string& path) {
@@ -570,6 +572,34 @@ void KivoFileSaveLoad::SetAside(const std::string& path, const std::string& caus
                   target));
     SetAsideThisRun().insert(target);
     PruneSetAside(std::filesystem::path(target).parent_path());
+}
+
+void KivoFileSaveLoad::DeleteSetAsideCopies(const std::vector<std::string>& paths) {
+    // The copies put aside are the player's data as much as the two in use: when all of it is
+    // deleted, they go too. Only files the game named there are touched.
+    std::set<std::string> folders;
+    if (std::string persistent = PersistentDataPath(); !persistent.empty())
+        folders.insert(JoinPath(persistent, SET_ASIDE_FOLDER));
+    for (const std::string& path : paths)
+        folders.insert(JoinPath(path.substr(0, path.size() - FileNameOf(path).size()), SET_ASIDE_FOLDER));
+    auto& files = KivoSaveFiles::current();
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.is_regular_file(ec) && SetAsideOrder(entry.path().filename().string()))
+                copies.push_back(entry.path().string());
+        for (const std::string& copy : copies) {
+            try {
+                files.Delete(copy);
+                SetAsideThisRun().erase(copy);
+            } catch (const std::exception& e) {
+                KivoLogger::LogException(e);
+            }
+        }
+        // The folder goes when nothing else is left in it.
+        std::filesystem::remove(folder, ec);
+    }
 }
 
 bool KivoFileSaveLoad::LoadPrefsFromFile(KivoPlayerPrefs& store, const std::string& path) {

@@ -78,6 +78,8 @@ class KivoFileSaveLoad : public KivoSaveLoadChain {
     static bool DoPlayerPrefsFilesExist(const std::string& directory, bool searchAlternativeLocations);
     static void DeleteAllFilesOnDisk(const std::string& directory);
     static void DeleteAllFilesOnDiskInKnownDirectories();
+    /// Deletes the copies set aside beside the given save paths and in the data folder.
+    static void DeleteSetAsideCopies(const std::vector<std::string>& paths);
 
     /// The engine's persistent data path, where the files also go when it differs from the
     /// store's directory.
