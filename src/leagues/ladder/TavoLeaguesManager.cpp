@@ -246,7 +246,8 @@ void TavoLeaguesManager::SaveMyData(KivoIStorageWriter& writer) {
     if (suspendedGame) suspendedGame->SaveMyData(writer);
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->SaveMyData(writer);
     if (pointsAllocationManager) pointsAllocationManager->SaveMyData(writer);
-    if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->SaveMyData(writer);
+    // Whatever the remote switch says: a ticket held while it is off must still be there when it is on.
+    if (rematchManager) rematchManager->SaveMyData(writer);
     if (rulesetManager) rulesetManager->SaveMyData(writer);
     if (seasonsManager) seasonsManager->SaveMyData(writer);
     if (championsManager) championsManager->SaveMyData(writer);
@@ -390,8 +391,8 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
 
     if (suspendedGame) suspendedGame->LoadMyData(reader);
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->LoadMyData(reader);
-    // The ticket is read only once the remote switches are known, so a ticket of an earlier run is left unread.
-    if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->LoadMyData(reader);
+    // Read before the remote switches are known; every use of the ticket asks the switch itself.
+    if (rematchManager) rematchManager->LoadMyData(reader);
     if (rulesetManager) rulesetManager->LoadMyData(reader);
     if (seasonsManager) seasonsManager->LoadMyData(reader);
     if (championsManager) championsManager->LoadMyData(reader);
