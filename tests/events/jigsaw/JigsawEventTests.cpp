@@ -768,6 +768,48 @@ TEST_F(JigsawTest, TheAnalyticsNameTheEventAndCountPlacedPiecesFromOne) {
     EXPECT_EQ(std::get<std::string>(player.Get("setting_jigsaw_event_popup")), "On");
 }
 
+TEST_F(JigsawTest, ThePlayerDataCountsThePastWeeksWithTheRunningOne) {
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+    At(DateTime(2024, 3, 6, 12, 0, 0));
+    manager->latestDateTimeEver = DateTime(2024, 3, 6, 12, 0, 0);
+    Shared<Instance> last = StartThisWeek();
+    ASSERT_TRUE(last);
+    last->AwardNewPieces(6);
+    PlacePending(*last);
+    last->HandleRewardCollected();
+    At(DateTime(2024, 3, 12, 10, 0, 1));
+    Tick();
+    Shared<Instance> active = manager->activeEvent();
+    ASSERT_TRUE(active && active != last);
+    manager->ForceAddPiecesToPuzzle(1);
+
+    EXPECT_EQ(manager->GetNumRewardsEarned(), 1);
+    EXPECT_EQ(manager->GetNumPuzzlesCompleted(), 1);
+    AnalyticsEvent player;
+    player.Set("parameter_jigsaw_event_tier", AnalyticsValue(int32_t(5)));
+    manager->PopulatePlayerData(player);
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_total_jigsaw_events_completed")), 0);
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_total_jigsaw_puzzle_pieces_earned")), 9 + 1 + 3);
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_total_jigsaw_puzzle_pieces_placed")), 9 + 1);
+    EXPECT_FALSE(std::get<bool>(player.Get("isAutoPlacementToggledOn")));
+    EXPECT_EQ(std::get<int32_t>(player.Get("parameter_jigsaw_event_tier")), 5);
+    EXPECT_EQ(std::get<std::string>(player.Get("parameter_jigsaw_event_start_date")),
+              DateTime(2024, 3, 12, 10, 0, 0).ToShortDateString());
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_jigsaw_event_currency_used")), 1);
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_jigsaw_event_currency_earned")), 4);
+
+    struct Case {
+        bool eventsEnabled, promptsOff;
+        const char* popup;
+    } cases[] = {{true, false, "On"}, {true, true, "Off"}, {false, false, "Null"}, {false, true, "Null"}};
+    for (const Case& c : cases) {
+        game->settings->eventsEnabled = c.eventsEnabled;
+        manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(c.promptsOff);
+        manager->PopulatePlayerData(player);
+        EXPECT_EQ(std::get<std::string>(player.Get("setting_jigsaw_event_popup")), c.popup) << c.popup;
+    }
+}
+
 TEST_F(JigsawTest, TheManagerComesBackWithItsEventFlagsAndLatestReading) {
     Shared<Instance> active = StartThisWeek();
     ASSERT_TRUE(active);
