@@ -214,10 +214,8 @@ void TavoOnlineGameManager::CancelMatchmaking(bool isUserCancel) {
     params.Set(TavoOnlineAnalyticsKeys::PARAMETER_CANCEL, isUserCancel ? "1" : "0");
     double seconds = DateTime::Now().Subtract(lastMatchmakingStartTime).totalSeconds();
     params.Set(TavoOnlineAnalyticsKeys::PARAMETER_TIME, Format("{0:N2}", seconds));
-    if (networkHandler)
-        if (TavoOnlineNetworkGameRoomTicket* ticket = networkHandler->GetGameRoomTicket())
-            params.Set(TavoOnlineAnalyticsKeys::PARAMETER_PLAYERS_FOUND,
-                       std::to_string(ticket->numPlayersConnected - 1));
+    if (TavoOnlineNetworkGameRoomTicket* ticket = AssignedGameRoomTicket())
+        params.Set(TavoOnlineAnalyticsKeys::PARAMETER_PLAYERS_FOUND, std::to_string(ticket->numPlayersConnected - 1));
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, TavoOnlineAnalyticsKeys::ONLINE_MATCHMAKING_ENDED,
                                    params);
     if (isUserCancel && networkHandler) networkHandler->LeaveLobby(true);
@@ -340,9 +338,8 @@ void TavoOnlineGameManager::PopulatePlayerData(AnalyticsEvent* dictionary) {
     dictionary->TryAdd(TavoOnlineAnalyticsKeys::MP_FREE_GAMES, int32_t(onlineGamesStartedFromDaily));
     dictionary->TryAdd(TavoOnlineAnalyticsKeys::MP_AD_GAMES, int32_t(onlineGamesStartedFromAd));
     if (!IsOnlineEnabled()) return;
-    if (networkHandler)
-        if (TavoOnlineNetworkGameRoomTicket* ticket = networkHandler->GetGameRoomTicket())
-            dictionary->TryAdd(TavoOnlineAnalyticsKeys::PARAMETER_MATCH_ID, ticket->matchId);
+    if (TavoOnlineNetworkGameRoomTicket* ticket = AssignedGameRoomTicket())
+        dictionary->TryAdd(TavoOnlineAnalyticsKeys::PARAMETER_MATCH_ID, ticket->matchId);
     if (IsPlayingAnOnlineGame() && appAttachment)
         dictionary->TryAdd(TavoOnlineAnalyticsKeys::PARAMETER_MOVE_TIMEOUT,
                            int32_t(appAttachment->GetCurrentExpiredTurnTimers()));
@@ -434,6 +431,12 @@ void TavoOnlineGameManager::LoadMyData(KivoIStorageReader& reader) {
 }
 
 // ---- tickets
+
+TavoOnlineNetworkGameRoomTicket* TavoOnlineGameManager::AssignedGameRoomTicket() const {
+    // The room keeps a blank ticket from its making; it is the match's only once the room was joined.
+    if (!networkHandler || !networkHandler->gameRoom || !networkHandler->gameRoom->didStartGameRoom) return nullptr;
+    return networkHandler->GetGameRoomTicket();
+}
 
 bool TavoOnlineGameManager::ServerTimeKnown() {
     Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();

@@ -163,6 +163,8 @@ class TavoOnlineGameManager : public KivoSingletonManagerBehaviour<TavoOnlineGam
   private:
     int DispenseIntervalDays() const;
     bool DispensingSwitchedOn() const;
+    /// The game room's ticket once matchmaking has handed the room one; none before.
+    TavoOnlineNetworkGameRoomTicket* AssignedGameRoomTicket() const;
     static bool ServerTimeKnown();
     static DateTime ServerNow();
 };

@@ -5,6 +5,7 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Guid.h"
 #include "online/TavoIOnlineGameLogic.h"
+#include "online/TavoOnlineAnalyticsKeys.h"
 #include "online/TavoOnlineAppAttachment.h"
 #include "online/TavoOnlineConfiguration.h"
 #include "online/TavoOnlineGameManager.h"
@@ -427,6 +428,27 @@ TEST_F(OnlineManagerTest, AGameResumesWithinTheWindowAndTenSecondsMore) {
     ticket.consentedLeaveOfGameRoom = true;
     EXPECT_FALSE(manager->IsTicketAllowedToBeResumedFromBackground(&ticket));
     EXPECT_FALSE(manager->IsTicketAllowedToBeResumedFromBackground(nullptr));
+}
+
+TEST_F(OnlineManagerTest, TheRoomTicketCountsOnlyOnceMatchmakingGaveTheRoomOne) {
+    TableOnlineManager* manager = Make();
+    auto room = std::make_shared<CorvaneOnlineNetworkGameRoom>();
+    auto handler = std::make_shared<RecordingHandler>();
+    handler->Setup(std::make_shared<CorvaneOnlineNetworkGameRunner>(), nullptr, room, nullptr);
+    manager->networkHandler = handler;
+    AnalyticsEvent waiting;
+    manager->PopulatePlayerData(&waiting);
+    EXPECT_FALSE(waiting.TryGet(TavoOnlineAnalyticsKeys::PARAMETER_MATCH_ID)) << "no match before a room";
+    EXPECT_TRUE(waiting.TryGet(TavoOnlineAnalyticsKeys::MP_NUM_GAMES));
+
+    room->didStartGameRoom = true;
+    room->ticket.matchId = "match-7";
+    AnalyticsEvent joined;
+    manager->PopulatePlayerData(&joined);
+    const AnalyticsValue* match = joined.TryGet(TavoOnlineAnalyticsKeys::PARAMETER_MATCH_ID);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(std::get<std::string>(*match), "match-7");
+    manager->networkHandler.reset();
 }
 
 TEST_F(OnlineManagerTest, SavingKeepsTheTicketCountersAndAPlayedRoom) {
