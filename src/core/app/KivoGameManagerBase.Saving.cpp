@@ -7,6 +7,7 @@
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/loading/KivoLoadingCPXDataStoreAccess.h"
+#include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
@@ -300,7 +301,14 @@ void KivoGameManagerBase::SetOnNativeMigrationFlags(KivoIStorageWriter& storageD
 
 void KivoGameManagerBase::DeleteGameData(bool argAllowSaving) {
     savingIsAllowed = argAllowSaving;
-    KivoPlayerPrefs::ClearAllPlayerPrefsSaveData(PersistentDataPath());
+    // A save file that cannot be deleted must not keep the rest from going: the preference store,
+    // the images and the third parties' data, nor the revoked consent its caller records next.
+    try {
+        KivoPlayerPrefs::DeleteAllFilesOnDisk(PersistentDataPath());
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+    }
+    KivoPlayerPrefsSaveLoad::DeleteKnownPlayerDataFromPlayerPrefs();
     KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories();
     KivoImagePickerHandler::DeleteCustomImages();
     KivoUserDataRightsFlags::DeleteNativeData();

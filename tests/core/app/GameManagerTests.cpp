@@ -346,6 +346,37 @@ TEST_F(GameManagerTest, NothingIsSavedBeforeTheFirstUpdateNorAfterTheDataWasDele
     EXPECT_FALSE(SaveExists());
 }
 
+// One save file that cannot be deleted had the deletion of all data stop there, and with it the
+// revoked consent its caller records afterwards.
+TEST_F(GameManagerTest, ASaveFileThatCannotBeDeletedDoesNotStopTheDeletionOfTheRest) {
+    struct UndeletableA : KivoSaveFiles {
+        void Delete(const std::string& path) override {
+            if (std::filesystem::path(path).filename() == "KivoPlayerPrefsA.txt")
+                throw KivoSaveFileException(KivoSaveFileFailure::AccessDenied,
+                                            "Permission denied (path: " + path + ")");
+            KivoSaveFiles::Delete(path);
+        }
+    };
+    Boot();
+    Frames(1);
+    At(5);
+    gm->SavePreferences(true);
+    At(7);
+    gm->SavePreferences(true);
+    ASSERT_TRUE(std::filesystem::exists(dataDir() + "/KivoPlayerPrefsB.txt"));
+    PreferenceStore::instance().SetString("consent", "given");
+    KivoSaveFiles::SetCurrent(std::make_shared<UndeletableA>());
+    {
+        ExpectErrors expected("Permission denied");
+        EXPECT_NO_THROW(gm->DeleteGameData(false));
+    }
+    EXPECT_TRUE(std::filesystem::exists(dataDir() + "/KivoPlayerPrefsA.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "/KivoPlayerPrefsB.txt"));
+    EXPECT_FALSE(PreferenceStore::instance().HasKey("consent"));
+    EXPECT_FALSE(PreferenceStore::instance().HasKey("Kivo_LastSaveMethod"));
+    KivoSaveFiles::SetCurrent(nullptr);
+}
+
 TEST_F(GameManagerTest, QuitSavesWhatChangedSinceASaveLessThanASecondAgo) {
     Boot();
     Frames(1);
