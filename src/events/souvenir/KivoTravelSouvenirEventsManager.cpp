@@ -187,8 +187,10 @@ void KivoTravelSouvenirEventsManager::DoFirstUpdate() {
 void KivoTravelSouvenirEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerCore::DoUpdate(timeVals);
     KivoGameLogic* logic = kivo_travel_common::Logic();
-    if (KivoObjectiveGoal* goal = Goal();
-        goal && !goal->onlyEvaluateOnGameOver() && logic && logic->IsGameInProgress() && IsPlayingEventDeal())
+    // Goals judged only at game over or only after a move wait for that.
+    if (KivoObjectiveGoal* goal = Goal(); goal && !goal->onlyEvaluateOnGameOver() &&
+                                          !goal->onlyEvaluatePostMovePerformed() && logic &&
+                                          logic->IsGameInProgress() && IsPlayingEventDeal())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController.get())

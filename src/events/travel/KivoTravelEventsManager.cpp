@@ -198,9 +198,10 @@ void KivoTravelEventsManager::DoFirstUpdate() {
 void KivoTravelEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerCore::DoUpdate(timeVals);
     KivoGameLogic* logic = kivo_travel_common::Logic();
-    // Goals judged only at game over wait for it; the goals have no after-a-move-only kind.
-    if (KivoObjectiveGoal* goal = Goal();
-        goal && !goal->onlyEvaluateOnGameOver() && logic && logic->IsGameInProgress() && IsPlayingEventDeal())
+    // Goals judged only at game over or only after a move wait for that.
+    if (KivoObjectiveGoal* goal = Goal(); goal && !goal->onlyEvaluateOnGameOver() &&
+                                          !goal->onlyEvaluatePostMovePerformed() && logic &&
+                                          logic->IsGameInProgress() && IsPlayingEventDeal())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController())

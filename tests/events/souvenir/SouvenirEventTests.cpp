@@ -8,6 +8,7 @@
 #include "ads/params/KivoAdParamsProvider.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/cards/KivoCard.h"
+#include "cardtable/end/EndTestLogic.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
@@ -24,6 +25,7 @@
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelEventsSagaMapPieces.h"
 #include "platform/DesktopPlugins.h"
+#include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 
 namespace {
@@ -409,6 +411,32 @@ TEST_F(SouvenirTest, TheObjectiveFollowsTheScheduleByYearWeekAndDealWrappingTheY
     }
 }
 
+// A game manager whose table is the given one.
+class TableGameManager : public SettingsGameManager {
+    CORVANE_OBJECT(TableGameManager, SettingsGameManager)
+  public:
+    KivoGameLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+};
+
+TEST_F(SouvenirTest, EachFrameLooksForTokensUnlessTheGoalWaitsForAMove) {
+    ASSERT_TRUE(FirstUpdate());
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    logic->StartDeal(DealType::TravelSouvenirEvent, 0);
+    KivoCard* up = Card(KivoCard::Rank::Ace, KivoCard::Suit::Diamonds);
+    up->SetSideShownDataOnly(KivoCard::Side::Front);
+    for (bool afterMoveOnly : {true, false}) {
+        Stat* stat = StatOf(*manager->currentDealObjective);
+        ASSERT_TRUE(stat);
+        stat->tokenCardInstances = std::map<int32_t, Ref<KivoCard>>{{14, Ref<KivoCard>(up)}};
+        stat->ResetGoalStatProgress();
+        manager->currentDealObjective->backingGoal->_onlyEvaluatePostMovePerformed = afterMoveOnly;
+        manager->DoUpdate(KivoTimeVals(0.1f, 0.1f));
+        EXPECT_EQ(stat->GetFoundTokens(), afterMoveOnly ? Ids{} : Ids{14}) << afterMoveOnly;
+    }
+}
+
 TEST_F(SouvenirTest, WithoutAnObjectiveToDrawTheOccurrenceStillStartsAndDealsNothing) {
     schedule->scheduledObjectives.clear();
     ExpectErrors logged({"No years scheduled", "no objective"});
@@ -589,6 +617,10 @@ TEST_F(SouvenirTest, ARestoreReachingBeforeTheEventExistedHandsTheOlderWeeksToTh
 }
 
 }  // namespace
+
+REFLECT(EndLogic) {}
+REFLECT(SettingsGameManager) {}
+REFLECT(TableGameManager) {}
 
 // ---- the shipped content
 

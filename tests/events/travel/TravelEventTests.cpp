@@ -9,6 +9,7 @@
 
 #include "ads/KivoAdManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
+#include "cardtable/end/EndTestLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -50,6 +51,14 @@ class VideoAds : public KivoAdManager {
     CORVANE_OBJECT(VideoAds, KivoAdManager)
   public:
     bool AreRewardedVideoAdsEnabled() override { return true; }
+};
+
+// A game manager whose table is the given one.
+class TableGameManager : public SettingsGameManager {
+    CORVANE_OBJECT(TableGameManager, SettingsGameManager)
+  public:
+    KivoGameLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
 };
 
 // Wednesday of week 10 of 2026; its occurrence runs Tuesday 03-10 to Friday 03-13.
@@ -402,6 +411,30 @@ TEST_F(TravelTest, ReachingTheBlockerLevelStartsItsTwelveHourTimer) {
     EXPECT_EQ(manager->defaultBlockerDefinition.blockerTimerState(), BlockerState::NotStarted);
 }
 
+TEST_F(TravelTest, EachFrameJudgesTheObjectiveUnlessItsGoalWaitsForAMoveOrTheGameOver) {
+    StartThisWeek();
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    logic->StartDeal(DealType::TravelEvent, 0);
+    using GoalState = KivoGoal::GoalState;
+    struct Case {
+        const char* name;
+        bool afterMoveOnly, atGameOverOnly;
+        GoalState after;
+    } cases[] = {{"any time", false, false, GoalState::Achieved},
+                 {"after a move only", true, false, GoalState::InProgress},
+                 {"at game over only", false, true, GoalState::InProgress}};
+    for (const Case& c : cases) {
+        // A goal without stats is met as soon as it is judged.
+        KivoObjectiveGoal& goal = *manager->currentDealObjective->backingGoal;
+        goal._onlyEvaluatePostMovePerformed = c.afterMoveOnly;
+        goal._onlyEvaluateOnGameOver = c.atGameOverOnly;
+        goal.setCurrentGoalState(GoalState::InProgress);
+        manager->DoUpdate(KivoTimeVals(0.1f, 0.1f));
+        EXPECT_EQ(goal.currentGoalState(), c.after) << c.name;
+    }
+}
+
 TEST_F(TravelTest, WithNoObjectiveToDrawTheOccurrenceStillStartsWhole) {
     objectives->objectives.clear();
     ExpectErrors none({"is missing or empty; no objective was drawn", "returned an invalid deal number"});
@@ -549,6 +582,8 @@ TEST_F(TravelTest, ARestoreLinkArchivesTheMostRecentEndedWeeksCompleted) {
 
 REFLECT(VideoAds) {}
 REFLECT(SettingsGameManager) {}
+REFLECT(TableGameManager) {}
+REFLECT(EndLogic) {}
 
 // ---- map pieces
 
