@@ -237,6 +237,15 @@ TEST_F(HubManagerTest, NewUsersAreSparedEventPopupsUntilTheyTryAnEvent) {
     EXPECT_EQ(hub->suppressFeaturesDate(), kNow.AddDays(7));
     clock->SetUtcNow(kNow.AddDays(7));
     EXPECT_FALSE(hub->ShouldSuppressEventPromptsForNewUsers());
+
+    // A user whose data an earlier version wrote is never a new user, whatever the window says.
+    clock->SetUtcNow(kNow);
+    hub->LoadMyData(fresh);
+    clock->SetUtcNow(kNow.AddDays(1));
+    ASSERT_TRUE(hub->ShouldSuppressEventPromptsForNewUsers());
+    auto* game = Node::Create("Game")->AddComponent<RemoteValuesGameManager>();
+    game->isExistingUser = true;
+    EXPECT_FALSE(hub->ShouldSuppressEventPromptsForNewUsers());
 }
 
 // The remote length of the new-user window is taken from 0 to 30 days; any other is the default week.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HubTestEvents.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -32,9 +34,14 @@
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "events/framework/hub/screen/KivoEventsHubEventCard.h"
+#include "events/framework/hub/screen/KivoIEventsHubEventView.h"
 #include "events/framework/maps/screens/KivoSagaMapScreenElementsBase.h"
 #include "support/ScreenShapes.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPopupPlacement.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
@@ -438,5 +445,151 @@ TEST_F(PromptTest, OverAMapThePanelStandsClearOfItsHeaderAndFooter) {
             DestroyImmediate(screen);
         }
     }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- launch links and the hub's doorways
+
+namespace {
+/// An event's own screen, as an event map is: no link opens the hub over it.
+class EventOwnView : public Behaviour, public KivoIPresentableUIView, public KivoIEventsHubEventView {
+    CORVANE_OBJECT(EventOwnView, Behaviour)
+  public:
+    Shared<KivoPresentationParams> params = MakeShared<KivoPresentationParams>();
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override {}
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return true; }
+    KivoPresentationParams* GetPresentationParams() override { return params.get(); }
+    Transform* GetPresentationTarget() override { return nullptr; }
+};
+}  // namespace
+REFLECT(EventOwnView) {}
+
+namespace {
+class HubLinksTest : public HubScreensTest {
+  protected:
+    void SetUp() override {
+        HubScreensTest::SetUp();
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<TestUIManager>();
+        ui->defs->eventHubControllerPath._assetPath = "Resources/events/hub/EventsHub.xml";
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+        Node* menu = Instantiate(Template::Load("ui/menus/PlayMenu"), root);
+        ASSERT_TRUE(menu);
+        ui->playMenu = menu->GetComponent<KivoPlayMenuController>();
+        ASSERT_TRUE(ui->playMenu);
+        ui->DoFirstUpdate();
+        hub = Node::Create("Events")->AddComponent<KivoEventsHubManager>();
+        events = Node::Create("Voyages", &hub->node())->AddComponent<HubEventsA>();
+        events->activeList = {Event(1, -1, 3)};
+        events->Fill();
+        hub->RegisterEventManager(events);
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            ui->DoUpdate({step, step});
+        }
+    }
+    bool HubShowing() const { return ui->IsShowingUI<KivoEventsHubController>(); }
+    LinkStatus HubLink() { return hub->AttemptHandleLink({}, HandlingContext::LinkReceived); }
+    LinkStatus EventLink() { return events->AttemptHandleLink({}, HandlingContext::LinkReceived); }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    TestUIManager* ui = nullptr;
+    KivoEventsHubManager* hub = nullptr;
+    HubEventsA* events = nullptr;
+};
+
+// The hub's link opens it only over the play menu or nothing; over the hub itself or an event's
+// own screen it is dropped, and over any other screen it waits.
+TEST_F(HubLinksTest, TheHubsLinkOpensItOverThePlayMenuWaitsUnderOtherScreensAndIsDroppedOverEvents) {
+    ui->ShowPlayMenu();
+    Tick(1.0f);
+    EXPECT_EQ(HubLink(), LinkStatus::Handle);
+    Tick(1.0f);
+    EXPECT_TRUE(HubShowing());
+    EXPECT_FALSE(ui->IsViewDisplayed(ui->playMenu.get()));
+    EXPECT_EQ(HubLink(), LinkStatus::Cancel) << "the hub is open already";
+
+    hub->DismissEventsHub(false);
+    Tick(1.0f);
+    EXPECT_FALSE(hub->eventsHubController()) << "a dismissed hub is made anew";
+    KivoMessageBoxController* box = ui->CreateMessageBox();
+    ASSERT_TRUE(box);
+    ui->ShowMessageBox(box);
+    Tick(1.0f);
+    EXPECT_EQ(HubLink(), LinkStatus::Wait);
+    ui->DismissMessageBox(box);
+    Tick(1.0f);
+
+    auto* own = Node::Create("Map", &ui->node(), &RectTransform::StaticType())->AddComponent<EventOwnView>();
+    ui->ShowView(own);
+    Tick(1.0f);
+    EXPECT_EQ(HubLink(), LinkStatus::Cancel);
+    EXPECT_FALSE(HubShowing());
+}
+
+// An event type's link opens its own screen while its event runs, else the hub, over the play menu
+// or the hub; under other screens it waits, and with its screen open already it is dropped.
+TEST_F(HubLinksTest, AnEventsLinkOpensTheEventOrTheHubOnlyOverThePlayMenuOrTheHub) {
+    KivoMessageBoxController* box = ui->CreateMessageBox();
+    ASSERT_TRUE(box);
+    ui->ShowMessageBox(box);
+    Tick(1.0f);
+    EXPECT_EQ(EventLink(), LinkStatus::Wait);
+    ui->DismissMessageBox(box);
+    Tick(1.0f);
+
+    ui->ShowPlayMenu();
+    Tick(1.0f);
+    EXPECT_EQ(EventLink(), LinkStatus::Handle);
+    EXPECT_EQ(events->eventViewsShown, (std::vector<std::string>{"DeepLink"}));
+    EXPECT_FALSE(HubShowing());
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed(ui->playMenu.get()));
+
+    // Nothing running: the hub, once, over the hub as over the play menu.
+    events->activeList.clear();
+    events->Fill();
+    EXPECT_EQ(EventLink(), LinkStatus::Handle);
+    Tick(1.0f);
+    EXPECT_TRUE(HubShowing());
+    KivoEventsHubController* shown = hub->eventsHubController();
+    EXPECT_EQ(EventLink(), LinkStatus::Handle);
+    Tick(1.0f);
+    EXPECT_EQ(hub->eventsHubController(), shown);
+    EXPECT_EQ(events->eventViewsShown.size(), 1u);
+
+    events->eventViewDisplayed = true;
+    EXPECT_EQ(EventLink(), LinkStatus::Cancel);
+}
+
+// Closing the hub away from a game brings the play menu back and then runs the close callback
+// given when the screen was made.
+TEST_F(HubLinksTest, ClosingTheHubAwayFromAGameReturnsToThePlayMenuAndRunsItsCallback) {
+    int closed = 0;
+    Node* owner = Node::Create("Owner");
+    ASSERT_TRUE(hub->ShowEventsHub(true, {owner, [&closed] { ++closed; }}));
+    Tick(1.0f);
+    ASSERT_TRUE(HubShowing());
+    EXPECT_EQ(hub->ShowEventsHub(false, {}), hub->eventsHubController()) << "open already: the same screen";
+    hub->eventsHubController()->currentlyDisplayedElement()->buttonClose->Press();
+    Tick(1.0f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(HubShowing());
+    EXPECT_TRUE(ui->IsViewDisplayed(ui->playMenu.get()));
 }
 }  // namespace

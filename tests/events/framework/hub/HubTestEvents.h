@@ -99,6 +99,9 @@ struct HubTestControls {
     Shared<KivoIEventInstance> currentDealEvent;
     int restoresSeen = 0;
     bool restores = false;
+    bool eventViewDisplayed = false;
+    /// The entry point of each time the event's own screen was asked for.
+    std::vector<std::string> eventViewsShown;
 };
 
 /// Managers are singletons of their own type, so each test manager is a type of its own.
@@ -117,7 +120,7 @@ class HubTestManagerOf : public KivoEventManagerBase<Self, HubTestInstance, HubT
     Shared<KivoIEventInstance> GetEventForCurrentDeal() const override { return currentDealEvent; }
     bool IsPlayingEventDeal() const override { return static_cast<bool>(currentDealEvent); }
     bool IsEventInProgress() const override { return !activeList.empty(); }
-    bool IsEventViewDisplayed() const override { return false; }
+    bool IsEventViewDisplayed() const override { return eventViewDisplayed; }
     bool IsEventSuppressed() const override { return suppressed; }
     bool AttemptToShowStartupPrompt() override {
         if (promptLog) promptLog->push_back(label);
@@ -143,7 +146,7 @@ class HubTestManagerOf : public KivoEventManagerBase<Self, HubTestInstance, HubT
         return MakeShared<HubTestArchives>(prefix);
     }
     void HandleEventSelectedTyped(const Shared<HubTestInstance>&) override {}
-    void ShowEventView(std::string_view) override {}
+    void ShowEventView(std::string_view entryPoint) override { eventViewsShown.emplace_back(entryPoint); }
 };
 
 #define HUB_TEST_MANAGER(Name)                   \
