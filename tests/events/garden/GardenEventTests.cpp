@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cardtable/end/EndTestLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -10,10 +12,26 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "support/Testing.h"
 
 REFLECT(EndLogic) {}
+
+// A game manager that carries only the settings, the install date and whether the user is new.
+class GardenGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(GardenGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
+    KivoUserSettings* baseSettings() const override { return settings.get(); }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+REFLECT(GardenGameManager) {}
 
 namespace {
 
@@ -226,6 +244,74 @@ TEST_F(GardenEventTest, AWonEventDealEarnsItsCansTwiceAndReplacesThePendingCount
     manager->OnDealComplete();
     EXPECT_EQ(active->unusedWateringCans, 10);
     EXPECT_EQ(manager->NumberOfAwardedWateringCansPending(), 0);
+}
+
+// Engagement is tracked once the install is a month old, with the events hub there.
+TEST_F(GardenEventTest, EngagementCountsCansEarnedToLiftDoNotShowAndGatesTheWinningSequence) {
+    auto* game = Node::Create("Game")->AddComponent<GardenGameManager>();
+    game->settings->eventsEnabled = true;
+    game->isExistingUser = true;
+    game->freshInstallDateTime = kStart.AddDays(-60);
+    Node::Create("Events")->AddComponent<KivoEventsHubManager>();
+    Shared<Instance> active = Start();
+    ASSERT_TRUE(active);
+    KivoEventPopupSuppression& suppression = manager->eventPopupSuppression();
+    auto spend = [&] {
+        active->unusedWateringCans -= 1;
+        manager->OnWateringCanSpent();
+    };
+
+    // The starting five are short of eight: the box stays ticked, and nothing counts as engaged.
+    suppression.SetDoNotShowEventPromptsChecked(true);
+    suppression.IncrementEventIgnoredCounter();
+    spend();
+    EXPECT_TRUE(suppression.doNotShowEventPromptsChecked());
+    EXPECT_EQ(suppression.eventIgnoredCounter(), 1);
+    active->engagedWithEventStartedPrompt = true;
+    EXPECT_FALSE(manager->IsUserEngagedInEvent());
+    active->engagedWithEventStartedPrompt = false;
+
+    // Six more earned: the next can lifts the box and the count, though only two have been spent.
+    PlayDeal(KivoDealBase::Type::Random);
+    manager->OnDealComplete();
+    spend();
+    EXPECT_FALSE(suppression.doNotShowEventPromptsChecked());
+    EXPECT_EQ(suppression.eventIgnoredCounter(), 0);
+
+    struct Case {
+        const char* name;
+        int32_t tier, used;
+        bool prompt, engaged;
+    } cases[] = {{"nothing yet", 0, 7, false, false},
+                 {"a garden done", 1, 0, false, true},
+                 {"eight cans spent", 0, 8, false, true},
+                 {"played from the prompt", 0, 0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        active->currentTierIndex = c.tier;
+        active->totalCansUsedCurrentEvent = c.used;
+        active->engagedWithEventStartedPrompt = c.prompt;
+        EXPECT_EQ(manager->IsUserEngagedInEvent(), c.engaged);
+        // The end of a won game shows the cans when engaged, and on the results screen regardless.
+        EXPECT_EQ(manager->ShouldShowRoyalGardenWinningSequence(false), c.engaged);
+        EXPECT_TRUE(manager->ShouldShowRoyalGardenWinningSequence(true));
+    }
+    active->currentTierIndex = 0;
+    active->totalCansUsedCurrentEvent = 2;
+
+    // A tutorial deal shows them only once the garden has been seen; nothing pending shows nothing.
+    PlayDeal(KivoDealBase::Type::Tutorial);
+    EXPECT_FALSE(manager->ShouldShowRoyalGardenWinningSequence(true));
+    manager->hasViewedRoyalGardenScreen = true;
+    EXPECT_TRUE(manager->ShouldShowRoyalGardenWinningSequence(true));
+    manager->ClearWateringCansPendingNotification();
+    EXPECT_FALSE(manager->ShouldShowRoyalGardenWinningSequence(true));
+
+    // A newer install tracks nothing: spending leaves the box as the user left it.
+    game->freshInstallDateTime = kStart.AddDays(-3);
+    suppression.SetDoNotShowEventPromptsChecked(true);
+    spend();
+    EXPECT_TRUE(suppression.doNotShowEventPromptsChecked());
 }
 
 // ---- tiers
