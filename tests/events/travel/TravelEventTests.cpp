@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
+#include "events/souvenir/KivoTravelSouvenirEventInstance.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
 #include "goals/daily/KivoGoalsManager.h"
@@ -210,6 +211,60 @@ TEST(TravelRecords, ANewRewardsStatusSavesNothingEarned) {
     EXPECT_EQ(store.GetInt("BadgeStatus", -1), 0);
     EXPECT_FALSE(store.GetBool("NewlyEarnedBadge", true));
     EXPECT_EQ(store.GetDateTime("BadgeEarnedDate", DateTime(2000, 1, 1)), DateTime::MinValue);
+}
+
+TEST_F(TravelTest, BadgeLooksFallBackToTheFirstBadgeAndRecolourOnlyWhereTheirModeSays) {
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1), white = Color::white();
+    auto firstBorder = MakeShared<Sprite>(), thirdBorder = MakeShared<Sprite>();
+    TravelEventsSagaMapBadgeConfig first, third;
+    first.mapBadgeBorderSprite = firstBorder;
+    first.badgeColor = red;
+    first.badgeRecolorMode = BadgeRecolorMode::RecolorLocked;
+    first.shouldRecolorBorder = true;
+    third.badgeStatus = Status::ThirdBadge;
+    third.mapBadgeBorderSprite = thirdBorder;
+    third.badgeColor = blue;
+    third.badgeRecolorMode = BadgeRecolorMode::RecolorBoth;
+    auto looks = DataAsset::Create<KivoTravelEventsSagaMapBadgeNodeConfig>();
+    looks->sagaMapBadgeConfigs = {first, third};
+    struct Case {
+        Status status;
+        bool locked;
+        Color badge, border;
+    } cases[] = {{Status::FirstBadge, true, red, red},
+                 {Status::FirstBadge, false, white, red},
+                 {Status::ThirdBadge, true, blue, white},
+                 {Status::ThirdBadge, false, blue, white}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(looks->GetBadgeColorForStatus(c.status, c.locked), c.badge) << int(c.status) << c.locked;
+        EXPECT_EQ(looks->GetBorderColorForStatus(c.status), c.border) << int(c.status);
+    }
+    {
+        // A badge content forgot: reported, drawn with the first badge's pictures in white.
+        ExpectErrors missing("Badge Config could not be found for badge status: SecondBadge");
+        EXPECT_EQ(looks->GetBadgeBorderSpriteForStatus(Status::SecondBadge), firstBorder);
+        EXPECT_EQ(looks->GetBadgeColorForStatus(Status::SecondBadge, true), white);
+        EXPECT_FALSE(looks->ShouldRecolorBorder(Status::SecondBadge));
+    }
+
+    // The hub draws a travel badge with the manager's looks, and nothing of another event's.
+    manager->_sagaMapBadgeNodeConfig = looks;
+    auto definition = DataAsset::Create<KivoTravelEventDefinition>();
+    definition->_travelEventAssets = DataAsset::Create<KivoTravelEventAssets>();
+    auto badge = MakeShared<Sprite>();
+    definition->_travelEventAssets->badgeResource.asset = badge;
+    KivoTravelEventRewardsStatus reached;
+    reached.badgeStatus = Status::ThirdBadge;
+    const KivoTravelEventBadgeRewardDefinition& reward = definition->travelEventRewards().travelEventBadgeReward();
+    EXPECT_EQ(reward.GetBadgeSprite(*definition, &reached), badge);
+    EXPECT_EQ(reward.GetBadgeBorderSprite(*definition, &reached), thirdBorder);
+    EXPECT_EQ(reward.GetBadgeColor(*definition, &reached), blue);
+    KivoTravelSouvenirEventRewardsStatus souvenir;
+    souvenir.badgeStatus = KivoTravelSouvenirEventBadgeStatus::ThirdBadge;
+    EXPECT_EQ(reward.GetBadgeColor(*definition, &souvenir), white);
+    EXPECT_EQ(reward.GetBadgeBorderColor(*definition, &souvenir), white);
+    EXPECT_FALSE(reward.GetBadgeBorderSprite(*definition, &souvenir));
+    EXPECT_FALSE(reward.GetBadgeSprite(*DataAsset::Create<KivoTravelSouvenirEventDefinition>(), &reached));
 }
 
 // ---- the schedule
