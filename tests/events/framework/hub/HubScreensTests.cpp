@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "HubTestEvents.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -470,6 +473,22 @@ class EventOwnView : public Behaviour, public KivoIPresentableUIView, public Kiv
 REFLECT(EventOwnView) {}
 
 namespace {
+/// A game manager with the user's settings and no game logic.
+class SettingsGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(SettingsGameManager, KivoGameManagerBase)
+  public:
+    KivoUserSettings settings;
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return const_cast<KivoUserSettings*>(&settings); }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+}  // namespace
+REFLECT(SettingsGameManager) {}
+
+namespace {
 class HubLinksTest : public HubScreensTest {
   protected:
     void SetUp() override {
@@ -591,5 +610,42 @@ TEST_F(HubLinksTest, ClosingTheHubAwayFromAGameReturnsToThePlayMenuAndRunsItsCal
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(HubShowing());
     EXPECT_TRUE(ui->IsViewDisplayed(ui->playMenu.get()));
+}
+
+// The table's button shows the soonest unfinished event, only with events switched on, and to a new
+// user only once the first days are over; once every event is finished it keeps its last event and
+// hides.
+TEST_F(HubLinksTest, TheTableButtonHidesFromNewUsersAtFirstAndOnceEveryEventIsFinished) {
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+    game->setEnabled(false);
+    game->settings.eventsEnabled = true;
+    KivoDictionaryStorage fresh;
+    hub->LoadMyData(fresh);  // a first run: the new-user window is the coming week
+    auto soon = Event(2, -1, 9), later = Event(3, -1, 12);
+    events->activeList = {later, soon};
+    events->Fill();
+    ui->defs->eventPlayfieldButtonPath._assetPath = "Resources/events/hub/PlayfieldButton.xml";
+    hub->CreateEventsPlayfieldButton();
+    KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->eventToShow(), soon);
+    EXPECT_FALSE(hub->ShouldShowPlayfieldButton()) << "a new user's first week";
+
+    game->isExistingUser = true;
+    EXPECT_TRUE(hub->ShouldShowPlayfieldButton());
+    game->settings.eventsEnabled = false;
+    EXPECT_FALSE(hub->ShouldShowPlayfieldButton());
+    game->settings.eventsEnabled = true;
+    game->isExistingUser = false;
+    clock->SetUtcNow(kNow.AddDays(7));
+    EXPECT_TRUE(hub->ShouldShowPlayfieldButton()) << "the window is over";
+
+    soon->SetEventProgress(10);
+    hub->UpdatePlayfieldButton();
+    EXPECT_EQ(button->eventToShow(), later);
+    later->SetEventProgress(10);
+    hub->UpdatePlayfieldButton();
+    EXPECT_EQ(button->eventToShow(), later) << "nothing left to show: the last event stays";
+    EXPECT_FALSE(hub->ShouldShowPlayfieldButton());
 }
 }  // namespace
