@@ -38,6 +38,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 
 namespace {
 
@@ -423,6 +424,39 @@ TEST_F(GameManagerTest, RunsAreTellingFirstRunsVersionsAndDaysApart) {
     EXPECT_TRUE(gm->isExistingUser);
     EXPECT_EQ(gm->realDaysPlayedSinceLastUpdate, 1);
     EXPECT_EQ(gm->oldestAppVersionRan, KivoGameManagerBase::versionFull());
+}
+
+// Remote configuration switched off in the store answers its in-code defaults whatever the stored
+// local-defaults flag says, and its saved copy of the remote values is then not read.
+TEST_F(GameManagerTest, StoredRemoteConfigurationFlagsDecideTheLocalDefaultsAndTheSavedValues) {
+    struct Case {
+        bool enabled, storedLocalDefaults, localDefaults, savedValuesRead;
+    };
+    const Case cases[] = {
+        {true, false, false, true},
+        {true, true, true, false},
+        {false, false, true, false},
+        {false, true, true, false},
+    };
+    Boot();
+    Frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << ", stored local defaults "
+                                        << c.storedLocalDefaults);
+        auto& store = KivoStorageManager::instance()->GetAndResetStorageWriter(dataDir());
+        gm->SaveMyData(store);
+        store.SetBool("firebaseRemoteConfig", c.enabled);
+        store.SetBool("firebaseRemoteConfigUseLocalDefaults", c.storedLocalDefaults);
+        store.SetString(KivoFirebaseRemoteConfig::FALLBACK_CACHE_KEY, R"({"winScore":"12"})");
+        KivoStorageManager::instance()->WriteStorageValues(dataDir());
+        gm->savingIsAllowed = false;
+        Restart();
+        Frames(1);
+        EXPECT_EQ(gm->firebaseRemoteConfigEnabled, c.enabled);
+        EXPECT_EQ(gm->firebaseRemoteConfigUseLocalDefaults, c.localDefaults);
+        EXPECT_EQ(gm->firebaseRemoteConfig->useLocalDefaults, c.localDefaults);
+        EXPECT_EQ(gm->firebaseRemoteConfig->fallbackCache.ContainsKey("winScore"), c.savedValuesRead);
+    }
 }
 
 TEST_F(GameManagerTest, TheLoadingScreenGoesOnceAfterTheTimeOutOnAFirstRunAndAtOnceLater) {
