@@ -468,6 +468,33 @@ TEST_F(RunnerTest, AStateResentWhileTheRoomAwaitsTheNextTurnIsAnsweredByTheHost)
     }
 }
 
+TEST_F(RunnerTest, AMoveChosenBeforeTheServerAsksGoesOutWhenAskedAndAgainIfAskedAgain) {
+    GameRig rig(1, 0);
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 1);
+    rig.runner->RequestPlayerInput(1);
+    ASSERT_EQ(rig.app.Count<TavoOnlineAppRequestNewInput>(), 1);
+    auto* turn = dynamic_cast<TavoOnlineAppRequestNewInput*>(rig.app.requests.back().get());
+    auto pass = CorvaneModelInput::MakeBid(0, false);
+    ASSERT_TRUE(turn->callback(pass, 1, 0));
+    EXPECT_TRUE(rig.room->Sent<TavoOnlineNetworkMessageSendMoveOut>().empty()) << "no move was asked for yet";
+    EXPECT_EQ(rig.app.Count<TavoOnlineAppRequestReceivedInput>(), 1) << "the user sees their move at once";
+
+    const char* ask = R"({"moveIndex": 0, "playerIndex": 1,
+        "timer": {"begin": 0, "now": 0, "latency": 0, "duration": 10000, "buffer": 2000}})";
+    rig.room->Deliver("requestMove", ask);
+    auto sent = rig.room->Sent<TavoOnlineNetworkMessageSendMoveOut>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0]->move->moveInput->EqualsValue(pass.get()));
+    EXPECT_EQ(rig.app.Count<TavoOnlineAppRequestNewInput>(), 1) << "the app is not asked again";
+    EXPECT_FALSE(rig.state().requests->capturedMoveLocal);
+
+    // Asked again before the move came back verified: the same move goes out again.
+    rig.room->Deliver("requestMove", ask);
+    sent = rig.room->Sent<TavoOnlineNetworkMessageSendMoveOut>();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[1]->move->EqualsValue(sent[0]->move.get()));
+}
+
 TEST_F(RunnerTest, AStateTheRulesRefuseIsLoggedAndTheRoomGoesOn) {
     // The moves of this round state cannot be replayed: the rules throw while the model is rebuilt.
     GameRig rig(1, 0);
