@@ -146,9 +146,9 @@ void CorvaneGameManager::DoFirstUpdate() {
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoFirstUpdate();
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoFirstUpdate();
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->DoFirstUpdate();
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) rewards->DoFirstUpdate();
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
         events->DoFirstUpdate();
-    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) rewards->DoFirstUpdate();
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) {
         progression->DoFirstUpdate();
         progression->SetProgressionProfile(playerProfile);

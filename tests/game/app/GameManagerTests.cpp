@@ -13,6 +13,8 @@
 #include "core/storage/KivoStorageManager.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
@@ -24,6 +26,9 @@
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneUserSettings.h"
+#include "goals/boosts/TavoBoostManager.h"
+#include "goals/boosts/TavoBoostWidgetTrackers.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
@@ -95,6 +100,29 @@ class ProbeGameManager : public CorvaneGameManager {
 };
 
 REFLECT(ProbeGameManager) {}
+
+// Optional managers that only note their first update.
+class ProbeBoosts : public TavoBoostManager {
+    CORVANE_OBJECT(ProbeBoosts, TavoBoostManager)
+  public:
+    void DoFirstUpdate() override { Trace().push_back("boosts.first"); }
+    void DoUpdate(KivoTimeVals) override {}
+};
+REFLECT(ProbeBoosts) {}
+class ProbeRewards : public TavoUnlockableRewardsManager {
+    CORVANE_OBJECT(ProbeRewards, TavoUnlockableRewardsManager)
+  public:
+    void DoFirstUpdate() override { Trace().push_back("rewards.first"); }
+    void DoUpdate(KivoTimeVals) override {}
+};
+REFLECT(ProbeRewards) {}
+class ProbeEvents : public TavoDynamicEventCollectionManager {
+    CORVANE_OBJECT(ProbeEvents, TavoDynamicEventCollectionManager)
+  public:
+    void DoFirstUpdate() override { Trace().push_back("events.first"); }
+    void DoUpdate(KivoTimeVals) override {}
+};
+REFLECT(ProbeEvents) {}
 
 class CorvaneGameManagerTest : public CoreTest {
   protected:
@@ -168,6 +196,24 @@ TEST_F(CorvaneGameManagerTest, TheFirstUpdateAttachesThenLoadsThenStartsTheSubMa
     EXPECT_EQ(gm->probe->loaded, -1);  // nothing saved yet
     // The crash reporter learns the support details before anything can go wrong in play.
     EXPECT_TRUE(KivoFirebaseCrashlyticsHandler::pendingCustomKVPs().ContainsKey("customer_info"));
+}
+
+TEST_F(CorvaneGameManagerTest, BoostsThenUnlockableRewardsThenDynamicEventsStartWhenPresent) {
+    Boot();
+    // Added in the other order, so that only the first update's order can put them right.
+    Node* optional = Node::Create("Optional");
+    optional->SetActive(false);  // the events collection needs its settings before it is created
+    optional->AddComponent<ProbeEvents>()->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
+    optional->AddComponent<ProbeRewards>();
+    optional->AddComponent<ProbeBoosts>();
+    optional->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(gm->isInitialized());
+    std::vector<std::string> started;
+    for (const std::string& entry : Trace())
+        if (entry == "boosts.first" || entry == "rewards.first" || entry == "events.first") started.push_back(entry);
+    EXPECT_EQ(started, (std::vector<std::string>{"boosts.first", "rewards.first", "events.first"}));
+    DestroyImmediate(optional);
 }
 
 TEST_F(CorvaneGameManagerTest, EachTickRunsSubManagersThenDispatchThenTimersThenTweens) {
