@@ -51,9 +51,9 @@ bool KivoGoalCompletedSequence::PerformTapToSkip() {
     const std::list<Shared<KivoIWinningSequence>> waiting = queue->GetWinningSequences();
     for (const auto& step : waiting) {
         if (step.As<KivoLevelUpSequence>()) {
-            // The level reached is still announced.
+            // The level reached is still announced; the awards behind it are skipped all the same.
             queue->PlayNextWaitingSequence();
-            break;
+            continue;
         }
         if (!step->canBeSkipped()) continue;
         step->CancelSequence(false, true);

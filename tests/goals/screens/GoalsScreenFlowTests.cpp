@@ -6,6 +6,7 @@
 
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "celebrations/banners/KivoGoalCompletedSequence.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/player/KivoPlayerProfile.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -30,6 +31,7 @@
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoSequenceSteps.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoButton.h"
@@ -192,5 +194,56 @@ TEST_F(GoalsScreenFlowTest, ATapCutsTheAwardShortButTheLevelReachedIsStillShown)
     Shown()->buttonDone->onClick.Invoke();
     Tick(0.5f);
     EXPECT_EQ(stepDone, 1);
+}
+// A level-up on the screen's queue that only notes its start, so no popup opens.
+class NotedLevelUp : public KivoLevelUpSequence {
+  public:
+    explicit NotedLevelUp(std::vector<std::string>& l) : KivoLevelUpSequence(2, 1), log(l) {}
+    void StartSequence(Action) override { log.push_back("start level-up"); }
+    std::vector<std::string>& log;
+};
+
+TEST_F(GoalsScreenFlowTest, ATapSkipsEveryWaitingAwardStepAroundTheLevelUpAndKeepsTheRest) {
+    goals->OnGoalsTutorialWasShown();
+    ui->firebaseTapToSkipEnabled = true;
+    auto step = MakeShared<KivoGoalCompletedSequence>();
+    step->StartSequence({});
+    ASSERT_TRUE(Screen());
+    Tick(0.5f);
+    KivoWinningSequenceQueue* queue = Screen()->GetWinningSequenceQueue();
+    ASSERT_TRUE(queue);
+    ASSERT_FALSE(queue->IsSequencePlaying());
+    ASSERT_EQ(queue->Length(), 0);
+    // Nothing waits: the tap is not used.
+    EXPECT_FALSE(step->PerformTapToSkip());
+
+    std::vector<std::string> log;
+    auto award = [&](const std::string& name, bool skippable) {
+        return MakeShared<KivoSequenceableAction>(
+            [&log, name](KivoSequenceableAction::Action) { log.push_back("start " + name); },
+            [&log, name](bool interrupted) {
+                if (interrupted) log.push_back("cancel " + name);
+            },
+            skippable, false);
+    };
+    // Each skippable step goes itself, not whatever stands at the head.
+    Shared<KivoSequenceableAction> kept = award("kept", false);
+    queue->Enqueue({kept, award("first", true)});
+    EXPECT_TRUE(step->PerformTapToSkip());
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel first"}));
+    ASSERT_EQ(queue->Length(), 1);
+    EXPECT_EQ(queue->GetWinningSequences().front().get(), static_cast<KivoIWinningSequence*>(kept.get()));
+    queue->CancelAllSequences(false);
+
+    // The level-up starts, and the award steps behind it are skipped too.
+    log.clear();
+    Shared<KivoSequenceableAction> last = award("last", false);
+    queue->Enqueue({award("first", true), MakeShared<NotedLevelUp>(log), award("after", true), last});
+    EXPECT_TRUE(step->PerformTapToSkip());
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel first", "start level-up", "cancel after"}));
+    EXPECT_TRUE(queue->IsSequencePlaying());
+    ASSERT_EQ(queue->Length(), 1);
+    EXPECT_EQ(queue->GetWinningSequences().front().get(), static_cast<KivoIWinningSequence*>(last.get()));
+    EXPECT_TRUE(Shown()->GetDoneButtonInteractable());
 }
 }  // namespace
