@@ -10,6 +10,7 @@
 
 #include "core/player/KivoPlayerProfile.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
@@ -18,6 +19,8 @@
 #include "goals/daily/TavoGoalsManager.h"
 #include "goals/model/KivoGoalStats.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "services/notifications/KivoNotificationManager.h"
+#include "services/notifications/KivoSmartNotificationScheduler.h"
 
 namespace {
 
@@ -252,6 +255,51 @@ TEST_F(AchievementsTest, ALevelRequiringNoMoreThanThePreviousOneIsPassedOverByTh
     manager->TryClaimAchievement(1, xp);
     EXPECT_TRUE(std::isnan(a.GetAchievementPercentageCompletedWithinCurrentTier()));
     EXPECT_EQ(manager->GetNumberTopAchievementsAlmostCompleted(0.0f), 0);
+}
+
+// The reminder names claimable levels before nearly finished ones, and fires three days after the
+// next 20:00 on the device clock; it waits for the smart scheduler while come-back reminders are on.
+TEST_F(AchievementsTest, TheReminderNamesClaimableThenNearlyFinishedLevelsThreeEveningsOn) {
+    // The device is two hours ahead of UTC: 19:30 there.
+    auto clock =
+        std::make_shared<ManualClock>(DateTime(2026, 5, 4, 17, 30, 0, DateTimeKind::Utc), TimeSpan::FromHours(2));
+    Clock::Set(clock);
+    library->_allAchievements = {Template(1, Curve({4}, 4)), Template(2, Curve({4}, 4)), Template(3, Curve({2}, 2))};
+    KivoDictionaryStorage empty;
+    manager->LoadMyData(empty);
+    auto reminders = [&] {
+        std::vector<KivoNotification> out;
+        manager->AddAchievementNotifications(out);
+        return out;
+    };
+    FinishRounds(*manager->currentAchievements.at(0), 3);  // three quarters of the way
+    EXPECT_TRUE(reminders().empty()) << "no smart scheduler";
+
+    auto* notifications = Node::Create("notifications")->AddComponent<KivoNotificationManager>();
+    notifications->smartNotificationsScheduler = std::make_unique<KivoSmartNotificationScheduler>(
+        DataAsset::Create<KivoSmartNotificationSystemConfiguration>(), nullptr);
+    struct Case {
+        int achievement, rounds;
+        const char* flag;
+        const char* body;
+    };
+    for (const Case& c : {Case{-1, 0, "OneAlmostAchievement", "An achievement is nearly done"},
+                          Case{1, 3, "MultipleAlmostAchievements", "2 achievements are nearly done"},
+                          Case{2, 2, "UnclaimedAchievements", "You have achievement rewards waiting"}}) {
+        if (c.achievement >= 0) FinishRounds(*manager->currentAchievements.at(size_t(c.achievement)), c.rounds);
+        std::vector<KivoNotification> out = reminders();
+        ASSERT_EQ(out.size(), 1u) << c.flag;
+        const KivoNotification& n = out[0];
+        EXPECT_TRUE(n.userInfo && n.userInfo->ContainsKey(c.flag)) << c.flag;
+        EXPECT_TRUE(n.body.starts_with(c.body)) << n.body;
+        EXPECT_EQ(n.requestCode, 100);
+        EXPECT_EQ(n.notificationChannelID, "NewGoalsNotificationChannelID");
+        EXPECT_EQ(n.fireDate, DateTime(2026, 5, 7, 20, 0, 0)) << n.fireDate.ToString();
+    }
+    // From 20:00 on the evening counted is the next one.
+    clock->SetUtcNow(DateTime(2026, 5, 4, 18, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(reminders().at(0).fireDate, DateTime(2026, 5, 8, 20, 0, 0));
+    Clock::Set(nullptr);
 }
 
 TEST_F(AchievementsTest, ClaimAllOverNothingClaimableEarnsNothing) {
