@@ -1,5 +1,6 @@
 // What the souvenir event says and plays: its prompts, the out-of-moves box's texts, its music,
 // sounds and winning wait, its analytics data and its restore links.
+#include <algorithm>
 #include <charconv>
 
 #include "ads/KivoAdManager.h"
@@ -451,7 +452,9 @@ bool KivoTravelSouvenirEventsManager::HandleMultiRestoreParameters(
     }
     const int32_t duration = GetDefaultEventDurationInDays();
     const DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(duration + NUM_DAYS_IN_WEEK)));
-    const auto badges = KivoTravelSouvenirEventBadgeStatus(int32_t(GetBadgeLevelsForCurrentEvent().size()));
+    // Every badge earned; past the keychain there is no souvenir, so more badge levels keep it.
+    const auto badges = KivoTravelSouvenirEventBadgeStatus(std::min(
+        int32_t(GetBadgeLevelsForCurrentEvent().size()), int32_t(KivoTravelSouvenirEventBadgeStatus::ThirdBadge)));
     for (int32_t i = 0; i < weeks; ++i) {
         const DateTime start = first.AddDays(-double(NUM_DAYS_IN_WEEK) * i);
         if (start < dateFeatureIntroduced()) {

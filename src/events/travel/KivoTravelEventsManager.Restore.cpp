@@ -1,4 +1,5 @@
 // A restore link gives back completed past weeks as archives.
+#include <algorithm>
 #include <charconv>
 
 #include "events/travel/KivoTravelEventsManager.h"
@@ -41,7 +42,9 @@ void KivoTravelEventsManager::RestoreEventWeeks(int32_t weeksToRestore, int32_t 
     }
     const int32_t duration = GetDefaultEventDurationInDays();
     const DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-duration - 7)).AddDays(-7.0 * weeksToOffset);
-    const auto badges = KivoTravelEventBadgeStatus(int32_t(GetBadgeLevelsForCurrentEvent().size()));
+    // Every badge earned; with more badge levels than badges, the last badge, as a won deal gives.
+    const auto badges = KivoTravelEventBadgeStatus(
+        std::min(int32_t(GetBadgeLevelsForCurrentEvent().size()), int32_t(KivoTravelEventBadgeStatus::ThirdBadge)));
     for (int32_t k = 0; k < weeksToRestore; ++k) {
         const DateTime start = first.AddDays(-7.0 * k);
         if (start < dateFeatureIntroduced()) break;

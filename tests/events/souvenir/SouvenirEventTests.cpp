@@ -614,6 +614,14 @@ TEST_F(SouvenirTest, ARestoreReachingBeforeTheEventExistedHandsTheOlderWeeksToTh
     ASSERT_EQ(travelWeeks.size(), 2u);
     std::set<DateTime> starts{travelWeeks[0]->startTime(), travelWeeks[1]->startTime()};
     EXPECT_EQ(starts, (std::set<DateTime>{DateTime(2023, 12, 26), DateTime(2023, 12, 19)}));
+
+    // More badge levels than souvenirs: the week keeps the keychain rather than no souvenir.
+    manager->dealsToBadgeStatus = {5, 10, 20, 30};
+    At(DateTime(2025, 6, 20, 12, 0, 0));
+    ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"travelSouvenir", "1"}}));
+    const auto later = manager->travelSouvenirEventArchiveCollection().GetEventArchivesTyped();
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later.back()->rewardsStatusTyped()->badgeStatus, Status::ThirdBadge);
 }
 
 }  // namespace

@@ -631,6 +631,14 @@ TEST_F(TravelTest, ARestoreLinkArchivesTheMostRecentEndedWeeksCompleted) {
     ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"travel", "5"}}));
     EXPECT_EQ(archives.size(), 6u);
     EXPECT_EQ(archives.back()->startTime(), DateTime(2023, 1, 3));
+
+    // More badge levels than badges: the week keeps the last badge rather than none.
+    manager->dealsToBadgeStatus = {5, 10, 20, 30};
+    At(DateTime(2025, 6, 20, 12, 0, 0));
+    manager->latestDateTimeEver = DateTime(2025, 6, 20, 12, 0, 0);
+    ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"travel", "1"}}));
+    ASSERT_EQ(archives.size(), 7u);
+    EXPECT_EQ(archives.back()->rewardsStatusTyped()->badgeStatus, Status::ThirdBadge);
 }
 
 }  // namespace
