@@ -127,25 +127,37 @@ TEST_F(PointsTest, ARematchDropsTheLostResultAndHoldsATicketThatTheSaveKeeps) {
     EXPECT_FALSE(rematch.isRematchEligibleToBeOffered());
 }
 
-TEST_F(PointsTest, ATicketOfAnEarlierRunIsLeftUnreadAtLoad) {
+TEST_F(PointsTest, ARematchTicketOutlivesRestartsUntilALeagueDealTakesIt) {
     Start();
     ASSERT_TRUE(ladder->rematchManager);
     ladder->LoadFirebaseRemoteCallback(false);
     ASSERT_TRUE(ladder->isRematchCapabilityEnabled());
     ladder->rematchManager->hasFreeRematchTicket = true;
     SaveAndRestart();
-    // At load the remote switches are not known yet, so the feature is off and the key is not read.
+    // At load the remote switches are not known yet: the ticket is read, and waits unused for them.
     EXPECT_FALSE(ladder->isRematchCapabilityEnabled());
-    EXPECT_FALSE(ladder->rematchManager->hasFreeRematchTicket);
-    ladder->LoadFirebaseRemoteCallback(false);
-    EXPECT_FALSE(ladder->rematchManager->hasFreeRematchTicket);
-
-    // Held in the running app, the ticket spares the next deal its ad once.
-    ladder->rematchManager->hasFreeRematchTicket = true;
+    EXPECT_TRUE(ladder->rematchManager->hasFreeRematchTicket);
     std::string reason;
+    EXPECT_TRUE(ladder->ShouldShowAdForDeal(nullptr, false, reason)) << reason;
+    ladder->LoadFirebaseRemoteCallback(false);
+    SaveAndRestart();
+    ladder->LoadFirebaseRemoteCallback(false);
+    ASSERT_TRUE(ladder->rematchManager->hasFreeRematchTicket) << "the save after the remote values keeps it";
+
+    // Switched off remotely, the ticket is kept for when the switch comes back.
+    ladder->rematchManager->firebaseAppSupportsRematch = false;
+    EXPECT_TRUE(ladder->ShouldShowAdForDeal(nullptr, false, reason)) << reason;
+    SaveAndRestart();
+    ladder->LoadFirebaseRemoteCallback(false);
+    ASSERT_TRUE(ladder->rematchManager->hasFreeRematchTicket);
+
+    // The ticket spares the next deal its ad once, and a restart does not bring it back.
     EXPECT_FALSE(ladder->ShouldShowAdForDeal(nullptr, false, reason));
     EXPECT_EQ(reason, "RematchTicket");
     EXPECT_TRUE(ladder->ShouldShowAdForDeal(nullptr, false, reason));
+    SaveAndRestart();
+    ladder->LoadFirebaseRemoteCallback(false);
+    EXPECT_FALSE(ladder->rematchManager->hasFreeRematchTicket);
 }
 
 TEST_F(PointsTest, TheLadderPaysTheSchemesTableAndProtectsUntilTheNegativePopup) {
