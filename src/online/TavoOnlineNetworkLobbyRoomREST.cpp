@@ -1,7 +1,6 @@
 #include "online/TavoOnlineNetworkLobbyRoomREST.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
@@ -98,10 +97,44 @@ void TavoOnlineNetworkLobbyRoomREST::OnRoomAssigned(const TavoOnlineNetworkGameR
 }
 
 std::string TavoOnlineNetworkLobbyRoomREST::MaskCredentials(std::string text) {
-    // The session credentials that login answers carry; a log must never show them.
-    static const std::regex credential(
-        R"re(("(?:EntityToken|SessionTicket|sessionToken)"\s*:\s*")((?:[^"\\]|\\.)*)")re");
-    return std::regex_replace(text, credential, std::string("$1") + CREDENTIAL_MASK + "\"");
+    // The session credentials that login answers carry; a log must never show them. Scanned by
+    // hand: a pattern matcher recurses per character and a long answer would overflow the stack.
+    static constexpr std::string_view KEYS[] = {"\"EntityToken\"", "\"SessionTicket\"", "\"sessionToken\""};
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t keyEnd = std::string::npos;
+        for (std::string_view key : KEYS)
+            if (text.compare(at, key.size(), key) == 0) keyEnd = at + key.size();
+        if (keyEnd == std::string::npos) {
+            out += text[at++];
+            continue;
+        }
+        size_t i = keyEnd;
+        while (i < text.size() && isSpace(text[i])) ++i;
+        if (i >= text.size() || text[i] != ':') {
+            out.append(text, at, keyEnd - at);
+            at = keyEnd;
+            continue;
+        }
+        ++i;
+        while (i < text.size() && isSpace(text[i])) ++i;
+        if (i >= text.size() || text[i] != '"') {
+            out.append(text, at, i - at);
+            at = i;
+            continue;
+        }
+        ++i;
+        out.append(text, at, i - at);
+        // The value runs to its closing quote; a cut-off answer hides the rest of the text.
+        while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+        out += CREDENTIAL_MASK;
+        if (i < text.size()) out += '"';
+        at = i + 1;
+    }
+    return out;
 }
 
 JsonValue TavoOnlineNetworkLobbyRoomREST::SignedBody(const std::vector<std::pair<std::string, std::string>>& members) {

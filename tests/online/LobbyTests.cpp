@@ -584,3 +584,17 @@ TEST(LobbyCredentials, AreMaskedInLoggedText) {
     EXPECT_EQ(masked.find("xyz"), std::string::npos);
     EXPECT_NE(masked.find(R"("Id": "E")"), std::string::npos);
 }
+
+TEST(LobbyCredentials, AreMaskedInLongAndCutOffAnswers) {
+    // A pattern matcher would recurse once per character here and overflow the stack.
+    std::string token(200000, 'k');
+    std::string masked =
+        TavoOnlineNetworkLobbyRoomREST::MaskCredentials(R"({"sessionToken":")" + token + R"(","n":1})");
+    EXPECT_EQ(masked,
+              std::string(R"({"sessionToken":")") + TavoOnlineNetworkLobbyRoomREST::CREDENTIAL_MASK + R"(","n":1})");
+    // An answer cut off inside the value shows none of it.
+    EXPECT_EQ(TavoOnlineNetworkLobbyRoomREST::MaskCredentials(R"({"SessionTicket" : "abc)"),
+              std::string(R"({"SessionTicket" : ")") + TavoOnlineNetworkLobbyRoomREST::CREDENTIAL_MASK);
+    std::string plain = R"({"sessionToken": 5, "EntityToken": {"x": "y"}})";
+    EXPECT_EQ(TavoOnlineNetworkLobbyRoomREST::MaskCredentials(plain), plain);
+}
