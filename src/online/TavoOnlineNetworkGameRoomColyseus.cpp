@@ -1,6 +1,5 @@
 #include "online/TavoOnlineNetworkGameRoomColyseus.h"
 
-#include <regex>
 #include <stdexcept>
 
 #include "engine/base/Format.h"
@@ -160,9 +159,12 @@ TavoOnlineNetworkGameRoomColyseus::ReconnectFailure TavoOnlineNetworkGameRoomCol
     const std::string& m = error.message;
     if (m.rfind("room", 0) == 0) {
         std::string redacted = m;
-        std::smatch match;
-        if (std::regex_search(m, match, std::regex(LOG_REGEX_QUOTES)) && match[1].length() > 0) {
-            std::string id = match[1].str();
+        // The first quoted run (`LOG_REGEX_QUOTES`), found by hand: a pattern matcher recurses per
+        // character, and the server's message may be long enough to overflow the stack.
+        size_t open = m.find('"');
+        size_t close = open == std::string::npos ? std::string::npos : m.find('"', open + 1);
+        if (close != std::string::npos && close > open + 1) {
+            std::string id = m.substr(open + 1, close - open - 1);
             for (size_t at = redacted.find(id); at != std::string::npos;
                  at = redacted.find(id, at + std::string(REDACTED_LOG_REPLACEMENT).size()))
                 redacted.replace(at, id.size(), REDACTED_LOG_REPLACEMENT);

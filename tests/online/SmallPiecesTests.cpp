@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
 #include "online/TavoOnlineGameUIManager.h"
+#include "online/TavoOnlineNetworkGameRoomColyseus.h"
 #include "online/TavoOnlineUpdateAppPrompt.h"
 #include "online/extensions/DelegateExtensions.h"
 #include "online/ui/TavoOnlineTextAnimatedMultipleLineUI.h"
@@ -119,4 +120,23 @@ TEST(OnlineWaitingLabel, FillsTheLinesItHasAndCountsItsDots) {
     }
     EXPECT_EQ(dots, (std::vector<std::string>{".", "..", "...", "", "."}));
     Destroy(root);
+}
+
+TEST(OnlineReconnectFailure, ALongRoomIdIsRedactedWithoutOverflowingTheStack) {
+    // A pattern matcher would recurse once per character of the server's message.
+    std::string id(200000, 'r');
+    auto gone =
+        TavoOnlineNetworkGameRoomColyseus::ClassifyReconnectFailure({0, "room \"" + id + "\" not found", false});
+    EXPECT_TRUE(gone.canceled);
+    EXPECT_EQ(gone.text, TavoOnlineNetworkGameRoomColyseus::LOG_SUPPRESSION_ROOM_CLOSED);
+    auto other = TavoOnlineNetworkGameRoomColyseus::ClassifyReconnectFailure(
+        {0, "room \"" + id + "\" is full, " + id + " again", false});
+    EXPECT_EQ(other.text, "room \"REDACTED\" is full, REDACTED again");
+    EXPECT_TRUE(other.asException);
+    // No closing quote, or nothing between the quotes: nothing to redact.
+    for (std::string text : {"room \"" + id, std::string("room \"\" not found")}) {
+        auto f = TavoOnlineNetworkGameRoomColyseus::ClassifyReconnectFailure({0, text, false});
+        EXPECT_EQ(f.text, text);
+        EXPECT_TRUE(f.asException);
+    }
 }
