@@ -20,13 +20,13 @@ REFLECT(CanvasGroup) {
     r.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+// A control's look follows only the groups' interactable flags: a fade or a click-through change
+// leaves every control below as it was, and tweens set the alpha every frame.
 void CanvasGroup::setAlpha(float a) {
     a = Mathf::Clamp01(a);
     if (a == alpha_) return;
     alpha_ = a;
-    ++g_generation;
     if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetGroupDirty(this);
-    RefreshControls(node());
 }
 
 void CanvasGroup::setInteractable(bool on) {
@@ -40,15 +40,16 @@ void CanvasGroup::setInteractable(bool on) {
 void CanvasGroup::setBlocksRaycasts(bool on) {
     if (on == blocksRaycasts_) return;
     blocksRaycasts_ = on;
-    ++g_generation;
-    RefreshControls(node());
 }
 
 uint64_t CanvasGroup::generation() { return g_generation; }
 
 void CanvasGroup::Changed() {
-    ++g_generation;
     if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetDirty();
+    // An interactable group that takes its parents' flags, switched on or off, leaves every
+    // control below as interactable as it was. Screens switch many such groups as they come and go.
+    if (interactable_ && !ignoreParentGroups) return;
+    ++g_generation;
     RefreshControls(node());
 }
 

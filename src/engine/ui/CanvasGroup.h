@@ -24,7 +24,7 @@ class CanvasGroup : public Behaviour {
     static bool IsInteractable(const Node* node);
     /// Whether ray casts may hit graphics on `node`.
     static bool BlocksRaycasts(const Node* node);
-    /// Moves on whenever a group anywhere changes a value or is switched on or off.
+    /// Moves on whenever a group anywhere may have changed what is interactable below it.
     static uint64_t generation();
 
   protected:

@@ -118,6 +118,45 @@ TEST_F(ControlsTest, ButtonLookFollowsTheGroupsAboveItAsItMoves) {
     EXPECT_EQ(g->tint(), b->colors.normalColor);
 }
 
+// Fades and click-through flags leave the controls' looks alone; a group switched on or off shows
+// on them at once when it can lock them: when it is not interactable, or ignores a locking parent.
+TEST_F(ControlsTest, ButtonLookFollowsOnlyTheGroupsThatCanLockIt) {
+    RectTransform* outer = Rt("Outer", nullptr, {800, 600});
+    RectTransform* inner = Rt("Inner", &outer->node(), {800, 600});
+    Button* b = MakeButton();
+    b->node().SetParent(&inner->node(), false);
+    b->colors.fadeDuration = 0;  // each look is taken at once, so that a late one shows
+    Graphic* g = b->targetGraphic.get();
+    ASSERT_NE(g, nullptr);
+    auto* lock = outer->node().AddComponent<CanvasGroup>();
+    auto* fade = inner->node().AddComponent<CanvasGroup>();
+    for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_EQ(g->tint(), b->colors.normalColor);
+
+    const uint64_t before = CanvasGroup::generation();
+    fade->setAlpha(0.5f);
+    fade->setBlocksRaycasts(false);
+    fade->setEnabled(false);
+    Frame();
+    fade->setEnabled(true);
+    Frame();
+    EXPECT_EQ(CanvasGroup::generation(), before);
+    EXPECT_EQ(g->tint(), b->colors.normalColor);
+
+    lock->setInteractable(false);
+    EXPECT_EQ(g->tint(), b->colors.disabledColor);
+    lock->setEnabled(false);
+    EXPECT_EQ(g->tint(), b->colors.normalColor);
+    lock->setEnabled(true);
+    EXPECT_EQ(g->tint(), b->colors.disabledColor);
+
+    // A group that ignores its parents frees the control from the lock above as it is switched on.
+    fade->setEnabled(false);
+    fade->ignoreParentGroups = true;
+    EXPECT_EQ(g->tint(), b->colors.disabledColor);
+    fade->setEnabled(true);
+    EXPECT_EQ(g->tint(), b->colors.normalColor);
+}
 // An icon or text listed with the face takes the same tint, so a disabled button reads as one.
 TEST_F(ControlsTest, ButtonTintReachesItsListedGraphics) {
     Button* b = MakeButton();
