@@ -362,6 +362,9 @@ void KivoTravelSouvenirEventsManager::HandlePlayMusic() {
             "within the hierarchy");
         return;
     }
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (KivoUserSettings* settings = game ? game->baseSettings() : nullptr; settings && !settings->isAudioEnabled)
+        return;
     kivo_event_music::Resume(*music, [this] { SetupAdditionalLogicForNextMusicTrack(); });
 }
 

@@ -10,6 +10,8 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/end/EndTestLogic.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
@@ -27,6 +29,7 @@
 #include "platform/DesktopPlugins.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
+#include "util/audio/KivoMusicManager.h"
 
 namespace {
 
@@ -519,6 +522,37 @@ TEST_F(SouvenirTest, TheWinningWaitIsTheGameWonDelayWithNoCoinFlying) {
     EXPECT_FLOAT_EQ(manager->GetObjectiveWinningSequenceDelay(), 0.75f);
 }
 
+// A single short song, for the map's music.
+class OneSong : public KivoMusicProviderBaseSO {
+    CORVANE_OBJECT(OneSong, KivoMusicProviderBaseSO)
+  public:
+    Shared<AudioClip> GetNextSong() override {
+        return AudioClip::Create("song", std::vector<int16_t>(1000, 500), 1, 1000);
+    }
+    bool NoSongsLeftBeforeLooping() override { return false; }
+    void UnloadAllMusicClips() override {}
+};
+
+// The map's music starts only for a player who keeps the sound on.
+TEST_F(SouvenirTest, TheMapsMusicStaysQuietWhileTheSoundIsOff) {
+    ASSERT_TRUE(FirstUpdate());
+    AudioMixer::Close();
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+    Node* node = Node::Create("Music");
+    node->SetActive(false);
+    auto* music = node->AddComponent<KivoMusicManager>();
+    music->musicProvider = DataAsset::Create<OneSong>();
+    node->SetActive(true);
+    music->DoFirstUpdate();
+    for (bool soundOn : {false, true}) {
+        game->settings->isAudioEnabled = soundOn;
+        manager->HandlePlayMusic();
+        EXPECT_EQ(music->currentState() != MusicState::Stopped, soundOn) << soundOn;
+    }
+    manager->HandleStopMusic();
+    AudioMixer::Reset();
+}
+
 // ---- analytics
 
 TEST_F(SouvenirTest, PlayerDataHasNothingWithoutAnOccurrenceAndTheSouvenirStatsWithOne) {
@@ -627,6 +661,7 @@ TEST_F(SouvenirTest, ARestoreReachingBeforeTheEventExistedHandsTheOlderWeeksToTh
 }  // namespace
 
 REFLECT(EndLogic) {}
+REFLECT(OneSong) {}
 REFLECT(SettingsGameManager) {}
 REFLECT(TableGameManager) {}
 
