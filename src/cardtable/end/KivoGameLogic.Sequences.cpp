@@ -15,6 +15,7 @@
 #include "celebrations/banners/KivoGoalCompletedSequence.h"
 #include "celebrations/banners/KivoLevelUpSequence.h"
 #include "celebrations/banners/KivoQuickVictoryAnimationSequence.h"
+#include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
@@ -73,10 +74,6 @@ bool CrownEarned(const KivoDailyChallengeResults& results) {
         default:
             return false;
     }
-}
-
-bool SameSequence(const Shared<KivoIWinningSequence>& a, const Shared<KivoIWinningSequence>& b) {
-    return a && a.get() == b.get();
 }
 }  // namespace
 
@@ -421,9 +418,8 @@ void KivoGameLogic::CancelWinningAnimations() {
     if (const Shared<KivoCountupTimer>& timer = _winningSequencesQueue->winningSequencesTimer())
         parameters.Set("parameter_SkipTime", Format("{0}", timer->time()));
     if (current) {
-        // The kept banner outside quick mode is a normal or reduced banner.
-        bool quick = ui && ui->ShouldUseQuickVictoryAnimation();
-        if (SameSequence(current, victorySequenceInstance) && !quick)
+        // The quick banner is a kind of its own and is not reported here.
+        if (current.As<KivoVictoryAnimationSequence>())
             KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "SkipWinText", parameters);
         if (current.As<KivoVictoryExperienceAnimationSequence>())
             KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "SkipProgression", parameters);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/end/EndTestLogic.h"
@@ -13,6 +14,7 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoGameLogicState.h"
+#include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "celebrations/cards/KivoWinningAnimationObject.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -22,6 +24,8 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "ui/tweens/KivoSequenceSteps.h"
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(EndLogic) {}
@@ -260,5 +264,39 @@ TEST_F(GameEndTest, AWinQueuesThePreparedCelebrationOnceAndForgetsIt) {
     EXPECT_EQ(logic->winningAnimations->cachedAnimationName, "");
     // Without a playfield nothing can be picked on the spot, so the next win has no celebration.
     EXPECT_TRUE(logic->GetWinningSequences(logic->currDealBase(), nullptr, {}, true).empty());
+}
+// A banner that stays up until it is cancelled.
+class HeldBanner : public KivoVictoryAnimationSequence {
+  public:
+    HeldBanner() : KivoVictoryAnimationSequence(nullptr, "", "", false, {}, {}) {}
+    void StartSequence(Action) override {}
+};
+
+TEST_F(GameEndTest, ASkippedBannerIsReportedByItsKindAndOtherStepsAreNot) {
+    Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    auto reports = [] {
+        int n = 0;
+        for (const std::string& line : KivoFirebaseCrashlyticsHandler::pendingLogMessages())
+            if (line.ends_with("] SkipWinText")) ++n;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        Shared<KivoIWinningSequence> step;
+        int reported;
+    };
+    // Neither is the banner the logic keeps: a banner is known by its kind.
+    const Case cases[] = {
+        {"banner", MakeShared<HeldBanner>(), 1},
+        {"plain step", MakeShared<KivoSequenceableAction>([](KivoSequenceableAction::Action) {}), 0},
+    };
+    for (const Case& c : cases) {
+        logic->QueueWinningSequences({c.step}, {});
+        ASSERT_TRUE(logic->IsDoingWinningSequence()) << c.name;
+        const int before = reports();
+        logic->CancelWinningAnimations();
+        EXPECT_EQ(reports() - before, c.reported) << c.name;
+        EXPECT_FALSE(logic->IsDoingWinningSequence()) << c.name;
+    }
 }
 }  // namespace
