@@ -33,6 +33,7 @@ struct ContentServer {
     std::string manifest;
     int manifestStatus = 200;
     int manifestRequests = 0, refused = 0;
+    std::vector<std::string> deviceIds;
     std::string png = ReadFile(SourcePath("build/content/art/ui/menus/goals.png"));
     std::unique_ptr<LoopbackServer> server;
 
@@ -42,6 +43,7 @@ struct ContentServer {
             s.Get(R"(/dlc/.*)", [this](const httplib::Request& req, httplib::Response& res) {
                 std::lock_guard lock(mutex);
                 ++manifestRequests;
+                deviceIds.push_back(req.get_param_value("i"));
                 // The values as they travel, in the order of their sorted names, then the secret.
                 std::string text;
                 for (const char* key : {"h", "i", "m", "td", "v"})
@@ -259,6 +261,49 @@ TEST_F(DynamicContentTest, ProgressKeepsBeingFollowedUntilThePictureIsInTheCache
     manager->DoUpdate({});
     EXPECT_TRUE(bg->shouldShowTapToView());
     EXPECT_FALSE(bg->hasDownloader);
+}
+
+TEST_F(DynamicContentTest, TheRequestNamesTheDeviceOnlyWhileAdTrackingIsAllowed) {
+    analytics->advertisingID = "ad-id-42";
+    analytics->advertisingTrackingLimited = true;
+    Start();
+    ASSERT_TRUE(Pump([&] { return content->manifestRequests == 1; }));
+    analytics->advertisingTrackingLimited = false;
+    UseParams("r2");
+    Save();
+    Start();
+    ASSERT_TRUE(Pump([&] { return content->manifestRequests == 2; }));
+    EXPECT_EQ(content->deviceIds, (std::vector<std::string>{"0000-0000-0000-0000", "ad-id-42"}));
+    EXPECT_EQ(content->refused, 0);
+}
+
+TEST_F(DynamicContentTest, TheDisabledEndpointAsksForNothingAndTheNextStartDeletesWhatWasKept) {
+    Start();
+    ASSERT_TRUE(Pump([&] { return !manager->lastManifestMd5.empty(); }));
+    Save();
+    Start();
+    ASSERT_TRUE(Pump([&] { return Loaded(9001) && Loaded(9001)->IsActive(); }));
+    manager->seenPromos = {"p0"};
+    manager->newBgIds = {9001};
+    Save();
+
+    UseParams("r1", "DYANMIC_CONTENT_DISABLED");
+    Start();
+    Run(0.3f);
+    EXPECT_EQ(content->manifestRequests, 1);
+    EXPECT_EQ(manager->dynamicBackgrounds.size(), 1u) << "switched off only from the next start";
+    Save();
+
+    Start();
+    Run(0.3f);
+    EXPECT_EQ(content->manifestRequests, 1);
+    const fs::path folder = fs::path(KivoUtil::GetPersistentDataPath()) / "dlc";
+    EXPECT_FALSE(fs::exists(folder / "dlc_manifest.json"));
+    EXPECT_TRUE(fs::is_empty(folder / "images"));
+    EXPECT_TRUE(manager->dynamicBackgrounds.empty());
+    EXPECT_TRUE(manager->seenPromos.empty());
+    EXPECT_TRUE(manager->newBgIds.empty());
+    EXPECT_TRUE(manager->lastManifestMd5.empty());
 }
 
 }  // namespace
