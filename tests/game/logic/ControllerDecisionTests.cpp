@@ -769,3 +769,147 @@ TEST_F(ControllerTest, TheLeftBowerCountsWithTrumpNotWithItsFaceSuit) {
     EXPECT_TRUE(logic->IsLowerValueCard(CorvaneCard(9, C), CorvaneCard(10, C)));
     EXPECT_FALSE(logic->IsLowerValueCard(CorvaneCard(11, C), CorvaneCard(1, S)));
 }
+
+TEST_F(ControllerTest, ARoundOfALaterRoundResumesWithItsDealerAndTotalsAndTheGameGoesOn) {
+    Seat(*logic, true);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(31, CorvaneDeal::BotsDifficulty::Normal), false);
+    auto roundsUntil = [&](CorvaneGameLogic& lg, const std::function<bool()>& done) {
+        for (int k = 0; k < 40 && !done(); ++k) {
+            RunUntil(lg, [&] { return done() || lg.gameWonPendingAnim; });
+            for (int i = 0; i < 50 && lg.gameWonPendingAnim; ++i) Frame(lg, true);
+        }
+    };
+    // A card led in the third trick of the third round.
+    auto midThirdRound = [&] {
+        auto* r = logic->round();
+        return logic->playerLogicState->currentRoundIndex == 3 && r && r->GetTrickIndex() == 2 && r->currentTrick &&
+               r->currentTrick->GetNumCardsPlayed() == 1 && logic->model->IsWaitingForInput() &&
+               !logic->gameWonPendingAnim && !logic->model->isResimulatingInput();
+    };
+    roundsUntil(*logic, midThirdRound);
+    ASSERT_TRUE(midThirdRound());
+    std::string before = Snapshot(*logic);
+    const int dealer = logic->playerLogicState->currentRoundDealerIndex;
+    const int ally = logic->model->GetTeamScore(0)->totalScore, opponents = logic->model->GetTeamScore(1)->totalScore;
+    KivoDictionaryStorage store;
+    logic->SaveMyData(store);
+
+    auto* resumed = Node::Create("Resumed")->AddComponent<CorvaneGameLogic>();
+    resumed->normalBotDefinitions = logic->normalBotDefinitions;
+    resumed->LoadMyData(store);
+    ASSERT_TRUE(resumed->ResumeGameFromSerializedData(resumed->lastSerializedActiveGameData));
+    EXPECT_EQ(Snapshot(*resumed), before);
+    EXPECT_EQ(resumed->round()->GetDealerIndex(), dealer);
+    EXPECT_EQ(resumed->model->GetTeamScore(0)->totalScore, ally);
+    EXPECT_EQ(resumed->model->GetTeamScore(1)->totalScore, opponents);
+
+    // What the resume's two-frame wait asks for; the round is played out and the next one dealt on.
+    resumed->TriggerNextAction();
+    roundsUntil(*resumed, [&] { return resumed->playerLogicState->currentRoundIndex >= 4; });
+    ASSERT_EQ(resumed->playerLogicState->currentRoundIndex, 4);
+    EXPECT_EQ(resumed->round()->GetDealerIndex(), (dealer + 1) % 4);
+    const int allyNow = resumed->model->GetTeamScore(0)->totalScore;
+    const int opponentsNow = resumed->model->GetTeamScore(1)->totalScore;
+    EXPECT_GT(allyNow + opponentsNow, ally + opponents);
+    EXPECT_GE(allyNow, ally);
+    EXPECT_GE(opponentsNow, opponents);
+    EXPECT_EQ(resumed->GetAllyTeam()->totalScore(), allyNow);
+    EXPECT_EQ(resumed->GetOpponentTeam()->totalScore(), opponentsNow);
+}
+
+TEST_F(ControllerTest, AnUndoInALaterRoundKeepsTheGamesTotals) {
+    Seat(*logic, true);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(31, CorvaneDeal::BotsDifficulty::Normal), false);
+    auto ready = [&] {
+        return logic->playerLogicState->currentRoundIndex >= 3 && UsersCardTurnLater(*logic) &&
+               logic->IsUndoAvailableForCurrentState();
+    };
+    for (int k = 0; k < 60 && !ready(); ++k) {
+        RunUntil(*logic, [&] { return ready() || logic->gameWonPendingAnim; });
+        for (int i = 0; i < 50 && logic->gameWonPendingAnim; ++i) Frame(*logic, true);
+    }
+    ASSERT_TRUE(ready());
+    const int ally = logic->model->GetTeamScore(0)->totalScore, opponents = logic->model->GetTeamScore(1)->totalScore;
+    ASSERT_GT(ally + opponents, 0) << "no points were scored before the undo";
+    const int rounds = logic->model->numberOfRounds();
+    logic->PerformUndo();
+    EXPECT_EQ(logic->playerLogicState->undosUsed, 1);
+    EXPECT_EQ(logic->model->GetTeamScore(0)->totalScore, ally);
+    EXPECT_EQ(logic->model->GetTeamScore(1)->totalScore, opponents);
+    EXPECT_EQ(logic->model->numberOfRounds(), rounds);
+}
+
+TEST_F(ControllerTest, ALoneHandResumesAloneAndAnUndoThereGoesBackToTheResumedTurn) {
+    Seat(*logic, true);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(4321, CorvaneDeal::BotsDifficulty::Normal), false);
+    // The user names trump alone at its first bid.
+    bool bid = false;
+    for (int i = 0; i < 5000 && !UsersCardTurnLater(*logic); ++i) {
+        auto* r = logic->round();
+        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+            logic->GetHumanPlayer()->isTakingTurn) {
+            if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                int suit = r->IsInOrderUpPhase() ? r->GetUpcard()->suit : r->GetUpcard()->suit % 4 + 1;
+                logic->SendInput(CorvaneModelInput::MakeBid(bid ? 0 : suit, !bid));
+                bid = true;
+            } else {
+                CorvaneCardSlot card;
+                for (auto& c : r->GetActiveHand()->playableCards)
+                    if (c) card = c;
+                bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+                logic->SendInput(CorvaneModelInput::MakeCard(
+                    *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+                    discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+            }
+        }
+        Frame(*logic);
+    }
+    ASSERT_TRUE(UsersCardTurnLater(*logic));
+    if (!logic->GetHumanPlayer()->IsGoingAlone()) GTEST_SKIP() << "a computer player took trump first";
+    std::string atTurn = Snapshot(*logic);
+    KivoDictionaryStorage store;
+    logic->SaveMyData(store);
+
+    auto* resumed = Node::Create("Resumed")->AddComponent<CorvaneGameLogic>();
+    resumed->normalBotDefinitions = logic->normalBotDefinitions;
+    resumed->LoadMyData(store);
+    ASSERT_TRUE(resumed->ResumeGameFromSerializedData(resumed->lastSerializedActiveGameData));
+    EXPECT_EQ(Snapshot(*resumed), atTurn);
+    EXPECT_TRUE(resumed->GetHumanPlayer()->IsGoingAlone());
+    EXPECT_TRUE(resumed->round()->someoneIsGoingAlone());
+    EXPECT_EQ(resumed->IsUndoAvailableForCurrentState(), logic->IsUndoAvailableForCurrentState());
+    EXPECT_EQ(resumed->GetNumberOfMovesAvailableOnNextUndo(), logic->GetNumberOfMovesAvailableOnNextUndo());
+
+    resumed->TriggerNextAction();
+    RunUntil(*resumed, [&] { return UsersCardTurnLater(*resumed); });
+    CorvaneCardSlot card;
+    for (auto& c : resumed->round()->GetActiveHand()->playableCards)
+        if (c) card = c;
+    resumed->SendInput(CorvaneModelInput::MakeCard(*card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+                                                   CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+    RunUntil(*resumed, [&] { return UsersCardTurnLater(*resumed) || resumed->gameWonPendingAnim; });
+    if (resumed->gameWonPendingAnim) GTEST_SKIP() << "the round ended with that card";
+    resumed->PerformUndo();
+    EXPECT_EQ(Snapshot(*resumed), atTurn);
+    EXPECT_TRUE(resumed->GetHumanPlayer()->IsGoingAlone());
+    EXPECT_EQ(resumed->playerLogicState->undosUsed, 1);
+}
+
+TEST_F(ControllerTest, ASavedOnlineGameIsNeverResumed) {
+    Seat(*logic, true);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(5, CorvaneDeal::BotsDifficulty::Normal), false);
+    RunUntil(*logic, [&] { return logic->round() && logic->round()->GetCurrentNumberOfPlayCardMoves() == 2; });
+    // A round that replays well, but of a game played against people.
+    logic->playerLogicState->currDeal->type = KivoDealBase::Type::OnlineGame;
+    KivoDictionaryStorage store;
+    logic->SaveMyData(store);
+
+    auto* resumed = Node::Create("Resumed")->AddComponent<CorvaneGameLogic>();
+    resumed->LoadMyData(store);
+    ASSERT_EQ(resumed->lastSerializedActiveGameData->currDeal->type, KivoDealBase::Type::OnlineGame);
+    EXPECT_FALSE(resumed->ResumeGameFromSerializedData(resumed->lastSerializedActiveGameData));
+    EXPECT_TRUE(resumed->playerLogicState->isCurrentGameInForfeitedState);
+    EXPECT_FALSE(resumed->playerLogicState->gameInProgress);
+    EXPECT_FALSE(resumed->playerLogicState->roundInProgress);
+    EXPECT_FALSE(resumed->model->roundInProgress());
+}
