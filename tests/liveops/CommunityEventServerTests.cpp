@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/env/KivoPlatformStrings.h"
+#include "core/logging/KivoLogger.h"
 #include "engine/host/Application.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventLocalService.h"
@@ -215,6 +216,21 @@ TEST_F(CommunityServerTest, TotalRequestsCycleAndATimeOutShortensTheWait) {
         EXPECT_EQ(event->serverData.cachedCommunityProgress, 40) << bad;
     }
     EXPECT_EQ(seen.back(), "1");
+}
+
+TEST_F(CommunityServerTest, WithoutASaltTheEveryFrameAttemptWarnsOnceAndSendsNothing) {
+    if (Application::internetReachability() == NetworkReachability::NotReachable) GTEST_SKIP() << "no network here";
+    Settings("local://community", "");
+    Rebuild();
+    std::vector<std::string> warnings;
+    auto listener =
+        Delegate<void(const std::string&)>::Unowned([&warnings](const std::string& t) { warnings.push_back(t); });
+    KivoLogger::onWarningLogged.Add(listener);
+    for (int frame = 0; frame < 100; ++frame) server->DoUpdate({});
+    KivoLogger::onWarningLogged.Remove(listener);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_FALSE(server->didMakeAtLeastOneUpdateValuesRequest);
+    EXPECT_EQ(event->serverData.lastRequestTime, DateTime::MinValue);
 }
 
 }  // namespace

@@ -241,16 +241,18 @@ std::vector<std::pair<std::string, std::string>> KivoCommunityEventServerManager
 
 void KivoCommunityEventServerManager::SendRequestToServer(RequestType type, const Shared<KivoCommunityEventData>& event,
                                                           const Stats& stats, AnswerHandler handler) {
+    // Without the deployment's salt the service could verify nothing: nothing is sent. Said once: the
+    // total request is attempted again every frame.
+    if (configuration.salt.empty()) {
+        if (!warnedNoSalt_) KivoLogger::LogWarning("Community Event | no server salt is configured; nothing is sent");
+        warnedNoSalt_ = true;
+        handler("no server salt is configured", std::nullopt);
+        return;
+    }
     std::vector<std::pair<std::string, std::string>> params = GetRequestParams(*event, stats);
     if (params.empty()) {
         KivoLogger::LogError("Unable to create request params for Community Event");
         handler("Unable to create request params for Community Event", std::nullopt);
-        return;
-    }
-    // Without the deployment's salt the service could verify nothing: nothing is sent.
-    if (configuration.salt.empty()) {
-        KivoLogger::LogWarning("Community Event | no server salt is configured; nothing is sent");
-        handler("no server salt is configured", std::nullopt);
         return;
     }
     if (IsUpdateValuesRequest(type)) {

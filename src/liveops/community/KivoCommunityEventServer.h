@@ -155,4 +155,6 @@ class KivoCommunityEventServerManager : public Lifetime, public KivoISaveable {
     void SendRequestToServer(RequestType type, const Shared<KivoCommunityEventData>& event, const Stats& stats,
                              AnswerHandler handler);
     void ParseResponse(RequestType type, const KivoRESTResponse& response, bool timedOut, const AnswerHandler& handler);
+
+    bool warnedNoSalt_ = false;
 };
