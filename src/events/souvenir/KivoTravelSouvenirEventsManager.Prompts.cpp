@@ -201,7 +201,8 @@ bool KivoTravelSouvenirEventsManager::AttemptToShowEventEndingSoonPrompt() {
          [this] {
              if (KivoGameLogic* logic = kivo_travel_common::Logic())
                  logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("EndingSoon")));
-             ShowEventView("EndingSoon");
+             // The map comes in behind the airplane, as from the hub.
+             kivo_travel_common::PlayUnlessGoalsDeal({this, [this] { HandleShowSagaMap(false, true); }}, false);
          }},
         {this, [] { ShowPlayMenuWhenIdle(); }}, false, true, false, "", {}, "", "");
     active->MarkEventEndingSoonPopupSeen();

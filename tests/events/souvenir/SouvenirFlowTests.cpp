@@ -1,0 +1,106 @@
+// The souvenir week's prompts over the real views, laid as the dormant
+// overlay lays them, on a pinned clock late in the week.
+#include <gtest/gtest.h>
+
+#include "support/DormantFixture.h"
+
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "events/framework/hub/prompt/KivoEventsPromptController.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "support/SettingsGameManager.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+
+class SouvenirFlowTest : public DormantFixture {
+  protected:
+    void SetUp() override {
+        DormantFixture::SetUp();
+        // Thursday: the week that began on Tuesday ends at midnight, 14 hours on.
+        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 12, 10, 0, 0));
+        Clock::Set(clock);
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<TestUIManager>();
+        ui->uiRoot = Ref<RectTransform>(static_cast<RectTransform*>(&root->transform()));
+        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        ASSERT_TRUE(ui->defs);
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+        // A player of some days who keeps the events on: their prompts are not held back.
+        auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+        game->settings->eventsEnabled = true;
+        game->isExistingUser = true;
+        game->freshInstallDateTime = clock->UtcNow().AddDays(-10);
+        goals = Node::Create("Goals")->AddComponent<KivoGoalsManager>();
+        LayDormant("events,travel,souvenir");
+        FirstUpdate();
+        Tick(1.5f);
+        souvenir = KivoTravelSouvenirEventsManager::instance().get();
+        travel = KivoTravelEventsManager::instance().get();
+        ASSERT_TRUE(souvenir && souvenir->activeEvent());
+        ASSERT_TRUE(travel && travel->activeEvent());
+        souvenir->activeEvent()->MarkEventAttempted();
+        travel->activeEvent()->MarkEventAttempted();
+    }
+    void TearDown() override {
+        DormantFixture::TearDown();
+        Clock::Set(nullptr);
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            Update(step);
+        }
+    }
+    // As after a restart in the middle of a deal started from the goals screen.
+    void GoalsDealInProgress(bool inProgress) {
+        KivoDictionaryStorage saved;
+        saved.SetBool("KivoGoalsManager.IsCurrDealFromGoals", inProgress);
+        goals->LoadMyData(saved);
+        ASSERT_EQ(goals->IsGoalsDealInProgress(), inProgress);
+    }
+    KivoMessageBoxController* ShownBox() const { return ui->GetShowingUI<KivoMessageBoxController>(); }
+
+    std::shared_ptr<ManualClock> clock;
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    TestUIManager* ui = nullptr;
+    KivoGoalsManager* goals = nullptr;
+    KivoTravelSouvenirEventsManager* souvenir = nullptr;
+    KivoTravelEventsManager* travel = nullptr;
+};
+
+// Play on the ending-soon prompt brings the souvenir map in behind the airplane, as the hub does.
+TEST_F(SouvenirFlowTest, TheEndingSoonPromptsPlayFliesTheAirplaneToTheMap) {
+    ASSERT_TRUE(souvenir->AttemptToShowEventEndingSoonPrompt());
+    Tick(0.5f);
+    auto* prompt = ui->GetShowingUI<KivoEventsPromptController>();
+    ASSERT_TRUE(prompt && prompt->currentlyDisplayedElement());
+    prompt->currentlyDisplayedElement()->playButton->Press();
+    EXPECT_TRUE(souvenir->IsTransitionPlaying());
+    Tick(2.0f);
+    EXPECT_FALSE(souvenir->IsTransitionPlaying());
+    EXPECT_TRUE(souvenir->IsTravelSouvenirEventSagaMapActive());
+}
+
+}  // namespace
