@@ -461,7 +461,8 @@ void KivoTravelSouvenirEventsManager::OnSagaMapNodeClicked(int32_t level) {
         ShowEventSagaMapBlockerPopup(level);
         return;
     }
-    PlayNextLevelOnSagaMap(false);
+    // As the play button: a goals deal is given up only once the player agrees.
+    kivo_travel_common::PlayUnlessGoalsDeal({this, [this] { PlayNextLevelOnSagaMap(false); }}, IsPlayingEventDeal());
 }
 
 void KivoTravelSouvenirEventsManager::PlayNextLevelOnSagaMap(bool playFromBlockerPrompt) {

@@ -320,7 +320,8 @@ void KivoTravelEventsManager::OnSagaMapNodeClicked(int32_t level) {
         ShowEventSagaMapBlockerPopup(level);
         return;
     }
-    PlayNextLevelOnSagaMap(false);
+    // As the play button: a goals deal is given up only once the player agrees.
+    kivo_travel_common::PlayUnlessGoalsDeal({this, [this] { PlayNextLevelOnSagaMap(false); }}, IsPlayingEventDeal());
 }
 
 void KivoTravelEventsManager::PlayNextLevelOnSagaMap(bool playFromBlockerPrompt) {

@@ -1,4 +1,4 @@
-// The souvenir week's prompts over the real views, laid as the dormant
+// The souvenir and travel weeks' prompts and map taps over the real views, laid as the dormant
 // overlay lays them, on a pinned clock late in the week.
 #include <gtest/gtest.h>
 
@@ -101,6 +101,35 @@ TEST_F(SouvenirFlowTest, TheEndingSoonPromptsPlayFliesTheAirplaneToTheMap) {
     Tick(2.0f);
     EXPECT_FALSE(souvenir->IsTransitionPlaying());
     EXPECT_TRUE(souvenir->IsTravelSouvenirEventSagaMapActive());
+}
+
+// A tap on the level's node gives up a goals deal only once the player agrees, as play does.
+TEST_F(SouvenirFlowTest, ALevelNodeTapDuringAGoalsDealAsksFirst) {
+    struct Case {
+        const char* week;
+        std::function<void(int)> tap;
+        std::function<int()> level;
+    } cases[] = {
+        {"souvenir", [this](int level) { souvenir->OnSagaMapNodeClicked(level); },
+         [this] { return souvenir->highestUnlockedLevel(); }},
+        {"travel", [this](int level) { travel->OnSagaMapNodeClicked(level); },
+         [this] { return travel->highestUnlockedLevel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.week);
+        GoalsDealInProgress(true);
+        ASSERT_FALSE(ShownBox());
+        c.tap(c.level());
+        Tick(0.5f);
+        KivoMessageBoxController* box = ShownBox();
+        ASSERT_TRUE(box) << "the deal-forfeit warning";
+        ui->DismissView(box);
+        Tick(0.5f);
+        GoalsDealInProgress(false);
+        c.tap(c.level());
+        Tick(0.5f);
+        EXPECT_FALSE(ShownBox());
+    }
 }
 
 }  // namespace
