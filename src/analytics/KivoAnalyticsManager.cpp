@@ -540,7 +540,9 @@ void KivoAnalyticsManager::AddCallbackForAdvertisingIdFetched(OnAnalyticsSDKInit
 }
 
 void KivoAnalyticsManager::OnDeviceAdvertisingId(const std::string& id) {
-    bool limited = false;
+    // A platform that cannot say whether the user limits ad tracking is taken to limit it: the id
+    // then goes nowhere it could be refused.
+    bool limited = true;
     try {
         limited = JavaBridge::CallStatic(DesktopAnalyticsPlugins::UTILS_CLASS, "IsLimitAdTrackingEnabled").AsBool();
     } catch (const std::exception& e) {

@@ -108,6 +108,24 @@ TEST_F(AnalyticsTest, NoServiceStartsBeforeTheAdvertisingIdArrivesLater) {
     EXPECT_TRUE(ran);
 }
 
+TEST_F(AnalyticsTest, AnAdvertisingIdWhoseTrackingStateIsUnknownCountsAsLimited) {
+    struct Case {
+        bool answers, limited;
+    };
+    for (Case c : {Case{true, false}, Case{true, true}, Case{false, true}}) {
+        JavaBridge::FindClass(DesktopAnalyticsPlugins::UTILS_CLASS)
+            ->DefineStatic("IsLimitAdTrackingEnabled", [c](const JavaArgs&) {
+                if (!c.answers) throw JavaException("java.lang.NoSuchMethodError: IsLimitAdTrackingEnabled");
+                return JavaValue(c.limited);
+            });
+        if (!c.answers) ExpectError("NoSuchMethodError");
+        manager->OnDeviceAdvertisingId("ad-id-42");
+        EXPECT_TRUE(manager->isAdvertisingIDReady);
+        EXPECT_EQ(manager->advertisingID, "ad-id-42");
+        EXPECT_EQ(manager->advertisingTrackingLimited, c.limited) << "answers: " << c.answers;
+    }
+}
+
 TEST_F(AnalyticsTest, AnEventReachesEveryRequestedServiceWithItsEnvelopeInOrder) {
     Start();
     DesktopAnalyticsLog::CaptureForTests(true);
