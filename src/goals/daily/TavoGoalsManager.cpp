@@ -9,6 +9,8 @@
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Format.h"
 #include "goals/achievements/TavoAchievementsManager.h"
+#include "services/notifications/KivoNotification.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -65,6 +67,19 @@ void TavoGoalsManager::LoadMyData(KivoIStorageReader& reader) {
     lastKnownScreenTabContentType = reader.GetInt(LAST_KNOWN_SCREEN_TAB_INDEX_KEY, 0);
     if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance())
         achievements->LoadMyData(reader);
+}
+
+bool TavoGoalsManager::allowSkipFirstLevelUpIfGoalsWillLevel() const {
+    if (!TavoPlayerProfileManager::Static_IsPlayerProfileSystemSupported()) return false;
+    return TavoPlayerProfileManager::instance()->allowSkipFirstLevelUpIfGoalsWillLevel();
+}
+
+std::vector<KivoNotification> TavoGoalsManager::GetLocalNotificationsToSchedule() {
+    std::vector<KivoNotification> notifications = KivoGoalsManager::GetLocalNotificationsToSchedule();
+    if (goalNotificationsEnabled() && IsGoalsEnabled() && TavoAchievementsManager::IsAchievementsEnabled())
+        if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance())
+            achievements->AddAchievementNotifications(notifications);
+    return notifications;
 }
 
 bool TavoGoalsManager::SupportsSimpleGoalsAnimationSkip() {

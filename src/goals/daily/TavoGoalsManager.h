@@ -22,7 +22,8 @@ class TavoGoalsManager : public KivoGoalsManager {
     void DoFirstUpdate() override;
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
-    bool allowSkipFirstLevelUpIfGoalsWillLevel() const override { return false; }
+    bool allowSkipFirstLevelUpIfGoalsWillLevel() const override;
+    std::vector<KivoNotification> GetLocalNotificationsToSchedule() override;
     bool SupportsSimpleGoalsAnimationSkip() override;
     std::map<std::string, std::string> AddParamsToDictionaryForGoalCompletedEvent(const KivoGoal& goal) override;
     void EvaluateGoals() override;

@@ -14,10 +14,14 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
+#include "goals/achievements/TavoAchievementsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/daily/TavoGoalsManager.h"
+#include "goals/model/KivoGoalStats.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "services/notifications/KivoSmartNotificationScheduler.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/views/KivoToastVariants.h"
 
 namespace {
@@ -457,4 +461,63 @@ TEST_F(DailyGoalsTest, TheCardGameManagerCountsRoundsAndRemembersTheTab) {
     EXPECT_EQ(store.GetInt("KivoGoalsManager.CurrentGoals.Slot2.NumRoundsWhileInProgress", -1), 1);
 }
 
+// A card-game manager that offers lifetime achievements, as a game built on it would.
+class OfferingGoalsManager : public TavoGoalsManager {
+    CORVANE_OBJECT(OfferingGoalsManager, TavoGoalsManager)
+  public:
+    bool AreLifetimeAchievementsAvailable() override { return true; }
+};
+
+TEST_F(DailyGoalsTest, TheCardGameManagerAddsTheAchievementsReminderAndTakesTheProfileSkipSetting) {
+    DestroyImmediate(&manager->node());
+    StaticReset::RunAll();
+    auto* tavo = Node::Create("tavoGoals")->AddComponent<OfferingGoalsManager>();
+    tavo->_goalLibrary = library;
+    tavo->starterGoals = std::make_unique<KivoStarterGoalsController>(library->starterGoals);
+    tavo->RefreshGoalsIfNeeded(true);
+
+    // One achievement of one round, finished and waiting to be claimed.
+    auto curve = DataAsset::Create<TavoAchievementCurve>();
+    curve->valuesPerTimesClaimed = {1};
+    curve->valueIncreasePerExtraClaimCount = 1;
+    auto achievement = DataAsset::Create<TavoAchievement>();
+    achievement->setName("Achievement1");
+    achievement->_goalID = 1;
+    achievement->requirementCurve = curve;
+    achievement->xpAwardedCurve = curve;
+    auto stat = DataAsset::Create<KivoGoalStatWinCount>();
+    stat->_isProgressive = true;
+    stat->setLogicOp(LogicalOperators::GreaterThanOrEqual);
+    achievement->stats = {stat};
+    auto achievements = Node::Create("achievements")->AddComponent<TavoAchievementsManager>();
+    achievements->_achievementsLibrary = DataAsset::Create<TavoAchievementsLibrary>();
+    achievements->_achievementsLibrary->_allAchievements = {achievement};
+    KivoDictionaryStorage empty;
+    achievements->LoadMyData(empty);
+    achievements->currentAchievements.at(0)->ProcessGameWon(nullptr);
+    auto* notifications = Node::Create("notifications")->AddComponent<KivoNotificationManager>();
+    notifications->smartNotificationsScheduler = std::make_unique<KivoSmartNotificationScheduler>(
+        DataAsset::Create<KivoSmartNotificationSystemConfiguration>(), nullptr);
+
+    auto reminders = [&] {
+        int found = 0;
+        for (const KivoNotification& n : tavo->GetLocalNotificationsToSchedule())
+            if (n.userInfo && n.userInfo->ContainsKey("UnclaimedAchievements")) ++found;
+        return found;
+    };
+    tavo->setGoalNotificationsEnabled(true);
+    EXPECT_EQ(reminders(), 1);
+    EXPECT_FALSE(tavo->GetLocalNotificationsToSchedule().empty());
+    tavo->setGoalNotificationsEnabled(false);
+    EXPECT_EQ(reminders(), 0) << "goal notifications are off";
+
+    EXPECT_FALSE(tavo->allowSkipFirstLevelUpIfGoalsWillLevel()) << "no player profile";
+    auto* profiles = Node::Create("profiles")->AddComponent<TavoPlayerProfileManager>();
+    EXPECT_FALSE(tavo->allowSkipFirstLevelUpIfGoalsWillLevel());
+    profiles->firebaseSkipFirstLevelUpIfGoalsWillLevel = true;
+    EXPECT_TRUE(tavo->allowSkipFirstLevelUpIfGoalsWillLevel());
+}
+
 }  // namespace
+
+REFLECT(OfferingGoalsManager) {}
