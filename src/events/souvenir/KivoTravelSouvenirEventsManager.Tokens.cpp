@@ -50,7 +50,11 @@ void KivoTravelSouvenirEventsManager::AttachTokensToCards() {
     currentDealObjective->SetTokenListeners(
         {this, [this](int32_t id, int32_t found, int32_t total) { OnTokenRevealed(id, found, total); }},
         {this, [this](int32_t id, int32_t found, int32_t total) { OnTokenHidden(id, found, total); }});
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        ui->SubscribeToScreenSizeChanged({this, &KivoTravelSouvenirEventsManager::HandleScreenSizeChanged});
 }
+
+void KivoTravelSouvenirEventsManager::HandleScreenSizeChanged(const KivoLayout&) { CancelTokenAnimations(); }
 
 void KivoTravelSouvenirEventsManager::AttachToken(int32_t cardId, KivoCard& card) {
     Ref<KivoTravelSouvenirCardToken> token;

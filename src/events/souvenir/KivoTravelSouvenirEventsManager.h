@@ -25,6 +25,7 @@
 
 class FirebaseRemoteConfig;
 class KivoEventObjectiveScheduledCollectionBase;
+class KivoLayout;
 class KivoMessageBoxController;
 class KivoMusicProviderBaseSO;
 class KivoObjectiveGoal;
@@ -199,6 +200,8 @@ class KivoTravelSouvenirEventsManager
     void OnTokenHidden(int32_t cardId, int32_t tokensFound, int32_t tokenCards);
     /// A coin landed (or was cancelled): the header counts it.
     void OnTokenAnimationComplete();
+    /// A new layout moves the header the coins fly to: they land at once.
+    void HandleScreenSizeChanged(const KivoLayout& layout);
 
     // ---- the airplane
     Shared<KivoTweenerBase> airplaneTransitionTweener;

@@ -303,6 +303,18 @@ TEST_F(SouvenirTokenTest, AnUndoWhileTheCoinFliesPutsTheCoinBackOnTheCardAtOnce)
     EXPECT_EQ(manager->GetNumTokenAnimationsInProgress(), 0);
 }
 
+// A new layout moves the header the coins fly to: the coins in flight land at once and count.
+TEST_F(SouvenirTokenTest, ALayoutChangeLandsTheCoinsInFlight) {
+    std::vector<KivoCard*> cards = DealTokens();
+    KivoDealObjectiveStatFindTravelTokens* stat = manager->currentDealObjective->tokenGoal()->tokenStat();
+    TurnUp(*cards[0]);
+    Frames(0.5f);
+    ASSERT_EQ(manager->GetNumTokenAnimationsInProgress(), 1);
+    ui->onScreenSizeChanged(KivoLayout{});
+    EXPECT_EQ(manager->GetNumTokenAnimationsInProgress(), 0);
+    EXPECT_EQ(stat->progressCurVal(), 1);
+}
+
 // Cancelling coins runs their end action, and the last one's asks for every token to go while the
 // tokens are being removed: each token must be pooled or destroyed once, the pool never past five.
 TEST_F(SouvenirTokenTest, RemovingTokensWhoseCoinsFlyForAnAchievedGoalTakesEachTokenOnce) {
