@@ -756,6 +756,43 @@ TEST_F(AnalyticsTest, OnAFirstRunAttributionStartsSevenSecondsLaterAndSendsWhatW
     EXPECT_EQ(af[0]["event"].AsString(), "Waiting");
 }
 
+// A saved switch that turned a service off at the last run; the services that then hear nothing.
+struct SwitchedOff {
+    const char* key;
+    std::vector<std::string> silent;
+};
+class AnalyticsSwitchedOffTest : public AnalyticsTest, public testing::WithParamInterface<SwitchedOff> {};
+
+TEST_P(AnalyticsSwitchedOffTest, TheServiceGetsNothingThisRunNotEvenWhatWasLoggedBeforeTheStart) {
+    auto* timers = manager->node().AddComponent<KivoTimerManager>();
+    KivoDictionaryStorage store;
+    store.SetBool(GetParam().key, false);
+    manager->LoadMyData(store);
+    QNESManager::instance().Initialize("corvane", true);
+    KivoFirebaseHandler::Initialize();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    manager->DoFirstUpdate();
+    KivoAnalyticsManager::LogEvent(All, "Before the start");
+    MainThread::RunPending();
+    KivoAnalyticsManager::LogEvent(All, "After the start");
+    // Past the attribution service's delayed start on a first run.
+    for (int i = 0; i < 8 * 60; ++i) timers->DoUpdate(KivoTimeVals{1.0f / 60.0f, 1.0f / 60.0f});
+    manager->SendQueuedEvents();
+    const std::vector<std::string>& silent = GetParam().silent;
+    for (const char* service : {"treasuredata", "qnes", "firebase", "appsflyer"}) {
+        bool off = std::find(silent.begin(), silent.end(), service) != silent.end();
+        size_t mine = 0;
+        for (auto& line : LinesOf(service)) mine += Str::EndsWith(line["event"].AsString(), "start");
+        EXPECT_EQ(mine, off ? 0u : 2u) << service;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, AnalyticsSwitchedOffTest,
+                         testing::Values(SwitchedOff{"TreasureDataEnabled", {"treasuredata", "qnes"}},
+                                         SwitchedOff{"FirebaseAnalyticsEnabled", {"firebase"}},
+                                         SwitchedOff{"AppsFlyerEnabled", {"appsflyer"}}),
+                         [](const testing::TestParamInfo<SwitchedOff>& info) { return std::string(info.param.key); });
+
 TEST_F(AnalyticsTest, ADirectEventDataEventReportsSuccessOnceItIsWritten) {
     Start();
     int written = 0;
