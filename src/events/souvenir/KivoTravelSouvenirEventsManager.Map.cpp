@@ -498,6 +498,8 @@ void KivoTravelSouvenirEventsManager::PlayNextLevelOnSagaMap(bool playFromBlocke
 }
 
 void KivoTravelSouvenirEventsManager::OnAdRewardedPlayLevel() {
+    // The video was the break: no interstitial before the level it opened.
+    if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->SetDontShowNextInterstitial();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui) ui->DisableInput();
     if (IsTravelSouvenirEventSagaMapActive()) sagaMapUIController->SetPlayButtonEnabled(false, false, false);

@@ -440,6 +440,16 @@ TEST_F(SouvenirTest, EachFrameLooksForTokensUnlessTheGoalWaitsForAMove) {
     }
 }
 
+// The blocker's video stands for the break: the level it opens comes without an interstitial.
+TEST_F(SouvenirTest, AWatchedBlockerVideoHoldsBackTheNextInterstitial) {
+    ASSERT_TRUE(FirstUpdate());
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    ASSERT_TRUE(logic->ShouldShowNextInterstitial());
+    manager->OnAdRewardedPlayLevel();
+    EXPECT_FALSE(logic->ShouldShowNextInterstitial());
+}
+
 TEST_F(SouvenirTest, WithoutAnObjectiveToDrawTheOccurrenceStillStartsAndDealsNothing) {
     schedule->scheduledObjectives.clear();
     ExpectErrors logged({"No years scheduled", "no objective"});
