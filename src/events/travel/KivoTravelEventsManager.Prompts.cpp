@@ -83,7 +83,8 @@ bool KivoTravelEventsManager::AttemptToShowNewEventPrompt() {
 }
 
 void KivoTravelEventsManager::NewEventPromptPlayNowPressed() {
-    KivoTravelEventsManagerCommon::NewEventPromptPlayNowPressed();
+    // With the hub's reduced popups the ignored count is the engagement's to clear.
+    if (!ShouldTrackEngagement()) KivoTravelEventsManagerCommon::NewEventPromptPlayNowPressed();
     if (KivoGameLogic* logic = kivo_travel_common::Logic())
         logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("FirstPrompt")));
     kivo_travel_common::PlayUnlessGoalsDeal({this, [this] { PlayNextLevelOnSagaMap(false); }}, false);

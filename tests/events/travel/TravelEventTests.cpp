@@ -24,6 +24,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/souvenir/KivoTravelSouvenirEventInstance.h"
 #include "events/travel/KivoTravelEventsManager.h"
@@ -553,6 +554,21 @@ TEST_F(TravelTest, ThePopupSettingIsNullWhileTheUserSwitchesEventsOff) {
     manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(true);
     manager->PopulatePlayerData(data);
     EXPECT_EQ(data["setting_travel_event_popup"], "Off");
+}
+
+// Play on the new-week prompt clears the ignored count, but not under the hub's reduced popups,
+// where engagement clears it.
+TEST_F(TravelTest, PlayOnTheNewWeekPromptClearsTheIgnoredCountOutsideReducedPopups) {
+    StartThisWeek();
+    Node::Create("Events")->AddComponent<KivoEventsHubManager>();
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+    for (int installedDaysAgo : {10, 40}) {
+        SCOPED_TRACE(installedDaysAgo);
+        game->freshInstallDateTime = kWednesday.AddDays(-installedDaysAgo);
+        manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+        manager->NewEventPromptPlayNowPressed();
+        EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), installedDaysAgo > 30 ? 1 : 0);
+    }
 }
 
 // ---- saving and restoring
