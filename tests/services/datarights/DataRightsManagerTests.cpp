@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "services/datarights/screens/KivoUserDataRightsRequestStatusController.h"
 #include "services/datarights/screens/KivoUserDataRightsRevokedController.h"
 #include "services/net/KivoNetworkingManager.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -314,6 +316,41 @@ TEST_F(DataRightsManagerTest, ARecentRequestIsAskedAboutByItsEscapedCodeAnOldOne
     manager->StartPortabilityRequestFlow();
     Answered(3);
     EXPECT_NE(Showing<KivoUserDataRightsConfirmationController>(), nullptr);
+}
+
+TEST_F(DataRightsManagerTest, AConsentIsCountedOnceByRegimeAndARequestIsCountedWhenSent) {
+    auto logged = [](const std::string& name) {
+        const auto& crumbs = KivoFirebaseCrashlyticsHandler::pendingLogMessages();
+        return std::count(crumbs.begin(), crumbs.end(), "[Analytics] " + name);
+    };
+    struct Case {
+        Designation regime;
+        const char* confirmed;
+        const char* requested;
+    };
+    for (const Case& c : {Case{Designation::GDPR, "gdpr_confirm", "gdpr_portability_submit"},
+                          Case{Designation::CCPA, "CCPAConfirm", "CCPADataRequest"},
+                          Case{Designation::ROW, "PrivacyConfirm", "PrivacyDataRequest"}}) {
+        PreferenceStore::instance().DeleteAll();
+        Consented(c.regime, false);
+        size_t sent = rights.Count();
+        manager->UserAuthenticatedFromSocialManager(false);
+        Answered(++sent);
+        EXPECT_EQ(logged(c.confirmed), 1) << c.confirmed;
+
+        // Already acknowledged: the consent is sent again before the request but not counted again.
+        manager->portabilityRequestClaimCode.clear();
+        manager->StartPortabilityRequestFlow();
+        Answered(++sent);
+        Confirm("copy");
+        EXPECT_EQ(logged(c.requested), 1) << c.requested;  // before any answer
+        sent += 2;
+        Answered(sent);
+        EXPECT_EQ(rights.Requests().back().path, "/dr/portability");
+        EXPECT_EQ(manager->portabilityRequestClaimCode, "QX-17");
+        EXPECT_EQ(logged(c.confirmed), 1) << c.confirmed;
+        ui->DismissAllViewsImmediately();
+    }
 }
 
 TEST_F(DataRightsManagerTest, BeforeTheSignInNoRequestGoesOutAndTheFlowEndsInTheError) {
