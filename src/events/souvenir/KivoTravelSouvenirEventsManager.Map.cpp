@@ -112,10 +112,11 @@ void KivoTravelSouvenirEventsManager::OnSagaMapTransitionInComplete(bool unlockN
                                                            {this, [this] { OnSagaMapBlockerLevelUpdated(); }})
                            : nullptr;
         if (!map) {
-            KivoLogger::LogError(
-                "You must assign a lazy loading travelSouvenirEventSagaMapWorldSpacePath for saga map world space "
-                "controller: " +
-                std::string(prefab ? "the template holds no map controller" : "the template did not load"));
+            // A template without a controller the maker has reported already.
+            if (!prefab)
+                KivoLogger::LogError(
+                    "You must assign a lazy loading travelSouvenirEventSagaMapWorldSpacePath for saga map world space "
+                    "controller: the template did not load");
             return;
         }
         sagaMapWorldSpaceController = Ref<KivoEventsHubSagaMapWorldSpaceController>(map);

@@ -103,6 +103,24 @@ TEST_F(SouvenirFlowTest, TheEndingSoonPromptsPlayFliesTheAirplaneToTheMap) {
     EXPECT_TRUE(souvenir->IsTravelSouvenirEventSagaMapActive());
 }
 
+// A map that cannot be made is reported once, whatever it lacked, and shows nothing.
+TEST_F(SouvenirFlowTest, AMapThatCannotBeMadeIsReportedOnce) {
+    const Shared<KivoLazyLoadingDefinitions> shipped = ui->defs;
+    for (bool templateLoads : {true, false}) {
+        SCOPED_TRACE(templateLoads);
+        auto defs = MakeShared<TestLazyLoadingDefinitions>();
+        defs->travelSouvenirEventSagaMapUIScreenPath = shipped->travelSouvenirEventSagaMapUIScreenPath;
+        // The screen's template holds no map controller.
+        if (templateLoads)
+            defs->travelSouvenirEventSagaMapWorldSpacePath = shipped->travelSouvenirEventSagaMapUIScreenPath;
+        ui->defs = defs;
+        ExpectErrors missing("You must assign a lazy loading travelSouvenirEventSagaMapWorldSpacePath");
+        souvenir->ShowSagaMap(false, false);
+        EXPECT_EQ(missing.count(), 1);
+        EXPECT_FALSE(souvenir->IsEventViewDisplayed());
+    }
+}
+
 // A tap on the level's node gives up a goals deal only once the player agrees, as play does.
 TEST_F(SouvenirFlowTest, ALevelNodeTapDuringAGoalsDealAsksFirst) {
     struct Case {
