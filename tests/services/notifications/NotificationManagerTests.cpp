@@ -8,9 +8,12 @@
 
 #include "support/Testing.h"
 
+#include "ads/KivoAdManager.h"
+#include "ads/params/KivoAdParamsProvider.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Format.h"
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/EngineLoop.h"
@@ -190,6 +193,43 @@ TEST_F(NotificationTest, AComeBackReminderFiresAtSevenInTheEveningAndReachesTheP
     manager->CancelAllLocalNotifications();
     manager->ScheduleComeBackNotification(7, 1, 0, "Tonight");
     EXPECT_EQ(Scheduled().size(), 0u);
+}
+
+TEST_F(NotificationTest, TheComeBackRemindersWaitForTheAdParametersAndFollowThem) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    auto* ads = Node::Create("Ads")->AddComponent<KivoAdManager>();
+    auto provider = std::make_unique<KivoBuiltInAdParams>("corvane");
+    KivoBuiltInAdParams* params = provider.get();
+    ads->adParamsProvider = std::move(provider);
+
+    EXPECT_TRUE(manager->RefreshLocalNotifications().empty()) << "before the ad parameters arrive";
+    EXPECT_EQ(Scheduled().size(), 0u);
+
+    manager->adParamsReady = true;
+    struct Case {
+        const char* settings;
+        std::vector<int> days;
+    };
+    const Case cases[] = {
+        {"{}", {14, 28, 60}},
+        {R"({"ComeBackNotificationsDay1":0,"ComeBackNotificationsDay2":3,"ComeBackNotificationsDay3":9})", {0, 3, 9}},
+        {R"({"ComeBackNotificationsEnabled":false,"ComeBackNotificationsDay1":1})", {}},
+    };
+    for (const Case& c : cases) {
+        params->parameters = JsonValue::Parse(c.settings);
+        std::vector<KivoNotification> result = manager->RefreshLocalNotifications();
+        ASSERT_EQ(result.size(), c.days.size()) << c.settings;
+        EXPECT_EQ(Scheduled().size(), c.days.size()) << c.settings;
+        for (size_t k = 0; k < result.size(); ++k) {
+            EXPECT_EQ(result[k].requestCode, KivoNotificationManager::comeBackRequestCodes[k]);
+            EXPECT_TRUE(result[k].fireDate == KivoDateTime::Today().AddDays(c.days[k]).AddHours(19)) << c.settings;
+            EXPECT_EQ(result[k].UserInfoJson(),
+                      Format(R"({{"comeBackNotificationDay":{0},"parameter_notification_id":{1},)"
+                             R"("parameter_notification_time_interval":{2}}})",
+                             k + 1, result[k].requestCode, c.days[k]));
+        }
+    }
 }
 
 TEST_F(NotificationTest, ADueReminderIsShownOnceOnTheDesktop) {
