@@ -81,3 +81,30 @@ TEST_F(PodiumGoalsCardTest, AnUpcomingCardCountsDownToTheNextStartAndALockedOneS
     EXPECT_TRUE(Shown(card->lockedStateObjects));
     EXPECT_FALSE(Shown(card->upcomingStateObjects));
 }
+
+TEST_F(PodiumGoalsCardTest, TheTabListsARaceStartingWithinTwoDaysAsUpcomingAndARunningOneOnceAsActive) {
+    const DateTime nextStart = manager->GetStartDateOfNextEvent(Now());
+    clock->Advance(nextStart - TimeSpan::FromDays(2) - Now());
+    ASSERT_EQ(Now(), nextStart - TimeSpan::FromDays(2));
+    auto upcoming = tab->GetUpcomingEventsData();
+    ASSERT_EQ(upcoming.size(), 1u) << "a start exactly two days on is upcoming";
+    EXPECT_EQ(upcoming[0].first, definition);
+    const auto& listed = tab->GetDisplayableDynamicEvents(true);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].state, TavoSpecialGoalsEventUICard::UPCOMING_STATE);
+    EXPECT_FALSE(listed[0].optionalEventInstance);
+
+    clock->Advance(TimeSpan::FromMinutes(-1));
+    EXPECT_TRUE(tab->GetUpcomingEventsData().empty()) << "a minute further off is not";
+    EXPECT_EQ(tab->GetDisplayableDynamicEvents(false).size(), 1u) << "the list is kept until recomputed";
+    EXPECT_TRUE(tab->GetDisplayableDynamicEvents(true).empty());
+
+    // The week's race runs and the next one is within two days: one card, the running one.
+    clock->Advance(TimeSpan::FromMinutes(1));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(tab->GetUpcomingEventsData().size(), 1u);
+    const auto& both = tab->GetDisplayableDynamicEvents(true);
+    ASSERT_EQ(both.size(), 1u);
+    EXPECT_EQ(both[0].state, TavoSpecialGoalsEventUICard::ACTIVE_STATE);
+    EXPECT_TRUE(both[0].optionalEventInstance);
+}
