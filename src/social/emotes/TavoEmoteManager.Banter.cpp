@@ -208,8 +208,8 @@ bool TavoEmoteManager::CanShowReplyFtue() {
         return false;
     }
     if (replyFtueSeenCount <= 0) return true;
-    // Whole calendar days, so a prompt seen late one evening may return the next morning.
-    const double days = (DateTime::Now().date() - lastReplyFtueDate.date()).totalDays();
+    // Time elapsed, not calendar days: a prompt seen late one evening waits a full day.
+    const double days = (DateTime::Now() - lastReplyFtueDate).totalDays();
     return replyFtueSeenCount == 1 ? days >= 1 : days >= 3;
 }
 

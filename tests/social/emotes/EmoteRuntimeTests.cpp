@@ -346,12 +346,14 @@ TEST_F(EmoteRuntimeTest, TheReplyPromptShowsAtMostThreeTimesWithGrowingGaps) {
     manager->OnReplyFtueSucceeded();  // day 1, late evening
     EXPECT_TRUE(manager->isReplyFtueBotResponseReady);
     EXPECT_FALSE(manager->CanShowReplyFtue());
-    clock->Advance(TimeSpan::FromHours(4));  // just past midnight: the next day
-    EXPECT_TRUE(manager->CanShowReplyFtue());
-    manager->OnReplyFtueSucceeded();  // day 2
-    clock->Advance(TimeSpan::FromDays(2));
+    clock->Advance(TimeSpan::FromHours(4));  // just past midnight: not yet a day
     EXPECT_FALSE(manager->CanShowReplyFtue());
-    clock->Advance(TimeSpan::FromDays(1));  // day 5
+    clock->Advance(TimeSpan::FromHours(20));  // day 2, a full day later
+    EXPECT_TRUE(manager->CanShowReplyFtue());
+    manager->OnReplyFtueSucceeded();
+    clock->Advance(TimeSpan::FromDays(3) - TimeSpan::FromMinutes(1));
+    EXPECT_FALSE(manager->CanShowReplyFtue());
+    clock->Advance(TimeSpan::FromMinutes(1));  // day 5
     EXPECT_TRUE(manager->CanShowReplyFtue());
     manager->OnReplyFtueSucceeded();
     clock->Advance(TimeSpan::FromDays(30));
