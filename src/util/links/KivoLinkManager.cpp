@@ -6,7 +6,6 @@
 #include "engine/base/Exception.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
-#include "engine/base/Url.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 
@@ -47,6 +46,28 @@ OrderedMap<std::string, LinkConfig>& Registry() {
     return registry;
 }
 const StaticReset::Registration reset{[] { Registry() = {}; }};
+
+// Decodes every well-formed percent sequence and keeps anything else as written, so one stray
+// percent sign does not leave the rest of the value encoded. A plus stays a plus.
+std::string UnescapeData(std::string_view text) {
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::string AsText(const JsonValue& v) {
     if (v.isString()) return v.AsString();
@@ -167,10 +188,12 @@ void KivoLinkManager::OnCreated() {
 KivoLinkParameters KivoLinkManager::ParseUrlQueryString(std::string_view text) {
     std::string_view query = text;
     // An absolute URI's query; anything else (an install referrer) is a query as it stands.
+    // A question mark inside the fragment starts no query.
     size_t scheme = text.find("://");
     size_t mark = text.find('?');
-    if (scheme != std::string_view::npos && scheme > 0 && mark != std::string_view::npos && mark + 1 < text.size()) {
-        size_t hash = text.find('#', mark);
+    size_t hash = text.find('#');
+    if (scheme != std::string_view::npos && scheme > 0 && mark != std::string_view::npos && mark < hash &&
+        mark + 1 < text.size()) {
         query = text.substr(mark + 1, hash == std::string_view::npos ? std::string_view::npos : hash - mark - 1);
     }
     KivoLinkParameters out;
@@ -178,8 +201,8 @@ KivoLinkParameters KivoLinkManager::ParseUrlQueryString(std::string_view text) {
         auto parts = Str::Split(piece, '=');
         if (parts.empty() || parts[0].empty()) continue;
         if (parts.size() >= 3 || (parts.size() == 2 && parts[1].empty())) continue;
-        std::string key = Str::ToLowerInvariant(Url::Unescape(parts[0]).value_or(parts[0]));
-        std::string value = parts.size() == 2 ? Url::Unescape(parts[1]).value_or(parts[1]) : std::string();
+        std::string key = Str::ToLowerInvariant(UnescapeData(parts[0]));
+        std::string value = parts.size() == 2 ? UnescapeData(parts[1]) : std::string();
         out.Set(key, JsonValue(value));
     }
     return out;

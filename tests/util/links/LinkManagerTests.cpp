@@ -82,6 +82,16 @@ TEST_F(LinkManagerTest, ParsesQueriesLikeLinksAndReferrers) {
 
     parsed = KivoLinkManager::ParseUrlQueryString("corvane://Open/Page");
     EXPECT_EQ(Value("corvane://open/page"), "");
+
+    // A stray percent sign stays as it is; the sequences around it are still decoded.
+    parsed = KivoLinkManager::ParseUrlQueryString("corvane://open?c=50%off%20now&k%2=1%41");
+    EXPECT_EQ(Value("c"), "50%off now");
+    EXPECT_EQ(Value("k%2"), "1A");
+
+    // A question mark in the fragment is not a query: the text is read as it stands.
+    parsed = KivoLinkManager::ParseUrlQueryString("corvane://open#top?c=1");
+    EXPECT_EQ(Value("c"), "<absent>");
+    EXPECT_EQ(Value("corvane://open#top?c"), "1");
 }
 
 TEST_F(LinkManagerTest, RegistrationIsUniqueAndValidated) {
