@@ -3,6 +3,7 @@
 // permission, channels and the prompts that ask for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -10,23 +11,35 @@
 
 #include "ads/KivoAdManager.h"
 #include "ads/params/KivoAdParamsProvider.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/notifications/CorvaneNotificationManager.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
 #include "services/notifications/KivoINotificationProvider.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
 using Codes = KivoNotificationManager::KivoRequestCodes;
@@ -320,6 +333,68 @@ TEST_F(NotificationTest, PromptsForAnEnabledChannelAndAMissingPendingPromptShowN
                                                                            [&] { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_FALSE(manager->AttemptToShowPendingNotificationPermissionPrompt("AfterGameNotificationPrompt"));
+}
+
+TEST_F(NotificationTest, EnablingFromTheGenericPromptAsksForPermissionAndThenReschedules) {
+    struct Roots {
+        Roots() {
+            Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+            ContentLoader::instance().Reload();
+        }
+        ~Roots() {
+            Resources::SetRoots({"content", "build/content"});
+            ContentLoader::instance().Reload();
+        }
+    } roots;
+    Node::Create("Tweens")->AddComponent<KivoTweenManager>()->DoFirstUpdate();
+    Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    auto logged = [](const std::string& name) {
+        const auto& crumbs = KivoFirebaseCrashlyticsHandler::pendingLogMessages();
+        return std::count(crumbs.begin(), crumbs.end(), "[Analytics] " + name);
+    };
+
+    CorvaneNotificationManager* manager = MakeManager();
+    ListProvider provider;
+    provider.list = {At(int32_t(Codes::NewGoals), KivoDateTime::Now().AddHours(3))};
+    manager->RegisterNotificationProvider(&provider);
+    int called = 0;
+    EXPECT_TRUE(manager->AttemptToShowGenericNotificationPermissionPrompt("ComeBackNotificationChannelID", "", "", "",
+                                                                          [&] { ++called; }));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(logged("PopupShown"), 1);
+    auto* box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->currentlyDisplayedElement()->titleText->text().empty());
+
+    box->currentlyDisplayedElement()->button2->onClick.Invoke();
+    EXPECT_EQ(logged("PopupClicked"), 1);
+    for (int i = 0; i < 3; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    EXPECT_EQ(logged("ClickedAllowOSNotificationPrompt"), 1);
+    EXPECT_EQ(logged("GoToOSSettings"), 0);
+    EXPECT_EQ(provider.asked, 1);
+    EXPECT_EQ(Scheduled().size(), 1u);
+    EXPECT_EQ(ui->GetShowingUI<KivoMessageBoxController>(), nullptr);
+
+    // Allowed now: the same channel is not asked about again.
+    EXPECT_FALSE(manager->AttemptToShowGenericNotificationPermissionPrompt("ComeBackNotificationChannelID", "", "", "",
+                                                                           [&] { ++called; }));
+    EXPECT_EQ(called, 1);
+
+    // Refused before: the prompt leads to the system's settings instead of asking.
+    Permit(NotificationPermissionStatus::Denied);
+    EXPECT_TRUE(
+        manager->AttemptToShowGenericNotificationPermissionPrompt("ComeBackNotificationChannelID", "", "", "", {}));
+    box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    box->currentlyDisplayedElement()->button2->onClick.Invoke();
+    EXPECT_EQ(logged("GoToOSSettings"), 1);
+    for (int i = 0; i < 3; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    EXPECT_EQ(logged("ClickedAllowOSNotificationPrompt") + logged("ClickedDontAllowOSNotificationPrompt"), 1);
+    EXPECT_EQ(ui->GetShowingUI<KivoMessageBoxController>(), nullptr);
 }
 
 TEST_F(NotificationTest, DeletingTheDataTakesTheScheduledRemindersToo) {
