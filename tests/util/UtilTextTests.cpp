@@ -144,6 +144,10 @@ TEST(UtilBase64, AndroidTextsRoundTripAndBadOnesAreNone) {
     auto encoded = KivoUtil::EncodeStringForAndroidJava(std::string_view("Zoë"));
     ASSERT_TRUE(encoded);
     EXPECT_EQ(KivoUtil::DecodeStringFromAndroidJava(*encoded), "Zoë");
+    // The bytes 0xFF and 'a': the stray byte reads as the replacement character.
+    EXPECT_EQ(KivoUtil::DecodeStringFromAndroidJava(std::string_view("/2E=")),
+              "\xEF\xBF\xBD"
+              "a");
     ExpectError("Exception while attempting to decode string: ");
     EXPECT_FALSE(KivoUtil::DecodeStringFromAndroidJava(std::string_view("%%%")));
     ExpectError("Exception while attempting to encode string: ");

@@ -218,5 +218,8 @@ std::optional<std::string> KivoUtil::DecodeStringFromAndroidJava(std::optional<s
                              (text ? "The input is not a valid Base-64 string." : "Value cannot be null."));
         return std::nullopt;
     }
+    // The bytes are read as UTF-8: a broken sequence becomes the replacement character rather
+    // than passing on bytes that no text can hold.
+    if (!Utf8::IsValid(*bytes)) return Utf8::Encode(Utf8::Decode(*bytes));
     return bytes;
 }
