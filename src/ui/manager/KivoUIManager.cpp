@@ -372,7 +372,12 @@ void KivoUIManager::FollowBottomBarHeight() {
 }
 
 void KivoUIManager::SetupTimedEventToolbar(const KivoStringBackedSceneObjectAsset& toolbarAsset) {
-    if (!KivoTimedEventLibraryManager::instance() || timedEventToolbar) return;
+    if (!KivoTimedEventLibraryManager::instance()) return;
+    // Made once; a later call only brings its visibility up to date.
+    if (timedEventToolbar) {
+        UpdateTimedEventToolbar(false);
+        return;
+    }
     auto* bar = InstantiateMultiLayoutUI<KivoTimedEventToolbarController>(
         KivoLazyLoadingDefinitions::LoadTemplate(toolbarAsset));
     if (!bar) return;

@@ -28,6 +28,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -521,6 +522,23 @@ TEST_F(UIManagerTest, TheTimedEventBarComesBackUpWithTheToolbar) {
         EXPECT_TRUE(bar->isToolbarShowing);
         EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 0);
     }
+}
+
+// The bar is made once; asked again, it is only shown or hidden as the events would have it.
+TEST_F(UIManagerTest, TheTimedEventBarIsMadeOnceAndLaterOnlyFollowsTheEvents) {
+    Node::Create("TimedEvents")->AddComponent<KivoTimedEventLibraryManager>();
+    ui->DoFirstUpdate();
+    auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    ui->timedEventToolbar = Ref<KivoTimedEventToolbarController>(bar);
+    ui->UpdateTimedEventToolbarVisibility(true);
+
+    KivoStringBackedSceneObjectAsset asset;
+    asset.setAssetPath("Assets/Resources/ui/menus/hud/TimedEventToolbar.xml");
+    ui->SetupTimedEventToolbar(asset);  // no event wants the bar
+    EXPECT_EQ(ui->timedEventToolbar.get(), bar);
+    EXPECT_FALSE(bar->node().activeSelf());
 }
 
 TEST_F(UIManagerTest, TapToSkipNeedsASequenceToShowAndHidesAtTheNextTick) {
