@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "celebrations/cards/KivoWinningAnimationBase.h"
 #include "celebrations/cards/KivoWinningAnimationCascade.h"
@@ -403,6 +404,17 @@ TEST_F(CelebrationTest, WithoutFoundationsTheirCelebrationsAreNeverPicked) {
         second.CreateRandomAnimation({}, deck, PLAYFIELD, SCREEN, CARD);
         EXPECT_EQ(second.cachedAnimationName, "A");
     }
+
+    // The first pick decides: one made on a table with piles never takes a weight away, even
+    // when later picks come without them.
+    auto withPiles = DataAsset::Create<KivoWinningAnimationsList>();
+    withPiles->winningAnimationObjects = {Entry("Piles", 10, true), Entry("Flat")};
+    Catalogue third;
+    third.Initialize(withPiles);
+    auto* pile = Node::Create("Pile", &deck->node())->AddComponent<KivoCardStack>();
+    third.CreateRandomAnimation({Ref<KivoCardStack>(pile)}, deck, PLAYFIELD, SCREEN, CARD);
+    for (int i = 0; i < 3; ++i) third.CreateRandomAnimation({}, deck, PLAYFIELD, SCREEN, CARD);
+    EXPECT_EQ(withPiles->winningAnimationObjects[0]->weight(), 10);
 
     // No list at all: a triangle path, and nothing named.
     Catalogue empty;
