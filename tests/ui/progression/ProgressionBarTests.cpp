@@ -161,6 +161,38 @@ TEST_F(ProgressionBarTest, AwardCountsUpLevelByLevelAndCompletesOnceAfterTheStri
     EXPECT_FALSE(particles->isAlive());
 }
 
+// Without a progression model the bar answers for itself: level 1, 40 of 100, and 100 a level.
+TEST_F(ProgressionBarTest, WithoutAModelTheBarShowsItsPlaceholdersAndStillCountsAnAward) {
+    element->Init(bar);
+    EXPECT_EQ(bar->GetCurrentLevel(), 1u);
+    EXPECT_EQ(bar->GetXpSinceLevel(), 40u);
+    EXPECT_EQ(bar->GetXpToNextLevel(), 100u);
+    EXPECT_EQ(bar->GetXpForLevel(7), 100u);
+
+    int completed = 0;
+    bar->StartProgressionAnimation(Origins(), 250, Count(completed));
+    EXPECT_EQ(element->cycleXpAward, 60u);
+    EXPECT_NEAR(element->cycleDuration, 60.0f / 250, 1e-5);
+    RunUntilDone();
+    EXPECT_EQ(element->cycleLevel, 3u);
+    EXPECT_EQ(element->cycleXpStart + element->cycleXpAward, 90u);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(ProgressionBarTest, TheTitlesPopupFlagCallsOnOpeningAndForgetsTheScrollOnClosing) {
+    int opened = 0;
+    bar->SetOnTitleListShown(Count(opened));
+    bar->SetTitlesScrollPercent(0.4f);
+    bar->SetTitlePopupVisible(true);
+    bar->SetTitlePopupVisible(true);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FLOAT_EQ(bar->GetTitlesScrollPercent(), 0.4f);
+    bar->SetTitlePopupVisible(false);
+    EXPECT_FALSE(bar->IsTitlePopupVisible());
+    EXPECT_FLOAT_EQ(bar->GetTitlesScrollPercent(), -1);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(ProgressionBarTest, AnAwardEndingOnAThresholdLevelsUpOnceAndRestsAtZero) {
     int completed = 0;
     bar->StartProgressionAnimation(Origins(), 20, Count(completed));
