@@ -27,15 +27,19 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/progression/KivoProgressionTitleData.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
 #include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/KivoProgressionElements.h"
 #include "ui/progression/KivoResultsElementsRow.h"
 #include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -102,6 +106,25 @@ TEST_P(DrawnProgressionTest, TitlesListOpenUnderTheBar) {
     Run(0.5f);
     EXPECT_TRUE(bar->IsTitlePopupVisible());
     Shot("titles");
+
+    // Another title is taken at once and the list stays open; the one already taken closes it,
+    // and a list closed that way forgets where it was scrolled to.
+    KivoProgressionElements* element = bar->currentElement();
+    const std::string before = element->textCurrentTitle->text();
+    const KivoTitleData* other = manager->GetTitleWithTitleID(1);
+    ASSERT_TRUE(other);
+    element->HandleTitleViewItemSelected(*other);
+    EXPECT_EQ(manager->GetSelectedTitleID(), 1);
+    EXPECT_NE(element->textCurrentTitle->text(), before);
+    EXPECT_EQ(element->textCurrentTitle->text(), bar->GetCurrentTitle());
+    bar->SetTitlesScrollPercent(0.5f);
+    Run(0.5f);
+    EXPECT_TRUE(bar->IsTitlePopupVisible());
+    element->HandleTitleViewItemSelected(*other);
+    EXPECT_FLOAT_EQ(bar->GetTitlesScrollPercent(), -1);
+    Run(0.5f);
+    EXPECT_FALSE(bar->IsTitlePopupVisible());
+    EXPECT_FALSE(element->titlesCanvasGroup->node().activeSelf());
 }
 
 TEST_P(DrawnProgressionTest, LevelUpPopupAndWordingPicker) {
