@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/TavoCustomizationOptions.h"
 #include "cardtable/ui/TavoCoreAudioHooks.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/DesktopPlugins.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "social/emotes/TavoEmoteAudioHooks.h"
 #include "social/emotes/TavoEmoteBanterAuthoring.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -202,6 +205,49 @@ TEST_F(EmoteRuntimeTest, UserLineIsAnsweredByAnotherSeatAfterTheReplyDelay) {
     EXPECT_EQ(reply, "Thanks, I try!");
     EXPECT_EQ(manager->recentBanterStats->numBotReplyBantersSeenThisRound, 1);
     EXPECT_EQ(manager->recentBanterStats->userSentBanterTriggerIds, (std::vector<int>{1}));
+}
+
+// Each line is reported by who said it and whether it answers a recent computer line.
+TEST_F(EmoteRuntimeTest, BanterEventsNameTheSpeakerAndTheAnswer) {
+    DesktopPlugins::Install();  // the analytics ask the device for its region
+    Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    size_t seen = KivoFirebaseCrashlyticsHandler::pendingLogMessages().size();
+    auto events = [&] {
+        std::vector<std::string> names;
+        const auto& lines = KivoFirebaseCrashlyticsHandler::pendingLogMessages();
+        for (; seen < lines.size(); ++seen) {
+            const std::string& line = lines[seen];
+            const size_t at = line.find("] TextEmote");
+            if (at != std::string::npos) names.push_back(line.substr(at + 2));
+        }
+        return names;
+    };
+    // Any answer to the last line is called off, so only the user's own line is reported.
+    auto userLine = [&] {
+        manager->ClearScheduledReplyRequest();
+        for (int i = 0; i < 10; ++i) Tick(0.5f);
+        return manager->TryPlayEmote(0, TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3001));
+    };
+
+    ASSERT_TRUE(manager->PlayEmoteAndSendEmoteRequestSignal(0, TavoEmoteRequest::GetPlayerTextRequest(1)));
+    Tick(0.02f);
+    Tick(1.5f);
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"TextEmoteSentPlayer", "TextEmoteSentOpponent", "TextEmoteReplyOpponent"}));
+    // A computer line was said this turn, so the user's next line answers it; after the prompt it
+    // is the prompt's answer.
+    ASSERT_TRUE(userLine());
+    EXPECT_EQ(events(), (std::vector<std::string>{"TextEmoteReplyPlayer"}));
+    manager->isReplyFtueBotResponseReady = true;
+    ASSERT_TRUE(userLine());
+    EXPECT_EQ(events(), (std::vector<std::string>{"TextEmoteReplyFTUE"}));
+    // Two turns on the line no longer answers anything.
+    manager->UpdatePastTurnStatistics();
+    manager->UpdatePastTurnStatistics();
+    ASSERT_TRUE(userLine());
+    EXPECT_EQ(events(), (std::vector<std::string>{"TextEmoteSentPlayer"}));
+    ASSERT_TRUE(manager->TryPlayEmote(2, TavoEmoteRequest::GetTextTriggerRequest(99000)));
+    EXPECT_EQ(events(), (std::vector<std::string>{"TextEmoteSentFTUE"}));
 }
 
 TEST_F(EmoteRuntimeTest, ReplyChanceFallsWithComputerLinesThisTurn) {
