@@ -4,7 +4,9 @@
 
 #include "support/Testing.h"
 
+#include <climits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,41 @@ TEST_F(EmoteRuntimeTest, RateLimitsPerRoundAndPerGame) {
     manager->recentBanterStats->numBotInitiatedBantersSeenThisRound = 3;
     manager->FilterOutRateLimitedBanterOptions(options, false);
     EXPECT_TRUE(options.empty());
+}
+
+// Pictures hold for the manager's time, lines for the banter's; no banter, no lines at all.
+TEST_F(EmoteRuntimeTest, RequestFactoriesTakeTheirDefaultsFromTheKindOfEmote) {
+    auto picture = TavoEmoteRequest::GetDefaultRequest(1000);
+    EXPECT_FLOAT_EQ(picture->duration, 1.0f);
+    EXPECT_TRUE(picture->playDefaultSound);
+    EXPECT_EQ(picture->priority, INT_MIN);
+    EXPECT_FALSE(picture->isFromBot);
+    EXPECT_TRUE(picture->IsImageEmote());
+    EXPECT_TRUE(TavoEmoteRequest::GetBotRequest(1000)->isFromBot);
+
+    auto botLine = TavoEmoteRequest::GetSpecificLineIDTextRequest(10101, TavoEmoteConfiguration::EmoteText_BotText);
+    EXPECT_TRUE(botLine->isFromBot);
+    EXPECT_FLOAT_EQ(botLine->duration, 2.0f);
+    auto userLine = TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3002);
+    EXPECT_FALSE(userLine->isFromBot);
+    EXPECT_FLOAT_EQ(userLine->duration, 2.0f);
+    EXPECT_TRUE(userLine->IsTextBanterEmote());
+    // Another emote id takes no line; an unknown trigger gives nothing.
+    auto other = TavoEmoteRequest::GetTextRequest(1, 1000);
+    EXPECT_EQ(other->lineId, 0);
+    EXPECT_EQ(other->emoteId, 1000);
+    EXPECT_FALSE(TavoEmoteRequest::GetPlayerTextRequest(77));
+
+    // Once the user has used a trigger, any of its lines may come.
+    manager->recentBanterStats->userSentBanterTriggerIds = {1};
+    std::set<int> lines;
+    for (int i = 0; i < 40; ++i) lines.insert(TavoEmoteRequest::GetPlayerTextRequest(1)->lineId);
+    EXPECT_EQ(lines, (std::set<int>{3001, 3002}));
+
+    manager->configuration->banterConfiguration = nullptr;
+    EXPECT_FALSE(TavoEmoteRequest::GetPlayerTextRequest(1));
+    EXPECT_FALSE(TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3001));
+    EXPECT_TRUE(TavoEmoteRequest::GetDefaultRequest(1000));
 }
 
 TEST_F(EmoteRuntimeTest, UniqueLinesRunDryWithinAGame) {
