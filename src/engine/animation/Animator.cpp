@@ -487,6 +487,8 @@ void Animator::StepLayer(int layer, float dt) {
             lr->time = lr->nextTime;
             lr->next = -1;
             lr->elapsed = lr->duration = 0;
+            // A trigger set during the fade is tried at the next step, even if the state rests.
+            poked_ = true;
             Exit(layer, old);
         }
         return;  // no new transition while one runs
@@ -621,11 +623,13 @@ void Animator::Step(float deltaSeconds) {
         return;
     }
     Ref<Animator> self(this);
+    // Cleared first: whatever this step leaves untried (a parameter set by its callbacks, the
+    // transitions of a state a fade has just reached) sets it again.
+    poked_ = false;
     EnterDefaultStates();
     float dt = deltaSeconds * speed;
     for (size_t l = 0; self && rt_ && l < rt_->layers.size(); ++l) StepLayer(static_cast<int>(l), dt);
     if (self && rt_) WritePose();
-    if (self) poked_ = false;
 }
 
 namespace {

@@ -573,6 +573,40 @@ TEST_F(ClipFixture, AnAnimatorRestsOnceItsStepsWouldChangeNothing) {
     EXPECT_TRUE(animator->isAtRest()) << "stopped by its speed";
 }
 
+// Triggers are tried only between fades: one set while a fade runs is taken once it ends, even
+// when the state it ends in has played out and rests.
+TEST_F(ClipFixture, ATriggerSetDuringAFadeIsTakenOnceTheFadeEnds) {
+    auto still = MakeClip("still");
+    still->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Constant(0, 0.2f, 0));
+    auto lit = MakeClip("lit", AnimationWrapMode::Loop);
+    lit->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0.5f, 1, 1));
+    auto controller = MakeShared<AnimatorController>();
+    controller->parameters = {{"Go", AnimatorParameterType::Trigger}};
+    AnimatorLayer layer;
+    layer.name = "Base";
+    AnimatorTransition go{"Lit"};
+    go.conditions = {{ConditionMode::If, "Go"}};
+    layer.anyStateTransitions = {go};
+    layer.states = {AnimatorState{"Idle", still}, AnimatorState{"Lit", lit}};
+    controller->layers = {layer};
+    ASSERT_TRUE(controller->AllProblems().empty());
+    auto* animator = root->AddComponent<Animator>();
+    animator->setController(controller);
+    auto state = [&] { return animator->GetCurrentStateInfo(0).shortNameHash; };
+
+    for (float setAfter : {0.0f, 0.1f, 0.24f}) {
+        SCOPED_TRACE(setAfter);
+        animator->Play("Lit");
+        animator->Step(0.1f);
+        animator->CrossFade("Idle", 0.25f);
+        animator->Step(setAfter);
+        animator->SetTrigger("Go");
+        for (int i = 0; i < 30; ++i) animator->Step(0.02f);
+        EXPECT_EQ(state(), Animator::StringToHash("Lit"));
+        EXPECT_GE(probe->alpha, 0.5f);
+    }
+}
+
 // A resting animator skips writing a pose its properties still hold; anything that moved one since,
 // or a clock that must still run, keeps the step exact.
 TEST_F(ClipFixture, ARestingAnimatorStillHoldsItsPoseAndClock) {
