@@ -145,10 +145,16 @@ void CorvanePlayerHUD::OnEmoteMenuHid() { node().SetActive(true); }
 
 void CorvanePlayerHUD::SetAvatarActiveState(bool active) {
     if (!avatarAnimator) return;
-    if (active)
+    if (active) {
         avatarAnimator->SetTrigger(kAvatarActiveTrigger);
-    else
-        avatarAnimator->ResetTrigger(kAvatarActiveTrigger);
+        return;
+    }
+    avatarAnimator->ResetTrigger(kAvatarActiveTrigger);
+    // The turn glow holds for as long as the turn lasts, so the turn moving on is what puts it out.
+    auto lit = [](const AnimatorStateInfo& s) { return s.IsName(kAvatarTurnState) || s.IsName(kAvatarTurnHoldState); };
+    if (!lit(avatarAnimator->GetCurrentStateInfo(0)) && !lit(avatarAnimator->GetNextStateInfo(0))) return;
+    if (avatarAnimator->HasState(0, Animator::StringToHash(kAvatarRestState)))
+        avatarAnimator->CrossFade(kAvatarRestState, kAvatarGlowOutSeconds, 0);
 }
 
 void CorvanePlayerHUD::SetAvatarDealerState(bool active) { ActivateNode(avatarDealerContainer, active); }

@@ -46,6 +46,11 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
     static constexpr const char* kAvatarActiveTrigger = "Highlight";
     static constexpr const char* kAvatarOrderUpTrigger = "Flash";
     static constexpr const char* kAvatarActiveOrderUpTrigger = "OrderUp";
+    // The avatar animator's states: at rest, the glow swelling in, and the glow held through the turn.
+    static constexpr const char* kAvatarRestState = "Idle";
+    static constexpr const char* kAvatarTurnState = "Turn";
+    static constexpr const char* kAvatarTurnHoldState = "TurnHold";
+    static constexpr float kAvatarGlowOutSeconds = 0.25f;
 
     Ref<Image> background;
     Ref<Image> avatar;

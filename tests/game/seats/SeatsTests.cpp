@@ -12,6 +12,7 @@
 
 #include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -447,6 +448,47 @@ TEST_F(SeatsTest, SeatsFadeOnlyOnTheShownLayoutAndCancellingLeavesEachFadeAtItsE
     EXPECT_FALSE(shown->GetDealerContainerAnimator()->GetBool("Highlight"));
     shown->PlayDealerHighlightAnimation();
     EXPECT_TRUE(shown->GetDealerContainerAnimator()->GetBool("Highlight"));
+}
+
+// A seat's turn glow, read from the glow image the avatar animator drives.
+TEST_F(SeatsTest, TheTurnGlowHoldsThroughALongTurnAndGoesOutWhenTheTurnMovesOn) {
+    Node* made = Instantiate(Template::Load("game/seats/SeatBottom"), root);
+    auto* seat = made ? made->GetComponent<CorvanePlayerHUD>() : nullptr;
+    ASSERT_TRUE(seat && seat->avatarAnimator);
+    Node* glowNode = seat->avatarAnimator->node().Find("glow");
+    auto* glow = glowNode ? glowNode->GetComponent<Image>() : nullptr;
+    ASSERT_NE(glow, nullptr);
+    // The frames as the engine runs them, animators included.
+    auto play = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) {
+            Tick(0.02f);
+            AnimationSystem::Update(0.02f, 0.02f);
+        }
+    };
+    play(0.5f);
+    EXPECT_EQ(glow->color().a, 0.0f) << "a seat at rest";
+
+    seat->SetAvatarActiveState(false);  // another seat's turn
+    play(0.5f);
+    EXPECT_EQ(glow->color().a, 0.0f);
+
+    seat->SetAvatarActiveState(true);
+    for (float more : {0.5f, 4.0f, 30.0f}) {
+        play(more);
+        EXPECT_GT(glow->color().a, 0.5f) << "still the seat's turn";
+    }
+    seat->SetAvatarActiveState(false);
+    play(0.5f);
+    EXPECT_EQ(glow->color().a, 0.0f) << "the turn moved on";
+
+    // The turn coming back before the glow had gone out lights it again.
+    seat->SetAvatarActiveState(true);
+    play(1.0f);
+    seat->SetAvatarActiveState(false);
+    play(0.1f);
+    seat->SetAvatarActiveState(true);
+    play(1.0f);
+    EXPECT_GT(glow->color().a, 0.5f);
 }
 
 // ---- bubbles
