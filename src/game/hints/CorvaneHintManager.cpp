@@ -467,6 +467,8 @@ void CorvaneHintManager::ShowHintText(const std::string& text, float fadeInDurat
             if (CorvaneUIManager* shown = CorvaneUIManager::gameInstance(); shown && shown->hintBanner)
                 shown->hintBanner->node().SetActive(false);
         }));
+    // The text only waits for most of that time; the app may idle at its low frame rate meanwhile.
+    bannerFadeOut->setBlockFrameRateLimiter(false);
     bannerFadeOut->Start();
 }
 

@@ -11,13 +11,18 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "support/ShippedTableFixture.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
 
 namespace {
 using Suit = KivoCard::Suit;
@@ -186,5 +191,22 @@ TEST_F(HintTest, TheLeadCountTreatsTheLeftBowerAsTrump) {
         if (c->suit == Suit::Hearts || left) ++expected;
     }
     EXPECT_EQ(hints->GetAmountMatchingLeadSuit(), expected);
+}
+TEST_F(HintTest, AFadingTextLetsTheAppIdleWhileItWaitsAndHidesTheBannerAtItsEnd) {
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<CorvaneUIManager>();
+    Node* banner = Node::Create("Banner", root, &RectTransform::StaticType());
+    ui->hintBanner = Ref<KivoHintsBannerController>(banner->AddComponent<KivoHintsBannerController>());
+    ui->hintLabelParent = Ref<CanvasGroup>(banner->AddComponent<CanvasGroup>());
+    hints->ShowHintText("tip", CorvaneHintManager::HINT_FADE_IN_TIME, CorvaneHintManager::HINT_HOLD_TIME, false,
+                        nullptr, false);
+    EXPECT_TRUE(banner->activeSelf());
+    Tween(1.0f);  // the fade-in is done; the fade-out waits
+    EXPECT_FALSE(tweens->AreBlockFrameRateTweenersActive());
+    hints->situationHintShowing = true;
+    Tween(4.0f);
+    EXPECT_FALSE(hints->situationHintShowing);
+    EXPECT_FALSE(banner->activeSelf());
 }
 }  // namespace
