@@ -19,7 +19,14 @@ KivoLoadingViewBase* ShowTemplate(const Shared<Template>& view, Transform& paren
     Node* node = Instantiate(view, &parent.node());
     if (!node) return nullptr;
     auto* base = node->GetComponent<KivoLoadingViewBase>();
-    KivoLoadingViewBase* shown = base ? base->ShowView(parent) : nullptr;
+    KivoLoadingViewBase* shown = nullptr;
+    try {
+        shown = base ? base->ShowView(parent) : nullptr;
+    } catch (...) {
+        // A view that fails half-way must not stay on the loading screen; the caller logs it.
+        Destroy(node);
+        throw;
+    }
     if (!shown) Destroy(node);
     return shown;
 }

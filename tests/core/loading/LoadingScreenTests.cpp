@@ -4,15 +4,18 @@
 #include "core/loading/AppNameStringFormatter.h"
 #include "core/loading/KivoLoadingScreenConfig.h"
 #include "core/loading/KivoLoadingScreenController.h"
+#include "core/loading/KivoLoadingViewBase.h"
 #include "core/loading/KivoTextHintsLoader.h"
 #include "engine/animation/Animator.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/consent/KivoUserDataRightsConsentHandler.h"
@@ -171,6 +174,72 @@ TEST_F(LoadingScreenTest, OrientationSetsTheScalerAndTheTextSizes) {
     controller->SetPortraitOrientation();
     EXPECT_EQ(controller->canvasScaler->referenceResolution, (Vector2{2048, 2732}));
     EXPECT_EQ(controller->canvasScaler->matchWidthOrHeight, 0.0f);
+}
+
+}  // namespace
+
+/// An extra loading view that the test holds on screen, or that fails while it is shown.
+class HeldLoadingView : public KivoLoadingViewBase {
+    CORVANE_OBJECT(HeldLoadingView, KivoLoadingViewBase)
+  public:
+    static inline bool failToShow = false;
+    static inline bool done = false;
+    KivoLoadingViewBase* ShowView(Transform&) override {
+        if (failToShow) throw InvalidOperationException("the view's data is unreadable");
+        return this;
+    }
+    bool ShouldDismissView() override { return done; }
+};
+REFLECT(HeldLoadingView) {}
+
+namespace {
+
+Shared<KivoLoadingScreenConfig> ConfigWithHeldView() {
+    auto root = Node::CreateDetached("HeldLoadingView", &RectTransform::StaticType());
+    root->AddComponent<HeldLoadingView>();
+    auto view = MakeShared<Template>(std::move(root));
+    auto config = MakeShared<KivoLoadingScreenConfig>();
+    config->templateOptionalLoadingView_Pho = view;
+    config->templateOptionalLoadingView_Tab = view;
+    return config;
+}
+
+bool ViewIsUnder(Node& parent) { return !parent.GetComponentsInChildren<HeldLoadingView>().empty(); }
+
+TEST_F(LoadingScreenTest, AnExtraViewHoldsTheLoadingScreenUntilItIsDone) {
+    HeldLoadingView::failToShow = false;
+    HeldLoadingView::done = false;
+    Ref<KivoLoadingScreenController> controller = LoadLoadingScene();
+    ASSERT_TRUE(controller);
+    controller->loadingScreenConfig = ConfigWithHeldView();
+    Frames(3);
+    ASSERT_TRUE(controller->loadingView);
+    EXPECT_TRUE(ViewIsUnder(controller->canvasGroup->node()));
+    EXPECT_FALSE(controller->loadingScreenTips->isShowingHint()) << "the view takes the hint's place";
+
+    KivoGameManagerBase::_dismissLoadingScreen = true;
+    Frames(60);
+    EXPECT_TRUE(KivoLoadingScreenController::isLoadingScreenVisible()) << "the view still wants its time";
+    EXPECT_FLOAT_EQ(controller->canvasGroup->alpha(), 1.0f);
+    HeldLoadingView::done = true;
+    Frames(100);
+    EXPECT_FALSE(controller);
+}
+
+TEST_F(LoadingScreenTest, AnExtraViewThatFailsToShowIsRemovedAndLoadingGoesOn) {
+    HeldLoadingView::failToShow = true;
+    ExpectError("the view's data is unreadable");
+    Ref<KivoLoadingScreenController> controller = LoadLoadingScene();
+    ASSERT_TRUE(controller);
+    controller->loadingScreenConfig = ConfigWithHeldView();
+    Frames(3);
+    HeldLoadingView::failToShow = false;
+    EXPECT_FALSE(controller->loadingView);
+    EXPECT_FALSE(ViewIsUnder(controller->canvasGroup->node())) << "the half-shown view stays on the loading screen";
+    EXPECT_NE(SceneManager::instance().GetSceneByPath(kMain), nullptr);
+    KivoGameManagerBase::_dismissLoadingScreen = true;
+    Frames(100);
+    EXPECT_FALSE(controller);
 }
 
 TEST_F(LoadingScreenTest, ASecondControllerStaysInert) {
