@@ -205,5 +205,10 @@ TEST_F(CalendarTest, AnotherYearWithTheSameMonthRebuildsTheGrid) {
     calendar->Init(clock, archives);
     EXPECT_TRUE(calendar->activeCalendarDays.empty());
     EXPECT_EQ(calendar->calendarDayPool.Count(), 31);
+    // A day of the month already selected still finds its grid after the restart.
+    calendar->SelectDay(DateTime(2025, 2, 12));
+    ASSERT_EQ(calendar->activeCalendarDays.size(), 28u);
+    EXPECT_TRUE(Day(12).isOn());
+    EXPECT_EQ(Day(12).date, DateTime(2025, 2, 12));
 }
 }  // namespace

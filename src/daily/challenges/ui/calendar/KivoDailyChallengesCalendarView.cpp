@@ -127,7 +127,8 @@ void KivoDailyChallengesCalendarView::Populate() {
 void KivoDailyChallengesCalendarView::SelectDay(const DateTime& date) {
     const DateTime previous = selectedDay_;
     selectedDay_ = date;
-    if (previous.year() != date.year() || previous.month() != date.month()) Populate();
+    // A second Init lets the shown icons go, so a day of the same month must build the grid anew.
+    if (previous.year() != date.year() || previous.month() != date.month() || activeCalendarDays.empty()) Populate();
     const int index = date.day() - 1;
     if (index >= 0 && index < static_cast<int>(activeCalendarDays.size()) && activeCalendarDays[index])
         activeCalendarDays[index]->SetIsOn(true);
