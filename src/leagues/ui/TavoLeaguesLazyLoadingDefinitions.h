@@ -16,7 +16,7 @@ class KivoLayout;
 class TavoLeaguesLazyLoadingDefinitions : public DataAsset {
     CORVANE_OBJECT(TavoLeaguesLazyLoadingDefinitions, DataAsset)
   public:
-    bool shouldInstantiateAtStartup = false;
+    bool shouldInstantiateAtStartup = true;
     Shared<Template> _leaguesHubControllerPrefab;
     std::vector<Shared<Template>> _leaguesHubFooterPrefabs;
     Shared<Template> _leaguesInfoPopupPrefab;

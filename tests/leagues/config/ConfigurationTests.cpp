@@ -1,5 +1,5 @@
 // The ladder's content queries: gem groups, participant display data, the players per game, the
-// history archive's stored text.
+// history archive's stored text and the screen table's defaults.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "leagues/config/TavoLeaguesHistoryArchive.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 #include "support/Testing.h"
 
 namespace {
@@ -112,4 +113,9 @@ TEST_F(LeaguesConfigurationTest, TheHistoryArchiveIsStoredAsCompactJsonAndReadBa
     ASSERT_NE(loaded.GetParticipantData(12, false), nullptr);
     EXPECT_EQ(loaded.GetParticipantData(12, false)->ttoL, 1);
     EXPECT_EQ(loaded.data.participants.size(), 2u);
+}
+
+TEST_F(LeaguesConfigurationTest, TheScreenTableMakesItsScreensAtStartupUnlessTheContentSaysOtherwise) {
+    auto defs = DataAsset::Create<TavoLeaguesLazyLoadingDefinitions>();
+    EXPECT_TRUE(defs->shouldInstantiateAtStartup);
 }
