@@ -2,6 +2,9 @@
 // and three champions tiers from 1000 points, three promoting places each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/time/KivoDateTime.h"
 #include "leagues/LadderFixture.h"
 #include "leagues/champions/TavoChampionsTierDefinition.h"
@@ -361,4 +364,66 @@ TEST_F(ChampionsTest, EverythingTheChampionsKeepSurvivesARestart) {
     EXPECT_EQ(loaded->championsData.targetScore, target);
     EXPECT_EQ(loaded->championsData.dateTimeToReachTargetScore, reach);
     EXPECT_EQ(loaded->championsData.challengerIndex, index);
+}
+
+TEST_F(ChampionsTest, TheChaseRetargetsOnlyRivalsTheUserHasJustPassedAndHurriesThemLateInTheWeek) {
+    StartWithChampions(true);
+    EnterChampionsTier(1, B + 100);
+    const DateTime start = champions->currentPromotionTimeFrameStart;
+    const DateTime end = champions->GetPromotionTimeFrameEnd();
+    User().SetPoints(2000, false, 0);
+    auto& rival = **std::find_if(ladder->sortedParticipantsInTier.begin(), ladder->sortedParticipantsInTier.end(),
+                                 [](const auto& r) { return !r->isHumanPlayer; });
+    auto& data = rival.championsData;
+    // A rival below the user's points before this game of 50, its course run out.
+    auto reset = [&](int points, const DateTime& reach) {
+        rival.SetPoints(points, false, 0);
+        data.challengerIndex = 1;
+        data.targetScore = 1200;
+        data.hasEverReachedPoints = true;
+        data.dateTimeToReachTargetScore = reach;
+    };
+
+    SetClock(start.AddHours(72));
+    reset(1000, start.AddHours(70));
+    champions->UpdateChaseBotTarget(rival, 50);
+    EXPECT_EQ(data.targetScore, 2000 - 2 * 30) << "the user's points less two chase games";
+    EXPECT_FALSE(data.hasEverReachedPoints);
+    const double hours = (data.dateTimeToReachTargetScore - start).totalHours();
+    EXPECT_GE(hours, 72);
+    EXPECT_LT(hours, 152);
+    EXPECT_EQ(hours, std::floor(hours)) << "whole hours from the week's start";
+
+    // Level with the user before this game, or still on its way: nothing, or the target only.
+    reset(1950, start.AddHours(70));
+    champions->UpdateChaseBotTarget(rival, 50);
+    EXPECT_EQ(data.targetScore, 1200);
+    reset(1000, start.AddHours(100));
+    champions->UpdateChaseBotTarget(rival, 50);
+    EXPECT_EQ(data.targetScore, 1940);
+    EXPECT_EQ(data.dateTimeToReachTargetScore, start.AddHours(100));
+
+    // In the last hours it gets there within 30 to 89 minutes; in the last half hour it gets no new time.
+    SetClock(end.AddHours(-5));
+    reset(1000, start.AddHours(70));
+    champions->UpdateChaseBotTarget(rival, 50);
+    const double minutes = (data.dateTimeToReachTargetScore - KivoDateTime::Now()).totalMinutes();
+    EXPECT_GE(minutes, 30);
+    EXPECT_LT(minutes, 90);
+    SetClock(end.AddMinutes(-20));
+    reset(1000, start.AddHours(70));
+    champions->UpdateChaseBotTarget(rival, 50);
+    EXPECT_EQ(data.targetScore, 1940);
+    EXPECT_EQ(data.dateTimeToReachTargetScore, start.AddHours(70));
+}
+
+TEST_F(ChampionsTest, TheLastHoursOfTheWeekSetTheRivalsChasing) {
+    StartWithChampions(true);
+    EnterChampionsTier(1, B + 100);
+    SetClock(champions->GetPromotionTimeFrameEnd().AddHours(-17));
+    champions->UpdateBotsPoints(false);
+    EXPECT_FALSE(champions->areBotsInChaseMode);
+    SetClock(champions->GetPromotionTimeFrameEnd().AddHours(-15));
+    champions->UpdateBotsPoints(false);
+    EXPECT_TRUE(champions->areBotsInChaseMode);
 }
