@@ -10,12 +10,14 @@
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/champions/ui/TavoChampionsBadge.h"
 #include "leagues/champions/ui/TavoLeaguesChampionsInfoController.h"
+#include "leagues/champions/ui/TavoLeaguesChampionsTimeEndedController.h"
 #include "leagues/seasons/TavoLeaguesSeasonsBadgeArchives.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "leagues/ui/archives/TavoLeaguesSeasonsArchives.h"
 #include "leagues/ui/badges/TavoLeaguesBadgeCollectionController.h"
 #include "leagues/ui/badges/TavoLeaguesSeasonBadgeTile.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
 template <class T>
@@ -101,6 +103,57 @@ TEST_F(ChampionsViewsTest, AChampionsTierWearsItsNumeralAndTheRibbonOnlyFromTheS
     }
     EXPECT_FALSE(rig.badge->HandleChampionIcon(config->baseTierDefinitions()[0].get(), 1, true, false));
     EXPECT_FALSE(rig.champions->node().activeSelf()) << "a base tier hides the champions badge";
+}
+
+// The end of a week names the tier the user moved into, with its series from the second on; a user
+// who stayed is told only where the week ended.
+TEST_F(ChampionsViewsTest, TheWeeksEndNamesTheNewTierAndItsSeriesOnlyWhenPromoted) {
+    config->_championsTierDefinitions[0]->tierTitle = LocString(LocKey::GameKey("LEAGUES_TIER_CHAMPIONS_V"));
+    Start();
+    ladder->championsManager = MakeShared<TavoLeaguesChampionsManager>(nullptr);
+    ladder->championsManager->OverrideFirebaseAppSupportsChampions(true);
+    ladder->SetHumanPlayerCurrentLeagueTier(config->GetStartOfChampionsTiers());
+    Node* root = Node::Create("Element", nullptr, &RectTransform::StaticType());
+    auto* element = root->AddComponent<TavoLeaguesChampionsPromotionElement>();
+    element->headerLabel = Ref<Label>(Add<Label>(root, "header"));
+    element->championsNewTierText = Ref<Label>(Add<Label>(root, "tier"));
+    element->championsPlacementText = Ref<Label>(Add<Label>(root, "placement"));
+    Node* rays = Node::Create("rays", root, &RectTransform::StaticType());
+    element->godRaysEffectContainer = Ref<Transform>(rays->transformAs<RectTransform>());
+    element->nextButton = Ref<KivoTMPButton>(Add<KivoTMPButton>(root, "next"));
+    element->nextButton->label = Ref<Label>(Add<Label>(&element->nextButton->node(), "label"));
+    struct Case {
+        bool promoted;
+        int series;
+        const char *header, *tier, *placement, *button;
+    } cases[] = {
+        {true, 1, "The week is over: you move up!", "Champions V",
+         "You finished the week in place 2. Welcome to your new tier!", "Awesome!"},
+        {true, 2, "The week is over: you move up!", "Champions V, Series 2",
+         "You finished the week in place 2. Welcome to your new tier!", "Awesome!"},
+        {false, 2, "The week is over", nullptr,
+         "You finished the week in place 2. Reach the top places next week to move up.", "Close"},
+    };
+    // The fanfare is asked for each time; this rig has no sound table.
+    ExpectErrors noSounds("Leagues | audio hooks are not defined.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series);
+        while (ladder->championsManager->GetCurrentChampionSeries() < c.series)
+            ladder->championsManager->AdvanceChampionSeries();
+        // Each round's listener only: the button keeps what it already does.
+        element->nextButton->onClick.RemoveAllListeners();
+        int dismissed = 0;
+        element->Init(2, c.promoted, [&] { ++dismissed; });
+        EXPECT_EQ(element->headerLabel->text(), c.header);
+        EXPECT_EQ(element->championsNewTierText->node().activeSelf(), c.promoted);
+        EXPECT_EQ(rays->activeSelf(), c.promoted);
+        if (c.tier) EXPECT_EQ(element->championsNewTierText->text(), c.tier);
+        EXPECT_EQ(element->championsPlacementText->text(), c.placement);
+        EXPECT_EQ(element->nextButton->label->text(), c.button);
+        element->nextButton->onClick.Invoke();
+        EXPECT_EQ(dismissed, 1);
+    }
+    DestroyImmediate(root);
 }
 
 TEST_F(ChampionsViewsTest, TheInfoPopupRunsItsCloseActionOnceWhicheverWayItCloses) {
