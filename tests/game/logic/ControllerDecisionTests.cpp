@@ -155,6 +155,34 @@ class ControllerTest : public ::testing::Test {
                lg.GetHumanPlayer()->isTakingTurn;
     }
 
+    /// Deals a game in which the user names trump alone at its first bid, and plays the user's cards until its
+    /// turn in a trick after the first (or until a computer player took trump first).
+    void DealWithTheUserAloneToALaterCardTurn(CorvaneGameLogic& lg) {
+        Seat(lg, true);
+        lg.DealGame(CorvaneDeal::CreateRandomDeal(4321, CorvaneDeal::BotsDifficulty::Normal), false);
+        bool bid = false;
+        for (int i = 0; i < 5000 && !UsersCardTurnLater(lg); ++i) {
+            auto* r = lg.round();
+            if (r && lg.model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                lg.GetHumanPlayer()->isTakingTurn) {
+                if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                    int suit = r->IsInOrderUpPhase() ? r->GetUpcard()->suit : r->GetUpcard()->suit % 4 + 1;
+                    lg.SendInput(CorvaneModelInput::MakeBid(bid ? 0 : suit, !bid));
+                    bid = true;
+                } else {
+                    CorvaneCardSlot card;
+                    for (auto& c : r->GetActiveHand()->playableCards)
+                        if (c) card = c;
+                    bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+                    lg.SendInput(CorvaneModelInput::MakeCard(
+                        *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+                        discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+                }
+            }
+            Frame(lg);
+        }
+    }
+
     /// What a saved round must bring back: every hand, every trick and whose turn it is.
     static std::string Snapshot(CorvaneGameLogic& lg) {
         auto* r = lg.round();
@@ -602,30 +630,7 @@ TEST_F(ControllerTest, AFirstLaunchResumesNothingAndTheHowToPlayShowsOnlyOnce) {
 }
 
 TEST_F(ControllerTest, UndoKeepsTheSeatThatPlaysAlone) {
-    Seat(*logic, true);
-    logic->DealGame(CorvaneDeal::CreateRandomDeal(4321, CorvaneDeal::BotsDifficulty::Normal), false);
-    // The user names trump alone at its first bid.
-    bool bid = false;
-    for (int i = 0; i < 5000 && !UsersCardTurnLater(*logic); ++i) {
-        auto* r = logic->round();
-        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
-            logic->GetHumanPlayer()->isTakingTurn) {
-            if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
-                int suit = r->IsInOrderUpPhase() ? r->GetUpcard()->suit : r->GetUpcard()->suit % 4 + 1;
-                logic->SendInput(CorvaneModelInput::MakeBid(bid ? 0 : suit, !bid));
-                bid = true;
-            } else {
-                CorvaneCardSlot card;
-                for (auto& c : r->GetActiveHand()->playableCards)
-                    if (c) card = c;
-                bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
-                logic->SendInput(CorvaneModelInput::MakeCard(
-                    *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
-                    discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
-            }
-        }
-        Frame(*logic);
-    }
+    DealWithTheUserAloneToALaterCardTurn(*logic);
     ASSERT_TRUE(UsersCardTurnLater(*logic));
     if (!logic->GetHumanPlayer()->IsGoingAlone()) GTEST_SKIP() << "a computer player took trump first";
     std::string atTurn = Snapshot(*logic);
@@ -840,30 +845,7 @@ TEST_F(ControllerTest, AnUndoInALaterRoundKeepsTheGamesTotals) {
 }
 
 TEST_F(ControllerTest, ALoneHandResumesAloneAndAnUndoThereGoesBackToTheResumedTurn) {
-    Seat(*logic, true);
-    logic->DealGame(CorvaneDeal::CreateRandomDeal(4321, CorvaneDeal::BotsDifficulty::Normal), false);
-    // The user names trump alone at its first bid.
-    bool bid = false;
-    for (int i = 0; i < 5000 && !UsersCardTurnLater(*logic); ++i) {
-        auto* r = logic->round();
-        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
-            logic->GetHumanPlayer()->isTakingTurn) {
-            if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
-                int suit = r->IsInOrderUpPhase() ? r->GetUpcard()->suit : r->GetUpcard()->suit % 4 + 1;
-                logic->SendInput(CorvaneModelInput::MakeBid(bid ? 0 : suit, !bid));
-                bid = true;
-            } else {
-                CorvaneCardSlot card;
-                for (auto& c : r->GetActiveHand()->playableCards)
-                    if (c) card = c;
-                bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
-                logic->SendInput(CorvaneModelInput::MakeCard(
-                    *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
-                    discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
-            }
-        }
-        Frame(*logic);
-    }
+    DealWithTheUserAloneToALaterCardTurn(*logic);
     ASSERT_TRUE(UsersCardTurnLater(*logic));
     if (!logic->GetHumanPlayer()->IsGoingAlone()) GTEST_SKIP() << "a computer player took trump first";
     std::string atTurn = Snapshot(*logic);
