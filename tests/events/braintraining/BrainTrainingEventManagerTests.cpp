@@ -22,6 +22,8 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "support/SetRemoteValues.h"
+#include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 
 namespace {
@@ -39,29 +41,6 @@ class TestBrainManager : public KivoBrainTrainingEventsManager {
     using KivoBrainTrainingEventsManager::CheckEventsStatus;
 };
 
-/// A game manager, for the remote configuration it holds.
-class RemoteGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(RemoteGameManager, KivoGameManagerBase)
-  public:
-    KivoGameLogic* gameLogicBase() const override { return nullptr; }
-    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
-    KivoUserSettings* baseSettings() const override { return settings.get(); }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-
-/// Remote values that are read before the configuration has finished starting.
-class SetRemoteValues : public KivoFirebaseRemoteConfig {
-  public:
-    std::map<std::string, int> ints;
-    int GetRemoteConfigValueInt(const std::string& key, int defaultValue) override {
-        auto it = ints.find(key);
-        return it == ints.end() ? defaultValue : it->second;
-    }
-};
-
 /// A device that lets the app post notifications.
 class AllowingNotifications : public KivoLocalNotificationServiceBase {
   public:
@@ -71,7 +50,7 @@ class AllowingNotifications : public KivoLocalNotificationServiceBase {
 }  // namespace
 
 REFLECT(TestBrainManager) {}
-REFLECT(RemoteGameManager) {}
+REFLECT(SettingsGameManager) {}
 
 namespace {
 
@@ -218,7 +197,7 @@ TEST_F(BrainManagerTest, RemoteTiersStandOnlyWhenAllFourAreInRange) {
 }
 
 TEST_F(BrainManagerTest, TheFirstUpdateSchedulesOnceFromTheRemoteTimingBeforeTheConfigurationHasStarted) {
-    auto* game = Node::Create("Game")->AddComponent<RemoteGameManager>();
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
     auto remote = MakeShared<SetRemoteValues>();
     remote->ints = {{"brain_training_event_start_day_of_week", 2}, {"brain_training_event_duration", 7}};
     game->firebaseRemoteConfig = remote;

@@ -19,6 +19,7 @@
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/Testing.h"
+#include "support/ui/BuiltInAdParams.h"
 
 namespace {
 
@@ -206,11 +207,8 @@ class HolidayReplacementTest : public HolidayManagerTest {
   protected:
     void SetUp() override {
         HolidayManagerTest::SetUp();
-        ads = Node::Create("Ads")->AddComponent<KivoAdManager>();
-        auto provider = std::make_unique<KivoBuiltInAdParams>("corvane");
-        params = provider.get();
-        params->parameters = JsonValue::MakeObject();
-        ads->adParamsProvider = std::move(provider);
+        const BuiltInAdParams made = MakeAdManagerWithBuiltInParams();
+        ads = made.ads, params = made.params;
     }
     KivoAdManager* ads = nullptr;
     KivoBuiltInAdParams* params = nullptr;

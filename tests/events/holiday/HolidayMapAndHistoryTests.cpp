@@ -24,6 +24,8 @@
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "support/SetRemoteValues.h"
+#include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
@@ -41,28 +43,6 @@ class VideoAds : public KivoAdManager {
     CORVANE_OBJECT(VideoAds, KivoAdManager)
   public:
     bool AreRewardedVideoAdsEnabled() override { return true; }
-};
-
-// A game manager that only carries the remote values, the settings and the install date.
-class RemoteGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(RemoteGameManager, KivoGameManagerBase)
-  public:
-    KivoGameLogic* gameLogicBase() const override { return nullptr; }
-    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
-    KivoUserSettings* baseSettings() const override { return settings.get(); }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-
-class SetRemoteValues : public KivoFirebaseRemoteConfig {
-  public:
-    std::map<std::string, int> ints;
-    int GetRemoteConfigValueInt(const std::string& key, int defaultValue) override {
-        auto it = ints.find(key);
-        return it == ints.end() ? defaultValue : it->second;
-    }
 };
 
 // A manager whose migration fails, as a damaged weekly history would make it.
@@ -399,7 +379,7 @@ TEST_F(HolidayHistoryTest, AFailedMigrationIsRetriedAndTheStartUpGoesOn) {
 }
 
 TEST_F(HolidayHistoryTest, ABlockerLastsTheRemoteHoursButNeverLessThanOne) {
-    auto* game = Node::Create("Game")->AddComponent<RemoteGameManager>();
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
     auto remote = MakeShared<SetRemoteValues>();
     game->firebaseRemoteConfig = remote;
     const DateTime now(2026, 3, 10, 12, 0, 0);
@@ -450,7 +430,7 @@ TEST_F(HolidayHistoryTest, ChoosingAnUnattemptedWeekInTheHubDealsWithoutTheMap) 
 
 // Once the install is a month old the start-up only announces new weeks.
 TEST_F(HolidayHistoryTest, WithReducedPopupsTheStartUpOnlyAnnouncesANewWeek) {
-    auto* game = Node::Create("Game")->AddComponent<RemoteGameManager>();
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
     game->settings->eventsEnabled = true;
     game->isExistingUser = true;
     Node::Create("Events")->AddComponent<KivoEventsHubManager>();
@@ -516,4 +496,4 @@ TEST_F(HolidayHistoryTest, ASecondPlayTapWhileTheVideoShowsAsksForNoOther) {
 
 REFLECT(VideoAds) {}
 REFLECT(FailingMigrationManager) {}
-REFLECT(RemoteGameManager) {}
+REFLECT(SettingsGameManager) {}

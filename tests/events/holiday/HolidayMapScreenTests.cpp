@@ -23,6 +23,7 @@
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "support/ui/ScreenManagers.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -38,13 +39,8 @@ class HolidayMapScreenTest : public DormantFixture {
         clock = std::make_shared<ManualClock>(DateTime(2026, 3, 10, 12, 0, 0));
         Clock::Set(clock);
         Camera::SetScreenSize(540, 960);
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
-        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-        ui = root->AddComponent<TestUIManager>();
-        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        const ScreenManagers managers = MakeScreenManagers();
+        timers = managers.timers, tweens = managers.tweens, ui = managers.ui;
         ASSERT_TRUE(ui->defs);
         LayDormant("holiday");
         FirstUpdate();

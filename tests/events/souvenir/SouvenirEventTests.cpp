@@ -29,6 +29,7 @@
 #include "platform/DesktopPlugins.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
+#include "support/ui/BuiltInAdParams.h"
 #include "util/audio/KivoMusicManager.h"
 
 namespace {
@@ -468,11 +469,8 @@ class SouvenirReplacementTest : public SouvenirTest {
   protected:
     void SetUp() override {
         SouvenirTest::SetUp();
-        ads = Node::Create("Ads")->AddComponent<KivoAdManager>();
-        auto provider = std::make_unique<KivoBuiltInAdParams>("corvane");
-        params = provider.get();
-        params->parameters = JsonValue::MakeObject();
-        ads->adParamsProvider = std::move(provider);
+        const BuiltInAdParams made = MakeAdManagerWithBuiltInParams();
+        ads = made.ads, params = made.params;
     }
     KivoAdManager* ads = nullptr;
     KivoBuiltInAdParams* params = nullptr;

@@ -18,6 +18,7 @@
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "support/SettingsGameManager.h"
+#include "support/ui/ScreenManagers.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -34,14 +35,9 @@ class SouvenirFlowTest : public DormantFixture {
         clock = std::make_shared<ManualClock>(DateTime(2026, 3, 12, 10, 0, 0));
         Clock::Set(clock);
         Camera::SetScreenSize(540, 960);
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
-        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-        ui = root->AddComponent<TestUIManager>();
-        ui->uiRoot = Ref<RectTransform>(static_cast<RectTransform*>(&root->transform()));
-        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        const ScreenManagers managers = MakeScreenManagers();
+        timers = managers.timers, tweens = managers.tweens, ui = managers.ui;
+        ui->uiRoot = Ref<RectTransform>(managers.root);
         ASSERT_TRUE(ui->defs);
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         // A player of some days who keeps the events on: their prompts are not held back.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogicGameManager.h"
 #include "support/Testing.h"
 
 #include "cardtable/deals/KivoDealReplayer.h"
@@ -17,22 +18,7 @@
 #include "engine/scene/Reflect.h"
 #include "goals/model/KivoGoalStats.h"
 
-namespace {
-// Hands the goal statistics the test's table as the game in play.
-class StatGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(StatGameManager, KivoGameManagerBase)
-  public:
-    KivoGameLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-}  // namespace
-
-REFLECT(StatGameManager) {}
+REFLECT(LogicGameManager) {}
 
 namespace {
 
@@ -193,7 +179,7 @@ TEST_F(IntStatTest, TimeAndMoveLimitsFailOnceReachedAndOtherOperatorsNever) {
 }
 
 TEST_F(IntStatTest, ResumingASuspendedGameTakesItsMeasuredProgressOutOfTheStoredValue) {
-    auto* game = Node::Create("GameManager")->AddComponent<StatGameManager>();
+    auto* game = Node::Create("GameManager")->AddComponent<LogicGameManager>();
     game->logic = logic;
     struct Case {
         bool progressive;

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "support/Testing.h"
+#include "support/ui/BuiltInAdParams.h"
 #include "weekly/events/data/KivoWeeklyEventsData.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/events/objectives/KivoDealObjectiveStatAverageTime.h"
@@ -147,11 +148,8 @@ class WeeklyReplacementTest : public WeeklyReplayTest {
   protected:
     void SetUp() override {
         WeeklyReplayTest::SetUp();
-        ads = Node::Create("Ads")->AddComponent<KivoAdManager>();
-        auto provider = std::make_unique<KivoBuiltInAdParams>("corvane");
-        params = provider.get();
-        params->parameters = JsonValue::MakeObject();
-        ads->adParamsProvider = std::move(provider);
+        const BuiltInAdParams made = MakeAdManagerWithBuiltInParams();
+        ads = made.ads, params = made.params;
     }
     KivoAdManager* ads = nullptr;
     KivoBuiltInAdParams* params = nullptr;

@@ -17,6 +17,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventPlayfieldButtonToastConfig.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "support/SetRemoteValues.h"
 #include "support/Testing.h"
 
 REFLECT(HubTestDefinition) {}
@@ -37,15 +38,6 @@ class RemoteValuesGameManager : public KivoGameManagerBase {
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-
-class SetRemoteValues : public KivoFirebaseRemoteConfig {
-  public:
-    std::map<std::string, int> ints;
-    int GetRemoteConfigValueInt(const std::string& key, int defaultValue) override {
-        auto it = ints.find(key);
-        return it == ints.end() ? defaultValue : it->second;
-    }
 };
 
 }  // namespace
