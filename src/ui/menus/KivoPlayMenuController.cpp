@@ -247,7 +247,24 @@ void KivoPlayMenuElements::HandleDailyChallengeButtonBadging() {
     Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
     if (!manager) return;
     const bool badge = manager->ShouldBadgeFeature();
-    SetBadgeOnButton(PlayMenuButtons::DailyChallenge, badge, true);
+    if (badge == (badgedButtons.count(PlayMenuButtons::DailyChallenge) > 0)) return;
+    if (!dailyChallengeBadgeOverrideTargets.empty()) {
+        // A layout may put the badge elsewhere than on the buttons; the kind is then badged with no
+        // badge of its own to re-place.
+        for (const Ref<RectTransform>& target : dailyChallengeBadgeOverrideTargets) {
+            if (!target) continue;
+            if (badge)
+                KivoBadge::Attach(target.get(), true);
+            else
+                KivoBadge::Remove(target.get());
+        }
+        if (badge)
+            badgedButtons[PlayMenuButtons::DailyChallenge];
+        else
+            badgedButtons.erase(PlayMenuButtons::DailyChallenge);
+    } else {
+        SetBadgeOnButton(PlayMenuButtons::DailyChallenge, badge, true);
+    }
     if (badge) manager->MarkFeatureBadged();
 }
 

@@ -13,9 +13,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "support/ui/TestUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
+#include "ui/views/KivoBadge.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 using M = KivoDailyChallengesManager;
 using Status = KivoDailyChallengeStatus;
@@ -174,6 +178,36 @@ TEST_F(ManagerTest, ALinkSelectsItsDayOnTheScreenOnTopAndWaitsUnderAPopup) {
     EXPECT_EQ(manager->AttemptHandleLink(link("03-10-2025"), HandlingContext::LinkReceived), LinkStatus::Wait)
         << "the screen is not on top";
     EXPECT_EQ(screen->selectedDay().date(), DateTime(2025, 3, 18));
+}
+
+TEST_F(ManagerTest, APlayMenuLayoutWithBadgeTargetsBadgesThemInsteadOfItsButtons) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+    canvas->AddComponent<Canvas>();
+    auto* menu = Instantiate<KivoPlayMenuController>(Template::Load("ui/menus/PlayMenu"), canvas);
+    ASSERT_NE(menu, nullptr);
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    menu->Init(&portrait, &phone);
+    KivoPlayMenuElements* e = menu->currentlyDisplayedElement();
+    ASSERT_NE(e, nullptr);
+    auto* target = Node::Create("BadgeSpot", &e->node(), &RectTransform::StaticType())->transformAs<RectTransform>();
+    e->dailyChallengeBadgeOverrideTargets = {Ref<RectTransform>(target)};
+    const auto badgesUnder = [](Node& n) { return n.GetComponentsInChildren<KivoBadge>(true).size(); };
+    Node& buttonLabel = e->dailyChallengeButton->label->node();
+
+    ASSERT_TRUE(manager->ShouldBadgeFeature());
+    e->HandleDailyChallengeButtonBadging();
+    EXPECT_EQ(badgesUnder(target->node()), 1u);
+    EXPECT_EQ(badgesUnder(buttonLabel), 0u);
+    ASSERT_TRUE(e->badgedButtons.count(PlayMenuButtons::DailyChallenge));
+    EXPECT_TRUE(e->badgedButtons[PlayMenuButtons::DailyChallenge].empty());
+    EXPECT_TRUE(manager->featureIsBadged);
+
+    manager->numTimesBadgeRemoved = M::MAX_BADGE_REMINDERS;
+    e->HandleDailyChallengeButtonBadging();
+    EXPECT_EQ(badgesUnder(target->node()), 0u);
+    EXPECT_FALSE(e->badgedButtons.count(PlayMenuButtons::DailyChallenge));
 }
 
 TEST_F(ManagerTest, UnbuiltChoicesAnswerNo) {
