@@ -10,7 +10,6 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/core/KivoUtil.h"
-#include "util/ui/RectTransformExtensions.h"
 
 REFLECT(KivoSafeAreaOffset) {
     r.OwnNode(false);
@@ -89,12 +88,23 @@ void KivoSafeAreaOffset::UpdateSafeArea(const KivoLayout&) {
     rectTransform->setOffsetMax({0, 0});
     Insets in;
     if (useOverlapMode) {
-        const Rect safe = GetSafeAreaRectInCanvasSpace();
-        const Rect own = RectTransformExtensions::GetCanvasSpaceRect(*rectTransform);
-        in.left = std::max(0.0f, safe.x - own.x);
-        in.bottom = std::max(0.0f, safe.y - own.y);
-        in.top = std::max(0.0f, (own.y + own.height) - (safe.y + safe.height));
-        in.right = std::max(0.0f, (own.x + own.width) - (safe.x + safe.width));
+        // Both rectangles in one space: canvas units from the screen's centre, y up. The canvas-space
+        // rectangle of the extensions runs from the top-left of the world, and would take insets from
+        // elements that lie well inside the safe area.
+        Ref<KivoUIManagerBase> manager = KivoUIManagerBase::instance();
+        RectTransform* root = manager ? manager->GetUiRoot() : nullptr;
+        if (root) {
+            const Rect safe = GetSafeAreaRectInCanvasSpace();
+            const auto corners = rectTransform->GetWorldCorners();
+            const Vector3 low = root->InverseTransformPoint(corners[0]);
+            const Vector3 high = root->InverseTransformPoint(corners[2]);
+            in.left = std::max(0.0f, safe.x - low.x);
+            in.bottom = std::max(0.0f, safe.y - low.y);
+            in.top = std::max(0.0f, high.y - (safe.y + safe.height));
+            in.right = std::max(0.0f, high.x - (safe.x + safe.width));
+        } else {
+            in = SafeInsets();
+        }
     } else {
         in = SafeInsets();
     }

@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/ui/TestUIManager.h"
@@ -425,6 +426,74 @@ TEST_F(UIManagerTest, SafeAreasFollowTheAnnouncedLayoutWhileEnabled) {
     Camera::SetScreenSize(720, 1280);
     Tick(0.05f);
     EXPECT_EQ(watcher->orientations.size(), 2u);
+}
+
+// The root canvas laid out as the game lays it (2048 units across a 720-pixel phone), with a notch of
+// 132 units at the top; elements along the bottom, at the right and along the top.
+TEST_F(UIManagerTest, SafeAreaOffsetsTakeOnlyWhatTheNotchCovers) {
+    ui->uiRootCanvas.canvas = ui->node().GetComponent<Canvas>();
+    ui->uiRootCanvas.scaler = ui->node().AddComponent<KivoCanvasScaler>();
+    ui->uiRoot = ui->node().transformAs<RectTransform>();
+    ui->DoFirstUpdate();
+
+    auto element = [&](const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin, Vector2 offsetMax,
+                       int32_t sides, bool overlap, int32_t invert = 0) {
+        Node* n = Node::Create(name, &ui->node(), &RectTransform::StaticType());
+        n->SetActive(false);
+        auto* rect = n->transformAs<RectTransform>();
+        rect->setAnchors(anchorMin, anchorMax);
+        rect->setOffsetMin(offsetMin);
+        rect->setOffsetMax(offsetMax);
+        auto* offset = n->AddComponent<KivoSafeAreaOffset>();
+        offset->offsetOptions = sides;
+        offset->invertOffset = invert;
+        offset->useOverlapMode = overlap;
+        return offset;
+    };
+    using O = KivoSafeAreaOffset;
+    const int32_t all = O::Top | O::Bottom | O::Left | O::Right;
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, offsetMin, offsetMax;
+        int32_t sides, invert;
+        bool overlap;
+        float topMoveWithNotch;  // how far the top edge comes down under the notch
+    };
+    const Case cases[] = {
+        {"PlainTop", {0, 1}, {1, 1}, {0, -200}, {0, 0}, O::Top, 0, false, 132},
+        {"PlainTopInverted", {0, 1}, {1, 1}, {0, -200}, {0, 0}, O::Top, O::Top, false, -132},
+        {"PlainBottomOnly", {0, 1}, {1, 1}, {0, -200}, {0, 0}, O::Bottom, 0, false, 0},
+        {"OverlapTop", {0, 1}, {1, 1}, {0, -200}, {0, 0}, all, 0, true, 132},
+        {"OverlapBottomBar", {0, 0}, {1, 0}, {0, 0}, {0, 200}, all, 0, true, 0},
+        {"OverlapRightBox", {1, 0.5f}, {1, 0.5f}, {-300, -150}, {0, 150}, all, 0, true, 0},
+    };
+    for (auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}})
+        for (bool notch : {false, true}) {
+            Camera::SetScreenSize(width, height);
+            Tick(0.05f);
+            Canvas::UpdateAll(0, 0);
+            ASSERT_NEAR(ui->uiRoot->rect().width, ui->GetCanvasSize().x, 0.5f);
+            const float unitsPerPixel = ui->GetCanvasSize().x / static_cast<float>(width);
+            SafeArea::SetScreenSafeArea(
+                {0, 0, static_cast<float>(width), static_cast<float>(height) - (notch ? 132 / unitsPerPixel : 0)});
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (notch ? " under the notch " : " full screen ") +
+                             std::to_string(width));
+                O* offset =
+                    element(c.name, c.anchorMin, c.anchorMax, c.offsetMin, c.offsetMax, c.sides, c.overlap, c.invert);
+                offset->node().SetActive(true);
+                const float move = notch ? c.topMoveWithNotch : 0;
+                EXPECT_NEAR(offset->rectTransform->offsetMin().x, c.offsetMin.x, 0.01f);
+                EXPECT_NEAR(offset->rectTransform->offsetMin().y, c.offsetMin.y, 0.01f);
+                EXPECT_NEAR(offset->rectTransform->offsetMax().x, c.offsetMax.x, 0.01f);
+                EXPECT_NEAR(offset->rectTransform->offsetMax().y, c.offsetMax.y - move, 0.01f);
+                // Switched off, it goes back to where it was laid.
+                offset->node().SetActive(false);
+                EXPECT_NEAR(offset->rectTransform->offsetMax().y, c.offsetMax.y, 0.01f);
+                Destroy(&offset->node());
+            }
+        }
+    SafeArea::ResetStatics();
 }
 
 TEST_F(UIManagerTest, TheGameManagersDelayedResizeLaysTheUIOutAgainOnceTheDelayIsOver) {
