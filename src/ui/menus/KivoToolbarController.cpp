@@ -561,8 +561,9 @@ void KivoToolbarController::ToggleBannerAdSpace(bool active) {
 }
 
 bool KivoToolbarController::IsBannerAdSceneObjectActive() const {
+    // A banner space that is switched on but sits in a hidden bar or layout shows nothing.
     for (const Ref<KivoToolbarElements>& e : instancedLayouts)
-        if (e && e->BannerAdSpaceActive()) return true;
+        if (e && e->_bannerAd && e->_bannerAd->node().activeInHierarchy()) return true;
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/banners/KivoBannerAd.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -226,4 +227,16 @@ TEST_F(ToolbarTest, HeightCountsTheBarAndTheSafeOffset) {
     EXPECT_FLOAT_EQ(toolbar->GetOffsetForOrientation(LayoutOrientations::Portrait), 20);
     EXPECT_FLOAT_EQ(toolbar->GetHeight(), 220);
     EXPECT_FLOAT_EQ(toolbar->GetWidth(), 1000);
+}
+
+TEST_F(ToolbarTest, ABannerSpaceCountsAsShownOnlyWhileItsBarIsIn) {
+    Node* banner = Node::Create("Banner", &elements->toolbarContainerRect->node(), &RectTransform::StaticType());
+    elements->_bannerAd = banner->AddComponent<KivoBannerAd>();
+    toolbar->ToggleBannerAdSpace(true);
+    EXPECT_TRUE(toolbar->IsBannerAdSceneObjectActive());
+    toolbar->ToggleToolbar({}, false);
+    Tick(0.05f, 10);
+    ASSERT_FALSE(elements->toolbarContainerRect->node().activeSelf());
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_FALSE(toolbar->IsBannerAdSceneObjectActive());
 }
