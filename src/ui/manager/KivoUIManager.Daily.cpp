@@ -301,13 +301,21 @@ void KivoUIManager::OnDailyChallengesMenuLeaderboardPressed() {
 void KivoUIManager::OnDailyChallengesTrophyMeterPressed() { ShowTrophyRoom(); }
 
 DateTime KivoUIManager::GetBestDailyChallengeSelection() {
-    if (KivoGameLogic* logic = gameLogic(); logic && logic->IsGameInProgress())
-        if (Shared<KivoDealBase> deal = logic->currDealBase(); deal && deal->type == KivoDealBase::Type::Daily)
-            return deal->date;
     const DateTime now = KivoDailyChallengesManager::ServerNow();
     Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
-    if (!manager) return now;
-    const DateTime best = manager->archives().GetNextAvailableDailyChallengeDate(now, now);
+    DateTime best = now;
+    bool found = false;
+    if (KivoGameLogic* logic = gameLogic(); logic && logic->IsGameInProgress())
+        if (Shared<KivoDealBase> deal = logic->currDealBase(); deal && deal->type == KivoDealBase::Type::Daily) {
+            best = deal->date;
+            found = true;
+        }
+    if (!found && manager) {
+        best = manager->archives().GetNextAvailableDailyChallengeDate(now, now);
+        found = true;
+    }
+    if (!found) return now;
+    // A challenge still in play from a month that has since left the calendar opens it on today.
     return KivoDailyChallengesManager::CanViewMonth(best, now) ? best : now.date();
 }
 

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/end/KivoIWinningSequence.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -32,9 +35,27 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "util/core/KivoUtil.h"
 #include "util/links/KivoLinkManager.h"
 
 namespace {
+/// A deal of a given type and day, nothing more.
+class TableDeal : public KivoDealBase {
+  public:
+    using KivoDealBase::KivoDealBase;
+    std::string GetAnalyticsNameForLayout() override { return "Table"; }
+    KivoDeck* GetDeck() override { return nullptr; }
+    std::optional<std::vector<KivoMoveData>> GetSolutionMoves() override { return std::nullopt; }
+    int GetNumSolutionMoves() override { return 0; }
+};
+
+class TableState : public KivoGameLogicState {
+  public:
+    Shared<KivoDealBase> deal;
+    Shared<KivoDealBase> currDealBase() const override { return deal; }
+    void setCurrDealBase(Shared<KivoDealBase> d) override { deal = std::move(d); }
+};
+
 /// A table whose state the test sets: replaying, dealing, in progress.
 class TableLogic : public KivoGameLogic {
     CORVANE_OBJECT(TableLogic, KivoGameLogic)
@@ -59,7 +80,8 @@ class TableLogic : public KivoGameLogic {
     KivoPlayfield* playfieldBase() const override { return nullptr; }
     KivoHintManager* hintManagerBase() const override { return nullptr; }
     KivoStatistics* statisticsBase() const override { return nullptr; }
-    KivoGameLogicState* playerLogicStateBase() const override { return nullptr; }
+    Shared<KivoGameLogicState> state;
+    KivoGameLogicState* playerLogicStateBase() const override { return state.get(); }
     void setPlayerLogicStateBase(Shared<KivoGameLogicState>) override {}
     KivoGameLogicState* replayLogicStateBase() const override { return nullptr; }
     void setReplayLogicStateBase(Shared<KivoGameLogicState>) override {}
@@ -272,4 +294,23 @@ TEST_F(TableStateTest, TapToSkipShowsAfterItsDelayWhileACelebrationPlaysAndHides
     ui->SetTapToSkipVisibility(false, false, 0);
     tick(0.1f);
     EXPECT_FALSE(button.activeSelf());
+}
+
+TEST_F(TableStateTest, TheCalendarOpensOnTheChallengeInPlayOnlyWhileItsMonthIsStillShown) {
+    const DateTime today = KivoDailyChallengesManager::ServerNow().date();
+    const DateTime firstOfMonth = KivoUtil::GetFirstDayOfMonth(today);
+    auto state = MakeShared<TableState>();
+    logic->state = state;
+    logic->inProgress = true;
+    // The last day of the month before is still on the calendar; the first day of the month that
+    // has just left it is not, and the calendar opens on today instead.
+    const DateTime lastMonth = firstOfMonth.AddDays(-1);
+    const DateTime gone = firstOfMonth.AddMonths(-KivoDailyChallengesManager::NUM_VIEWABLE_MONTHS);
+    for (auto [day, expected] : {std::pair{lastMonth, lastMonth}, std::pair{gone, today}}) {
+        state->deal = MakeShared<TableDeal>(KivoDealBase::Type::Daily, day);
+        EXPECT_EQ(ui->GetBestDailyChallengeSelection().date(), expected) << day.ToString("yyyy-MM-dd");
+    }
+    // Only a daily deal in play counts.
+    state->deal = MakeShared<TableDeal>(KivoDealBase::Type::Random, lastMonth);
+    EXPECT_EQ(ui->GetBestDailyChallengeSelection().date(), today);
 }
