@@ -55,6 +55,8 @@ REFLECT(CorvaneGameResultsController) {
 
 void CorvaneGameResultsController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    // Until it is pushed the banner is only a child here: nothing else tells it the screen turned.
+    if (specialEventBanner) specialEventBanner->HandleScreenSizeChanged(currentLayout);
     if (node().activeInHierarchy())
         if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
             const bool show = ShouldCrossPromoTrayBeShown();

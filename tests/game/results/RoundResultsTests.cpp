@@ -16,6 +16,7 @@
 #include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -307,6 +308,41 @@ TEST_F(RoundResultsTest, AfterALossTheTrophyWaitEndsWithTheViewButNotWithAPageTu
         Destroy(root);
         SceneManager::instance().EndOfFrame();
     }
+}
+
+// An event's banner hangs under the results before it is pushed as a view of its own: a turn of the
+// screen then reaches it only through the results, and it must take the new layout's variant.
+TEST_F(RoundResultsTest, TurningTheScreenTurnsTheBannerUnderTheGameResults) {
+    PlayRound(1234);
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* view =
+        Instantiate(Template::Load("game/results/GameResults"), root)->GetComponent<CorvaneGameResultsController>();
+    ASSERT_NE(view, nullptr);
+    const KivoLayout phone{1, -1, -1, -1};
+    const KivoLayout landscape{1, 2, 2, 2};
+    view->Init(&portrait, &phone);
+    view->SetDisplayContext(true);
+    view->ViewWillBeShown();
+
+    auto* banner = Node::Create("Banner", root)->AddComponent<TavoDynamicEventResultsBannerController>();
+    auto variant = [banner](const KivoLayout& layout) {
+        auto* element = Node::Create("Variant", &banner->node())->AddComponent<TavoDynamicEventResultsBannerElement>();
+        element->_layoutType = layout;
+        banner->instancedLayouts.emplace_back(element);
+        return element;
+    };
+    TavoDynamicEventResultsBannerElement* upright = variant(portrait);
+    TavoDynamicEventResultsBannerElement* wide = variant(landscape);
+    banner->HandleScreenSizeChanged(portrait);
+    ASSERT_EQ(banner->currentlyDisplayedElement(), upright);
+    view->specialEventBanner = Ref<TavoDynamicEventResultsBannerController>(banner);
+
+    view->HandleScreenSizeChanged(landscape);
+    EXPECT_EQ(banner->currentlyDisplayedElement(), wide);
+    EXPECT_FALSE(upright->node().activeSelf()) << "the upright variant stays behind";
+    view->specialEventBanner = {};
+    Destroy(root);
+    SceneManager::instance().EndOfFrame();
 }
 
 TEST_F(RoundResultsTest, TheGameResultsAndTheScorePopupAreDrawnInEachLayout) {
