@@ -214,6 +214,7 @@ KivoFTUEHelpController* CorvaneUIManager::ShowHowToPlayPages(const std::string& 
         if (logClose) LogToolbarEvent(KivoAnalyticsKeys::HOW_TO_PLAY_CLOSE, TreasureData);
     });
     ShowView(view);
+    PauseGameplayTimer();
     return view;
 }
 

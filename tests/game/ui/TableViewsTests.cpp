@@ -63,10 +63,11 @@ class ViewsTestGameManager : public KivoGameManagerBase {
   public:
     KivoGameLogic* gameLogicBase() const override { return nullptr; }
     KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
+    void PauseGameplayTimer() override { ++pauses; }
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+    int pauses = 0;
 };
 }  // namespace
 
@@ -660,7 +661,7 @@ class GameUIManagerTest : public ::testing::Test {
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
-        Node::Create("GameManager")->AddComponent<ViewsTestGameManager>();
+        game = Node::Create("GameManager")->AddComponent<ViewsTestGameManager>();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
         ui = root->AddComponent<CorvaneUIManager>();
@@ -682,6 +683,7 @@ class GameUIManagerTest : public ::testing::Test {
     }
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
+    ViewsTestGameManager* game = nullptr;
     CorvaneUIManager* ui = nullptr;
 };
 
@@ -773,9 +775,12 @@ TEST_F(GameUIManagerTest, ClosingHowToPlayFromTheToolbarIsReportedAndTheFirstSta
     };
     for (Case c : {Case{true, 1}, Case{false, 0}}) {
         const int before = closes();
+        const int pausesBefore = game->pauses;
         Ref<KivoFTUEHelpController> pages(c.fromToolbar ? ui->ShowTutorialView(0, false)
                                                         : ui->ShowTutorialHowToPlayView(0, false));
         ASSERT_TRUE(pages);
+        // The game's clock stands still while the rules are read.
+        EXPECT_EQ(game->pauses - pausesBefore, 1) << (c.fromToolbar ? "from the toolbar" : "first start");
         Tick(0.5f);
         EXPECT_TRUE(ui->IsTutorialViewShowing());
         ui->DismissTutorialView();
