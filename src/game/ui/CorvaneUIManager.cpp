@@ -12,6 +12,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/input/Input.h"
@@ -332,6 +333,7 @@ void CorvaneUIManager::HandleScreenResize() {
     // Menus kept between showings take the new layout now, so that they open in it.
     if (settingsMenu) settingsMenu->HandleScreenSizeChanged(layout);
     if (statisticsMenu) statisticsMenu->HandleScreenSizeChanged(layout);
+    if (dailyChallengesMenu) dailyChallengesMenu->HandleScreenSizeChanged(layout);
     if (TavoLeaguesManager::IsLeaguesEnabled())
         if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->uiManager)
             leagues->uiManager->HandleScreenResize(layout);

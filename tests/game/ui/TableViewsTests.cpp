@@ -15,6 +15,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
@@ -787,6 +788,23 @@ TEST_F(GameUIManagerTest, ClosingHowToPlayFromTheToolbarIsReportedAndTheFirstSta
         Tick(1.0f);
         EXPECT_FALSE(pages) << "closed and gone";
         EXPECT_EQ(closes() - before, c.reported) << (c.fromToolbar ? "from the toolbar" : "first start");
+    }
+}
+
+// A menu kept between showings takes a turn of the screen while it is away, so that it opens in the new shape.
+TEST_F(GameUIManagerTest, AClosedDailyChallengesMenuOpensInTheShapeTheScreenTurnedTo) {
+    auto* menu = ui->InstantiateMultiLayoutUI<KivoDailyChallengesController>("daily/challenger/screen/DailyChallenger");
+    ASSERT_NE(menu, nullptr);
+    ui->dailyChallengesMenu = Ref<KivoDailyChallengesController>(menu);
+    menu->node().SetActive(false);
+    ui->DoUpdate({});
+    for (Vector2 size : {Vector2(1280, 720), Vector2(720, 1280)}) {
+        Camera::SetScreenSize(int(size.x), int(size.y));
+        ui->DoUpdate({});
+        KivoDailyChallengesElements* shown = menu->currentlyDisplayedElement();
+        ASSERT_NE(shown, nullptr);
+        const int want = int(size.x > size.y ? LayoutOrientations::Landscape : LayoutOrientations::Portrait);
+        EXPECT_TRUE(shown->layoutType().orientation & want) << size.x << "x" << size.y;
     }
 }
 
