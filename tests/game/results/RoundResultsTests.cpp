@@ -182,6 +182,41 @@ TEST_F(RoundResultsTest, TheRevealFillsPipAfterPipOnScheduleAndCompletesOnce) {
     EXPECT_EQ(completions, 1);
 }
 
+// The recap line tells how the winners scored, with their role's icon in their side's colour; the game's
+// end and a side one point short come before the role's own lines.
+TEST_F(RoundResultsTest, TheRecapTellsHowTheWinnersScored) {
+    PlayRound(1234);
+    CorvaneTeam* winners = logic->GetAllyTeam();
+    using T = TeamType;
+    struct Case {
+        int tricks;
+        bool alone;
+        T type;
+        bool allyWon, over;
+        int total;
+        const char* icon;
+        const char* says;
+    } cases[] = {
+        {3, false, T::Maker, true, true, 10, "crownBlue", "Ten points: the game is over."},
+        {4, false, T::Defender, false, false, 9, "shieldRed", "One point from winning the game."},
+        {3, false, T::Defender, true, false, 4, "shieldBlue", "You stopped the makers with 3 tricks: 2 points."},
+        {4, false, T::Defender, false, false, 4, "shieldRed", "They stopped your team with 4 tricks: 2 points."},
+        {5, true, T::Maker, true, false, 4, "crownBlue", "A lone hand took all five tricks: 4 points."},
+        {5, true, T::Maker, false, false, 4, "crownRed", "A lone hand took all five tricks: 4 points."},
+        {5, false, T::Maker, true, false, 4, "crownBlue", "Your team took all five tricks: 2 points."},
+        {5, false, T::Maker, false, false, 4, "crownRed", "They took all five tricks: 2 points."},
+        {3, false, T::Maker, true, false, 4, "crownBlue", "Your team made trump with 3 tricks: 1 point."},
+        {4, false, T::Maker, false, false, 4, "crownRed", "They made trump with 4 tricks: 1 point."},
+    };
+    for (const Case& c : cases) {
+        winners->SetTotalScore(c.total);
+        EXPECT_EQ(
+            CorvaneRoundResultsElement::GetRecapDescription(c.tricks, 1, c.alone, c.type, winners, c.allyWon, c.over),
+            std::string("<sprite=\"TMP-Corvane_Icons\" name=\"ico-") + c.icon + "\"> " + c.says)
+            << c.says;
+    }
+}
+
 TEST_F(RoundResultsTest, SkipCancelsTheRevealAndShowsTheFinalStateAndNextHandsOverOnce) {
     PlayRound(1234);
     auto* view = MakeView(portrait);
