@@ -239,6 +239,7 @@ void CorvaneUIManager::DoFirstUpdate() {
             });
         hintBanner->node().SetActive(false);
     }
+    HideTitleGenderTabs();
     if (youWinVictoryAnimation) youWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (quickYouWinVictoryAnimation) quickYouWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (experienceVictoryAnimation) experienceVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
@@ -268,6 +269,8 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
         PositionHintBanner();
     HideHintUnderTopBarBanner();
     HideGhostMatchBarUnderTopBarText();
+    // The bar is made again of the kind the profile asks for once its switch is read: the new one hides them too.
+    if (progressionBarController.get() != genderTabsHiddenOn_.get()) HideTitleGenderTabs();
     if (playerBubblesController) playerBubblesController->DoUpdate(timeVals);
     if (isShowingGameResultsController) {
         if (gameResultsController && IsViewDisplayed(gameResultsController.get()))
@@ -275,6 +278,12 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
         else
             isShowingGameResultsController = false;
     }
+}
+
+void CorvaneUIManager::HideTitleGenderTabs() {
+    // The titles list offers no gender tabs here; the level-up popup asks when a title needs it.
+    genderTabsHiddenOn_ = progressionBarController;
+    if (progressionBarController) progressionBarController->SetGenderSelectionAvailable(false);
 }
 
 bool CorvaneUIManager::TopBarBannerShown() {

@@ -272,6 +272,8 @@ class CorvaneUIManager : public TavoUIManager {
     Animator* RoundStartAnimator();
     Animator* DealerStartAnimator();
     void LogToolbarEvent(std::string_view name, int services);
+    void HideTitleGenderTabs();
     std::vector<TaskHandle> waits_;
+    Ref<KivoProgressionController> genderTabsHiddenOn_;
     bool dealerTokenShown_ = false;
 };

@@ -53,6 +53,9 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/KivoProgressionElements.h"
+#include "ui/progression/KivoTitleScrollList.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -789,6 +792,35 @@ TEST_F(GameUIManagerTest, ClosingHowToPlayFromTheToolbarIsReportedAndTheFirstSta
         EXPECT_FALSE(pages) << "closed and gone";
         EXPECT_EQ(closes() - before, c.reported) << (c.fromToolbar ? "from the toolbar" : "first start");
     }
+}
+
+// The titles list shows no gender tabs, on the bar of the first update and on one made again later (the
+// profile's kind): the game offers its choice elsewhere.
+TEST_F(GameUIManagerTest, TheTitlesListsOfEveryBarHideTheGenderTabs) {
+    auto makeBar = [&](const char* path) {
+        auto* bar = ui->InstantiateMultiLayoutUI<KivoProgressionController>(path);
+        if (bar) ui->progressionBarController = Ref<KivoProgressionController>(bar);
+        return bar;
+    };
+    auto tabsShown = [](KivoProgressionController& bar) {
+        int lists = 0, shown = 0;
+        bar.ForEachLayout([&](KivoProgressionElements& e) {
+            if (!e.titleList || !e.titleList->tabAreaParent) return;
+            ++lists;
+            if (e.titleList->tabAreaParent->node().activeSelf()) ++shown;
+        });
+        EXPECT_GT(lists, 0);
+        return shown;
+    };
+    KivoProgressionController* first = makeBar("ui/progression/ProgressionBar");
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(tabsShown(*first), 0) << "the template shows them";
+    ui->DoFirstUpdate();
+    EXPECT_EQ(tabsShown(*first), 0);
+    KivoProgressionController* remade = makeBar("social/profile/ProgressionBarWithProfile");
+    ASSERT_NE(remade, nullptr);
+    ui->DoUpdate({});
+    EXPECT_EQ(tabsShown(*remade), 0);
 }
 
 // A menu kept between showings takes a turn of the screen while it is away, so that it opens in the new shape.
