@@ -57,8 +57,9 @@ void CorvaneCardAtlasLoaderLogic::SetCardImage(KivoCard& card, KivoCard::Side si
     if (!definition) return;
     std::string name = definition->resourceName;
     if (side == KivoCard::Side::Front) {
-        const KivoCard::Rank rank = FaceRankFor(card.rank);
-        name = FaceImageName(name, card.suit, rank, IsMarkedAsTrump(card.suit, rank, TrumpSuitForMarking()));
+        // A two to eight borrows a dealt face but is no trump card: it keeps that face's plain art.
+        name = FaceImageName(name, card.suit, FaceRankFor(card.rank),
+                             IsMarkedAsTrump(card.suit, card.rank, TrumpSuitForMarking()));
     }
     if (!ApplySprite(card, side, name, widthHeightRatio, height))
         KivoLogger::LogErrorFormatAsException("SetCardImage FAILED: missing card path {0}, skipped", name);

@@ -10,8 +10,14 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/rules/model/CorvaneModelRound.h"
 #include "game/table/CorvaneCardLoader.h"
 #include "support/CardCatalogueFixture.h"
+#include "support/FourSeats.h"
 #include "support/SharedHost.h"
 #include "support/Testing.h"
 
@@ -77,6 +83,41 @@ TEST_F(GameCardAtlasTest, TwosToEightsShowNineToAceInTurnWithoutAnError) {
         EXPECT_FLOAT_EQ(card->cardComponents.filter->uv(0)[0].x, expected.x) << int(rank);
         EXPECT_FLOAT_EQ(card->cardComponents.filter->uv(0)[2].y, expected.y + expected.height) << int(rank);
     }
+}
+
+// Once trump is made the dealt faces of its suit show their trump art; a two to eight borrows a dealt
+// face but is no trump card, so it keeps the plain art of the face it borrows.
+TEST_F(GameCardAtlasTest, AnUndealtCardOfTheTrumpSuitBorrowsThePlainFace) {
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    SeatFourPlayers(*logic);
+    Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(11, CorvaneDeal::BotsDifficulty::Normal), false);
+    ASSERT_TRUE(logic->round());
+    logic->round()->SetTrumpSuit(CorvaneCard::SUIT_CLUBS);
+
+    auto face = options->GetCardFaceForIdOrDefault(9);
+    CorvaneCardLoader loader;
+    loader.cardDefaultMaterial = material;
+    loader.Init(Vector2(102, 152), Vector2(102, 152));
+    loader.loaderLogic->Configure(face.get(), back.get(), shadow.get(), nullptr, nullptr);
+    const auto& atlas = loader.loaderLogic->cardAtlas;
+    auto frontCorner = [&](Rank rank) {
+        auto* card = Node::Create("card")->AddComponent<KivoCard>();
+        card->Init(rank, Suit::Clubs);
+        loader.loaderLogic->CreateCard(*card, face.get(), back.get(), 0.67f, 1);
+        return card->cardComponents.filter->uv(0)[0];
+    };
+    auto corner = [&](Rank rank, const char* suffix) {
+        const Rect r =
+            atlas.Item(KivoCardLoaderLogic::FormatCardFaceName(Suit::Clubs, rank, face->resourceName) + suffix)
+                ->spriteRect;
+        return Vector2(r.x, r.y);
+    };
+    ASSERT_FALSE(corner(Rank::Nine, "") == corner(Rank::Nine, "_T"));
+    for (Rank rank : {Rank::Nine, Rank::Ace}) EXPECT_TRUE(frontCorner(rank) == corner(rank, "_T")) << int(rank);
+    const std::pair<Rank, Rank> undealt[] = {{Rank::Two, Rank::Nine}, {Rank::Seven, Rank::Ace}};
+    for (auto [rank, shown] : undealt) EXPECT_TRUE(frontCorner(rank) == corner(shown, "")) << int(rank);
+    SceneManager::instance().Reset();
 }
 
 }  // namespace
