@@ -238,7 +238,8 @@ void CorvaneUIManager::OnMidGameScoreButtonPressed() {
     CorvaneGameLogic* logic = gameLogic();
     if (logic && logic->IsGameCompleted()) {
         ShowResultsMenu(false, false);
-        if (gameResultsController) gameResultsController->OnPageButtonDown(false);
+        // The results open at the trophy: the score button turns them to the page of the scores.
+        if (gameResultsController) gameResultsController->OnPageButtonDown(true);
     } else if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::midGameScorePopupPath); !path.empty()) {
         if (auto* score = InstantiateMultiLayoutUI<CorvaneMidGameScoreController>(path)) {
             const int round = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 1;

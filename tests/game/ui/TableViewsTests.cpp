@@ -4,6 +4,7 @@
 // one never outlives it.
 #include <gtest/gtest.h>
 
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include <filesystem>
@@ -39,7 +40,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/results/CorvaneGameResultsController.h"
+#include "game/results/CorvaneGameResultsElements.h"
+#include "game/rules/model/CorvaneUtil.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneBiddingPipController.h"
@@ -838,6 +846,45 @@ TEST_F(GameUIManagerTest, AClosedDailyChallengesMenuOpensInTheShapeTheScreenTurn
         const int want = int(size.x > size.y ? LayoutOrientations::Landscape : LayoutOrientations::Portrait);
         EXPECT_TRUE(shown->layoutType().orientation & want) << size.x << "x" << size.y;
     }
+}
+
+// The header's score button of a game that is over opens the game's results at the page of the scores.
+TEST(FinishedGameScoreButton, OpensTheGameResultsAtTheScoresPage) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Camera::SetScreenSize(720, 1280);
+    CorvaneUtil::SetRandomSeed(7);
+    Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    Node::Create("Tweens")->AddComponent<KivoTweenManager>()->DoFirstUpdate();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<CorvaneUIManager>();
+    ui->wrenPrefabDefs = DataAsset::Load<CorvaneLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    SeatFourPlayers(*logic);
+    Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(606, CorvaneDeal::BotsDifficulty::Normal), false);
+    ASSERT_TRUE(logic->playerLogicState);
+    logic->playerLogicState->isCurrentGameInForfeitedState = true;
+    ASSERT_TRUE(logic->IsGameCompleted());
+    {
+        ExpectErrors noTray("The Cross Promo Tray is null");
+        ui->OnMidGameScoreButtonPressed();
+    }
+    ASSERT_TRUE(ui->gameResultsController);
+    int layouts = 0;
+    ui->gameResultsController->ForEachLayout([&](CorvaneGameResultsElements& e) {
+        ++layouts;
+        ASSERT_TRUE(e.pageOne && e.pageTwo);
+        EXPECT_TRUE(e.pageOne->activeSelf());
+        EXPECT_FALSE(e.pageTwo->activeSelf());
+    });
+    EXPECT_GT(layouts, 0);
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
 
 TEST_F(GameUIManagerTest, FixedAnswersAndViewportConversion) {
