@@ -238,7 +238,12 @@ void CorvanePlayerBubble::Hide(bool animate) {
     auto plain = [this] {
         ResetPlayerBubble();
         node().SetActive(false);
-        emoteTweenSequence = {};
+        // Ended, not just let go: its timers would close whatever the seat shows next, and its
+        // request's callback would never run.
+        if (Shared<KivoTweenSequenceController> sequence = std::move(emoteTweenSequence)) {
+            emoteTweenSequence = {};
+            sequence->CancelSequence(false, false);
+        }
         shouldBeShowing = false;
     };
     if (animate && outAnim && emoteAnimation) {

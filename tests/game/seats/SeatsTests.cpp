@@ -576,6 +576,39 @@ TEST_F(SeatsTest, APersistentEmoteStaysUntilClearedAndABidWidensOnlyTheShownLayo
     }
 }
 
+// Hiding a seat's bubble ends the emote it was showing: that emote's timers must not later close a bid
+// the seat shows next.
+TEST_F(SeatsTest, AHiddenEmoteNeverClosesTheBidShownAfterIt) {
+    auto* bubbles = Make<CorvanePlayerBubblesController>("game/seats/Bubbles");
+    ASSERT_NE(bubbles, nullptr);
+    CorvanePlayerBubble* bubble = bubbles->GetActiveBubble(0);
+    Shared<Sprite> known = bubble->emoteImage->sprite();
+    Node::Create("Emotes", root)->AddComponent<CorvaneEmoteManager>();
+    auto* pictures = Node::Create("Bundles", root)->AddComponent<OnePictureBundles>();
+    pictures->picture = known->texture();
+    pictures->name = "img_emote_1004";
+    int finished = 0;
+    auto emote = CorvaneEmoteRequest::GetDefaultRequest(1004);
+    emote->duration = 1;
+    emote->WithAudioIf(false);
+    emote->WithEmoteFinishedShowingCallback(Delegate<void()>::Unowned([&] { ++finished; }));
+    for (bool animate : {false, true}) {
+        SCOPED_TRACE(animate ? "animated" : "at once");
+        ASSERT_TRUE(bubble->TryPlayEmote(emote));
+        bubble->PlayQueuedGameSpecificEmote();
+        Tick(0.5f);
+        bubble->Hide(animate);
+        Tick(0.3f);
+        EXPECT_FALSE(bubble->node().activeSelf());
+        bubble->ShowBidText("Pass");
+        Tick(2);  // well past the hidden emote's own end
+        EXPECT_TRUE(bubble->node().activeSelf()) << "the bid still shows";
+        EXPECT_TRUE(bubble->shouldBeShowing);
+        EXPECT_EQ(bubble->emoteText->text(), "Pass");
+    }
+    EXPECT_EQ(finished, 2) << "each hidden emote is over once";
+}
+
 // ---- the partnerships' entrance
 
 TEST_F(SeatsTest, TheEntranceGathersTheSeatsInTheirBoxesThenFliesThemHomeOpponentsFirst) {
