@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/base/Des.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
 #include "engine/base/OrderedMap.h"
@@ -86,6 +87,23 @@ void TaskFrame(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(TaskFrame)->Arg(1000);
+
+// A save's length of text through the cipher: enciphering is one chain of blocks.
+void DesEncrypt(benchmark::State& state) {
+    std::string text(static_cast<size_t>(state.range(0)), '\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i * 7 % 26);
+    for (auto _ : state) benchmark::DoNotOptimize(Des::EncryptCbc(text, "Bench8ky", "Bench8ky"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(DesEncrypt)->Arg(64 << 10);
+
+void DesDecrypt(benchmark::State& state) {
+    std::string text(static_cast<size_t>(state.range(0)), 'x');
+    const std::string cipher = Des::EncryptCbc(text, "Bench8ky", "Bench8ky");
+    for (auto _ : state) benchmark::DoNotOptimize(Des::DecryptCbc(cipher, "Bench8ky", "Bench8ky"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(DesDecrypt)->Arg(64 << 10);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -102,6 +102,10 @@ inline uint64_t FinalPermute(uint64_t x) {
 // order enciphering uses them and in the reverse.
 struct Schedule {
     uint32_t kx[16], ky[16], dx[16], dy[16];
+    // Enciphering keeps each new half with its next round key already mixed in (see `Step`): `mix`
+    // is what turns the half two rounds back into the one it stands beside, `kt` the odd groups'
+    // key as it meets that mixed half, `m0` and `m15` the mixes of the first and last rounds.
+    uint32_t mix[17], kt[16], m0, m15;
 
     explicit Schedule(std::string_view key) {
         uint64_t k = 0;
@@ -121,6 +125,15 @@ struct Schedule {
             kx[r] = dx[15 - r] = part[0] | part[2] << 24 | part[4] << 16 | part[6] << 8;
             ky[r] = dy[15 - r] = part[1] | part[3] << 24 | part[5] << 16 | part[7] << 8;
         }
+        uint32_t m[18] = {};  // m[i + 1] goes with round i; none before the first or after the last
+        for (int r = 0; r < 16; ++r) {
+            m[r + 1] = std::rotl(kx[r], 27);
+            kt[r] = ky[r] ^ std::rotl(kx[r], 4);
+        }
+        for (int r = 0; r < 16; ++r) mix[r + 1] = m[r] ^ m[r + 2];
+        mix[0] = 0;
+        m0 = m[1];
+        m15 = m[16];
     }
 };
 
@@ -151,12 +164,35 @@ inline uint32_t F(const uint32_t (&sp)[8][256], uint32_t r, uint32_t kx, uint32_
     return (a ^ b) ^ (c ^ d);
 }
 
-// Two rounds a step, each half taking its turn, so that no round moves the halves.
-inline void Rounds(const Tables& t, const uint32_t (&kx)[16], const uint32_t (&ky)[16], uint32_t& l, uint32_t& r) {
+// One enciphering round on halves held as R ^ m, m being the round key's even groups turned back
+// through the rotation that reads them: R itself never appears, so the key costs no step between
+// one round's lookups and the next. `x` is this round's half, `p` the half two rounds back with
+// the mix that makes it the next one's. The boxes are joined in the order their inputs arrive:
+// those of the key-free word first, with `p`, and the one read by a shift last.
+inline uint32_t Step(const uint32_t (&sp)[8][256], uint32_t x, uint32_t p, uint32_t kt) {
+    const uint32_t u = std::rotr(x, 27), t = std::rotr(x, 23) ^ kt;
+    uint32_t e1 = p ^ sp[0][u & 0xFF], e2 = sp[6][(u >> 8) & 0xFF] ^ sp[2][u >> 24];
+#if defined(__GNUC__)
+    asm("" : "+r"(e1), "+r"(e2));
+#endif
+    uint32_t e = e1 ^ e2, f1 = sp[1][t & 0xFF] ^ sp[7][(t >> 8) & 0xFF], f2 = sp[4][(u >> 16) & 0xFF] ^ sp[3][t >> 24];
+#if defined(__GNUC__)
+    asm("" : "+r"(e), "+r"(f1), "+r"(f2));
+#endif
+    uint32_t g1 = e ^ f1, g2 = f2 ^ sp[5][(t >> 16) & 0xFF];
+#if defined(__GNUC__)
+    asm("" : "+r"(g1), "+r"(g2));
+#endif
+    return g1 ^ g2;
+}
+
+// Two rounds a step, each half taking its turn, so that no round moves the halves. `a` comes in as
+// L, `b` as R ^ m0; out come R16 and R15 ^ m15.
+inline void Rounds(const Tables& t, const Schedule& ks, uint32_t& a, uint32_t& b) {
 #pragma GCC unroll 8
     for (int round = 0; round < 16; round += 2) {
-        l ^= F(t.sp, r, kx[round], ky[round]);
-        r ^= F(t.sp, l, kx[round + 1], ky[round + 1]);
+        a = Step(t.sp, b, a ^ ks.mix[round + 1], ks.kt[round]);
+        b = Step(t.sp, a, b ^ ks.mix[round + 2], ks.kt[round + 1]);
     }
 }
 
@@ -211,14 +247,18 @@ void AppendEncryptCbc(std::string& whole, std::string_view plain, std::string_vi
     std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
     // The chain is kept as the rounds leave it, before the final permutation: the initial one
     // undoes that, and it spreads over XOR, so each block's permutations lie beside the chain of
-    // rounds rather than on it.
-    uint64_t chain = InitialPermute(Load(iv.data()));
+    // rounds rather than on it. Its low half stays as the rounds leave it too, mixed with the last
+    // round's key, which the next block's first mix takes out.
+    const uint64_t first = InitialPermute(Load(iv.data()));
+    uint32_t hi = static_cast<uint32_t>(first >> 32), lo = static_cast<uint32_t>(first) ^ ks.m15;
+    const uint32_t loMix = ks.m15 ^ ks.m0;
     for (size_t i = 0; i < out.size(); i += 8) {
-        uint64_t x = InitialPermute(Load(out.data() + i)) ^ chain;
-        uint32_t l = static_cast<uint32_t>(x >> 32), r = static_cast<uint32_t>(x);
-        Rounds(t, ks.kx, ks.ky, l, r);
-        chain = static_cast<uint64_t>(r) << 32 | l;
-        Store(out.data() + i, FinalPermute(chain));
+        const uint64_t x = InitialPermute(Load(out.data() + i));
+        uint32_t a = static_cast<uint32_t>(x >> 32) ^ hi, b = static_cast<uint32_t>(x) ^ loMix ^ lo;
+        Rounds(t, ks, a, b);
+        hi = b;
+        lo = a;
+        Store(out.data() + i, FinalPermute(static_cast<uint64_t>(hi) << 32 | (lo ^ ks.m15)));
     }
 }
 

@@ -82,7 +82,7 @@ TEST(Des, AppendingAddsTheSameBytes) {
 TEST(Des, AgreesWithTheTlsLibrary) {
     Random random(11);
     for (int round = 0; round < 200; ++round) {
-        std::string k(8, '\0'), v(8, '\0'), text(static_cast<size_t>(random.Range(0, 70)), '\0');
+        std::string k(8, '\0'), v(8, '\0'), text(static_cast<size_t>(random.Range(0, 400)), '\0');
         for (auto* s : {&k, &v, &text})
             for (char& c : *s) c = static_cast<char>(random.Range(0, 256));
         mbedtls_des_context ctx;
@@ -101,7 +101,7 @@ TEST(Des, AgreesWithTheTlsLibrary) {
         ASSERT_EQ(ToHex(cipher), ToHex(expected)) << round;
         ASSERT_EQ(Des::DecryptCbc(cipher, k, v), text) << round;
 
-        unsigned char b64[200];
+        unsigned char b64[600];
         size_t written = 0;
         mbedtls_base64_encode(b64, sizeof b64, &written, reinterpret_cast<const unsigned char*>(text.data()),
                               text.size());
