@@ -11,6 +11,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "cardtable/input/KivoTouchCardGroup.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
@@ -195,6 +196,30 @@ TEST_F(TableTest, AShortPlayfieldPullsTheTopAndBottomTrickSpotsTogether) {
     CorvanePlayfieldLayoutValues roomy;
     p.GetTrickCenterLayoutValues(Rect{-270, -600, 540, 1200}, roomy);
     EXPECT_FLOAT_EQ(roomy.trickOffsetY, 250);
+}
+
+// The rail of the mode the player chose is the only one drawn, and it is the one laid round the
+// table; the next layout after the setting changes follows it.
+TEST_F(TableTest, OnlyTheRailOfTheChosenModeShowsAndTheNextLayoutFollowsTheSetting) {
+    auto* gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+    KivoUserSettings* settings = gm->baseSettings();
+    ASSERT_TRUE(settings);
+    CorvaneBackgroundBorder* normal = table->backgroundBorder();
+    CorvaneBackgroundBorder* dark = table->backgroundBorderDarkMode();
+    ASSERT_TRUE(normal && normal->spriteRenderer && dark && dark->spriteRenderer);
+    for (bool darkMode : {true, false}) {
+        SCOPED_TRACE(darkMode);
+        settings->isDarkModeEnabled = darkMode;
+        // Each rail stands somewhere else until it is laid out.
+        for (auto* rail : {normal, dark}) rail->transform().setLocalPosition({1234, 1234, 0});
+        ASSERT_TRUE(table->UpdatePlayfield());
+        EXPECT_EQ(normal->spriteRenderer->enabled(), !darkMode);
+        EXPECT_EQ(dark->spriteRenderer->enabled(), darkMode);
+        const Rect area = positioner()->GetBorderAreaRect();
+        CorvaneBackgroundBorder* shown = darkMode ? dark : normal;
+        EXPECT_FLOAT_EQ(shown->transform().localPosition().x, area.x + area.width / 2);
+        EXPECT_FLOAT_EQ(shown->transform().localPosition().y, area.y + area.height / 2);
+    }
 }
 
 TEST_F(TableTest, AnchorsAreZeroOnAnAxisWithoutExtent) {
