@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneAudioHooks.h"
+#include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -567,14 +570,49 @@ TEST_F(TableTest, HandsSortTrumpsFirstWithTheBowersOnTop) {
         {Rank::Nine, Suit::Diamonds, Rank::King, Suit::Clubs, true, false},  // Diamonds before Clubs
         {Rank::Nine, Suit::Spades, Rank::Ace, Suit::Spades, false},          // high cards first
     };
-    auto* gm = CorvaneGameManager::AsGM();
-    const bool lowFirst = gm ? gm->gameSettings().isSortingLowFirst : true;
-    for (const auto& c : cases) {
-        const int v = hand->CompareCardsForSorting(*DeckCard(*table, c.ar, c.as), *DeckCard(*table, c.br, c.bs));
-        const bool aFirst = v < 0;
-        EXPECT_EQ(aFirst, lowFirst && c.flipsWhenLowFirst ? !c.aFirstHighFirst : c.aFirstHighFirst)
-            << EnumName(c.ar) << EnumName(c.as) << " vs " << EnumName(c.br) << EnumName(c.bs);
+    auto* gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+    for (bool lowFirst : {true, false}) {
+        gm->gameSettings().isSortingLowFirst = lowFirst;
+        for (const auto& c : cases) {
+            const int v = hand->CompareCardsForSorting(*DeckCard(*table, c.ar, c.as), *DeckCard(*table, c.br, c.bs));
+            const bool aFirst = v < 0;
+            EXPECT_EQ(aFirst, lowFirst && c.flipsWhenLowFirst ? !c.aFirstHighFirst : c.aFirstHighFirst)
+                << (lowFirst ? "low first: " : "high first: ") << EnumName(c.ar) << EnumName(c.as) << " vs "
+                << EnumName(c.br) << EnumName(c.bs);
+        }
     }
+}
+
+// Each sort that moves the user's cards plays the next of the sorting sounds; one that moves
+// nothing is silent.
+TEST_F(TableTest, EachSortThatMovesTheUsersCardsPlaysTheNextSortingSound) {
+    auto* audio = Node::Create("Audio")->AddComponent<CorvaneAudioManager>();
+    audio->audioHooks = DataAsset::Load<CorvaneAudioHooks>("audio/CorvaneAudioHooks");
+    ASSERT_TRUE(audio->audioHooks);
+    const auto& sounds = audio->audioHooks->biddingCardsSorting;
+    ASSERT_GE(sounds.size(), 2u);
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* hand = table->handStacks()[0].get();
+    ASSERT_TRUE(hand->IsHumanPlayer());
+    ASSERT_GE(hand->count(), 2);
+    // The one sorting sound a sort played, or -1 for none.
+    auto sortAndHear = [&](bool reverseFirst) {
+        if (reverseFirst) std::reverse(hand->cards.begin(), hand->cards.end());
+        audio->hookRequests.clear();
+        hand->SortHand(false);
+        int heard = -1, count = 0;
+        for (size_t i = 0; i < sounds.size(); ++i) {
+            auto it = audio->hookRequests.find(const_cast<KivoAudioHook*>(&sounds[i]));
+            if (it != audio->hookRequests.end() && !it->second.empty()) heard = int(i), ++count;
+        }
+        return count > 1 ? -2 : heard;
+    };
+    sortAndHear(false);
+    EXPECT_EQ(sortAndHear(false), -1) << "a sort that moves nothing is silent";
+    const int first = sortAndHear(true), second = sortAndHear(true);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(second, (first + 1) % int(sounds.size()));
 }
 
 TEST_F(TableTest, InTheSecondBiddingRoundJacksLeadTheirSuitAndTheUpcardsSuitIsPlain) {
