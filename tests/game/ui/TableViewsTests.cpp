@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/results/CorvaneGameResultsElements.h"
+#include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingController.h"
@@ -97,7 +100,7 @@ class TableViewsTest : public ::testing::Test {
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
-        Node::Create("GameManager")->AddComponent<ViewsTestGameManager>();
+        MakeGameManager();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
         ui = root->AddComponent<TestUIManager>();
@@ -108,6 +111,7 @@ class TableViewsTest : public ::testing::Test {
         Resources::SetRoots({"content", "build/content"});
         ContentLoader::instance().Reload();
     }
+    virtual void MakeGameManager() { Node::Create("GameManager")->AddComponent<ViewsTestGameManager>(); }
     void Tick(float seconds, float step = 0.05f, bool updateViews = true) {
         for (float t = 0; t < seconds; t += step) {
             Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
@@ -205,6 +209,57 @@ TEST_F(TableViewsTest, ShownWithoutDataTheBiddingViewSaysSoAndOpensInRoundOne) {
     ExpectError("Bidding UI Controller was shown before SetData() was called");
     view->ViewWillBeShown();
     EXPECT_TRUE(view->currentlyDisplayedElement()->orderUpGroup->activeSelf());
+}
+
+// The bidding view with a dealt round, which it finds through the game's own manager.
+class BiddingRoundViewTest : public TableViewsTest {
+  protected:
+    void MakeGameManager() override {
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        SeatFourPlayers(*logic);
+        Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+    }
+    CorvaneGameLogic* logic = nullptr;
+};
+
+// Round one names the upcard's suit and lights the jack's mark only for a jack; round two offers
+// the three other suits, Spades, Diamonds, Clubs and Hearts in that order less the upcard's.
+TEST_F(BiddingRoundViewTest, RoundOneNamesTheUpcardAndRoundTwoOffersTheOtherSuitsInOrder) {
+    using S = KivoCard::Suit;
+    const std::map<int, std::vector<S>> offeredFor = {{int(S::Spades), {S::Diamonds, S::Clubs, S::Hearts}},
+                                                      {int(S::Diamonds), {S::Spades, S::Clubs, S::Hearts}},
+                                                      {int(S::Clubs), {S::Spades, S::Diamonds, S::Hearts}},
+                                                      {int(S::Hearts), {S::Spades, S::Diamonds, S::Clubs}}};
+    std::set<int> upcardSuits;
+    bool sawJack = false;
+    for (int seed = 1; seed <= 40 && (upcardSuits.size() < 4 || !sawJack); ++seed) {
+        logic->DealGame(CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal), false);
+        ASSERT_TRUE(logic->round() && logic->round()->GetUpcard());
+        const CorvaneCard upcard = *logic->round()->GetUpcard();
+        upcardSuits.insert(upcard.suit);
+        sawJack = sawJack || upcard.rank == 11;
+        SCOPED_TRACE(upcard.ToString());
+        for (int bidIndex : {0, 4}) {
+            auto* view = Make<CorvaneBiddingController>("game/ui/BiddingView");
+            ASSERT_NE(view, nullptr);
+            view->SetData(0, bidIndex, false);
+            view->ViewWillBeShown();
+            CorvaneBiddingElements* layout = view->currentlyDisplayedElement();
+            EXPECT_EQ(layout->highJackHighlight->activeSelf(), bidIndex == 0 && upcard.rank == 11);
+            if (bidIndex == 0) {
+                const std::string suit = EnumName(static_cast<S>(upcard.suit));
+                EXPECT_EQ(layout->orderUpHeaderText->text(), "Make " + suit + " trump?");
+                EXPECT_EQ(int(layout->orderUpBidButtonController->GetSuit()), upcard.suit);
+            } else {
+                std::vector<S> offered;
+                for (auto& button : layout->selectTrumpBidButtonControllers) offered.push_back(button->GetSuit());
+                EXPECT_EQ(offered, offeredFor.at(upcard.suit));
+            }
+            Destroy(&view->node());
+        }
+    }
+    EXPECT_EQ(upcardSuits.size(), 4u) << "the deals tried turned up too few suits";
+    EXPECT_TRUE(sawJack) << "the deals tried turned up no jack";
 }
 
 // ---- going alone
