@@ -3,9 +3,9 @@
 #include <cpuid.h>
 #include <immintrin.h>
 #include <mbedtls/md.h>
-#include <mbedtls/sha256.h>
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -45,14 +45,50 @@ constexpr uint32_t kRoundConstants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-// Without the instructions, the TLS library's rounds, which keep the state in the same order.
+// Without the instructions: the rounds written out, each sigma as three nested rotations (two moves
+// fewer than three apart) and the majority from the XOR the round before made. Next to the TLS
+// library's rounds it takes about a quarter fewer instructions a block.
 void CompressPortable(uint32_t state[8], const uint8_t* data, size_t blocks) {
-    mbedtls_sha256_context context;
-    mbedtls_sha256_init(&context);
-    std::memcpy(context.state, state, sizeof context.state);
-    for (; blocks > 0; --blocks, data += 64) mbedtls_internal_sha256_process(&context, data);
-    std::memcpy(state, context.state, sizeof context.state);
-    mbedtls_sha256_free(&context);
+    for (; blocks > 0; --blocks, data += 64) {
+        uint32_t w[16];
+        for (int i = 0; i < 16; ++i) {
+            uint32_t v;
+            std::memcpy(&v, data + 4 * i, 4);
+            w[i] = __builtin_bswap32(v);
+        }
+        uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4], f = state[5], g = state[6],
+                 h = state[7];
+        uint32_t bc = b ^ c;
+#pragma clang loop unroll(full)
+        for (int i = 0; i < 64; ++i) {
+            if (i >= 16) {
+                const uint32_t w15 = w[(i + 1) & 15], w2 = w[(i + 14) & 15];
+                w[i & 15] += (std::rotr(w2 ^ std::rotr(w2, 2), 17) ^ (w2 >> 10)) + w[(i + 9) & 15] +
+                             (std::rotr(w15 ^ std::rotr(w15, 11), 7) ^ (w15 >> 3));
+            }
+            const uint32_t t1 = h + std::rotr(e ^ std::rotr(e ^ std::rotr(e, 14), 5), 6) + (g ^ (e & (f ^ g))) +
+                                kRoundConstants[i] + w[i & 15];
+            const uint32_t ab = a ^ b;
+            const uint32_t t2 = std::rotr(a ^ std::rotr(a ^ std::rotr(a, 9), 11), 2) + ((ab & bc) ^ b);
+            bc = ab;
+            h = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
+        state[4] += e;
+        state[5] += f;
+        state[6] += g;
+        state[7] += h;
+    }
 }
 
 // The state is kept as the instructions want it: ABEF in one register, CDGH in the other.

@@ -35,7 +35,7 @@ class Sha256Hasher {
     /// The digest of what was fed so far; the hasher can go on being fed.
     std::array<uint8_t, 32> Digest() const;
 
-    /// Whether the SHA instructions are in use; switching them off (tests) takes the TLS library's rounds.
+    /// Whether the SHA instructions are in use; switching them off (tests) takes the portable rounds.
     static bool UsesShaInstructions();
     static void SetShaInstructionsAllowed(bool allowed);
 
