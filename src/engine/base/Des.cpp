@@ -170,6 +170,11 @@ inline uint32_t F(const uint32_t (&sp)[8][256], uint32_t r, uint32_t kx, uint32_
 // the mix that makes it the next one's. The boxes are joined in the order their inputs arrive:
 // those of the key-free word first, with `p`, and the one read by a shift last.
 inline uint32_t Step(const uint32_t (&sp)[8][256], uint32_t x, uint32_t p, uint32_t kt) {
+    // `p` is made whole before the lookups land: left to itself, the compiler adds its key after
+    // them, a step more on the chain and an instruction more a round.
+#if defined(__GNUC__)
+    asm("" : "+r"(p));
+#endif
     const uint32_t u = std::rotr(x, 27), t = std::rotr(x, 23) ^ kt;
     uint32_t e1 = p ^ sp[0][u & 0xFF], e2 = sp[6][(u >> 8) & 0xFF] ^ sp[2][u >> 24];
 #if defined(__GNUC__)
