@@ -115,8 +115,9 @@ void TavoPodiumCompetitionEventInstance::AwardPointsForMetObjective(int points) 
 
 void TavoPodiumCompetitionEventInstance::DoUpdate(const KivoTimeVals& timeVals) {
     TavoDynamicEventInstanceBase::DoUpdate(timeVals);
-    // Asked every frame: one look-up of the clock answers both whether it is trusted and the time.
-    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    // Asked every frame: one look-up of the clock, without a handle copied for it, answers both whether
+    // it is trusted and the time.
+    KivoServerTimeManager* time = KivoServerTimeManager::current();
     if (!time || !time->IsServerTimeAvailableAndTrusted()) return;
     const int64_t ticks = time->currentTime().ticks();
     if (ticks - lastBotRequestTimestamp < timeBetweenBotRequestCheckedMs) return;

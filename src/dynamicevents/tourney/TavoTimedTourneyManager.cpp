@@ -45,7 +45,7 @@
 
 namespace {
 KivoGameLogic* Logic() {
-    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
     return game ? game->gameLogicBase() : nullptr;
 }
 }  // namespace

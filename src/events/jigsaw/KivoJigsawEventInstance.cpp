@@ -440,7 +440,7 @@ float KivoJigsawEventInstance::GetEventProgressPercentage() const {
 bool KivoJigsawEventInstance::ShouldShowPlayfieldButtonDuringSuppression() const {
     // Asked at every frame while new users' features are held back: the manager looked up once, and
     // the flag before whether the feature is on and the deal.
-    Ref<KivoJigsawEventsManager> manager = KivoJigsawEventsManager::instance();
+    KivoJigsawEventsManager* manager = KivoJigsawEventsManager::current();
     return manager && manager->hasViewedPuzzleMenu && manager->IsFeatureEnabled() && manager->IsPlayingEventDeal();
 }
 

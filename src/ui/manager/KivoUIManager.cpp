@@ -143,7 +143,7 @@ void KivoUIManager::LoadFirebaseRemoteConfigData() {
 }
 
 KivoGameLogic* KivoUIManager::gameLogic() const {
-    KivoGameManagerBase* gm = KivoGameManagerBase::instance().get();
+    KivoGameManagerBase* gm = KivoGameManagerBase::current();
     return gm ? gm->gameLogicBase() : nullptr;
 }
 
@@ -248,7 +248,7 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
     if (timedEventToolbar && timedEventToolbar->node().activeSelf()) timedEventToolbar->DoUpdate(timeVals);
     if (weeklyEventsPlayfieldButton) weeklyEventsPlayfieldButton->DoUpdate(timeVals);
     // The hub looked up once: whether its feature is available is the same question of it.
-    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance(); hub && hub->IsFeatureEnabled())
+    if (KivoEventsHubManager* hub = KivoEventsHubManager::current(); hub && hub->IsFeatureEnabled())
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) button->DoUpdate(timeVals);
     if (KivoPlayMenuHeaderManager::FeatureIsSupported()) KivoPlayMenuHeaderManager::instance()->DoUpdate(timeVals);
     FollowBottomBarHeight();
@@ -295,15 +295,15 @@ void KivoUIManager::UnsubscribeFromScreenSizeChanged(const OnScreenSizeChangedCa
 // ---- heights
 
 float KivoUIManager::GetBottomBarHeight() {
-    // Asked every frame at the table: each bar and manager is checked for life once, then used bare.
+    // Asked every frame at the table: each bar and manager is checked for life once, then used bare,
+    // without a handle copied for it.
     KivoToolbarController* bar = toolBar.get();
     float h = bar ? bar->GetHeight() : 0.0f;
-    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
+    if (KivoTimedEventLibraryManager* library = KivoTimedEventLibraryManager::current())
         if (KivoTimedEventToolbarController* timed = timedEventToolbar.get(); timed && library->ShouldShowToolbar())
             h += timed->GetHeight() + timed->GetToolbarOffset();
     // The hub looked up once: whether its feature is available is the same question of it.
-    Ref<KivoEventsHubManager> hubRef = KivoEventsHubManager::instance();
-    KivoEventsHubManager* hub = hubRef.get();
+    KivoEventsHubManager* hub = KivoEventsHubManager::current();
     KivoEventsPlayfieldButtonController* button =
         hub && hub->IsFeatureEnabled() ? hub->eventsPlayfieldButton() : nullptr;
     if (button && hub->ShouldShowPlayfieldButton()) {
@@ -354,7 +354,7 @@ void KivoUIManager::OnBottomBarHeightChanged() {
 void KivoUIManager::FollowBottomBarHeight() {
     // The hub is looked up only when neither bar of our own is there to follow.
     if (!timedEventToolbar && !weeklyEventsPlayfieldButton) {
-        Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+        KivoEventsHubManager* hub = KivoEventsHubManager::current();
         if (!hub || !hub->eventsPlayfieldButton()) return;
     }
     KivoGameLogic* logic = gameLogic();
@@ -365,8 +365,7 @@ void KivoUIManager::FollowBottomBarHeight() {
     if (!logic->IsGameInProgress() || logic->gameState() == KivoGameLogic::State::Dealing ||
         logic->cardsWaitingToAnimate || logic->IsDoingWinningSequence())
         return;
-    if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance(); input && input->IsTouchingCardGroup())
-        return;
+    if (KivoTouchInputManager* input = KivoTouchInputManager::current(); input && input->IsTouchingCardGroup()) return;
     if (std::fabs(GetBottomBarHeight() - positioner->laidOutBottomBarHeight) < 0.5f) return;
     logic->HandleScreenSizeChanged();
 }

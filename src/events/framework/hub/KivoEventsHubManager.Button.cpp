@@ -58,9 +58,10 @@ bool KivoEventsHubManager::ShouldShowPlayfieldButton() {
     if (!button) return false;
     const Shared<KivoIEventInstance>& shown = button->eventToShow();
     if (!shown) return false;
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    // The table asks this at most of its frames: the game manager is taken without a handle copied
+    // for it, and the two flags are asked before the clock.
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
     const bool existingUser = game && game->isExistingUser;
-    // The two flags before the clock: the table asks this at most of its frames.
     if (!existingUser && !shown->ShouldShowPlayfieldButtonDuringSuppression() &&
         KivoDateTime::Now() < suppressFeaturesDate_)
         return false;

@@ -605,8 +605,9 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
     if (!e || !e->currentButtonParent || !e->timedEventPlayfieldButtonContainer) return;
     Vector2 shift{0, 0};
-    // Asked every frame: the hub is looked up once, and its feature asked of it as IsFeatureAvailable would.
-    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    // Asked every frame: the hub is looked up once, without a handle copied for it, and its feature asked
+    // of it as IsFeatureAvailable would.
+    KivoEventsHubManager* hub = KivoEventsHubManager::current();
     KivoEventsPlayfieldButtonController* button =
         hub && hub->IsFeatureEnabled() ? hub->eventsPlayfieldButton() : nullptr;
     bool visible = false;
