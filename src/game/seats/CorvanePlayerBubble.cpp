@@ -155,7 +155,7 @@ void CorvanePlayerBubble::PlayQueuedGameSpecificEmote() {
         emoteTweenSequence->AddTweener(
             MakeShared<KivoGenericTweener>(shown + ClipLengthOf(outAnim), Delegate<void()>(this, [this] {
                                                node().SetActive(false);
-                                               emoteTweenSequence = {};
+                                               ReleaseEndedTweenSequence();
                                                shouldBeShowing = false;
                                            })));
         if (!request->emoteFinishedShowingCallback.empty())

@@ -164,7 +164,7 @@ void TavoPlayerBubble::PlayQueuedEmote() {
     sequence->AddTweener(MakeShared<KivoGenericTweener>(shown, Delegate<void()>(this, [this] { QueueClip(outAnim); })));
     auto hide = MakeShared<KivoGenericTweener>(shown + ClipLength(outAnim), Delegate<void()>(this, [this] {
                                                    node().SetActive(false);
-                                                   emoteTweenSequence = {};
+                                                   ReleaseEndedTweenSequence();
                                                    shouldBeShowing = false;
                                                }));
     if (!request->emoteFinishedShowingCallback.empty()) {
@@ -217,6 +217,11 @@ void TavoPlayerBubble::ShowText(const std::string& text) {
     if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
         game->ResetFrameRateLimiterTimer(ClipLength(inAnim));
     shouldBeShowing = true;
+}
+
+void TavoPlayerBubble::ReleaseEndedTweenSequence() {
+    endedTweenSequence_ = std::move(emoteTweenSequence);
+    emoteTweenSequence = {};
 }
 
 void TavoPlayerBubble::Hide() {

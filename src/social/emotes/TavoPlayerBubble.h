@@ -62,6 +62,12 @@ class TavoPlayerBubble : public Behaviour, public TavoIEmoteMenuBlockedUI {
     void QueueClip(const Shared<AnimationClip>& clip);
     static float ClipLength(const Shared<AnimationClip>& clip);
     void StopFrameTimer();
+    /// Lets the shown emote's sequence go from inside its last step. The sequence still has to see
+    /// that step end, finish and call back, so it is kept until the next one is let go.
+    void ReleaseEndedTweenSequence();
+
+  private:
+    Shared<KivoTweenSequenceController> endedTweenSequence_;
 };
 
 /// One layout's bubbles, indexed by seat.

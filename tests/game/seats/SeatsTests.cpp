@@ -609,6 +609,36 @@ TEST_F(SeatsTest, AHiddenEmoteNeverClosesTheBidShownAfterIt) {
     EXPECT_EQ(finished, 2) << "each hidden emote is over once";
 }
 
+// Whoever waits on an emote (the user's menu stays shut while the user's own emote shows) hears from it
+// once it has run its course, whether it is a plain request or the game's.
+TEST_F(SeatsTest, AnEmoteThatRunsItsCourseCallsBackOnce) {
+    auto* bubbles = Make<CorvanePlayerBubblesController>("game/seats/Bubbles");
+    ASSERT_NE(bubbles, nullptr);
+    CorvanePlayerBubble* bubble = bubbles->GetActiveBubble(0);
+    Shared<Sprite> known = bubble->emoteImage->sprite();
+    Node::Create("Emotes", root)->AddComponent<CorvaneEmoteManager>();
+    auto* pictures = Node::Create("Bundles", root)->AddComponent<OnePictureBundles>();
+    pictures->picture = known->texture();
+    pictures->name = "img_emote_1004";
+    for (bool game : {false, true}) {
+        SCOPED_TRACE(game ? "the game's request" : "a plain request");
+        Shared<TavoEmoteRequest> emote = game ? Shared<TavoEmoteRequest>(CorvaneEmoteRequest::GetDefaultRequest(1004))
+                                              : MakeShared<TavoEmoteRequest>(1004, 1.0f, false, false, 0, nullptr);
+        emote->duration = 1;
+        emote->WithAudioIf(false);
+        auto finished = std::make_shared<int>(0);
+        emote->WithEmoteFinishedShowingCallback(Delegate<void()>::Unowned([finished] { ++*finished; }));
+        ASSERT_TRUE(bubble->TryPlayEmote(emote));
+        Tick(0.04f);  // shown on the next frame, by the kind of request
+        EXPECT_TRUE(bubble->shouldBeShowing);
+        EXPECT_EQ(*finished, 0);
+        Tick(3);
+        EXPECT_FALSE(bubble->shouldBeShowing);
+        EXPECT_FALSE(bubble->node().activeSelf());
+        EXPECT_EQ(*finished, 1);
+    }
+}
+
 // ---- the partnerships' entrance
 
 TEST_F(SeatsTest, TheEntranceGathersTheSeatsInTheirBoxesThenFliesThemHomeOpponentsFirst) {
