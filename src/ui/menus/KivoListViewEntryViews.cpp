@@ -398,6 +398,8 @@ void KivoListViewCollabsibleContainer::StopTweens() {
             Shared<KivoTweenerBase> running = std::move(*t);
             running->Remove(false, false);
         }
+    // The stopped tweens never reach their ends, which would have cleared this.
+    isTweenInProgress_ = false;
 }
 
 void KivoListViewCollabsibleContainer::SetArrowRotation(const Vector3& euler) {

@@ -306,6 +306,18 @@ TEST_F(ListViewTest, HidingARowInAnOpenSectionShrinksItAtOnce) {
     EXPECT_FLOAT_EQ(open->layoutElement->minHeight(), open->GetContainerHeight());
     list->ToggleEntrySetting("c", false);
     EXPECT_FLOAT_EQ(shut->layoutElement->minHeight(), 0);
+
+    // Hidden while the section unfolds: it settles at once and its header still answers.
+    list->ToggleEntrySetting("c", true);
+    auto* shutRow = Row<KivoListViewEntryViewHeader>(3);
+    shutRow->button->Press();
+    ASSERT_TRUE(shut->isTweenInProgress());
+    list->ToggleEntrySetting("c", false);
+    EXPECT_FALSE(shut->isTweenInProgress());
+    EXPECT_FLOAT_EQ(shut->layoutElement->minHeight(), shut->GetContainerHeight());
+    Tick(0.05f, 10);
+    shutRow->button->Press();
+    EXPECT_TRUE(shut->isCollapsed);
 }
 
 TEST_F(ListViewTest, DoneBackAndDimmerAllRaiseTheDoneCallback) {
