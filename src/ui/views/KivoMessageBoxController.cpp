@@ -7,6 +7,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
+#include "engine/host/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
@@ -98,9 +99,6 @@ REFLECT(KivoMessageBoxController) {
 }
 
 namespace {
-// The engine has no product-name setting yet.
-constexpr std::string_view PRODUCT_NAME = "Corvane";
-
 void SetActive(const Ref<Node>& n, bool on) {
     if (n) n->SetActive(on);
 }
@@ -387,7 +385,7 @@ void KivoMessageBoxController::Init(const KivoLayout* currentLayout, const KivoL
     KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
     rootGroup = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
     ForEachLayout([](KivoMessageBoxElements& e) { e.Init(); });
-    SetTitle(PRODUCT_NAME);
+    SetTitle(Application::productName());
     ForEachLayout([this](KivoMessageBoxElements& e) {
         if (!e.checkBoxToggle) return;
         e.checkBoxToggle->onValueChanged.RemoveAllListeners();
