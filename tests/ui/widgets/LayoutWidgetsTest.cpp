@@ -1,5 +1,10 @@
+#include <cmath>
+#include <map>
 #include "WidgetTestKit.h"
+
 #include "engine/ui/Image.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "ui/widgets/layout/KivoCarouselScroller.h"
 #include "ui/widgets/layout/KivoDynamicGridGroupLayout.h"
 #include "ui/widgets/layout/KivoFadingScrollbar.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
@@ -112,5 +117,99 @@ TEST_F(LayoutWidgetsTest, FadingScrollbarFadesInHoldsAndFadesOut) {
     EXPECT_LT(image->color().a, 1);
     for (int i = 0; i < 70; ++i) Frame();
     EXPECT_EQ(image->color().a, 0);
+}
+}  // namespace
+
+// Ten rows of 50 in a view 200 high; it records each dressing by data index.
+class RowCarousel : public Behaviour, public KivoICarouselScrollerDelegate {
+    CORVANE_OBJECT(RowCarousel, Behaviour)
+  public:
+    RecyclingListCell* rowTemplate = nullptr;
+    std::map<int, float> distances;
+    int GetNumberOfCells(RecyclingList&) override { return 10; }
+    float GetCellViewSize(RecyclingList&, int) override { return 50; }
+    RecyclingListCell* GetCellView(RecyclingList& list, int, int) override { return list.GetCellView(rowTemplate); }
+    void DecorateCellView(KivoCarouselScroller&, RecyclingListCell&, float distance, int dataIndex, int) override {
+        distances[dataIndex] = distance;
+    }
+};
+REFLECT(RowCarousel) {}
+
+namespace {
+class CarouselTest : public WidgetTest {
+  protected:
+    KivoCarouselScroller* Carousel() {
+        RectTransform* view = Rt("Carousel", nullptr, {200, 200});
+        view->node().AddComponent<Image>();
+        auto* scroll = view->node().AddComponent<ScrollView>();
+        scroll->content = Ref<RectTransform>(Rt("Content", &view->node()));
+        auto* list = view->node().AddComponent<KivoCarouselScroller>();
+        RectTransform* templ = Rt("Row", &view->node(), {200, 50});
+        rows = view->node().AddComponent<RowCarousel>();
+        rows->rowTemplate = templ->node().AddComponent<KivoCarouselScrollerCellView>();
+        templ->node().SetActive(false);
+        list->setCarouselDelegate(rows);
+        list->ReloadData();
+        Frame();
+        return list;
+    }
+    void Drag(float dy) {
+        Input::FeedMouseButton(0, true, {400, 300});
+        Frame();
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedMouseMove({400, 300 + dy * i / 5});
+            Frame();
+        }
+        Input::FeedMouseButton(0, false, {400, 300 + dy});
+        Frame();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    RowCarousel* rows = nullptr;
+};
+
+TEST_F(CarouselTest, CellsAreDressedByTheirDistanceFromTheMiddle) {
+    KivoCarouselScroller* list = Carousel();
+    list->setScrollPosition(25);  // row 2 (75..125 under the view's top) now in the middle
+    list->DecorateActiveCells();
+    EXPECT_NEAR(rows->distances.at(2), 0, 1e-3f);
+    EXPECT_NEAR(rows->distances.at(1), 0.5f, 1e-3f);
+    EXPECT_NEAR(rows->distances.at(0), 1, 1e-3f);  // half the view away
+    EXPECT_NEAR(rows->distances.at(4), 1, 1e-3f);  // farther still
+}
+
+TEST_F(CarouselTest, OnlyTheEndOfADragSnaps) {
+    KivoCarouselScroller* list = Carousel();
+    int dragEnds = 0;
+    list->onDragEndedAction = Delegate<void()>::Unowned([&] { ++dragEnds; });
+    list->setScrollPosition(30);
+    Frames(60);
+    EXPECT_FLOAT_EQ(list->scrollPosition(), 30);  // set from code: left where it was put
+
+    Drag(20);
+    EXPECT_EQ(dragEnds, 1);
+    Frames(120);
+    // A row's middle sits at the view's middle, and snapping is off again.
+    EXPECT_NEAR(std::fmod(list->scrollPosition() + 100 - 25, 50.0f), 0, 0.5f);
+    EXPECT_FALSE(list->snapping);
+    list->setScrollPosition(30);
+    Frames(60);
+    EXPECT_FLOAT_EQ(list->scrollPosition(), 30);
+}
+
+TEST_F(CarouselTest, ADragBegunDuringTheSnapStopsIt) {
+    KivoCarouselScroller* list = Carousel();
+    Drag(20);
+    for (int i = 0; i < 60 && !list->isTweening(); ++i) Frame();
+    ASSERT_TRUE(list->isTweening());
+    Input::FeedMouseButton(0, true, {400, 300});
+    Frame();
+    for (int i = 1; i <= 3; ++i) {
+        Input::FeedMouseMove({400, 300 + 10.0f * i});
+        Frame();
+    }
+    EXPECT_FALSE(list->isTweening());
+    EXPECT_FALSE(list->snapping);
 }
 }  // namespace
