@@ -2,6 +2,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/controls/Button.h"
+#include "support/ViewStackFixture.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/popups/TavoTooltipView.h"
 
 namespace {
@@ -52,5 +55,52 @@ TEST_F(TooltipTest, InitShowsTheTextAndHidesAMissingIcon) {
     EXPECT_TRUE(v->HandleBackButtonPressed());
     v->ViewWasDismissed();
     EXPECT_FALSE(v->node().activeSelf());
+}
+}  // namespace
+
+namespace {
+// Above everything: the dimmer, a copy of the source button and the tooltip go to the top of the UI
+// root while it shows, and all go back when it is closed.
+class TooltipAboveEverythingTest : public ViewStackFixture {};
+
+TEST_F(TooltipAboveEverythingTest, TappingTheCopyOfTheSourceClosesItAndPutsEverythingBack) {
+    if (!ui->uiRoot) ui->uiRoot = ui->node().transformAs<RectTransform>();
+    Node* screen = Node::Create("Screen", &ui->node(), &RectTransform::StaticType());
+    screen->transformAs<RectTransform>()->setSizeDelta({720, 1280});
+    Node* sourceNode = Node::Create("Source", screen, &RectTransform::StaticType());
+    sourceNode->transformAs<RectTransform>()->setSizeDelta({80, 80});
+    auto* source = sourceNode->AddComponent<Button>();
+    int sourceClicks = 0;
+    source->onClick.AddListener({source, [&] { ++sourceClicks; }});
+    Node* dimmerNode = Node::Create("Dimmer", screen, &RectTransform::StaticType());
+    auto* dimmer = dimmerNode->AddComponent<KivoBackgroundDimmer>();
+    Node* tipNode = Node::Create("Tooltip", screen, &RectTransform::StaticType());
+    tipNode->transformAs<RectTransform>()->setSizeDelta({300, 100});
+    auto* tip = tipNode->AddComponent<TavoTooltipView>();
+    tip->tooltipGroup = tipNode->AddComponent<CanvasGroup>();
+
+    tip->Init(*screen->transformAs<RectTransform>(), dimmer, source, "Tap to close", {}, true, true);
+    ui->ShowView(tip);
+    Tick(0.5f);
+    Node* root = &ui->node();
+    ASSERT_TRUE(tip->aboveDimmerCopy);
+    EXPECT_EQ(dimmerNode->parent(), root);
+    EXPECT_EQ(tipNode->parent(), root);
+    EXPECT_EQ(tip->aboveDimmerCopy->parent(), root);
+    EXPECT_LT(dimmerNode->siblingIndex(), tip->aboveDimmerCopy->siblingIndex());
+    EXPECT_LT(tip->aboveDimmerCopy->siblingIndex(), tipNode->siblingIndex());
+
+    tip->aboveDimmerCopy->GetComponent<Button>()->onClick.Invoke();
+    Tick(1.0f);
+    EXPECT_EQ(sourceClicks, 0);  // the copy closes the tooltip and does nothing of the source's
+    EXPECT_FALSE(ui->IsViewDisplayed(tip));
+    EXPECT_EQ(dimmerNode->parent(), screen);
+    EXPECT_EQ(tipNode->parent(), screen);
+    EXPECT_FALSE(tip->aboveDimmerCopy);
+    int namedSource = 0;
+    root->ForEachChild([&](Node& c) { namedSource += c.name().starts_with("Source"); });
+    EXPECT_EQ(namedSource, 0);
+    EXPECT_FALSE(tipNode->activeSelf());
+    EXPECT_FALSE(dimmerNode->activeSelf());
 }
 }  // namespace
