@@ -291,3 +291,58 @@ TEST_F(ProgressionBarTest, LandedCoinsStayOnUnseenUntilTheBurstEnds) {
     ASSERT_FALSE(particles->isAlive());
     for (Node* c : coins()) EXPECT_FALSE(c->activeSelf());
 }
+
+// The slides: a show while shown only updates the taps and answers at once; a hide while hidden
+// answers never; the hide's end puts the bar away and closes its titles, unless it was shown again.
+TEST_F(ProgressionBarTest, TheBarSlidesInAndOutAndAnswersEachRequestOnce) {
+    element->topOffset = 50;
+    element->showHideYOffset = 400;
+    int shown = 0, hidden = 0;
+    auto onShown = [&] { return KivoProgressionController::TweenCompleted::Unowned([&] { ++shown; }); };
+    auto onHidden = [&] { return KivoProgressionController::TweenCompleted::Unowned([&] { ++hidden; }); };
+    auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) Frame(1.0f / 60);
+    };
+    const KivoLayout any{};
+
+    bar->ShowProgressionUI(any, true, onShown());
+    EXPECT_TRUE(bar->visible());
+    EXPECT_TRUE(element->node().activeSelf());
+    EXPECT_EQ(shown, 0) << "the callback waits for the slide";
+    run(0.3f);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FLOAT_EQ(element->presentationTarget->anchoredPosition().y, -50);
+    EXPECT_FLOAT_EQ(element->showHideCanvasGroup->alpha(), 1);
+
+    bar->ShowProgressionUI(any, false, onShown());
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(bar->isInteractable);
+    EXPECT_FALSE(element->showHideCanvasGroup->interactable());
+
+    bar->titlePopupVisible = true;
+    bar->HideProgressionUI(onHidden());
+    EXPECT_FALSE(bar->visible());
+    EXPECT_TRUE(element->node().activeSelf()) << "put away only when the slide ends";
+    run(0.3f);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(element->node().activeSelf());
+    EXPECT_FALSE(bar->IsTitlePopupVisible());
+    EXPECT_FLOAT_EQ(element->presentationTarget->anchoredPosition().y, 350);
+    bar->HideProgressionUI(onHidden());
+    run(0.3f);
+    EXPECT_EQ(hidden, 1);
+
+    // Shown again halfway through a hide: the hide's end leaves it up, at rest.
+    bar->ShowProgressionUI(any, true, onShown());
+    run(0.3f);
+    bar->HideProgressionUI(onHidden());
+    run(0.05f);
+    bar->ShowProgressionUI(any, true, onShown());
+    run(0.3f);
+    EXPECT_EQ(hidden, 2);
+    EXPECT_EQ(shown, 4);
+    EXPECT_TRUE(bar->visible());
+    EXPECT_TRUE(element->node().activeSelf());
+    EXPECT_FLOAT_EQ(element->presentationTarget->anchoredPosition().y, -50);
+    EXPECT_FLOAT_EQ(element->showHideCanvasGroup->alpha(), 1);
+}
