@@ -1,5 +1,5 @@
 // The titles list: which titles it lists and how (selected, unlocked, the next one masked), its
-// height, tapping, the wording tabs, and the level-up popup's and picker's lifecycles.
+// height, tapping, the wording tabs, closing it from the bar, and the level-up popup's and picker's lifecycles.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -20,7 +20,10 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
+#include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/KivoProgressionElements.h"
 #include "ui/progression/KivoTitleScrollList.h"
+#include "ui/tweens/KivoTweenManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -181,4 +184,31 @@ TEST_F(TitlesListTest, PopupsGoWhenDismissedAndAnEarlyCloseCancelsTheTitleRefres
     picker->ViewWasDismissed();
     SceneManager::instance().EndOfFrame();
     EXPECT_FALSE(keptPicker);
+}
+
+// Opening the list from the bar and closing it again forgets the new titles, so that their badge
+// goes and does not come back with the next showing.
+TEST_F(TitlesListTest, ClosingTheListTheBarOpenedForgetsTheNewTitlesAndTheirBadge) {
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    manager->newTitleIDs = {1};
+    Node* n = Instantiate(Template::Load("ui/progression/ProgressionBar"), nullptr);
+    ASSERT_TRUE(n);
+    auto* bar = n->GetComponent<KivoProgressionController>();
+    const KivoLayout layout{1, 1, -1, -1};
+    bar->Init(&layout, &layout);
+    bar->ShowProgressionUI(layout, true);
+    KivoProgressionElements* element = bar->currentElement();
+    ASSERT_TRUE(element && element->titleBadge && element->titleList);
+    EXPECT_TRUE(element->titleBadge->activeSelf());
+
+    element->ToggleShowHideTitlesList();
+    ASSERT_TRUE(bar->IsTitlePopupVisible());
+    EXPECT_EQ(manager->GetNumNewTitles(), 1) << "seen only once the list closes";
+    element->ToggleShowHideTitlesList();
+    for (int i = 0; i < 60; ++i) tweens->DoUpdate({1.0f / 60, 1.0f / 60});
+    EXPECT_FALSE(bar->IsTitlePopupVisible());
+    EXPECT_EQ(manager->GetNumNewTitles(), 0);
+    EXPECT_FALSE(element->titleBadge->activeSelf());
+    bar->ReloadView();
+    EXPECT_FALSE(element->titleBadge->activeSelf());
 }
