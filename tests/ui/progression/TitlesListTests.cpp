@@ -1,5 +1,6 @@
 // The titles list: which titles it lists and how (selected, unlocked, the next one masked), its
-// height, tapping, the wording tabs, closing it from the bar, and the level-up popup's and picker's lifecycles.
+// height, tapping, the wording tabs, closing it from the bar, and the level-up popup's and picker's
+// lifecycles and placement.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -11,13 +12,16 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
 #include "ui/progression/KivoProgressionController.h"
@@ -211,4 +215,48 @@ TEST_F(TitlesListTest, ClosingTheListTheBarOpenedForgetsTheNewTitlesAndTheirBadg
     EXPECT_FALSE(element->titleBadge->activeSelf());
     bar->ReloadView();
     EXPECT_FALSE(element->titleBadge->activeSelf());
+}
+
+// On a phone held upright the level-up popup stands lower while the bar is up above it, and in
+// its usual place once the bar is away; held sideways it is left where it is.
+TEST_F(TitlesListTest, TheLevelUpPopupMakesRoomForTheBarOnAnUprightPhone) {
+    const int width = Camera::screenWidth(), height = Camera::screenHeight();
+    Camera::SetScreenSize(720, 1280);
+    KivoUIManagerBase::ResetTabletCheck();
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ASSERT_FALSE(ui->isTablet());
+    Node* b = Instantiate(Template::Load("ui/progression/ProgressionBar"), root);
+    ASSERT_TRUE(b);
+    ui->progressionBarController = Ref<KivoProgressionController>(b->GetComponent<KivoProgressionController>());
+    KivoProgressionController* bar = ui->progressionBarController.get();
+    const KivoLayout portrait = KivoUIManagerBase::GetCurrentLayout(false);
+    bar->Init(&portrait, &portrait);
+    bar->ShowProgressionUI(portrait, false);
+
+    Node* n = Instantiate(Template::Load("ui/progression/LevelUp"), root);
+    ASSERT_TRUE(n);
+    auto* popup = n->GetComponent<KivoLevelUpController>();
+    popup->Init(&portrait, &portrait);
+    Transform* target = popup->GetPresentationTarget();
+    ASSERT_TRUE(target && target->childCount() > 0);
+    Transform* child = target->GetChild(0);
+    auto placed = [&] {
+        popup->ViewWillBeShown();
+        return child->localPosition().y;
+    };
+    EXPECT_FLOAT_EQ(placed(), -140);
+    bar->HideProgressionUI();
+    for (int i = 0; i < 60; ++i) tweens->DoUpdate({1.0f / 60, 1.0f / 60});
+    ASSERT_FALSE(bar->currentElement()->node().activeSelf());
+    EXPECT_FLOAT_EQ(placed(), 0);
+
+    bar->ShowProgressionUI(portrait, false);
+    Camera::SetScreenSize(1280, 720);
+    child->setLocalPosition({0, 33, 0});
+    EXPECT_FLOAT_EQ(placed(), 33);
+    Camera::SetScreenSize(width, height);
+    KivoUIManagerBase::ResetTabletCheck();
 }
