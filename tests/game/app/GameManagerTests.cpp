@@ -1,4 +1,5 @@
 #include "../../core/CoreTestSupport.h"
+#include "support/SharedHost.h"
 
 #include <string>
 #include <vector>
@@ -17,15 +18,22 @@
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneABTestManager.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneUserSettings.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "goals/boosts/TavoBoostManager.h"
 #include "goals/boosts/TavoBoostWidgetTrackers.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -33,8 +41,10 @@
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/SharedHost.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 namespace {
@@ -410,6 +420,57 @@ TEST_F(CorvaneUserSettingsTest, ChangedSettingsComeBackAndTheWinTargetStaysTen) 
     EXPECT_EQ(back.GetScoreValueForCurrentScoreSetting(), 10);
     EXPECT_EQ(CorvaneUserSettings::GetScoreValueForScoreSetting(CorvaneUserSettings::ScoreTypeSetting::LONG_GAME), 10);
     EXPECT_EQ(gm->baseSettings(), &gm->gameSettings());
+}
+
+// The emote-style popup is offered at start-up to a user who has run an earlier version, once.
+class EmoteStylePopupTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        MainThread::SetMainThread();
+        DesktopPlugins::Install();
+        Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        Node::Create("Tweens")->AddComponent<KivoTweenManager>()->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->setRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
+        ui = root->AddComponent<CorvaneUIManager>();
+        ui->uiRootCanvas.canvas = canvas;
+        ui->uiRootCanvas.scaler = root->AddComponent<CanvasScaler>();
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+        gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        MainThread::Clear();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+        StaticReset::RunAll();
+    }
+
+    CorvaneUIManager* ui = nullptr;
+    CorvaneGameManager* gm = nullptr;
+};
+
+TEST_F(EmoteStylePopupTest, OnlyAUserOfAnEarlierVersionSeesItAndOnlyOnce) {
+    struct Case {
+        bool existingUser, seenBefore, shows;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "existing " << c.existingUser << ", seen " << c.seenBefore);
+        gm->isExistingUser = c.existingUser;
+        gm->showedEmoteStyleFeaturePopup = c.seenBefore;
+        EXPECT_EQ(gm->AttemptToShowNewFeaturesPopups(), c.shows);
+        EXPECT_EQ(ui->IsShowingUI<KivoMessageBoxController>(), c.shows);
+        EXPECT_EQ(gm->showedEmoteStyleFeaturePopup, c.existingUser);
+        if (auto* box = ui->GetShowingUI<KivoMessageBoxController>()) ui->DismissView(box);
+        // Once seen, never again in this run or (the flag being saved) the next.
+        EXPECT_FALSE(gm->AttemptToShowNewFeaturesPopups());
+    }
 }
 
 }  // namespace
