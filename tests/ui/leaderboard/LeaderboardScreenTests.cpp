@@ -1,6 +1,6 @@
 // The leaderboard screen from its shipped templates: which tab opens and is remembered, how a
-// board's rows, the player's best and the footer read, the back key, a fetch left running at
-// dismissal, and pictures at the three screen shapes.
+// board's rows, the player's best and the footer read, which local scope is badged, the back key,
+// a fetch left running at dismissal, and pictures at the three screen shapes.
 #include <gtest/gtest.h>
 
 #include "ui/results/ScreensTest.h"
@@ -26,6 +26,7 @@
 #include "ui/widgets/toggles/KivoToggle.h"
 #include "ui/widgets/toggles/KivoToggleGroup.h"
 #include "util/core/KivoUtil.h"
+#include "weekly/leaderboards/KivoLocalLeaderboardsManager.h"
 
 namespace {
 /// Only the game logic it answers with is used here.
@@ -259,6 +260,53 @@ TEST_F(LeaderboardScreenTest, DayArrowsOnlyForADailyDealAndAnotherDealIgnoresThe
     screen->PopulateWithWinningDeal(daily);
     EXPECT_TRUE(e.previousLeaderboardButton->node().activeSelf());
     EXPECT_TRUE(e.nextLeaderboardButton->showDisabled()) << "no day may be viewed without the daily challenges";
+}
+
+// A local scope is badged only while the boards hold games not yet seen and one of its ten best is
+// the game just won (within 5 s of its won time); that game's row is highlighted either way, and
+// opening the boards marks them seen.
+TEST_F(LeaderboardScreenTest, ALocalScopeIsBadgedOnlyForTheGameJustWonAmongItsTenBest) {
+    const DateTime won(2026, 3, 1, 12, 0, 0);
+    const std::vector<std::string> tabs{"All time", "This month", "This week"};
+    const KivoLayout supported{kShapes[0].layout.device, -1, -1, -1};
+    auto* gm = Node::Create("Game")->AddComponent<BoardGameManager>();
+    gm->setEnabled(false);
+    gm->logic = Node::Create("Logic")->AddComponent<TestLogic>();
+    gm->logic->currGameWonDateTime = won;
+    auto* boards = Node::Create("Boards")->AddComponent<KivoLocalLeaderboardsManager>();
+    boards->RegisterLeaderboard(0);
+    KivoLocalLeaderboard* allTime = boards->GetLeaderboard(0, KivoLocalLeaderboard::TimeScope::AllTime);
+    ASSERT_TRUE(allTime);
+    struct Case {
+        const char* name;
+        int games;
+        double secondsFromWin;
+        bool unseen;
+        bool badged;
+    };
+    for (const Case& c : {Case{"ten, the last just won", 10, 4, true, true}, Case{"nine", 9, 0, true, false},
+                          Case{"won 6 s before", 10, -6, true, false}, Case{"all seen", 10, 0, false, false}}) {
+        // A screen of its own for each case, in the same scene as the boards.
+        auto* screen = Make<C>("ui/leaderboard/Leaderboard");
+        ASSERT_TRUE(screen);
+        screen->Init(&kShapes[0].layout, &supported);
+        allTime->ClearAllEntries();
+        for (int i = 0; i + 1 < c.games; ++i) allTime->InsertNewEntry({won.AddDays(-1 - i), 100 - i, 60, 30});
+        allTime->InsertNewEntry({won.AddSeconds(c.secondsFromWin), 50, 60, 30});
+        boards->hasUnviewedEntries = c.unseen;
+
+        screen->PopulateWithLocalLeaderboard(0, tabs);
+        KivoLeaderboardElements& e = *screen->currentlyDisplayedElement();
+        ASSERT_EQ(e.toggleBadges.size(), c.badged ? 1u : 0u) << c.name;
+        if (c.badged)
+            EXPECT_TRUE(e.toggleBadges[0]->transform().IsChildOf(
+                e.leaderboardToggle->GetToggleAtIndex(C::LOCAL_LEADERBOARD_ALL_TIME_TOGGLE_INDEX)->transform()));
+        const auto rows = ShownRows(e);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(c.games)) << c.name;
+        EXPECT_FALSE(rows.front()->highlightedBackground->node().activeSelf()) << c.name;
+        EXPECT_EQ(rows.back()->highlightedBackground->node().activeSelf(), std::abs(c.secondsFromWin) < 5) << c.name;
+        EXPECT_FALSE(boards->hasUnviewedEntries) << c.name << ": seen once opened";
+    }
 }
 
 // The local boards have no personal best and no footer: their list reaches into those slots, and a
