@@ -480,6 +480,12 @@ void KivoCustomizePickerElements::UpdateDarkModeCheckboxValue(bool value) {
 }
 
 void KivoCustomizePickerElements::UpdateDarkModeTopArrowPosition(int index) {
+    darkModeArrowTabIndex_ = index;
+    PlaceDarkModeTopArrow();
+}
+
+void KivoCustomizePickerElements::PlaceDarkModeTopArrow() {
+    const int index = darkModeArrowTabIndex_;
     if (!DarkModeAvailable() || !darkModeTopArrow) return;
     if (noTabView && noTabView->activeSelf()) {
         darkModeTopArrow->node().SetActive(false);
@@ -555,6 +561,8 @@ void KivoCustomizePickerElements::FinishLayout() {
     HandleItemSelected(GetCurrentlyDisplayedCustomizeItem(), false);
     if (scrollRect) scrollRect->movementType = ScrollMovementType::Elastic;
     LayoutRowButtonsIfNeeded();
+    // A picker being opened or a layout just switched to has its tabs placed only by now.
+    PlaceDarkModeTopArrow();
     if (postLayoutAnimateScrollItem) {
         KivoCustomizeItem* tile = postLayoutAnimateScrollItem.get();
         postLayoutAnimateScrollItem.reset();

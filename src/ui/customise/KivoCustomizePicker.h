@@ -141,6 +141,7 @@ class KivoCustomizePickerElements : public KivoMultiLayoutElementBase {
     KivoCustomizeItem* FetchTile();
     KivoCustomizeRowItem* FetchRowButton();
     void LayoutRowButtonsIfNeeded();
+    void PlaceDarkModeTopArrow();
     void AnimateScrollToAnimatePosition(KivoCustomizeItem* tile);
     void ScrollTowardsTarget();
 
@@ -149,6 +150,7 @@ class KivoCustomizePickerElements : public KivoMultiLayoutElementBase {
     KivoPool<Ref<KivoCustomizeItem>> viewPool_;
     KivoPool<Ref<KivoCustomizeRowItem>> rowButtonPool_;
     int layoutFramesLeft_ = 0;
+    int darkModeArrowTabIndex_ = -1;
     Shared<KivoTweenerBase> scrollTween_;
 };
 

@@ -2,6 +2,7 @@
 // portrait, phone landscape and tablet sizes; pictures go to build/pictures.
 #include <gtest/gtest.h>
 
+#include "support/LogicGameManager.h"
 #include "support/SharedHost.h"
 #include "support/Testing.h"
 
@@ -23,12 +24,16 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/customise/KivoCustomizePicker.h"
 #include "ui/customise/KivoCustomizePreview.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/toggles/KivoToggle.h"
 #include "ui/widgets/toggles/KivoToggleGroup.h"
 #include "util/localization/KivoLocalization.h"
+
+REFLECT(LogicGameManager) {}
 
 namespace {
 using Type = KivoCustomizePicker::CustomizationType;
@@ -63,8 +68,8 @@ class CustomizePicturesTest : public ::testing::Test {
         Resources::SetRoots({"content", "build/content"});
         ContentLoader::instance().Reload();
     }
-    Node* Open(const Shape& shape, const char* path) {
-        SceneManager::instance().Reset();
+    Node* Open(const Shape& shape, const char* path, bool freshScene = true) {
+        if (freshScene) SceneManager::instance().Reset();
         EngineLoop::instance().Tick(1.0 / 60);
         SharedHost()->SetSize(shape.width, shape.height);
         Camera::SetScreenSize(shape.width, shape.height);
@@ -107,6 +112,40 @@ TEST_F(CustomizePicturesTest, PickerOnEveryTab) {
         Draw(std::string("customise_picker_faces_") + shape.name);
         picker->OnTabChanged(2);
         Draw(std::string("customise_picker_backs_") + shape.name);
+    }
+}
+
+TEST_F(CustomizePicturesTest, TheDarkModeArrowPointsAtTheShownTab) {
+    // The shipped catalogue has a dark table, so the picker carries its switch. The game is only
+    // asked for its catalogue: it is not run.
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    logic->playCustomizationOptions = options;
+    logic->node().SetActive(false);
+    auto* game = Node::Create("GameManager")->AddComponent<LogicGameManager>();
+    game->logic = logic;
+    game->node().SetActive(false);
+    auto centreX = [](const Transform& t) {
+        const auto corners = dynamic_cast<const RectTransform&>(t).GetWorldCorners();
+        return (corners[0].x + corners[2].x) * 0.5f;
+    };
+    for (const Shape& shape : kShapes) {
+        Node* made = Open(shape, "ui/customise/CustomizePicker", false);
+        ASSERT_NE(made, nullptr);
+        auto* picker = made->GetComponent<KivoCustomizePickerController>();
+        picker->Init(&shape.layout, &supported);
+        picker->Configure(Page::BasicCustomization, options, Type::Backgrounds);
+        KivoCustomizePickerElements* shown = picker->currentlyDisplayedElement();
+        ASSERT_TRUE(shown && shown->darkModeTopArrow && shown->darkModeButton) << shape.name;
+        for (int i = 0; i < 10; ++i) EngineLoop::instance().Tick(1.0 / 60);
+        EXPECT_TRUE(shown->darkModeButton->node().activeInHierarchy()) << shape.name;
+        for (int tab : {0, 2, 1}) {
+            if (tab != 0) picker->OnTabChanged(tab);
+            ASSERT_TRUE(shown->darkModeTopArrow->node().activeSelf()) << shape.name;
+            EXPECT_NEAR(centreX(*shown->darkModeTopArrow),
+                        centreX(shown->tabView->GetToggleAtIndex(tab)->node().transform()), 0.5f)
+                << shape.name << ", tab " << tab;
+        }
+        Destroy(made->parent());
     }
 }
 
