@@ -1,11 +1,14 @@
 #include "WidgetTestKit.h"
+#include "engine/base/StaticReset.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "ui/widgets/banks/KivoHotSwapBanks.h"
 #include "ui/widgets/banks/KivoHotSwappers.h"
 #include "ui/widgets/banks/KivoRawImageLoaders.h"
+#include "util/assets/KivoAssetLoaders.h"
 
 namespace {
 Shared<KivoTrophyImageBank> TrophyBank() {
@@ -75,5 +78,51 @@ TEST_F(BanksTest, LoaderShowsASpriteAndWarnsOfAMissingPath) {
     EXPECT_FALSE(loader->isInSpriteMode);
     EXPECT_FALSE(raw->texture());
     EXPECT_FALSE(loader->assetToUnload);
+}
+
+// A picture on disk, found through the resource roots as "Resources/page.png".
+class LoaderReferencesTest : public WidgetTest {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        WidgetTest::SetUp();
+        std::vector<Color32> pixels(4, Color32{200, 10, 10, 255});
+        ASSERT_TRUE(Texture::FromPixels(2, 2, pixels)->SavePNG((temp / "page.png").string()));
+        Resources::SetRoots({temp.path().string()});
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        Resources::SetRoots({"content", "build/content"});
+        StaticReset::RunAll();
+    }
+    int References() {
+        auto ref = KivoResourcesAssetLoader::resourcesRefCounter().assetReferences.Get(kPath);
+        return ref ? ref->refCount : 0;
+    }
+    // A frame with its routines, where released pictures go.
+    void Step() {
+        Frame();
+        SceneManager::instance().RunRoutines();
+    }
+    static constexpr const char* kPath = "Art/Resources/page.png";
+    TempFolder temp;
+};
+
+TEST_F(LoaderReferencesTest, APictureGivenWhileHiddenIsHeldOnceWhenShown) {
+    RectTransform* rt = Rt("Page");
+    rt->node().SetActive(false);
+    auto* raw = rt->node().AddComponent<RawImage>();
+    auto* loader = rt->node().AddComponent<KivoRawImageResourceLoader>();
+    loader->ChangeTexture(std::string(kPath));
+    ASSERT_EQ(References(), 1);
+    rt->node().SetActive(true);  // shown: it loads its path again
+    Step();
+    Step();
+    EXPECT_EQ(References(), 1);
+    EXPECT_TRUE(raw->texture());
+    rt->node().SetActive(false);
+    Step();
+    Step();
+    EXPECT_EQ(References(), 0);
 }
 }  // namespace

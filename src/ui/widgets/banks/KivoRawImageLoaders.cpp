@@ -53,6 +53,9 @@ void KivoRawImageResourceLoader::LoadResourceAsset(const std::string& path) {
         return;
     }
     Shared<Texture> texture = handle->asset();
+    // A load while one is held (a path given while hidden, loaded again when shown) gives the
+    // earlier reference back, or that picture would never be freed.
+    ReleaseHeldAfterOneFrame();
     assetToUnload = std::move(handle);
     SetTexture(texture);
 }
@@ -68,6 +71,10 @@ void KivoRawImageResourceLoader::SetTexture(const Shared<Texture>& texture) {
 
 void KivoRawImageResourceLoader::UnloadResource() {
     if (!isInSpriteMode && targetRawImage) targetRawImage->setTexture({});
+    ReleaseHeldAfterOneFrame();
+}
+
+void KivoRawImageResourceLoader::ReleaseHeldAfterOneFrame() {
     if (!assetToUnload) return;
     std::shared_ptr<KivoAsset<Texture>> handle(std::move(assetToUnload));
     // The UI manager outlives the loader, so the release still happens when this one is gone.

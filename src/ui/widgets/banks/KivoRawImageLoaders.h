@@ -38,6 +38,9 @@ class KivoRawImageResourceLoader : public Behaviour {
     void OnEnabled() override;
     void OnDisabled() override;
     void OnDestroyed() override;
+
+  private:
+    void ReleaseHeldAfterOneFrame();
 };
 
 /// A picture and a label that show a text-and-picture definition.
