@@ -145,4 +145,35 @@ TEST_F(CustomisationWalk, EveryChoiceIsPreviewedOrConfirmedAndFoundAgainAfterARe
         EXPECT_EQ(looks[2][key], looks[1][key]) << key << " was lost at the restart";
     EXPECT_TRUE(before.back()["errors"].empty()) << before.back().dump();
 }
+TEST_F(CustomisationWalk, TheDarkModeSwitchPreviewsTheDarkTableAndTurnsBackToTheLastChoices) {
+    auto run = Drive(
+        "wait 5\npages\nwait 8\nlooks\ntap settings\nwait 2\ntap \"Card faces\"\nwait 2\n"
+        // Turned down in its preview: the switch goes back off, so it can be tried again.
+        "tap \"Dark mode\"\nwait 2\nui\ntap \"Cancel\"\nwait 2\nui\nlooks\n"
+        "tap darkModeSwitch\nwait 2\nui\ntap \"Accept\"\nwait 3\nui\nlooks\n"
+        // Switched off again: the choices from before dark mode come back.
+        "tap \"Card faces\"\nwait 2\ntap \"Dark mode\"\nwait 2\nui\ntap \"Accept\"\nwait 3\nlooks\nerrors\n");
+    for (const json& a : run) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    std::vector<json> looks, uis;
+    for (const json& a : run) {
+        if (a["cmd"] == "looks") looks.push_back(a);
+        if (a["cmd"] == "ui") uis.push_back(a);
+    }
+    ASSERT_EQ(looks.size(), 4u);
+    ASSERT_EQ(uis.size(), 5u);
+    const char* const kLooks[] = {"background", "cardFace", "cardBack"};
+    EXPECT_TRUE(Has(Views(uis[0]), "KivoCustomizePreviewController")) << "the dark table is previewed first";
+    EXPECT_FALSE(Has(Views(uis[1]), "KivoCustomizePreviewController"));
+    EXPECT_TRUE(Has(Views(uis[1]), "KivoCustomizePickerController")) << "turning it down keeps the picker";
+    for (const char* key : kLooks) EXPECT_EQ(looks[1][key], looks[0][key]) << key;
+    EXPECT_TRUE(Has(Views(uis[2]), "KivoCustomizePreviewController")) << "the switch was put back off";
+    EXPECT_FALSE(Has(Views(uis[3]), "KivoCustomizePickerController")) << "confirming closes the picker";
+    // The shipped catalogue's dark table.
+    EXPECT_EQ(looks[2]["background"], 9);
+    EXPECT_EQ(looks[2]["cardFace"], 12);
+    EXPECT_EQ(looks[2]["cardBack"], 11);
+    EXPECT_TRUE(Has(Views(uis[4]), "KivoCustomizePreviewController"));
+    for (const char* key : kLooks) EXPECT_EQ(looks[3][key], looks[0][key]) << key;
+    EXPECT_TRUE(run.back()["errors"].empty()) << run.back().dump();
+}
 }  // namespace
