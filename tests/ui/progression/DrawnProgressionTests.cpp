@@ -106,6 +106,16 @@ TEST_P(DrawnProgressionTest, TitlesListOpenUnderTheBar) {
     Run(0.5f);
     EXPECT_TRUE(bar->IsTitlePopupVisible());
     Shot("titles");
+    // The dimming behind the list takes in the whole width of the screen, not the bar's alone,
+    // so that a tap anywhere beside the list closes it rather than reaching the table.
+    {
+        RectTransform* dim = bar->currentElement()->titlesDarkeningRectTransform.get();
+        ASSERT_TRUE(dim);
+        const auto dimCorners = dim->GetWorldCorners();
+        const auto screen = canvas->transformAs<RectTransform>()->GetWorldCorners();
+        EXPECT_LE(dimCorners[0].x, screen[0].x);
+        EXPECT_GE(dimCorners[2].x, screen[2].x);
+    }
 
     // Another title is taken at once and the list stays open; the one already taken closes it,
     // and a list closed that way forgets where it was scrolled to.
