@@ -67,6 +67,22 @@ TEST_F(EffectsTest, FlasherPulsesItsOwnMaterialAndResetsWhenSwitchedOff) {
     EXPECT_EQ(Shown(f, "_ColorTint"), Color(1, 1, 1, 1));
 }
 
+TEST_F(EffectsTest, AFlasherThatGoesStopsItsFlash) {
+    KivoImageFlasher* f = Flasher();
+    f->SetFlashing(true, 1, 1, 0.25f, true, KivoTweenerBase::NO_RUNTIME_LIMIT);
+    std::weak_ptr<KivoTweenerBase> flash = f->flashTweener.std();
+    Tick(0);
+    Tick(0.5f);
+    ASSERT_TRUE(manager->AreBlockFrameRateTweenersActive());
+    Destroy(&f->node());
+    Frame();
+    Tick(0.5f);
+    Tick(0.5f);
+    // Nothing shows it: it no longer loops on, nor keeps the frame rate up.
+    EXPECT_FALSE(manager->AreBlockFrameRateTweenersActive());
+    EXPECT_TRUE(flash.expired());
+}
+
 TEST_F(EffectsTest, FlasherNamesWhatItsMaterialLacks) {
     KivoImageFlasher* f = Flasher("Materials/CardAtlasMaker");
     ExpectErrors e{"material needs to have a _ColorAdd property"};

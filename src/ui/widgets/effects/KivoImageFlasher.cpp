@@ -81,6 +81,10 @@ void KivoImageFlasher::SetFlashing(bool on, float fullIntensityValue, float cycl
     if (graphic && graphic->material()) graphic->material()->SetColor(PropertyName(), NeutralColor());
 }
 
+// A flash without a runtime limit loops until switched off; once its button is gone nobody will,
+// and it would go on for good, keeping the frame rate up when it asked to.
+void KivoImageFlasher::OnDestroyed() { SetFlashing(false, 0, 0, 0, false, 0); }
+
 void KivoImageFlasher::SetVisualParameters(const Color& startingColor, const Color& fullIntensityColor,
                                            ColorModificationType type) {
     flashStartingColor = startingColor;

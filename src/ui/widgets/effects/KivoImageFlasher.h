@@ -37,6 +37,9 @@ class KivoImageFlasher : public Behaviour {
     /// The eased factor of one cycle: a triangle peaking at `fullIntensityTime`, then rest.
     static float FlashEase(float factor, float fullIntensityTime);
 
+  protected:
+    void OnDestroyed() override;
+
   private:
     bool PrepareMaterial();
     std::string_view PropertyName() const;
