@@ -67,7 +67,7 @@ class HowToPlayPagesTest : public ShippedTableFixture {
     CorvaneGameManager* gm = nullptr;
 };
 
-TEST_F(HowToPlayPagesTest, TheTrumpPageShowsTheTrumpsOfTheRoundInPlay) {
+TEST_F(HowToPlayPagesTest, TheTrumpPageShowsTheRoundsTrumpsAndTheLastPageLinksToTheRules) {
     Shared<Template> layout = Template::Load("ui/views/help/HowToPlayPhonePortrait");
     ASSERT_TRUE(layout);
     Node* pages = Instantiate(layout);
@@ -104,5 +104,10 @@ TEST_F(HowToPlayPagesTest, TheTrumpPageShowsTheTrumpsOfTheRoundInPlay) {
         EXPECT_TRUE(cards[0]->sprite()->name.ends_with(c.jack)) << cards[0]->sprite()->name;
         EXPECT_TRUE(cards[1]->sprite()->name.ends_with(c.otherJack)) << cards[1]->sprite()->name;
     }
+    // The last page links to the full rules of the help pages.
+    auto* link = pages->GetComponentInChildren<CorvaneHowToPlayFAQLinkController>(true);
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->buttonFAQ);
+    EXPECT_EQ(link->faqPublishId, "4619");
 }
 }  // namespace
