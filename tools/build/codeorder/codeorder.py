@@ -11,12 +11,17 @@ instrumented). The release preset hands the list to the linker (cmake/CodeLayout
 list has that the program lacks is passed over, and a function it lacks goes after those it names,
 so a stale list costs memory, never correctness. Run it again after large changes to the code.
 
-  tools/build/codeorder/codeorder.py [--build build/order] [--games 2] [--jobs 8]
+Games with every switched-off feature laid (`--dormant all`) are played after the plain ones: the
+functions only they call follow the plain games' functions, so that the features' code lies together
+without moving the plain game's.
+
+  tools/build/codeorder/codeorder.py [--build build/order] [--games 2] [--laid-games 2] [--jobs 8]
 """
 
 import argparse
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -67,14 +72,16 @@ def configure_and_build(build, jobs):
     return os.path.join(build, "corvane-drive")
 
 
-def play_games(drive, games, trace_file):
+def play_games(drive, games, trace_file, extra=()):
     """Whole games to ten points, each from a fresh start with its own seed: the offsets of the
     functions each run called, in the order of their first calls, one run after the other."""
     offsets = []
     for seed in range(1, games + 1):
         env = dict(os.environ, **PLAY_ENV, CORVANE_CODE_TRACE=trace_file)
-        p = subprocess.Popen([drive, "--seed", str(seed)], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, env=env, text=True, bufsize=1, cwd=ROOT)
+        data = tempfile.mkdtemp(prefix="codeorder-data-")
+        p = subprocess.Popen([drive, "--seed", str(seed), "--data-dir", data, *extra], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True, bufsize=1,
+                             cwd=ROOT)
         p.stdin.write("play 1\n" * 60)
         p.stdin.flush()
         ended = False
@@ -85,13 +92,14 @@ def play_games(drive, games, trace_file):
                 break
         p.stdin.close()
         p.wait(timeout=120)  # the end of the input quits the app as a user would
+        shutil.rmtree(data, ignore_errors=True)
         if not ended:
             sys.exit(f"seed {seed}: the driver did not play a game to its end")
         with open(trace_file, "rb") as f:
             data = f.read()
         count = struct.unpack_from("<Q", data)[0]
         offsets += [o for o in struct.unpack_from(f"<{count}Q", data, 8) if o]
-        print(f"seed {seed}: {count} functions called", file=sys.stderr)
+        print(f"seed {seed}{' ' + ' '.join(extra) if extra else ''}: {count} functions called", file=sys.stderr)
     return offsets
 
 
@@ -127,6 +135,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "order"), help="the instrumented build's folder")
     ap.add_argument("--games", type=int, default=2, help="whole games played, one seed each")
+    ap.add_argument("--laid-games", type=int, default=2, help="then whole games with the switched-off features laid")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--out", default=OUT)
     args = ap.parse_args()
@@ -135,6 +144,7 @@ def main():
     drive = configure_and_build(os.path.abspath(args.build), args.jobs)
     with tempfile.TemporaryDirectory() as tmp:
         offsets = play_games(drive, args.games, os.path.join(tmp, "trace"))
+        offsets += play_games(drive, args.laid_games, os.path.join(tmp, "trace"), ("--dormant", "all"))
     by_address, starts, thunks, base = symbols(drive)
     names, seen, unknown = [], set(), 0
 
