@@ -1,5 +1,7 @@
 #include "connected/gameservices/KivoSocialManager.h"
 
+#include <algorithm>
+
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
@@ -154,20 +156,18 @@ void KivoSocialManager::OnInProgressAchievementsLoaded(const std::vector<KivoPla
         auto entry = MakeShared<KivoPlatformAchievement>(a);
         if (Shared<KivoPlatformAchievement>* known = achievements.TryGet(a.id)) {
             double local = (*known)->percentCompleted;
-            // Progress made here before the platform answered wins over a lower stored value.
-            if (local > a.percentCompleted && currentPlatform_) {
-                entry->percentCompleted = local;
-                entry->lastReportedDate = DateTime::Now();
-                currentPlatform_->ReportProgress(a.id, local, nullptr);
+            // Progress made here before the platform answered wins over a lower stored value; a
+            // report that cannot go now keeps it for the next sign-in.
+            if (local > a.percentCompleted) {
+                ReportAchievementProgress(entry, local);
+                entry->percentCompleted = std::max(entry->percentCompleted, local);
             }
         }
         achievements.Set(a.id, entry);
     }
-    for (const auto& [id, achievement] : achievements) {
-        if (achievement->lastReportedDate != DateTime() || achievement->percentCompleted <= 0) continue;
-        achievement->lastReportedDate = DateTime::Now();
-        if (currentPlatform_) currentPlatform_->ReportProgress(id, achievement->percentCompleted, nullptr);
-    }
+    for (const auto& [id, achievement] : achievements)
+        if (achievement->lastReportedDate == DateTime() && achievement->percentCompleted > 0)
+            ReportAchievementProgress(achievement, achievement->percentCompleted);
 }
 
 void KivoSocialManager::ReportAchievementProgress(const Shared<KivoPlatformAchievement>& achievement, double percent) {

@@ -131,4 +131,27 @@ TEST_F(GameServicesTest, SavedProgressIsInvariantAndMergesWithThePlatforms) {
     EXPECT_EQ(Reported("a"), 50.5);
 }
 
+TEST_F(GameServicesTest, ProgressPushedAtSignInCompletesAndIsCountedLikeAnyReport) {
+    // "a" was finished here, the platform last heard 20; "b" the platform never listed.
+    save.SetString(KivoSocialManager::PREFS_ACTIVE_ACHIEVEMENTS,
+                   "a\x1F"
+                   "100\x1E"
+                   "b\x1F"
+                   "100\x1E");
+    CorvaneSocialManager* social = StartSwitchedOn();
+    social->pendingActiveAchievementsString = save.GetString(KivoSocialManager::PREFS_ACTIVE_ACHIEVEMENTS, "");
+    social->ProcessSavedAchievements();
+    ASSERT_EQ(social->achievements.size(), 2u);
+    client->Authenticate(nullptr);
+    client->ReportProgress("a", 20, nullptr);
+    Frame();
+    SignIn(social);
+    Run(0.1f);
+    for (const char* id : {"a", "b"}) {
+        EXPECT_EQ(Reported(id), 100) << id;
+        EXPECT_TRUE(social->IsAchievementCompleted(id)) << id;
+    }
+    EXPECT_EQ(Events("treasuredata", "Achievement earned").size(), 2u);
+}
+
 }  // namespace
