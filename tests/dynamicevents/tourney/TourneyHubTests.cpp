@@ -4,6 +4,8 @@
 
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
@@ -12,8 +14,11 @@
 #include "dynamicevents/tourney/ui/TavoTimedTourneyZoomedBracketView.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -22,6 +27,7 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "support/Testing.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 #include "util/localization/KivoLocalization.h"
@@ -412,6 +418,37 @@ TEST_F(TourneyHubTest, TheCountdownIsWrittenOnceAMinuteAndOnceAtZero) {
     clock->Advance(TimeSpan::FromMinutes(3));
     hub->DoUpdate(frame);
     EXPECT_EQ(hub->timerLabel->text(), "kept") << "zero is written once";
+}
+
+// The card-game layer's toasts wait while the tournament's banner stands over the table.
+TEST_F(TourneyHubTest, ToastsWaitWhileTheBannerShows) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* ui = root->AddComponent<KivoUIManagerBase>();
+    ui->uiRoot = Ref<RectTransform>(root->transformAs<RectTransform>());
+    Node* events = Node::Create("Events");
+    events->SetActive(false);
+    auto* collection = events->AddComponent<TavoDynamicEventCollectionManager>();
+    collection->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
+    events->SetActive(true);
+    auto registered = MakeShared<HubTourneyManager>(schedule);
+    KivoDictionaryStorage store;
+    registered->SaveMyData(store);
+    store.SetString("ACTIVE_", "daily");
+    registered->LoadMyData(store);
+    const DateTime now = Clock::current().Now();
+    registered->activeEvent()->StartNewEvent(now, now.AddHours(24), now);
+    collection->AddEventManager(registered);
+    auto* toasts = Node::Create("Toasts")->AddComponent<TavoToastManager>();
+    EXPECT_TRUE(toasts->CanShowToast());
+    definition->eventBannerView = Template::Load("dynamicevents/tourney/Banner");
+    ASSERT_TRUE(definition->eventBannerView);
+    registered->ShowEventBanner(static_cast<int>(TavoTimedTourneyBannerView::State::Winner), {});
+    ASSERT_TRUE(registered->IsAnyBannerVisible());
+    EXPECT_FALSE(toasts->CanShowToast());
+    registered->ClearEventBanner(true);
+    EXPECT_TRUE(toasts->CanShowToast());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "cardtable/ui/TavoCoreAudioHooks.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -286,5 +287,9 @@ void TavoScalableRectMask2D::OnUpdate() {
     if (d.x * d.x + d.y * d.y + d.z * d.z + d.w * d.w >= 1e-10f) padding = p;
 }
 
-// Dynamic events are off in this game, so no daily-tournament banner ever holds toasts back.
-bool TavoToastManager::CanShowToast() { return KivoToastManager::CanShowToast(); }
+// A toast would slide in under the daily tournament's banner or its versus view.
+bool TavoToastManager::CanShowToast() {
+    const TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (tourney && tourney->IsAnyBannerVisible()) return false;
+    return KivoToastManager::CanShowToast();
+}
