@@ -535,6 +535,22 @@ TEST_F(CrossPromoPlacementsTest, AReversedSlideGoesBackFromWhereItStoodAndAClosi
     EXPECT_EQ(Events("treasuredata", "CP_Tray_Impression").size(), 0u) << "it never finished opening";
 }
 
+// Shutting the tray mid-glide ends the glide out of sight: nothing it would have shown counts as seen.
+TEST_F(CrossPromoPlacementsTest, AGlideCutShortByClosingReportsNoButtons) {
+    auto* tray = Make<KivoCrossPromoTrayScrolling>("connected/crosspromo/ToolbarTray");
+    tray->Init({});
+    manager->OnTrayWillOpen(false);
+    tray->ToggleCrossPromoTray(0.25f);
+    Steps(0.4f);
+    ASSERT_TRUE(tray->opened);
+    ASSERT_FALSE(tray->hasAutoScrolled) << "the glide is still running";
+    tray->ToggleCrossPromoTray(0.25f);
+    Steps(0.4f);
+    ASSERT_TRUE(tray->IsTrayClosed() && !tray->tweening);
+    EXPECT_TRUE(tray->hasAutoScrolled) << "the glide ends with the tray";
+    EXPECT_TRUE(tray->seenCrossPromoButtons.empty());
+}
+
 TEST_F(CrossPromoPlacementsTest, HighPriorityPromotionsDecideHowManyButtonsAndPipsShow) {
     struct Case {
         int highPriority;

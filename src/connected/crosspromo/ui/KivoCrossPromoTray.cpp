@@ -290,18 +290,19 @@ void KivoCrossPromoTrayScrolling::OnTrayOpen() {
     hasSentAnalyticsEvent = false;
     if (!scrollingContent || hasAutoScrolled) return;
     const float halfWidth = scrollingContent->rect().width * 0.5f;
-    autoscrollTweener = KivoPositionTweener::GetPooledTween(Vector3(0, 0, 0), Vector3(halfWidth, 0, 0),
-                                                            Ref<Transform>(scrollingContent.get()), false, 1.0f, 0,
-                                                            KivoTweenerBase::TweenEasing::QuadOut,
-                                                            {this,
-                                                             [this] {
-                                                                 hasAutoScrolled = true;
-                                                                 autoscrollTweener = nullptr;
-                                                                 // The glide moved the content: what it
-                                                                 // brought into view is seen.
-                                                                 TriggerImpressionsOnVisibleButtons();
-                                                             }},
-                                                            KivoTweenerBase::PlayStyle::Once);
+    autoscrollTweener = KivoPositionTweener::GetPooledTween(
+        Vector3(0, 0, 0), Vector3(halfWidth, 0, 0), Ref<Transform>(scrollingContent.get()), false, 1.0f, 0,
+        KivoTweenerBase::TweenEasing::QuadOut,
+        {this,
+         [this] {
+             hasAutoScrolled = true;
+             autoscrollTweener = nullptr;
+             // The glide moved the content: what it brought into view is seen, unless closing the
+             // tray cut it short out of sight.
+             if (trayContentContainer && trayContentContainer->activeInHierarchy())
+                 TriggerImpressionsOnVisibleButtons();
+         }},
+        KivoTweenerBase::PlayStyle::Once);
     autoscrollTweener->Start();
 }
 
