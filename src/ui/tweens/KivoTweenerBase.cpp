@@ -184,8 +184,12 @@ void KivoTweenerBase::DoUpdate(KivoTimeVals timeVals) {
     if (!tweenStarted_) {
         tweenStarted_ = true;
         countdownDelayTime = 0;
-        if (delay_ <= 0) Dispatch(startCallbacks, startCallList);
         dt = 0;
+        if (delay_ <= 0) {
+            Dispatch(startCallbacks, startCallList);
+            // A began callback may have ended or restarted the tweener.
+            if (tweenCompleted_ || !tweenStarted_) return;
+        }
     }
     if (countdownDelayTime < delay_) {
         countdownDelayTime += dt;

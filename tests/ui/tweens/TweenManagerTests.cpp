@@ -35,6 +35,22 @@ TEST_F(TweenTest, DelayedTweenBeginsOnTheUpdateThatUsesUpTheDelayAndMovesByTheRe
     EXPECT_NEAR(p->last(), 0.1f, 1e-5f);
 }
 
+TEST_F(TweenTest, ABeganCallbackThatEndsItsTweenerLeavesItOnItsEndValue) {
+    for (float delay : {0.0f, 0.1f}) {
+        auto p = Probe(1, delay);
+        int done = 0;
+        p->SetOnTweenCompleted(Count(done));
+        p->onTweenBegan.Add({this, [&] { p->Remove(true, true); }});
+        p->Start();
+        for (int i = 0; i < 3; ++i) Tick(0.2f);
+        EXPECT_TRUE(p->tweenCompleted()) << delay;
+        EXPECT_EQ(done, 1) << delay;
+        ASSERT_FALSE(p->samples.empty());
+        EXPECT_EQ(p->last(), 1.0f) << delay;
+        EXPECT_TRUE(p->samples.back().finished) << delay;
+    }
+}
+
 TEST_F(TweenTest, OnceEndsExactlyOnItsEndValueAndNeverSamplesPastIt) {
     auto p = Probe(1);
     int done = 0;
