@@ -242,6 +242,8 @@ std::string KivoNotificationManager::GetDefaultSmallNotificationIconName() {
 
 void KivoNotificationManager::RegisterNotificationProvider(KivoINotificationProvider* provider) {
     if (!provider) return;
+    // A dead provider's address may be reused by a new one, which must not pass for it.
+    std::erase_if(notificationProviders_, [](const ProviderEntry& e) { return e.life && !e.life->alive; });
     for (const ProviderEntry& entry : notificationProviders_)
         if (entry.provider == provider) return;
     auto* lifetime = dynamic_cast<Lifetime*>(provider);

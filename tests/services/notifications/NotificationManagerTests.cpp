@@ -181,6 +181,18 @@ TEST_F(NotificationTest, ADeadProviderIsDropped) {
     provider.reset();
     EXPECT_TRUE(manager->notificationProviders().empty());
     EXPECT_TRUE(manager->RefreshLocalNotifications().empty());
+
+    // A feature made again often lands where the old one lived: it is a new provider all the same.
+    alignas(ListProvider) unsigned char storage[sizeof(ListProvider)];
+    auto* first = new (storage) ListProvider();
+    manager->RegisterNotificationProvider(first);
+    first->~ListProvider();
+    auto* second = new (storage) ListProvider();
+    second->list = {At(int32_t(Codes::NewGoals), KivoDateTime::Now().AddDays(1))};
+    manager->RegisterNotificationProvider(second);
+    EXPECT_EQ(manager->RefreshLocalNotifications().size(), 1u);
+    EXPECT_EQ(second->asked, 1);
+    second->~ListProvider();
 }
 
 TEST_F(NotificationTest, AComeBackReminderFiresAtSevenInTheEveningAndReachesThePlugInInUtc) {
