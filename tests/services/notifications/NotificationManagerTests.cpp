@@ -157,6 +157,12 @@ TEST_F(NotificationTest, ARefreshSchedulesEveryProviderInOrderAndKeepsPastOnesIn
     EXPECT_EQ(Scheduled().size(), 2u);
     manager->CancelAllLocalNotifications();
     EXPECT_EQ(Scheduled().size(), 0u);
+
+    // Going to the background refreshes only when the game opts in; coming back always does.
+    manager->OnAppPause();
+    EXPECT_EQ(Scheduled().size(), 0u);
+    manager->OnAppResume();
+    EXPECT_EQ(Scheduled().size(), 2u);
 }
 
 TEST_F(NotificationTest, WithoutPermissionARefreshCancelsAndSchedulesNothing) {
