@@ -197,8 +197,11 @@ void KivoUIManager::ShowGenderPickerDialog(Action onDone) {
         DelegateExtensions::InvokeNullCheck(onDone);
         return;
     }
+    Ref<KivoGenderPickerController> kept(picker);
     picker->SetGenderPickedCallback(
-        {this, [onDone](KivoGender gender) {
+        {this, [this, kept, onDone](KivoGender gender) {
+             // A second tap while the picker slides away answers nothing more.
+             if (!kept || !IsViewDisplayed(kept.get())) return;
              if (Ref<KivoAudioManager> audio = KivoAudioManager::instance()) {
                  const bool male = gender == KivoGender::Male;
                  if (const auto& hooks = audio->coreAudioHooks())
@@ -208,6 +211,8 @@ void KivoUIManager::ShowGenderPickerDialog(Action onDone) {
              }
              if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance())
                  progression->SetTitleGenderSelected(gender);
+             // Closed before the caller goes on, so that what it opens next finds the stack as it will be.
+             DismissView(kept.get());
              DelegateExtensions::InvokeNullCheck(onDone);
          }});
     ShowView(picker);

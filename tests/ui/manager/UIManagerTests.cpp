@@ -40,6 +40,7 @@
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/menus/settings/KivoTextBlockMenuController.h"
 #include "ui/menus/settings/KivoWinningDealsSettingMenuController.h"
+#include "ui/progression/KivoGenderPickerController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -759,6 +760,28 @@ TEST_F(UIManagerTest, CoordinatesAndTheBackKey) {
     ui->ShowView(view);
     Tick(1.0f);
     EXPECT_TRUE(ui->OnAndroidBackButtonPressed());
+}
+
+TEST_F(UIManagerTest, AGenderPickClosesThePickerBeforeTheCallerGoesOnAndCountsOnce) {
+    ui->defs->genderPickerPath.setAssetPath("Assets/Resources/ui/progression/GenderPicker.xml");
+    ui->DoFirstUpdate();
+    int done = 0;
+    bool pickerStillUp = true;
+    ui->ShowGenderPickerDialog([&] {
+        ++done;
+        pickerStillUp = ui->GetShowingUI<KivoGenderPickerController>() != nullptr;
+    });
+    KivoGenderPickerController* picker = ui->GetShowingUI<KivoGenderPickerController>();
+    ASSERT_TRUE(picker);
+    Tick(1.0f);
+    picker->HandleGenderPicked(KivoGender::Female);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(pickerStillUp);
+    // A second tap during the slide out is not a second answer.
+    picker->HandleGenderPicked(KivoGender::Male);
+    EXPECT_EQ(done, 1);
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed());
 }
 
 TEST_F(UIManagerTest, TheHeaderSitsAboveTheToolbarAndHidesWithTheHud) {
