@@ -119,3 +119,29 @@ TEST_F(LegacyConsentTest, AGDPRDeclineShowsTheRevokedPopupOverTheConsentOnATable
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(Flags::HasUserConsented());
 }
+
+TEST_F(LegacyConsentTest, APhoneTurnedWhileAPopupShowsSwitchesItByItself) {
+    // Stretched over the canvas as in the loading scene, so a turned screen resizes the handler.
+    auto* rect = handler->node().transformAs<RectTransform>();
+    rect->setAnchors({0, 0}, {1, 1});
+    rect->setSizeDelta({0, 0});
+    Canvas::UpdateAll(0, 0, false);
+    Flags::currentUserDataRightsDesignation = Designation::CCPA;
+    handler->Init(false, [this] { ++continued; });
+    ASSERT_TRUE(Showing(handler->ccpaConsentPopupPortrait));
+    ASSERT_FALSE(Showing(handler->ccpaConsentPopupLandscape));
+
+    Camera::SetScreenSize(1920, 1080);
+    Canvas::UpdateAll(0, 0, false);
+    EXPECT_TRUE(Showing(handler->ccpaConsentPopupLandscape));
+    EXPECT_FALSE(Showing(handler->ccpaConsentPopupPortrait));
+
+    handler->ccpaConsentPopupLandscape->ccpaOptOutAction();
+    ASSERT_TRUE(Showing(handler->ccpaOptOutPopupLandscape));
+    Camera::SetScreenSize(1080, 1920);
+    Canvas::UpdateAll(0, 0, false);
+    EXPECT_TRUE(Showing(handler->ccpaOptOutPopupPortrait));
+    EXPECT_FALSE(Showing(handler->ccpaOptOutPopupLandscape));
+    EXPECT_FALSE(Showing(handler->ccpaConsentPopupPortrait));
+    EXPECT_FALSE(Showing(handler->ccpaConsentPopupLandscape));
+}

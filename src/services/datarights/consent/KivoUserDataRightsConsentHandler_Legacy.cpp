@@ -440,3 +440,11 @@ void KivoUserDataRightsConsentHandler_Legacy::ApplyOrientation(bool portrait) {
 
 void KivoUserDataRightsConsentHandler_Legacy::SetPortraitOrientation() { ApplyOrientation(true); }
 void KivoUserDataRightsConsentHandler_Legacy::SetLandscapeOrientation() { ApplyOrientation(false); }
+
+void KivoUserDataRightsConsentHandler_Legacy::OnRectResized() {
+    // The loading scene has no orientation notifier to bind to: the stretched handler hears the turn itself.
+    if (IsPortrait())
+        SetPortraitOrientation();
+    else
+        SetLandscapeOrientation();
+}

@@ -176,6 +176,10 @@ class KivoUserDataRightsConsentHandler_Legacy : public Behaviour {
     void SetPortraitOrientation();
     void SetLandscapeOrientation();
 
+  protected:
+    /// The canvas turned: the popups on screen follow it, as the newer handler's do.
+    void OnRectResized() override;
+
   private:
     template <class T>
     Ref<T> Build(const KivoStringBackedSceneObjectAsset& definition);
