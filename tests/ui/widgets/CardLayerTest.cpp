@@ -68,8 +68,26 @@ TEST_F(CardLayerTest, AnchorSubscribesOnlyItsCurrentTrackerAfterItsFirstUpdate) 
 }
 }  // namespace
 
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/scene/Resources.h"
 #include "ui/widgets/skeleton/TavoSkeletonControllers.h"
+
+namespace {
+// Records how long each caller asks for the full frame rate.
+class HoldingGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(HoldingGameManager, KivoGameManagerBase)
+  public:
+    std::vector<float> holds;
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+    void ResetFrameRateLimiterTimer(float seconds) override { holds.push_back(seconds); }
+};
+}  // namespace
+REFLECT(HoldingGameManager) {}
 
 namespace {
 constexpr const char* kDrapes = R"(<Skeleton>
@@ -96,14 +114,18 @@ TEST_F(CardLayerTest, CurtainFitsItsContainerAndReportsHowItsAnimationsEnded) {
     Frame();
     EXPECT_NEAR(rt->localScale().x, 0.5f, 1e-6f);
     EXPECT_EQ(graphic->skeleton()->skin()->name, "portrait");
+    auto* game = Node::Create("Game")->AddComponent<HoldingGameManager>();
 
     std::vector<bool> closed;
     curtain->CloseCurtain(TavoCurtainTransitionView::OnCurtain::Unowned([&](bool i) { closed.push_back(i); }));
+    // A close that calls back keeps the full rate through the hold that follows it.
+    EXPECT_EQ(game->holds, std::vector<float>{0.75f});
     graphic->Step(0.6f);
     EXPECT_EQ(closed, std::vector<bool>{false});
     curtain->CloseCurtain(TavoCurtainTransitionView::OnCurtain::Unowned([&](bool i) { closed.push_back(i); }));
     curtain->OpenCurtain({});  // interrupts the close
     EXPECT_EQ(closed, (std::vector<bool>{false, true}));
+    EXPECT_EQ(game->holds.back(), 0.5f);
     graphic->Step(0.6f);
     EXPECT_FALSE(rt->node().activeSelf());  // hidden once open
 }

@@ -88,20 +88,24 @@ float TavoCurtainTransitionView::Play(const std::string& animation, OnCurtain ca
         if (auto* hooks = dynamic_cast<TavoCoreAudioHooks*>(core.get()))
             KivoAudioHookExtensions::PlayNullCheck(animation == closeAnimation ? &hooks->curtainTransitionClose
                                                                                : &hooks->curtainTransitionOpen);
-    if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance()) m->ResetFrameRateLimiterTimer(t);
     return t;
+}
+
+void TavoCurtainTransitionView::HoldFullFrameRate(float seconds) {
+    if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance()) m->ResetFrameRateLimiterTimer(seconds);
+    ResetSafetyTimer(seconds, false);
 }
 
 void TavoCurtainTransitionView::CloseCurtain(OnCurtain onClosed) {
     bool hasCallback = static_cast<bool>(onClosed);
     float t = Play(closeAnimation, std::move(onClosed), false);
+    // A caller that waits for the close keeps the curtains shut a little longer; that hold counts too.
     if (hasCallback) t += transitionHoldSeconds_;
-    ResetSafetyTimer(t, false);
+    HoldFullFrameRate(t);
 }
 
 void TavoCurtainTransitionView::OpenCurtain(OnCurtain onOpened) {
-    float t = Play(openAnimation, std::move(onOpened), true);
-    ResetSafetyTimer(t, false);
+    HoldFullFrameRate(Play(openAnimation, std::move(onOpened), true));
 }
 
 void TavoCurtainTransitionView::ResetSafetyTimer(float baseSeconds, bool clearOnly) {

@@ -51,6 +51,8 @@ class TavoCurtainTransitionView : public Behaviour {
   private:
     void Fit();
     float Play(const std::string& animation, OnCurtain callback, bool hideAfter);
+    /// Full frame rate for the curtain's move, and the safety timer behind it.
+    void HoldFullFrameRate(float seconds);
     std::shared_ptr<TavoSkeletonTrackEntry> currentEntry_;
 };
 
