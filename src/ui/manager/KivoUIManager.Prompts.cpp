@@ -5,6 +5,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
@@ -13,6 +14,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
+#include "core/timers/KivoTimerManager.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "daily/streak/ui/KivoDailyStreakEndGameController.h"
 #include "daily/streak/ui/KivoDailyStreakHubController.h"
@@ -24,6 +26,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "events/garden/screen/KivoRoyalGardenWateringCansEarnedController.h"
+#include "events/holiday/KivoHolidayEventDealObjective.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawExtraPiecesPromptController.h"
 #include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
@@ -36,6 +40,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -46,6 +51,8 @@
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/objectives/KivoDealObjective.h"
 #include "weekly/puzzles/KivoPuzzleGallery.h"
 
 namespace {
@@ -279,6 +286,34 @@ bool KivoUIManager::IsLoadingScreenBackgroundDummyVisible() const {
 
 // ---- customisation
 
+namespace {
+// A new look redraws the header: an event deal's objective is laid out over it again.
+void RefreshEventObjectiveHeader(KivoHeaderController* header) {
+    if (!header) return;
+    using HeaderType = KivoObjectiveHeaderElements::ObjectiveHeaderType;
+    Ref<KivoHolidayEventsManager> holiday =
+        KivoHolidayEventsManager::IsFeatureAvailable() ? KivoHolidayEventsManager::instance() : nullptr;
+    if (holiday && holiday->IsPlayingEventDeal()) {
+        const auto& objective = holiday->currentDealObjective;
+        if (KivoObjectiveGoal* goal = objective ? objective->backingGoal().get() : nullptr)
+            header->ConfigureObjectiveDisplay(
+                *goal,
+                holiday->IsChallengeLevel(holiday->highestUnlockedLevel()) ? HeaderType::Challenge : HeaderType::Normal,
+                holiday->HasCompletedDealObjective());
+        return;
+    }
+    if (!KivoWeeklyEventsManager::IsFeatureAvailable()) return;
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr;
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (!weekly || !deal || deal->type != KivoDealBase::Type::WeeklyEvent) return;
+    if (KivoObjectiveGoal* goal =
+            weekly->currentDealObjective ? weekly->currentDealObjective->backingGoal.get() : nullptr)
+        header->ConfigureObjectiveDisplay(*goal, HeaderType::Normal, weekly->HasCompletedDealObjective());
+}
+}  // namespace
+
 KivoCustomizePickerController* KivoUIManager::ShowThemesPickerMenu(int32_t page, int32_t type,
                                                                    CustomizationPreviewCallbackCB onPreview,
                                                                    CustomizationPreviewCallbackCB onSet,
@@ -351,29 +386,49 @@ KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mo
     const auto previewMode = static_cast<PreviewType>(mode);
     preview->Configure(previewMode, bgShared, faceShared, backShared);
     Ref<KivoCustomizePreviewController> ref(preview);
-    preview->SetCancelButtonCB([this, ref, onCancel] {
+    // Set once tapped, the preview only waits to put the new look in place.
+    auto applying = std::make_shared<bool>(false);
+    preview->SetCancelButtonCB([this, ref, onCancel, applying] {
+        if (*applying) return;
         if (ref) DismissView(ref.get());
         DelegateExtensions::InvokeNullCheck(onCancel);
     });
-    preview->SetSetButtonCB([this, ref, onSet, previewMode, bgShared, faceShared, backShared] {
-        KivoGameLogic* logic = gameLogic();
-        if (logic) {
+    preview->SetSetButtonCB([this, ref, onSet, previewMode, bgShared, faceShared, backShared, applying] {
+        if (*applying || !gameLogic()) return;
+        *applying = true;
+        // The spinner, where there is one, covers the table at once while the new look is put in place.
+        const uint32_t loading = StartLoading({}, 0.0f, false, false);
+        auto apply = [this, ref, onSet, previewMode, bgShared, faceShared, backShared, loading] {
+            KivoGameLogic* logic = gameLogic();
+            if (!logic) {
+                StopLoading(loading);
+                return;
+            }
+            const bool darkMode = previewMode == PreviewType::DarkModeTheme;
+            // Recorded before the change too: a look on trial is never kept as the last choice, so
+            // the one it replaces stays the one to return to.
+            if (!darkMode) logic->CacheCurrentCustomizationOptions();
             if (bgShared) logic->ChangeBackground(bgShared);
             if (faceShared || backShared)
                 logic->ChangeCardVisuals(faceShared ? faceShared : logic->currentCardFace,
                                          backShared ? backShared : logic->currentCardBack, false);
-            if (previewMode != PreviewType::DarkModeTheme) logic->CacheCurrentCustomizationOptions();
-        }
-        auto gm = KivoGameManagerBase::instance();
-        if (gm) {
-            // A look chosen by hand ends dark mode; the dark-mode switch sets it again after this.
-            if (KivoUserSettings* settings = gm->baseSettings()) settings->isDarkModeEnabled = false;
-            gm->SavePreferences(true);
-        }
-        if (logic) logic->ReportAnalyticsForVisuals();
-        if (ref) DismissView(ref.get());
-        if (logic) logic->UpdateLayout();
-        DelegateExtensions::InvokeNullCheck(onSet);
+            if (!darkMode) logic->CacheCurrentCustomizationOptions();
+            if (auto gm = KivoGameManagerBase::instance()) {
+                // A look chosen by hand ends dark mode; the dark-mode switch sets it again after this.
+                if (KivoUserSettings* settings = gm->baseSettings()) settings->isDarkModeEnabled = false;
+                gm->SavePreferences(true);
+            }
+            logic->ReportAnalyticsForVisuals();
+            if (ref) DismissView(ref.get());
+            logic->UpdateLayout();
+            StopLoading(loading);
+            DelegateExtensions::InvokeNullCheck(onSet);
+            RefreshEventObjectiveHeader(inGameHeader.get());
+        };
+        if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
+            timers->StartCountdownTimer(0.5f, {this, [apply](KivoTimerBase&) { apply(); }});
+        else
+            apply();
     });
     ShowView(preview);
     return preview;
