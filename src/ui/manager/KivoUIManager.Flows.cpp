@@ -143,7 +143,11 @@ void KivoUIManager::StartProgressionAnimation(Transform* start, uint32_t awardEx
 
 void KivoUIManager::StartProgressionAnimation(const std::vector<Transform*>& starts, uint32_t awardExperience,
                                               Action onComplete) {
-    if (!progressionBarController) return;
+    // With no bar nothing flies, and whoever waits for the landing goes on at once.
+    if (!progressionBarController) {
+        DelegateExtensions::InvokeNullCheck(onComplete);
+        return;
+    }
     std::vector<Ref<Transform>> origins;
     for (Transform* start : starts) origins.emplace_back(start);
     progressionBarController->StartProgressionAnimation(

@@ -376,7 +376,8 @@ TEST_F(UIManagerTest, AbsentScreensTakeTheirFallbacks) {
     EXPECT_EQ(done, 2);
     ui->HideProgressionUI([&] { ++done; });
     ui->ShowProgressionUI(true, [&] { ++done; });
-    EXPECT_EQ(done, 4);
+    ui->StartProgressionAnimation(static_cast<Transform*>(nullptr), 10, [&] { ++done; });
+    EXPECT_EQ(done, 5);
 }
 
 TEST_F(UIManagerTest, AResizeAnnouncesTheLayoutAndCutsGenieShrinksShort) {
