@@ -116,6 +116,40 @@ TEST_F(OutlineDrawingTest, AZeroSizedOutlineStopsAskingToRender) {
     EXPECT_FALSE(outline->outlineImage->sprite());
 }
 
+TEST_F(OutlineDrawingTest, ResizesRenderAgainAtOnceWhenLargeElseAfterAPauseAndAHiddenParentKeepsTheOutline) {
+    Node* holder = Node::Create("Holder", root, &RectTransform::StaticType());
+    Node* n = Node::Create("Avatar", holder, &RectTransform::StaticType());
+    auto* rt = n->transformAs<RectTransform>();
+    rt->setSizeDelta({100, 100});
+    n->AddComponent<Image>()->setSprite(Disc(64));
+    auto* outline = n->AddComponent<KivoOutlineEffect>();
+    auto tick = [](int frames) {
+        for (int i = 0; i < frames; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    };
+    tick(1);
+    ASSERT_TRUE(outline->outlineImage);
+    Shared<Sprite> first = outline->outlineImage->sprite();
+    ASSERT_TRUE(first);
+
+    rt->setSizeDelta({110, 110});  // a small change waits for the size to settle
+    tick(5);
+    EXPECT_EQ(outline->outlineImage->sprite(), first);
+    tick(15);
+    Shared<Sprite> second = outline->outlineImage->sprite();
+    EXPECT_NE(second, first);
+    rt->setSizeDelta({180, 180});  // a large one renders at once
+    tick(1);
+    EXPECT_NE(outline->outlineImage->sprite(), second);
+
+    holder->SetActive(false);
+    ASSERT_TRUE(outline->outlineImage);
+    EXPECT_FALSE(outline->outlineImage->node().activeSelf());
+    holder->SetActive(true);
+    EXPECT_TRUE(outline->outlineImage->node().activeSelf());
+    outline->setEnabled(false);
+    EXPECT_FALSE(outline->outlineImage);
+}
+
 TEST_F(OutlineDrawingTest, BlurWeightsAreNormalisedAndPeakAtTheCentre) {
     for (int b : {1, 2, 7, 8, 127}) {
         std::vector<float> w = KivoOutlineEffectBase::BlurWeights(b);
