@@ -6,6 +6,7 @@
 #include "connected/crosspromo/tessel/KivoTesselCrossPromoPopupController.h"
 #include "connected/crosspromo/tessel/KivoTesselCrossPromoSpotData.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/Instantiate.h"
@@ -13,7 +14,12 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
@@ -95,4 +101,43 @@ TEST_F(TesselCrossPromoTest, APopupWhoseLayoutDoesNotMatchItsEntriesClosesAndInv
     EXPECT_EQ(clicked, -1);
     EXPECT_EQ(element->header->text(), "More games");
     Destroy(made);
+}
+
+// The close button, the back key and a tap on the dimmer each take the popup down, and it goes.
+TEST_F(TesselCrossPromoTest, ThePopupClosesByItsButtonTheBackKeyOrTheDimmer) {
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    tweens->DoFirstUpdate();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* canvas = root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->uiRootCanvas.canvas = canvas;
+    ui->DoFirstUpdate();
+    const auto tick = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) {
+            timers->DoUpdate({0.05f, 0.05f});
+            tweens->DoUpdate({0.05f, 0.05f});
+            ui->DoUpdate({0.05f, 0.05f});
+        }
+        SceneManager::instance().EndOfFrame();
+    };
+    auto config = MakeShared<KivoTesselCrossPromoConfig>();
+    // Entries without a store id: no icon is fetched, and the popup shows no apps.
+    config->crossPromoPopupAppDataList = {Entry(0, "A"), Entry(0, "B"), Entry(0, "C"), Entry(0, "D")};
+    for (int way = 0; way < 3; ++way) {
+        auto* popup = ui->InstantiateMultiLayoutUI<KivoTesselCrossPromoPopupController>(
+            "connected/crosspromo/tessel/TesselPopup");
+        ASSERT_NE(popup, nullptr);
+        Ref<KivoTesselCrossPromoPopupController> alive(popup);
+        popup->Configure(config);
+        ui->ShowView(popup);
+        tick(1.0f);
+        ASSERT_TRUE(ui->IsViewDisplayed(popup)) << way;
+        if (way == 0) popup->currentlyDisplayedElement()->closeButton->onClick.Invoke();
+        if (way == 1) EXPECT_TRUE(popup->HandleBackButtonPressed());
+        if (way == 2) popup->dimmer()->OnEventTriggerClicked();
+        tick(1.0f);
+        EXPECT_FALSE(ui->IsViewDisplayed(popup)) << way;
+        EXPECT_FALSE(alive) << way;
+    }
 }

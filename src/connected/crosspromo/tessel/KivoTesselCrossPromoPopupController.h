@@ -53,7 +53,7 @@ class KivoTesselCrossPromoPopupController : public KivoMultiLayoutUI<KivoTesselC
     KivoBackgroundDimmer* dimmer() override { return _dimmer.get(); }
     bool onlyDimTablet() override { return false; }
     bool clickingDimmerDismissesView() override { return true; }
-    void ViewDismissedByClickingDimmer() override {}
+    void ViewDismissedByClickingDimmer() override { DismissView(); }
 
   private:
     Shared<KivoTesselCrossPromoConfig> config_;
