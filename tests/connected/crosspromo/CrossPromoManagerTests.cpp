@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "connected/crosspromo/KivoCrossPromoGameList.h"
 #include "connected/crosspromo/KivoCrossPromoGetXData.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "connected/crosspromo/KivoCrossPromoSpotData.h"
@@ -264,6 +265,60 @@ TEST_F(CrossPromoManagerTest, AResumeDownloadsAgainOnlyAfterItsPause) {
         Pump([&] { return backend->Count("/cpx") >= steps[i].requests + 1; }, 0.3);
         EXPECT_EQ(backend->Count("/cpx"), steps[i].requests) << "step " << i;
     }
+}
+
+// The popups shown are kept, oldest first, as ids each closed by U+0002; a newer document drops the
+// active popups that it changed or no longer lists, and adds none of its own.
+TEST_F(CrossPromoManagerTest, SeenPopupsKeepTheLastThirtyAndANewerDocumentDropsTheChangedOnes) {
+    manager = Node::Create("CrossPromo")->AddComponent<KivoCrossPromoManager>();
+    manager->ParseSeenGetXPromoSerializeString(std::string("a\x02\x02") + "b");
+    EXPECT_EQ(manager->seenGetXOrdered, (std::vector<std::string>{"a", "b"})) << "empty pieces are dropped";
+    EXPECT_EQ(manager->GetSeenGetXPromoSerializeString(), std::string("a\x02") + "b\x02");
+
+    KivoCrossPromoGetXData shown(std::nullopt, nullptr);
+    shown.id = "c";
+    manager->MarkGetXPromoAsSeen(shown);
+    EXPECT_EQ(manager->seenGetXOrdered.size(), 2u) << "nothing is recorded before the popups are built";
+    manager->cpxBurstConfigured = true;
+    for (int i = 0; i <= 30; ++i) {
+        shown.id = Format("p{0}", i);
+        manager->MarkGetXPromoAsSeen(shown);
+    }
+    ASSERT_EQ(manager->seenGetXOrdered.size(), 30u);
+    EXPECT_EQ(manager->seenGetXOrdered.front(), "p1") << "the oldest leave first, so p0 may be shown again";
+
+    const auto popup = [](const char* id, const char* text) {
+        return Format(R"({{"getXId":"{0}","titleText":"Try","descriptionText":"{1}","startDate":"2024-03-01T00:00:00",)"
+                      R"("endDate":"2024-03-31T00:00:00","imageUrl":"https://cdn.example/{0}.png",)"
+                      R"("kochavaAttribution":"https://attr.example/{0}","analyticsAppName":"{0}",)"
+                      R"("androidStoreUrl":"https://store.example/{0}"}})",
+                      id, text);
+    };
+    const auto document = [](const std::string& popups) {
+        return CrossPromoJsonConfigObject::FromJson(R"({"validationId":"v","getx":[)" + popups + "]}");
+    };
+    auto current = document(popup("g1", "One") + "," + popup("g2", "Two") + "," + popup("g3", "Three"));
+    for (const auto& entry : *current->getx)
+        manager->activeGetX.push_back(MakeShared<KivoCrossPromoGetXData>(entry, nullptr));
+    ASSERT_EQ(manager->activeGetX.size(), 3u);
+    // g1 is compared with its first copy only; g2 changed its text; g3 is gone; g4 is new.
+    auto next = document(popup("g1", "One") + "," + popup("g1", "One, changed") + "," + popup("g2", "Two, again") +
+                         "," + popup("g4", "Four"));
+    manager->FilterActiveGetXWithNextConfig(&*next);
+    std::vector<std::string> ids;
+    for (const auto& p : manager->activeGetX) ids.push_back(p->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"g1"}));
+}
+
+// A device with none of the family's other apps says so, and this app never counts.
+TEST_F(CrossPromoManagerTest, TheInstalledAppsCheckNamesNoGamesWhenOnlyThisAppIsThere) {
+    KivoCrossPromoGameList::SendInstalledGameCheckEvent();
+    auto checks = Events("treasuredata", "InstalledGameCheck");
+    ASSERT_EQ(checks.size(), 1u);
+    for (const KivoCrossPromoGameData& game : KivoCrossPromoGameList::allGames())
+        EXPECT_FALSE(checks[0]["parameters"].Has("parameter_" + Str::ToLowerInvariant(game.appName())))
+            << game.appName();
+    EXPECT_EQ(checks[0]["parameters"]["parameter_nogames"].AsString(), "Yes");
 }
 
 }  // namespace
