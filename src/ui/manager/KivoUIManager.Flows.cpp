@@ -12,6 +12,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
@@ -424,8 +425,20 @@ void KivoUIManager::OnSMHTWButtonPressed(KivoLeaderboardController* leaderboard,
     if (!leaderboard) return;
     Ref<KivoUIManager> self(this);
     DismissView(leaderboard, {}, [self, deal] {
-        if (self && self->IsDailyChallengesUIShowing()) self->DismissDailyChallengesUI();
-        if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->OnBlockingViewDismissed();
-        if (KivoGameLogic* logic = self ? self->gameLogic() : nullptr) logic->ReplaySolutionForDeal(deal);
+        if (!self) return;
+        auto replay = [self, deal] {
+            if (!self) return;
+            if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->OnBlockingViewDismissed();
+            if (KivoGameLogic* logic = self->gameLogic()) logic->ReplaySolutionForDeal(deal);
+        };
+        KivoDailyChallengesController* calendar = self->dailyChallengesMenu.get();
+        if (!calendar || !self->IsDailyChallengesUIShowing()) {
+            replay();
+            return;
+        }
+        // The replay waits until the calendar under the board has left too.
+        self->DismissView(calendar, {}, replay);
+        // What the game shows beside the calendar goes with it.
+        self->DismissDailyChallengesUI();
     });
 }

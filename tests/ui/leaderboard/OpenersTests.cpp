@@ -1,13 +1,19 @@
 // The UI manager's openers of the framework's end-of-deal screens, on a small scene with the
 // shipped templates: the leaderboard refused for deals without boards and for a second copy, the
-// results screen, and the nickname popup, each closed again.
+// results screen, and the nickname popup, each closed again; show me how to win starts only once
+// the board and a calendar under it have both left.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "support/Testing.h"
 
 #include "cardtable/deals/KivoDealBase.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -33,9 +39,13 @@ class OpenerGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(OpenerGameManager, KivoGameManagerBase)
   public:
     int timerPauses = 0;
+    std::function<void()> blockingViewDismissed;
     KivoGameLogic* gameLogicBase() const override { return nullptr; }
     KivoUserSettings* baseSettings() const override { return nullptr; }
     void PauseGameplayTimer() override { ++timerPauses; }
+    void OnBlockingViewDismissed() override {
+        if (blockingViewDismissed) blockingViewDismissed();
+    }
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
@@ -65,7 +75,7 @@ class OpenersTest : public ::testing::Test {
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
-        auto* gm = Node::Create("GameManager")->AddComponent<OpenerGameManager>();
+        gm = Node::Create("GameManager")->AddComponent<OpenerGameManager>();
         gm->setEnabled(false);
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
@@ -97,6 +107,7 @@ class OpenersTest : public ::testing::Test {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
+    OpenerGameManager* gm = nullptr;
     TestUIManager* ui = nullptr;
 };
 
@@ -114,6 +125,40 @@ TEST_F(OpenersTest, LeaderboardsOpenOnlyForDealsThatHaveThemAndOnlyOnce) {
     EXPECT_TRUE(screen->HandleBackButtonPressed());
     Tick(0.5f);
     EXPECT_FALSE(ui->IsViewTypeDisplayed(KivoLeaderboardController::StaticType()));
+}
+
+TEST_F(OpenersTest, ShowMeHowToWinWaitsForTheBoardAndTheCalendarUnderItToLeave) {
+    auto* calendar =
+        ui->InstantiateMultiLayoutUI<KivoDailyChallengesController>("daily/challenger/screen/DailyChallenger");
+    ASSERT_TRUE(calendar);
+    ui->dailyChallengesMenu = calendar;
+    ui->ShowView(calendar);
+    Tick(0.5f);
+    auto deal = Deal(KivoDealBase::Type::Winning);
+    KivoLeaderboardController* screen =
+        ui->ShowLeaderboardForWinningDeal(deal, true, "", "", ui->GetLeaderboardNames(), ui->GetYourBestHeaders());
+    ASSERT_TRUE(screen);
+    Tick(0.5f);
+    ASSERT_TRUE(ui->IsDailyChallengesUIShowing());
+    // The table is told that the screens are gone as the replay starts: not before the frame in
+    // which the calendar has left.
+    auto calendarListed = [&] {
+        const auto views = ui->GetDisplayedViews();
+        return std::find(views.begin(), views.end(), calendar) != views.end();
+    };
+    int frame = 0, calendarGoneAt = -1;
+    std::vector<int> toldAt;
+    gm->blockingViewDismissed = [&] { toldAt.push_back(frame); };
+    ui->OnSMHTWButtonPressed(screen, deal);
+    for (; frame < 60; ++frame) {
+        Tick(0.02f, 0.02f);
+        if (calendarGoneAt < 0 && !calendarListed()) calendarGoneAt = frame;
+    }
+    ASSERT_GE(calendarGoneAt, 0);
+    ASSERT_FALSE(toldAt.empty());
+    for (int at : toldAt) EXPECT_GE(at, calendarGoneAt) << "the replay began while the calendar was leaving";
+    EXPECT_FALSE(ui->IsViewDisplayed(screen));
+    EXPECT_FALSE(ui->IsViewDisplayed(calendar));
 }
 
 TEST_F(OpenersTest, TheResultsScreenShowsAndIsDismissed) {
