@@ -368,6 +368,34 @@ TEST_F(CrossPromoPlacementsTest, TheResultsTrayShowsTheResultsPromotionsAndRepor
     ASSERT_TRUE(Pump([&] { return backend->Count("/imp/12") == 2; })) << "a new opening reports again";
 }
 
+// Results that close while the promotions still hop stop the hops and put every picture back.
+TEST_F(CrossPromoPlacementsTest, ClosingTheResultsTrayMidBouncePutsThePicturesBack) {
+    auto* host = MakeHost();
+    ASSERT_NE(host, nullptr);
+    ui->resultsScreenCrossPromoTray = Ref<KivoCrossPromoResultScreenTray>(host);
+    host->SetupCrossPromoTray(false, {});
+    ASSERT_TRUE(host->crossPromoTray);
+    auto& tray = *host->crossPromoTray;
+    host->AttachCrossPromoTray();
+    host->SetTrayOpenAnimTypeSelector(
+        [](KivoCrossPromoTrayScrollingResultsElement&) { return ResultsTrayOpenAnimType::Bounce; });
+    std::vector<Vector2> rest;
+    for (const auto& b : tray.crossPromoButtons) rest.push_back(b->buttonImageTransform->anchoredPosition());
+    host->OpenCrossPromoTray(false);
+    Steps(host->startAnimDelay + host->buttonAnimUp1Duration * 0.5f);
+    ASSERT_TRUE(tray.openTweenSequenceController) << "the hops are under way";
+    EXPECT_GT(tray.crossPromoButtons[0]->buttonImageTransform->anchoredPosition().y, rest[0].y);
+    EXPECT_TRUE(tray.inputBlocker->enabled());
+
+    host->DetachCrossPromoTray();
+    EXPECT_FALSE(tray.openTweenSequenceController);
+    EXPECT_FALSE(tray.inputBlocker->enabled()) << "taps are no longer held back";
+    for (size_t i = 0; i < rest.size(); ++i)
+        EXPECT_EQ(tray.crossPromoButtons[i]->buttonImageTransform->anchoredPosition(), rest[i]) << i;
+    Steps(1.0f);
+    EXPECT_EQ(tray.crossPromoButtons[0]->buttonImageTransform->anchoredPosition(), rest[0]) << "nothing hops on";
+}
+
 TEST_F(CrossPromoPlacementsTest, TheDatedPopupShowsOnceAndTracksItsButtons) {
     // The get-X part is built from the cached file at the next start.
     manager->SaveMyData(save);
