@@ -4,6 +4,7 @@
 #include <set>
 
 #include "RulesKit.h"
+#include "game/rules/bots/CorvaneBotRules.h"
 #include "support/Testing.h"
 
 using namespace rules_kit;
@@ -141,4 +142,45 @@ TEST(CorvaneSimulation, SeededGamesKeepEveryRule) {
         EXPECT_TRUE(lonerSeats.count({seat, false})) << "no lone suit named in round two from seat " << seat;
     }
     EXPECT_TRUE(sawDealerNotPlaying);
+}
+
+// The rules bot at every seat, with its override chances off, even and always on: every decision
+// is a card the round accepts, and none logs a missing card.
+TEST(CorvaneSimulation, RulesBotsAlwaysChooseAPlayableCard) {
+    int decisions = 0;
+    for (int seed = 1; seed <= 400; ++seed) {
+        std::mt19937 rng(static_cast<unsigned>(seed));
+        Policy policy = RandomPolicy(rng, 30);
+        std::array<CorvaneBotRules, 4> bots;
+        for (int i = 0; i < 4; ++i) {
+            bots[i].SeedDraws(static_cast<uint64_t>(seed * 4 + i));
+            auto& p = bots[i].botParams;
+            int percent = (seed % 3) * 50;
+            p.AlwaysLeadHighestCardPercentageChancePartner = p.AlwaysLeadHighestCardPercentageChanceOpponent = percent;
+            p.ShouldFollowWithWinnerPercentageChancePartner = p.ShouldFollowWithWinnerPercentageChanceOpponent =
+                percent;
+        }
+        policy.play = [&](CorvaneModelGame& game, CorvaneModelRound& round) {
+            // The controller marks a trump lead as the card lands.
+            round.trumpHasBeenLeadSuit = round.WasTrumpLedInAnyTrick();
+            auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(game);
+            auto& bot = bots[static_cast<size_t>(round.currentTurnPlayerIndex)];
+            auto card = bot.PickATrickCard(*state, true);
+            ++decisions;
+            const auto& playable = round.GetActiveHand()->playableCards;
+            if (!card || !playable.Contains(*card))
+                throw std::runtime_error((card ? card->ToString() : "no card") + " from " + playable.ToString() + ": " +
+                                         bot.reasonForPlay);
+            return *card;
+        };
+        auto game = NewGame(seed % 2 == 0);
+        int dealer = seed % 4;
+        for (int number = 1; !game->HasGameBeenWon(); ++number) {
+            ASSERT_LT(number, 100);
+            game->StartNewRound(RoundInput(ShuffledDeck(seed * 131 + number), dealer, number, seed));
+            PlayRound(*game, policy);
+            dealer = (dealer + 1) % 4;
+        }
+    }
+    EXPECT_GT(decisions, 50000);
 }
