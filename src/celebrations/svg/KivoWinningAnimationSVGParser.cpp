@@ -16,6 +16,8 @@
 
 namespace {
 
+using Parser = KivoWinningAnimationSVGParser;
+
 constexpr std::string_view SVG_NAMESPACE = "http://www.w3.org/2000/svg";
 constexpr std::string_view XLINK_NAMESPACE = "http://www.w3.org/1999/xlink";
 
@@ -75,6 +77,12 @@ void Walk(const XmlElement& element, std::vector<XmlElement>& out) {
     for (const XmlElement& child : element.children()) Walk(child, out);
 }
 
+std::vector<XmlElement> FindImages(const XmlDocument& document) {
+    std::vector<XmlElement> found;
+    if (XmlElement root = document.root()) Walk(root, found);
+    return found;
+}
+
 Matrix4x4 Rz(float degrees) {
     float a = degrees * Mathf::Deg2Rad;
     Matrix4x4 m;
@@ -103,6 +111,26 @@ bool IEquals(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
 }
 
+// One image's record; throws on a legacy matrix with too few entries.
+Parser::SVGImageElement ReadImageElement(const XmlElement& e, bool usesLegacyParser) {
+    Parser::SVGImageElement record;
+    record.line = e.line();
+    std::string_view transform = PlainAttribute(e, "transform");
+    try {
+        record.transform =
+            usesLegacyParser ? Parser::ConvertTransformFunctionToMatrix(transform) : Parser::ParseTransform(transform);
+    } catch (const ContentException& error) {
+        throw ContentException(Format("line {0}: {1}", record.line, error.message()));
+    }
+    record.width = ReadFloat(PlainAttribute(e, "width"));
+    record.height = ReadFloat(PlainAttribute(e, "height"));
+    record.x = ReadFloat(PlainAttribute(e, "x"));
+    record.y = ReadFloat(PlainAttribute(e, "y"));
+    record.href = std::string(XLinkAttribute(e, "href"));
+    record.id = std::string(PlainAttribute(e, "id"));
+    return record;
+}
+
 }  // namespace
 
 std::optional<std::vector<KivoWinningAnimationCardDestination>> KivoWinningAnimationSVGParser::ParseShape(
@@ -118,7 +146,9 @@ std::optional<std::vector<KivoWinningAnimationCardDestination>> KivoWinningAnima
     }
     try {
         XmlDocument document = KivoUtil::LoadDocumentFromXmlString(svgShapeXmlString);
-        for (SVGImageElement& element : ParseImageElements(document, usesLegacyParser)) {
+        // Image by image, so that a broken one keeps the destinations before it.
+        for (const XmlElement& image : FindImages(document)) {
+            SVGImageElement element = ReadImageElement(image, usesLegacyParser);
             KivoWinningAnimationCardDestination destination;
             if (usesLegacyParser)
                 CalculateFinalCardTransformForLegacySVG(element, destination, cardRect);
@@ -138,10 +168,10 @@ Vector3 KivoWinningAnimationSVGParser::ParseCardSize(std::string_view svgXmlStri
     (void)cards;
     try {
         XmlDocument document = KivoUtil::LoadDocumentFromXmlString(svgXmlString);
-        std::vector<SVGImageElement> images = ParseImageElements(document, true);
+        std::vector<XmlElement> images = FindImages(document);
         if (images.empty()) return Vector3::zero();
         KivoWinningAnimationCardDestination destination;
-        CalculateFinalCardTransformForLegacySVG(images.front(), destination, cardRect);
+        CalculateFinalCardTransformForLegacySVG(ReadImageElement(images.front(), true), destination, cardRect);
         return destination.scale;
     } catch (const std::exception& e) {
         KivoLogger::LogErrorFormat("Error parsing SVG: {0}", e.what());
@@ -151,28 +181,10 @@ Vector3 KivoWinningAnimationSVGParser::ParseCardSize(std::string_view svgXmlStri
 
 std::vector<KivoWinningAnimationSVGParser::SVGImageElement> KivoWinningAnimationSVGParser::ParseImageElements(
     const XmlDocument& document, bool usesLegacyParser) {
-    std::vector<XmlElement> found;
-    if (XmlElement root = document.root()) Walk(root, found);
+    std::vector<XmlElement> found = FindImages(document);
     std::vector<SVGImageElement> out;
     out.reserve(found.size());
-    for (const XmlElement& e : found) {
-        SVGImageElement record;
-        record.line = e.line();
-        std::string_view transform = PlainAttribute(e, "transform");
-        try {
-            record.transform =
-                usesLegacyParser ? ConvertTransformFunctionToMatrix(transform) : ParseTransform(transform);
-        } catch (const ContentException& error) {
-            throw ContentException(Format("line {0}: {1}", record.line, error.message()));
-        }
-        record.width = ReadFloat(PlainAttribute(e, "width"));
-        record.height = ReadFloat(PlainAttribute(e, "height"));
-        record.x = ReadFloat(PlainAttribute(e, "x"));
-        record.y = ReadFloat(PlainAttribute(e, "y"));
-        record.href = std::string(XLinkAttribute(e, "href"));
-        record.id = std::string(PlainAttribute(e, "id"));
-        out.push_back(std::move(record));
-    }
+    for (const XmlElement& e : found) out.push_back(ReadImageElement(e, usesLegacyParser));
     return out;
 }
 

@@ -208,6 +208,9 @@ TEST_F(SvgTest, AnErrorKeepsTheImagesBeforeItAndNamesTheLine) {
         {Img("width=\"43\"") + Img("width=\"43\"", "x/2X/L1H@"), 1, "Error parsing SVG: line 3"},
         {Img("width=\"43\"", "x/2x/l13x@"), 0, "Error parsing SVG: line 2: 'x/2x/l13x@' names no card"},
         {Img("width=\"43\" transform=\"matrix(1,0,0,1)\""), 0, "Error parsing SVG: line 2: the matrix"},
+        // A short legacy matrix stops the read only where it stands.
+        {Img("width=\"43\"") + Img("width=\"43\" transform=\"matrix(1,0,0,1)\""), 1,
+         "Error parsing SVG: line 3: the matrix"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -222,6 +225,11 @@ TEST_F(SvgTest, AnErrorKeepsTheImagesBeforeItAndNamesTheLine) {
 TEST_F(SvgTest, CardSizeOfAPathDrawing) {
     EXPECT_EQ(Parser::ParseCardSize(Drawing(""), {}, SVG_CARD), Vector3::zero());
     ExpectNear(Parser::ParseCardSize(Drawing(Img("width=\"86\" height=\"64\"")), {}, SVG_CARD), {2, 1, 1});
+    // Only the first image is read: a broken one after it changes nothing.
+    ExpectNear(Parser::ParseCardSize(
+                   Drawing(Img("width=\"86\" height=\"64\"") + Img("width=\"43\" transform=\"matrix(1,0,0,1)\"")), {},
+                   SVG_CARD),
+               {2, 1, 1});
     ExpectErrors broken("Error parsing SVG");
     EXPECT_EQ(Parser::ParseCardSize("<svg", {}, SVG_CARD), Vector3::zero());
 }
