@@ -154,6 +154,7 @@ float KivoDailyChallengeVictoryAnimationSequence::GetDuration() const {
 
 void KivoCrownVictoryAnimationSequence::StartSequence(Action argOnComplete) {
     onSequenceComplete = std::move(argOnComplete);
+    cancelled = false;
     PlaySound(&KivoCoreAudioHooks::crownAppear);
     KivoDailyChallengeVictoryAnimation* view = victoryUI.get();
     KivoDailyChallengesArchives* archives = Archives();
@@ -370,6 +371,8 @@ void KivoCrownVictoryAnimationSequence::OnCrownFlightDone() {
 }
 
 void KivoCrownVictoryAnimationSequence::OnMeterDone() {
+    // A skip during the fill ended the crown; its dismissal would hide the banner of what follows.
+    if (cancelled) return;
     ClearTweens();
     KivoDailyChallengeVictoryAnimation* view = victoryUI.get();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
@@ -408,6 +411,7 @@ void KivoCrownVictoryAnimationSequence::OnCalendarDismissed() {
 }
 
 void KivoCrownVictoryAnimationSequence::CancelSequence(bool argPerformCallback, bool argImmediate) {
+    cancelled = true;
     if (victoryUI && victoryUI->calendarController) victoryUI->calendarController->node().SetActive(false);
     KivoDailyChallengeVictoryAnimationSequence::CancelSequence(argPerformCallback, argImmediate);
     // A skip that leaves the timer running would show the calendar over what comes next.

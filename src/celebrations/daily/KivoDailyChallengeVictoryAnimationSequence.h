@@ -81,6 +81,9 @@ class KivoCrownVictoryAnimationSequence : public KivoDailyChallengeVictoryAnimat
     float GetDuration() const override;
 
   private:
+    /// Set by a cancel: the meter's fill is not one of the step's tweens and may still end later.
+    bool cancelled = false;
+
     void OnCalendarShown();
     void OnCrownInCalendar();
     void OnPulseDone();

@@ -1,6 +1,6 @@
 // The crown and trophy steps of a won daily challenge on the real banner, with the daily-challenge
-// manager, the server's clock, and timers and tweens stepped by hand (no UI manager: the steps that
-// need one go straight on).
+// manager, the server's clock, and timers and tweens stepped by hand (no UI manager unless a test
+// makes one: without it the steps that need one go straight on).
 #include "DailyTestSupport.h"
 
 #include <vector>
@@ -16,6 +16,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Slider.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/banks/KivoHotSwappers.h"
 #include "util/localization/KivoLocalization.h"
@@ -130,6 +132,40 @@ TEST_F(VictorySequenceTest, TheTrophyShownIsTheMonthsHighest) {
         EXPECT_EQ(view->subheaderLabel->text(), KivoLocalization::Get(LocKey::KivoKey(c.subheader))) << c.crowns;
         EXPECT_EQ(completed, 1) << "without a UI manager the banner has no clip to wait for";
     }
+}
+
+TEST_F(VictorySequenceTest, ATapWhileTheMeterFillsEndsTheCrownForGood) {
+    // With a UI manager the crown goes all the way through the calendar and the meter.
+    Node* uiRoot = Node::Create("Manager", nullptr, &RectTransform::StaticType());
+    uiRoot->AddComponent<Canvas>();
+    auto* ui = uiRoot->AddComponent<TestUIManager>();
+    ui->firebaseTapToSkipEnabled = true;
+    for (int day = 1; day <= 9; ++day) Complete(DateTime(2025, 3, day));
+    Complete(DateTime(2025, 3, 15));
+    int completed = 0;
+    auto crown = MakeShared<KivoCrownVictoryAnimationSequence>(Deal(DateTime(2025, 3, 15)),
+                                                               Ref<KivoDailyChallengeVictoryAnimation>(view));
+    crown->StartSequence({crown.get(), [&completed] { ++completed; }});
+    KivoTrophyMeterView* meter = view->calendarController->currentlyDisplayedElement()->trophyMeter();
+    ASSERT_EQ(meter->crownCountLabel->text(), "9/31");
+    for (float t = 0; meter->crownCountLabel->text() == "9/31" && t < 20; t += 1.0f / 60) Tick(1.0f / 60);
+    ASSERT_EQ(meter->crownCountLabel->text(), "10/31") << "the crown reached the meter";
+    // The ghost crown's flight and fade take 1.8 s; then the bar fills for 0.7 s.
+    ASSERT_NE(meter->progressBar, nullptr);
+    const float before = meter->progressBar->value();
+    Tick(2.0f);
+    ASSERT_GT(meter->progressBar->value(), before);
+    ASSERT_LT(meter->progressBar->value(), 10.0f / 31) << "the bar is still filling";
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(crown->PerformTapToSkip());
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(view->node().activeSelf());
+    // What follows takes the banner; nothing of the crown may come back over it.
+    view->node().SetActive(true);
+    Tick(4);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(view->node().activeSelf());
+    EXPECT_FALSE(view->calendarController->node().activeSelf());
 }
 
 }  // namespace
