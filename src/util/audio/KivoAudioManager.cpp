@@ -140,10 +140,14 @@ KivoAudioManager::Request KivoAudioManager::PlayNextRandomAudioHook(std::vector<
     if (state.order.size() != hooks.size() || state.next >= state.order.size()) {
         bool first = state.order.size() != hooks.size();
         if (first || reshuffleOnRestart) {
+            const bool restart = !first;
+            const size_t last = restart ? state.order.back() : 0;
             state.order.resize(hooks.size());
             for (size_t i = 0; i < hooks.size(); ++i) state.order[i] = i;
             Random& random = Random::shared();
             for (size_t i = hooks.size(); i > 1; --i) std::swap(state.order[i - 1], state.order[random.Next(int(i))]);
+            // The sound just heard must not open the next cycle.
+            if (restart && state.order.front() == last) std::swap(state.order.front(), state.order.back());
         }
         state.next = 0;
     }

@@ -184,6 +184,15 @@ TEST_F(AudioManagerTest, AbsentHooksAndClips) {
     std::set<KivoAudioHook*> played;
     for (int i = 0; i < 3; ++i) played.insert(manager->PlayNextRandomAudioHook(list, true)->requestedHook());
     EXPECT_EQ(played.size(), 3u);  // each once before any repeats
+
+    // A new cycle never opens with the sound the last one ended on.
+    std::vector<KivoAudioHook> pair{hook, hook};
+    KivoAudioHook* last = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        KivoAudioHook* next = manager->PlayNextRandomAudioHook(pair, true)->requestedHook();
+        EXPECT_NE(next, last) << "play " << i;
+        last = next;
+    }
 }
 
 TEST(CoreAudioHooksTest, LiveHooksNeedAReducedClip) {
