@@ -87,8 +87,7 @@ void KivoWinningAnimationRigged3DModel::StartSequence(Action argOnComplete) {
     if (!controller) {
         KivoLogger::LogError(
             "Rigged 3D Model Animation: Prefab does not have expected controller component. Unable to play animation!");
-        // Nothing would show: end now rather than after the safety timer.
-        Cleanup(true);
+        // The safety timer ends it, as it ends any model that stops without its outro.
         return;
     }
     controller->InitializeCardModel();

@@ -155,26 +155,32 @@ TEST_F(RiggedTest, AnImmediateCancelEndsAtOnceWithoutItsCallbackAndALateOneWaits
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(RiggedTest, BrokenModelsLogAndEndAtOnceWithTheirCallback) {
+TEST_F(RiggedTest, BrokenModelsLogAndEndWithTheirCallback) {
     struct Case {
         const char* path;
         bool clip;
         const char* says;
+        float endsAfter;
     } cases[] = {
-        {"Resources/celebrations/rigged/NoSuchModel.xml", true, "no model template"},
-        {"Resources/celebrations/trails/TrailCamera.xml", true, "expected controller component"},
-        {SERPENT, false, "no clip or clip player"},
+        {"Resources/celebrations/rigged/NoSuchModel.xml", true, "no model template", 0},
+        // The model stands without cards or motion until the safety timer: its 3 s and one more.
+        {"Resources/celebrations/trails/TrailCamera.xml", true, "expected controller component", 4},
+        {SERPENT, false, "no clip or clip player", 0},
     };
+    size_t before = TableChildren();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        completions = 0;
         ExpectErrors expected({c.says});
         if (c.path == cases[0].path) ExpectError("Missing Template");
         auto model = MakeShared<Model>(deck, PLAYFIELD, SCREEN, CARD, At(c.path), c.clip ? ClipOf(3) : nullptr, 3, 0);
         model->Initialize({}, deck, PLAYFIELD, SCREEN, CARD);
         Start(*model);
-        EXPECT_EQ(completions, 1);
         EXPECT_FALSE(model->controller);
+        float took = completions > 0 ? 0 : RunToEnd(*model, 60);
+        EXPECT_NEAR(took, c.endsAfter, 0.05f);
+        EXPECT_EQ(completions, 1);
+        Frame(*model, 1.0f / 60);
+        EXPECT_EQ(TableChildren(), before);
     }
 }
 
