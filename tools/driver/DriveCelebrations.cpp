@@ -6,6 +6,7 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "celebrations/cards/KivoWinningAnimationObject.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
+#include "celebrations/models/KivoWinningAnimationModel3D.h"
 #include "core/app/KivoGameManagerBase.h"
 
 bool DriveCelebrations::Celebrate(const std::string& name, nlohmann::ordered_json& out, std::string& error) {
@@ -33,8 +34,13 @@ bool DriveCelebrations::Celebrate(const std::string& name, nlohmann::ordered_jso
     Shared<KivoWinningAnimationBase> animation =
         entry->GetWinningAnimation(foundations, logic->deck(), playfieldRect, screenRect, cardRect);
     animation->Initialize(foundations, logic->deck(), playfieldRect, screenRect, cardRect);
-    out["kind"] = std::string(EnumName(entry->animType)) + "/" + std::string(EnumName(entry->hardCodedAnimType)) +
-                  animation->GetAdditionalDescription();
+    std::string kind = std::string(EnumName(entry->animType)) + "/" + std::string(EnumName(entry->hardCodedAnimType)) +
+                       animation->GetAdditionalDescription();
+    // A 3D figure describes nothing of itself; say what it drew.
+    if (auto* model = dynamic_cast<KivoWinningAnimationModel3D*>(animation.get()))
+        kind += " " + std::string(EnumName(model->beginType)) + "/" + std::string(EnumName(model->performanceType)) +
+                "/" + std::string(EnumName(model->endType));
+    out["kind"] = kind;
     out["duration"] = animation->GetDuration();
     logic->_winningSequencesQueue->Enqueue({Shared<KivoIWinningSequence>(animation)});
     logic->_winningSequencesQueue->BeginSequences({});

@@ -165,11 +165,6 @@ void KivoWinningAnimationModel3D::ResetSpinSpeeds(float speed) {
     currentSpinSpeed = beginSpinSpeed = performanceSpinSpeed = speed;
 }
 
-std::string KivoWinningAnimationModel3D::GetAdditionalDescription() const {
-    return std::string(" ") + std::string(EnumName(beginType)) + "/" + std::string(EnumName(performanceType)) + "/" +
-           std::string(EnumName(endType));
-}
-
 Camera* KivoWinningAnimationModel3D::FirstRigCamera() const {
     if (!cameraRootObject) return nullptr;
     return cameraRootObject->GetComponentInChildren<Camera>(true);

@@ -52,7 +52,6 @@ class KivoWinningAnimationModel3D : public KivoWinningAnimationCascade {
     void DoPerformanceAnimation() override;
     void DoPerformanceUpdate(float deltaTime, float elapsedPerformanceTime) override;
     Shared<KivoPositionTweener> MoveCardToEndPosition(KivoWinningAnimationCardDestination& cardDestination) override;
-    std::string GetAdditionalDescription() const override;
     virtual void ApplySpinSpeed(KivoTimeVals timeVals);
 
     void ApplyCurrentCardScale(Rect cardRect);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../bounce/CelebrationFamilyFixture.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
 #include "celebrations/models/KivoWinningAnimationModel3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -114,6 +115,18 @@ TEST_F(ModelCelebrationTest, EveryFigureKindPlaysOnItsOwnCameraAndLeavesTheTable
     EXPECT_TRUE(model.isDataDrivenModel);
     EXPECT_EQ(model.cardDestinations.size(), 24u);
     PlayThrough(model, 60);
+}
+
+// Support reads which celebration played last: a figure adds nothing to its name and kind.
+TEST_F(ModelCelebrationTest, TheLastPlayedDescriptionOfAFigureIsItsNameAndKind) {
+    auto saturn = MakeAsset(Asset::AnimType::HARD_CODED, HardCoded::SATURN);
+    saturn->setName("Saturn");
+    auto list = DataAsset::Create<KivoWinningAnimationsList>();
+    list->winningAnimationObjects = {saturn};
+    KivoWinningAnimations catalogue;
+    catalogue.Initialize(list);
+    ASSERT_TRUE(catalogue.CreateRandomAnimation({}, deck, PLAYFIELD, SCREEN, CARD));
+    EXPECT_EQ(KivoWinningAnimations::lastAnimationPlayedDescription(), "Saturn(HARD_CODED)");
 }
 
 TEST_F(ModelCelebrationTest, EveryBeginPerformanceAndEndOfAModelEndsOnceAtItsDuration) {
