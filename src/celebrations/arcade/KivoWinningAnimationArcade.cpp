@@ -334,8 +334,10 @@ void KivoWinningAnimationPacMan::DoPerformanceUpdate(float deltaTime, float elap
         mouthOpening = !mouthOpening;
 
     float e = pacmanPos.y + 0.8f * cw - (p.y + p.height - ROW_COUNT * spaceBetweenRows + ch / 2);
-    int row = RowFor(e, spaceBetweenRows, ROW_COUNT);
-    if (row < 0 || e >= spaceBetweenRows * ROW_COUNT) return;
+    // Below the lowest band still counts as the bottom row: on a short playfield the mouth's line
+    // starts under it.
+    if (spaceBetweenRows <= 0 || e >= spaceBetweenRows * ROW_COUNT) return;
+    int row = ROW_COUNT - 1 - std::max(0, static_cast<int>(std::floor(e / spaceBetweenRows)));
     for (int j = 0; j < COL_COUNT; ++j) {
         size_t slot = static_cast<size_t>(row * COL_COUNT + j);
         if (slot >= dotCards.size()) break;

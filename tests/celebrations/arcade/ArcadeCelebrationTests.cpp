@@ -95,6 +95,17 @@ TEST_F(ArcadeTest, PacManRunsTheBottomRowFirstAndEatsEveryDotAtAnyFrameRate) {
         EXPECT_EQ(game.pacmanParent->transform().localScale(), Vector3::zero());
         game.CancelSequence(false, true);
     }
+    // On a playfield two and a half cards high the mouth's line lies under the lowest row's band
+    // on the first pass, which still eats the bottom row.
+    auto shortField = Build(HardCoded::PACMAN, {-400, -125, 800, 250});
+    Start(*shortField);
+    RunFor(*shortField, 1.9f, 60);
+    auto& low = static_cast<PacMan&>(*shortField);
+    EXPECT_TRUE(low.pacmanMovingRight);
+    ASSERT_FALSE(low.disabledCards.empty());
+    for (size_t eaten : low.disabledCards) EXPECT_GE(eaten, 20u);
+    shortField->CancelSequence(false, true);
+
     // A four-second limit squeezes the five rows into what is left of the performance.
     auto built = Build(HardCoded::PACMAN);
     built->setTimeLimit(4);
