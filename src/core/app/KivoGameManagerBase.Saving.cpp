@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "ads/referrer/KivoAndroidInstallReferrer.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
@@ -143,6 +144,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (appRater) appRater->SaveMyData(writer);
     KivoLeaderboardController::SaveMyData(writer);
     if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
+    if (tapMovePrompt) tapMovePrompt->SaveMyData(writer);
+    if (installReferrer) installReferrer->SaveMyData(writer);
     KivoLoadingCPXDataStoreAccess::SetIsAllowed(ShouldAttemptToShowCPXLoadingViewNextSession());
 }
 
@@ -267,6 +270,8 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (visualCustomizationUnlockableRewards) visualCustomizationUnlockableRewards->LoadMyData(reader);
     KivoLeaderboardController::LoadMyData(reader);
     if (frameRateLimiter) frameRateLimiter->LoadMyData(reader);
+    if (tapMovePrompt) tapMovePrompt->LoadMyData(reader);
+    if (installReferrer) installReferrer->LoadMyData(reader);
 }
 
 void KivoGameManagerBase::InitializePrivacyPolicyPrompt(KivoIStorageReader& reader) {

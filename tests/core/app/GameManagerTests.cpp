@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <fstream>
 
+#include "ads/referrer/KivoAndroidInstallReferrer.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoApp.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/cloud/KivoAppleCloudSaveClients.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/player/KivoPlayerIDManager.h"
+#include "core/prompts/KivoTapMovePrompt.h"
 #include "core/storage/KivoSaveFiles.h"
 #include "core/storage/KivoSaveLoadChain.h"
 #include "core/storage/KivoStorageManager.h"
@@ -388,6 +390,32 @@ TEST_F(GameManagerTest, QuitSavesWhatChangedSinceASaveLessThanASecondAgo) {
     Restart();
     Frames(1);
     EXPECT_EQ(gm->numberTimesUserAuthenticationFailedAtLaunch, 4);
+}
+
+// The tap-move tip and the install referrer are off in this game, but once made they keep their
+// state across runs like the rest: a tip already shown, or a referrer already reported, stays so.
+TEST_F(GameManagerTest, TheTapMoveTipAndTheInstallReferrerKeepTheirStateAcrossRuns) {
+    auto makeBoth = [&] {
+        gm->tapMovePrompt = std::make_unique<KivoTapMovePrompt>();
+        gm->installReferrer = MakeShared<KivoAndroidInstallReferrer>();
+    };
+    Boot();
+    Frames(1);
+    makeBoth();
+    gm->installReferrer->installReferrerString = "utm_source=friend";
+    gm->installReferrer->installReferrerConsumed = true;
+    gm->tapMovePrompt->promptStatus = KivoTapMovePrompt::PromptState::Tracking;
+    gm->tapMovePrompt->gamesDealt = 2;
+    At(5);
+    gm->SavePreferences(true);
+    At(10);
+    Restart();
+    makeBoth();
+    Frames(1);
+    EXPECT_EQ(gm->tapMovePrompt->promptStatus, KivoTapMovePrompt::PromptState::Tracking);
+    EXPECT_EQ(gm->tapMovePrompt->gamesDealt, 2);
+    EXPECT_EQ(gm->installReferrer->installReferrerString, std::optional<std::string>("utm_source=friend"));
+    EXPECT_TRUE(gm->installReferrer->installReferrerConsumed);
 }
 
 TEST_F(GameManagerTest, RunsAreTellingFirstRunsVersionsAndDaysApart) {
