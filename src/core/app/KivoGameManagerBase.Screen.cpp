@@ -91,9 +91,12 @@ void KivoGameManagerBase::SetAndroidFullscreenSetting(bool argFullscreen) {
 }
 
 void KivoGameManagerBase::RestoreAndroidFullscreenSetting() {
-    // The setting is never offered here and the SDK level is above 18, so the mode stays as it is.
     if (ShouldShowAndroidFullscreenSetting()) {
         Application::setFullScreen(GetAndroidFullscreenSetting());
+    } else if (KivoUtil::GetAndroidSDKVersionInt() < MIN_ANDROID_SDK_LEVEL_FOR_IMMERSIVE_MODE &&
+               KivoUtil::IsAndroidSoftNavigationBar()) {
+        // Without immersive mode a full screen would hide the on-screen keys for good.
+        Application::setFullScreen(false);
     }
 }
 

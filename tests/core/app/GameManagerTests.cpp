@@ -24,6 +24,7 @@
 #include "core/storage/KivoStorageManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Digest.h"
+#include "engine/host/Application.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
@@ -331,6 +332,30 @@ TEST_F(GameManagerTest, TheSupportedOrientationDecidesWhereTheScreenMayRotate) {
         EXPECT_EQ(gm->allowedOrientations, allowed) << EnumName(supported);
         EXPECT_EQ(gm->screenOrientation, O::AutoRotation);
     }
+}
+
+// Full screen is left alone unless the device is too old for immersive mode and shows on-screen
+// keys: then it goes off, or the keys would stay hidden.
+TEST_F(GameManagerTest, FullScreenGoesOffOnlyWhereItWouldHideTheOnScreenKeys) {
+    struct Case {
+        int sdkLevel;
+        bool softKeys, fullScreenAfter;
+    };
+    const Case cases[] = {{18, true, false}, {18, false, true}, {19, true, true}, {34, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "SDK " << c.sdkLevel << ", on-screen keys " << c.softKeys);
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        JavaBridge::FindClass("android.os.Build$VERSION")->SetStaticField("SDK_INT", int32_t(c.sdkLevel));
+        JavaBridge::FindClass("com.quenby.kivonativeandroidutils.KivoUtils")
+            ->DefineStatic("IsSoftNavigationBar", [soft = c.softKeys](const JavaArgs&) { return JavaValue(soft); });
+        Application::setFullScreen(true);
+        Node* node = Node::Create("GameManager");
+        node->AddComponent<TestGameManager>()->RestoreAndroidFullscreenSetting();
+        EXPECT_EQ(Application::fullScreen(), c.fullScreenAfter);
+        DestroyImmediate(node);
+    }
+    Application::setFullScreen(false);
 }
 
 TEST_F(GameManagerTest, NothingIsSavedBeforeTheFirstUpdateNorAfterTheDataWasDeleted) {
