@@ -200,7 +200,8 @@ class KivoLeaderboardController : public KivoMultiLayoutUI<KivoLeaderboardElemen
     KivoBackgroundDimmer* dimmer() override { return _dimmer.get(); }
     bool onlyDimTablet() override { return _onlyDimTablet; }
     bool clickingDimmerDismissesView() override { return true; }
-    void ViewDismissedByClickingDimmer() override {}
+    // The close action, once, as the back key runs it.
+    void ViewDismissedByClickingDimmer() override { HandleBackButtonPressed(); }
 
     bool ShouldShowBannerAd() override;
     BannerAdPosition GetBannerAdPosition() override;

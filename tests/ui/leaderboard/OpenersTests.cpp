@@ -33,6 +33,7 @@
 #include "ui/nickname/KivoNicknamePopupController.h"
 #include "ui/results/KivoResultsController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 
 namespace {
 class OpenerGameManager : public KivoGameManagerBase {
@@ -125,6 +126,23 @@ TEST_F(OpenersTest, LeaderboardsOpenOnlyForDealsThatHaveThemAndOnlyOnce) {
     EXPECT_TRUE(screen->HandleBackButtonPressed());
     Tick(0.5f);
     EXPECT_FALSE(ui->IsViewTypeDisplayed(KivoLeaderboardController::StaticType()));
+}
+
+// On a tablet the board is dimmed behind, and a tap there closes it as its close button does.
+TEST_F(OpenersTest, OnATabletATapOnTheDimmerClosesTheLeaderboard) {
+    KivoUIManagerBase::ResetTabletCheck();
+    Camera::SetScreenSize(1536, 2048);  // a ten-inch screen
+    ASSERT_TRUE(ui->isTablet());
+    KivoLeaderboardController* screen = ui->ShowLocalLeaderboard(0, ui->GetLocalLeaderboardNames());
+    ASSERT_TRUE(screen);
+    Ref<KivoLeaderboardController> alive(screen);
+    Tick(0.5f);
+    ASSERT_TRUE(ui->IsViewDisplayed(screen));
+    ASSERT_TRUE(screen->dimmer());
+    screen->dimmer()->OnEventTriggerClicked();
+    Tick(0.5f);
+    EXPECT_FALSE(ui->IsViewTypeDisplayed(KivoLeaderboardController::StaticType()));
+    EXPECT_FALSE(alive) << "the screen destroys itself once dismissed";
 }
 
 TEST_F(OpenersTest, ShowMeHowToWinWaitsForTheBoardAndTheCalendarUnderItToLeave) {
