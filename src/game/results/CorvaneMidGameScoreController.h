@@ -62,5 +62,5 @@ class CorvaneMidGameScoreController : public KivoMultiLayoutUI<CorvaneMidGameSco
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
     bool onlyDimTablet() override { return false; }
     bool clickingDimmerDismissesView() override { return true; }
-    void ViewDismissedByClickingDimmer() override {}
+    void ViewDismissedByClickingDimmer() override { Dismiss(); }
 };

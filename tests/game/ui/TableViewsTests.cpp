@@ -49,6 +49,7 @@
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/results/CorvaneGameResultsElements.h"
+#include "game/results/CorvaneMidGameScoreController.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/ui/CorvaneAltDiscardController.h"
@@ -68,6 +69,7 @@
 #include "ui/progression/KivoProgressionElements.h"
 #include "ui/progression/KivoTitleScrollList.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
@@ -901,6 +903,57 @@ TEST_F(GameUIManagerTest, AClosedDailyChallengesMenuOpensInTheShapeTheScreenTurn
         const int want = int(size.x > size.y ? LayoutOrientations::Landscape : LayoutOrientations::Portrait);
         EXPECT_TRUE(shown->layoutType().orientation & want) << size.x << "x" << size.y;
     }
+}
+
+// The score popup of a game under way closes by its close button, the back key or a tap outside it.
+TEST(UnderwayGameScoreButton, ThePopupClosesByItsButtonTheBackKeyOrATapOnTheDimmer) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Camera::SetScreenSize(720, 1280);
+    CorvaneUtil::SetRandomSeed(7);
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    tweens->DoFirstUpdate();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<CorvaneUIManager>();
+    ui->wrenPrefabDefs = DataAsset::Load<CorvaneLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    SeatFourPlayers(*logic);
+    Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(606, CorvaneDeal::BotsDifficulty::Normal), false);
+    ASSERT_FALSE(logic->IsGameCompleted());
+    const auto tick = [&] {
+        for (int i = 0; i < 20; ++i) {
+            Time::BeginFrame(0.05f, Time::realtimeSinceStartup() + 0.05f);
+            timers->DoUpdate({0.05f, 0.05f});
+            tweens->DoUpdate({0.05f, 0.05f});
+            ui->KivoUIManagerBase::DoUpdate({0.05f, 0.05f});
+            SceneManager::instance().EndOfFrame();
+        }
+    };
+    enum Way { Button, BackKey, Dimmer };
+    for (Way way : {Button, BackKey, Dimmer}) {
+        SCOPED_TRACE(way);
+        ui->OnMidGameScoreButtonPressed();
+        tick();
+        auto* score = ui->GetShowingUI<CorvaneMidGameScoreController>();
+        ASSERT_NE(score, nullptr);
+        Ref<CorvaneMidGameScoreController> alive(score);
+        CorvaneMidGameScoreElement* e = score->currentlyDisplayedElement();
+        ASSERT_TRUE(e && e->closeButton && score->dimmer());
+        if (way == Button) e->closeButton->onClick.Invoke();
+        if (way == BackKey) EXPECT_TRUE(score->HandleBackButtonPressed());
+        if (way == Dimmer) score->dimmer()->OnEventTriggerClicked();
+        tick();
+        EXPECT_FALSE(ui->IsShowingUI<CorvaneMidGameScoreController>());
+        EXPECT_FALSE(alive) << "the next press builds a new popup";
+    }
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
 
 // The header's score button of a game that is over opens the game's results at the page of the scores.
