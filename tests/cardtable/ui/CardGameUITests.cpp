@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cardtable/end/EndTestLogic.h"
+#include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
@@ -23,6 +24,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenger/ui/TavoDailyChallengerFeatureRevealController.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -52,6 +54,7 @@
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoToastManager.h"
@@ -244,6 +247,35 @@ TEST_F(CardGameUITest, ForcedContextsDecideAlone) {
     ExpectErrors guard{"AttemptForfeitWarningBeforeStartingOnlineGame should not be called outside of online games."};
     ui->AttemptForfeitWarningBeforeStartingOnlineGame([this] { ++ui->newGames; });
     EXPECT_EQ(ui->newGames, 1);
+}
+
+// The daily challenger's introduction goes by its not-now button or a tap on the dimmer, and then
+// may be shown again; the back key leaves it up.
+TEST_F(CardGameUITest, TheChallengerIntroductionGoesByNotNowOrTheDimmerButNotTheBackKey) {
+    auto defs = DataAsset::Create<TavoLazyLoadingDefinitions>();
+    defs->dailyChallengerFeatureRevealControllerPath.setAssetPath(
+        "Resources/daily/challenger/popups/FeatureReveal.xml");
+    ui->defs = defs;
+    enum Way { NotNow, Dimmer };
+    for (Way way : {Dimmer, NotNow}) {
+        SCOPED_TRACE(way);
+        ui->ShowDailyChallengerFeatureRevealPopup();
+        Tick(1.0f);
+        auto* popup = ui->GetShowingUI<TavoDailyChallengerFeatureRevealController>();
+        ASSERT_NE(popup, nullptr);
+        Ref<TavoDailyChallengerFeatureRevealController> alive(popup);
+        EXPECT_TRUE(popup->HandleBackButtonPressed());
+        Tick(0.5f);
+        ASSERT_TRUE(ui->IsViewDisplayed(popup)) << "the back key does nothing";
+        TavoDailyChallengerFeatureRevealElements* e = popup->currentlyDisplayedElement();
+        ASSERT_TRUE(e && e->notNowButton && popup->dimmer());
+        if (way == NotNow) e->notNowButton->onClick.Invoke();
+        if (way == Dimmer) popup->dimmer()->OnEventTriggerClicked();
+        Tick(1.0f);
+        SceneManager::instance().EndOfFrame();
+        EXPECT_FALSE(ui->IsShowingUI<TavoDailyChallengerFeatureRevealController>());
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(CardGameUITest, DailyToastOnlyForADailyDealBeingPlayed) {

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 REFLECT(TavoDailyChallengerFeatureRevealElements) {
@@ -31,6 +32,10 @@ void TavoDailyChallengerFeatureRevealController::InitButtonCallbacks(Action onPl
         ReplaceListeners(element.playNowButton, onPlayNow);
         ReplaceListeners(element.notNowButton, onNotNow);
     });
+}
+
+void TavoDailyChallengerFeatureRevealController::ViewDismissedByClickingDimmer() {
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DismissView(this);
 }
 
 void TavoDailyChallengerFeatureRevealController::ViewWasDismissed() {

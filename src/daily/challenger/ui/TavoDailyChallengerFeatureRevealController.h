@@ -43,5 +43,5 @@ class TavoDailyChallengerFeatureRevealController : public KivoMultiLayoutUI<Tavo
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
     bool onlyDimTablet() override { return false; }
     bool clickingDimmerDismissesView() override { return true; }
-    void ViewDismissedByClickingDimmer() override {}
+    void ViewDismissedByClickingDimmer() override;
 };
