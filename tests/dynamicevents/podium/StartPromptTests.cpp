@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PodiumFixture.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionEndPopups.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStartController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -14,7 +15,9 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/ads/KivoHouseAdController.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 using namespace podium_test;
 
@@ -76,6 +79,43 @@ TEST_F(PodiumStartPromptTest, ThePromptWaitsWhileAViewCoversTheTableAndComesAtTh
     EXPECT_TRUE(Turn());
     EXPECT_TRUE(ui->IsShowingUI<TavoPodiumCompetitionStartController>());
     EXPECT_TRUE(event->GetTypedProgressArchive().hasShownStartPopup);
+}
+
+// The race's end popups, won and lost: the button takes the popup down and goes on to what follows;
+// the back key and a tap on the dimmer take it down without going on.
+class PodiumEndPopupTest : public PodiumStartPromptTest {
+  protected:
+    template <class Popup>
+    void ExpectTheWaysOut(bool won) {
+        definition->eventEndWonPopupController = Template::Load("dynamicevents/podium/Won");
+        definition->eventEndLossPopupController = Template::Load("dynamicevents/podium/Lost");
+        enum Way { Button, BackKey, Dimmer };
+        for (Way way : {Button, BackKey, Dimmer}) {
+            SCOPED_TRACE(std::string(won ? "won " : "lost ") + std::to_string(way));
+            int wentOn = 0;
+            event->ShowEventResultsPopup(won ? definition->topXTrophies[0] : nullptr, [&] { ++wentOn; });
+            Tick(1);
+            auto* popup = ui->GetShowingUI<Popup>();
+            ASSERT_NE(popup, nullptr);
+            Ref<Popup> alive(popup);
+            ASSERT_TRUE(popup->currentlyDisplayedElement() && popup->currentlyDisplayedElement()->button);
+            if (way == Button) popup->currentlyDisplayedElement()->button->onClick.Invoke();
+            if (way == BackKey) EXPECT_TRUE(popup->HandleBackButtonPressed());
+            if (way == Dimmer) popup->dimmer()->OnEventTriggerClicked();
+            Tick(1);
+            SceneManager::instance().EndOfFrame();
+            EXPECT_FALSE(alive) << "dismissed and gone";
+            EXPECT_EQ(wentOn, way == Button ? 1 : 0);
+        }
+    }
+};
+
+TEST_F(PodiumEndPopupTest, TheWonPopupClosesByItsButtonTheBackKeyOrTheDimmer) {
+    ExpectTheWaysOut<TavoPodiumCompetitionEndWinController>(true);
+}
+
+TEST_F(PodiumEndPopupTest, TheLostPopupClosesByItsButtonTheBackKeyOrTheDimmer) {
+    ExpectTheWaysOut<TavoPodiumCompetitionEndLossController>(false);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ class TavoPodiumCompetitionEndPopupBase : public KivoMultiLayoutUI<Element>,
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
     bool onlyDimTablet() override { return false; }
     bool clickingDimmerDismissesView() override { return true; }
-    void ViewDismissedByClickingDimmer() override {}
+    void ViewDismissedByClickingDimmer() override { HandleBackButtonPressed(); }
 };
 
 /// The popup of a week that ended on a trophy.
