@@ -1,11 +1,15 @@
-// The tournament hub's shipped layouts at every window shape they are picked for.
+// The tournament hub's shipped layouts at every window shape they are picked for, and the ways out of
+// its statistics popup.
 #include <string>
 
 #include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "support/ViewStackFixture.h"
+#include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 using TourneyHubLayout = ViewStackFixture;
 
@@ -34,5 +38,35 @@ TEST_F(TourneyHubLayout, TheTrophysGlowStaysBelowTheHeaderBand) {
         const float glowTop = glow->transformAs<RectTransform>()->GetWorldCorners()[1].y;
         EXPECT_LT(glowTop, bandBottom) << "the glow's top " << glowTop << ", the band's foot " << bandBottom;
         Destroy(&screen->node());
+    }
+}
+
+// The close button and a tap on the dimmer both take the statistics down and call back, so the hub
+// gets back the winner effects it hid for the popup; the back key is swallowed and leaves it up.
+TEST_F(TourneyHubLayout, TheStatisticsCloseByTheirButtonOrTheDimmerAndCallBack) {
+    enum Way { Button, Dimmer, BackKey };
+    for (Way way : {Button, Dimmer, BackKey}) {
+        SCOPED_TRACE(way);
+        auto* stats = ui->InstantiateMultiLayoutUI<TavoTimedTourneyStatsController>("dynamicevents/tourney/StatsPopup");
+        ASSERT_NE(stats, nullptr);
+        Ref<TavoTimedTourneyStatsController> alive(stats);
+        int calledBack = 0;
+        stats->Init(nullptr, [&] { ++calledBack; });
+        ui->ShowView(stats);
+        Tick(1.0f);
+        ASSERT_TRUE(ui->IsViewDisplayed(stats));
+        TavoTimedTourneyStatsElement* element = stats->currentlyDisplayedElement();
+        ASSERT_TRUE(element && element->closeButton && stats->dimmer());
+        if (way == Button) element->closeButton->onClick.Invoke();
+        if (way == Dimmer) stats->dimmer()->OnEventTriggerClicked();
+        if (way == BackKey) EXPECT_TRUE(stats->HandleBackButtonPressed());
+        Tick(1.0f);
+        SceneManager::instance().EndOfFrame();
+        EXPECT_EQ(calledBack, way == BackKey ? 0 : 1);
+        EXPECT_EQ(static_cast<bool>(alive), way == BackKey);
+        if (alive) {
+            ui->DismissViewImmediately(stats);
+            SceneManager::instance().EndOfFrame();
+        }
     }
 }

@@ -45,12 +45,13 @@ class TavoTimedTourneyStatsController : public KivoMultiLayoutUI<TavoTimedTourne
     void ViewWasShown() override {}
     void ViewWillBeDismissed() override {}
     void ViewWasDismissed() override;
-    /// The back key is swallowed: the popup closes by its button.
+    /// The back key is swallowed: the popup closes by its button or a tap on the dimmer.
     bool HandleBackButtonPressed() override { return true; }
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
     bool onlyDimTablet() override { return false; }
     bool clickingDimmerDismissesView() override { return true; }
-    void ViewDismissedByClickingDimmer() override {}
+    // As the close button: the hub gets its winner effects back, which opening the popup hid.
+    void ViewDismissedByClickingDimmer() override { Dismiss(); }
 };
