@@ -72,6 +72,12 @@ void TavoLeaguesSummaryBadgeController::ViewWillBeDismissed() {
     if (ui && ui->toolBar) ui->toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::MoreGames, true);
 }
 
+// The seasons chain waits on the popup's completion (the badge's flight, then the hub's next game), so
+// a tap on the dimmer goes on as the next button does rather than leaving the chain stalled.
+void TavoLeaguesSummaryBadgeController::ViewDismissedByClickingDimmer() {
+    if (TavoLeaguesSeasonsSummaryBadgeElement* e = currentlyDisplayedElement()) e->HandleNextButtonClicked();
+}
+
 void TavoLeaguesSummaryBadgeController::ViewWasDismissed() {
     if (bgDim) bgDim->Clear(false);
     Destroy(&node());

@@ -38,7 +38,8 @@ class TavoLeaguesSeasonsSummaryBadgeElement : public Behaviour, public KivoIMult
     Action onNext_;
 };
 
-/// The season badge just earned, before it flies into the collection. Only its next button goes on.
+/// The season badge just earned, before it flies into the collection. Its next button or a tap on the
+/// dimmer goes on; the back key does nothing.
 class TavoLeaguesSummaryBadgeController : public KivoMultiLayoutUI<TavoLeaguesSeasonsSummaryBadgeElement>,
                                           public KivoIPresentableUIView,
                                           public KivoIDimmableView,
@@ -70,5 +71,5 @@ class TavoLeaguesSummaryBadgeController : public KivoMultiLayoutUI<TavoLeaguesSe
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
     bool onlyDimTablet() override { return false; }
     bool clickingDimmerDismissesView() override { return true; }
-    void ViewDismissedByClickingDimmer() override {}
+    void ViewDismissedByClickingDimmer() override;
 };

@@ -264,14 +264,17 @@ TEST_P(DrawnSeasonsTest, TheBadgePopupNamesTheTierAndHandsOverItsBadge) {
     ASSERT_TRUE(e && e->leaguesTierText);
     EXPECT_EQ(e->leaguesTierText->text(), ladder->GetLeagueTier(8)->tierTitle.Get());
     EXPECT_EQ(popup->GetCurrentBadgeObject(), e->badge.get());
-    EXPECT_TRUE(popup->clickingDimmerDismissesView());
-    popup->ViewDismissedByClickingDimmer();
-    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(popup->HandleBackButtonPressed());
     Run(0.9f);
+    EXPECT_EQ(done, 0) << "the back key does nothing";
     Shot("season_badge_earned");
+    // The seasons chain goes on from the completion, so the dimmer goes on as the next button does.
     ExpectErrors noSounds("audio hooks are not defined");
     e->HandleNextButtonClicked();
     EXPECT_EQ(done, 1);
+    EXPECT_TRUE(popup->clickingDimmerDismissesView());
+    popup->ViewDismissedByClickingDimmer();
+    EXPECT_EQ(done, 2);
 }
 
 TEST_P(DrawnSeasonsTest, AChampionsSeasonNamesItsChampionsTierAndSeries) {
