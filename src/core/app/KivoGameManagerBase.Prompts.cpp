@@ -53,9 +53,10 @@ void KivoGameManagerBase::DismissLoadingScreen() {
 }
 
 void KivoGameManagerBase::HandleLoadingScreenDismissed() {
-    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
-        KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "LoadingScreenDismissed",
-                                       "adParamsReceivedBeforeTimeOut", ads->adParamsReceived() ? "True" : "False");
+    // Without an ad manager no parameters can have come.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "LoadingScreenDismissed",
+                                   "adParamsReceivedBeforeTimeOut", ads && ads->adParamsReceived() ? "True" : "False");
     ShowBeforeStartupPrompts({this, &KivoGameManagerBase::AttemptToShowStartupPrompts});
 }
 

@@ -513,13 +513,26 @@ TEST_F(GameManagerTest, StoredRemoteConfigurationFlagsDecideTheLocalDefaultsAndT
 }
 
 TEST_F(GameManagerTest, TheLoadingScreenGoesOnceAfterTheTimeOutOnAFirstRunAndAtOnceLater) {
+    // What the analytics told the crash log of the dismissal, there or in what waits to go there.
+    auto dismissalsLogged = [&] {
+        constexpr std::string_view kCrumb = "[Analytics] LoadingScreenDismissed";
+        int count = 0;
+        for (const std::string& pending : KivoFirebaseCrashlyticsHandler::pendingLogMessages())
+            if (pending.find(kCrumb) != std::string::npos) ++count;
+        std::ifstream in(dataDir() + "/" + DesktopAnalyticsLog::CRASHES_FILE, std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        for (size_t at = text.find(kCrumb); at != std::string::npos; at = text.find(kCrumb, at + 1)) ++count;
+        return count;
+    };
     Boot();
+    managers->AddComponent<KivoAnalyticsManager>();
     Frames(2);
     EXPECT_FALSE(KivoGameManagerBase::_dismissLoadingScreen);
     Frames(62, 1.0f / 30);  // just over 2 s of real time
     EXPECT_TRUE(KivoGameManagerBase::_dismissLoadingScreen);
     gm->DismissLoadingScreen();
     EXPECT_EQ(gm->dismissals, 1);
+    EXPECT_EQ(dismissalsLogged(), 1) << "no ad parameters came, and the dismissal is still reported";
     At(100);
     Restart();
     Frames(1);
