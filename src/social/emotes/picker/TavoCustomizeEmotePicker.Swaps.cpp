@@ -594,6 +594,10 @@ void TavoCustomizeEmotePickerElements::CancelAllAnimations() {
     for (const Tween& t : optional)
         if (t) t->EndTween(true, false);
     scrollToRevealItemTween.reset();
+    // A tapped swap still waiting for its reveal scroll was dropped with it; nothing runs any more,
+    // so the lock it took must go too.
+    isPlayingSwapAnimation = false;
+    SetSaveInteractable(true);
     for (size_t i = 0; i < inventoryElements.size(); ++i)
         if (TavoCustomizeItem* tile = inventoryElements[i].get()) ResetAnimationControlledVariables(*tile);
 }

@@ -34,48 +34,60 @@ class PickerLogic : public TestLogic {
 
 REFLECT(PickerLogic) {}
 
-class EmotePickerSwapTest : public ScreensTest {};
+class EmotePickerSwapTest : public ScreensTest {
+  protected:
+    // The picker on a phone on its side, where the list of every emote is too long to show whole,
+    // with two slots holding the catalogue's last two emotes.
+    TavoCustomizeEmotePickerElements* OpenPicker() {
+        Shape(kShapes[1]);
+        auto* gm = Node::Create("Game")->AddComponent<CustomizeGameManager>();
+        gm->logic = Node::Create("Logic")->AddComponent<PickerLogic>();
+        Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
+        auto options = DataAsset::Load<TavoCustomizationOptions>("data/cards/CardCatalogue");
+        EXPECT_TRUE(options);
+        if (!options || options->emotes.size() < 4) return nullptr;
+        gm->logic->playCustomizationOptions = options;
+        auto* emotes = Node::Create("Emotes")->AddComponent<SupportedEmotes>();
+        std::vector<Shared<TavoEmoteButtonConfig>> slots;
+        for (int i = 0; i < 2; ++i) {
+            slots.push_back(DataAsset::Create<TavoEmoteButtonConfig>());
+            slots.back()->id = options->emotes[options->emotes.size() - 1 - i]->UniqueId();
+        }
+        emotes->equippedEmotes = {slots};
+
+        controller = Make<TavoCustomizeEmotePickerController>("social/emotes/picker/EmotePicker");
+        if (!controller) return nullptr;
+        const KivoLayout& shape = kShapes[1].layout;
+        const KivoLayout supported{shape.device, -1, -1, -1};
+        controller->Init(&shape, &supported);
+        controller->Init(static_cast<Behaviour*>(nullptr));
+        controller->Configure(KivoCustomizePickerController::CustomizationPage::SingleExtension, options,
+                              KivoCustomizePickerController::CustomizationType::Extension);
+        Run(0.3f);
+        auto* picker = controller->displayedEmoteElements();
+        if (!picker || picker->headerElements.size() != 2 || picker->inventoryElements.size() < 4) return nullptr;
+        return picker;
+    }
+    // The topmost emote of the list, which lies outside its visible part.
+    static TavoCustomizeItem* HiddenEmote(TavoCustomizeEmotePickerElements& picker) {
+        TavoCustomizeItem* hidden = picker.inventoryElements.front().get();
+        for (const Ref<TavoCustomizeItem>& tile : picker.inventoryElements)
+            if (tile->transform().position().y > hidden->transform().position().y) hidden = tile.get();
+        return hidden;
+    }
+
+    ExpectErrors quiet{"Emote Selection | audio hooks are not defined."};
+    TavoCustomizeEmotePickerController* controller = nullptr;
+};
 
 TEST_F(EmotePickerSwapTest, ATappedSwapThatWaitsForTheListToScrollAlreadyIgnoresTilesAndSave) {
-    // On a phone on its side, where the list of every emote is too long to show whole.
-    Shape(kShapes[1]);
-    auto* gm = Node::Create("Game")->AddComponent<CustomizeGameManager>();
-    gm->logic = Node::Create("Logic")->AddComponent<PickerLogic>();
-    Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
-    auto options = DataAsset::Load<TavoCustomizationOptions>("data/cards/CardCatalogue");
-    ASSERT_TRUE(options);
-    ASSERT_GE(options->emotes.size(), 4u);
-    gm->logic->playCustomizationOptions = options;
-    auto* emotes = Node::Create("Emotes")->AddComponent<SupportedEmotes>();
-    // Two slots, holding the catalogue's last two emotes.
-    std::vector<Shared<TavoEmoteButtonConfig>> slots;
-    for (int i = 0; i < 2; ++i) {
-        slots.push_back(DataAsset::Create<TavoEmoteButtonConfig>());
-        slots.back()->id = options->emotes[options->emotes.size() - 1 - i]->UniqueId();
-    }
-    emotes->equippedEmotes = {slots};
-
-    ExpectErrors quiet("Emote Selection | audio hooks are not defined.");
-    auto* controller = Make<TavoCustomizeEmotePickerController>("social/emotes/picker/EmotePicker");
-    ASSERT_TRUE(controller);
-    const KivoLayout& shape = kShapes[1].layout;
-    const KivoLayout supported{shape.device, -1, -1, -1};
-    controller->Init(&shape, &supported);
-    controller->Init(static_cast<Behaviour*>(nullptr));
-    controller->Configure(KivoCustomizePickerController::CustomizationPage::SingleExtension, options,
-                          KivoCustomizePickerController::CustomizationType::Extension);
-    Run(0.3f);
-    auto* picker = controller->displayedEmoteElements();
+    auto* picker = OpenPicker();
     ASSERT_TRUE(picker);
-    ASSERT_EQ(picker->headerElements.size(), 2u);
-    ASSERT_GE(picker->inventoryElements.size(), 4u);
     int started = 0;
     picker->onStartSwapAnimation.Add(Delegate<void()>::Unowned([&] { ++started; }));
     TavoCustomizeItem* slot = picker->headerElements[0].get();
-    // The topmost emote of the list lies outside its visible part: the swap waits for a reveal scroll.
-    TavoCustomizeItem* hidden = picker->inventoryElements.front().get();
-    for (const Ref<TavoCustomizeItem>& tile : picker->inventoryElements)
-        if (tile->transform().position().y > hidden->transform().position().y) hidden = tile.get();
+    // The swap waits for a reveal scroll.
+    TavoCustomizeItem* hidden = HiddenEmote(*picker);
     picker->HandleItemSelected(slot);
     ASSERT_TRUE(picker->selectedItemAnimationCopy);
     const Ref<TavoCustomizeItem> copy = picker->selectedItemAnimationCopy;
@@ -95,6 +107,29 @@ TEST_F(EmotePickerSwapTest, ATappedSwapThatWaitsForTheListToScrollAlreadyIgnores
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(picker->isPlayingSwapAnimation);
     EXPECT_EQ(slot->Model(), hidden->Model());
+}
+
+// A change of layout while the list scrolls for a tapped swap drops that swap; the picker must not
+// stay locked, or it would ignore every tile and its Save for the rest of its life.
+TEST_F(EmotePickerSwapTest, ASwapDroppedWhileTheListScrollsLeavesThePickerUsable) {
+    auto* picker = OpenPicker();
+    ASSERT_TRUE(picker);
+    TavoCustomizeItem* slot = picker->headerElements[0].get();
+    const KivoResourceDefinition* before = slot->Model();
+    picker->HandleItemSelected(slot);
+    picker->HandleItemSelected(HiddenEmote(*picker));
+    ASSERT_TRUE(picker->scrollToRevealItemTween);
+    ASSERT_TRUE(picker->isPlayingSwapAnimation);
+
+    picker->CancelAllAnimations();
+    Run(3.0f);
+    EXPECT_FALSE(picker->isPlayingSwapAnimation);
+    if (picker->saveButton) EXPECT_TRUE(picker->saveButton->interactable());
+    EXPECT_EQ(slot->Model(), before);
+    // Taps count again: the slot still selected is let go.
+    ASSERT_EQ(picker->lastSelectedItem.get(), slot);
+    picker->HandleItemSelected(slot);
+    EXPECT_FALSE(picker->lastSelectedItem);
 }
 
 }  // namespace
