@@ -197,8 +197,9 @@ void KivoObjectiveHeaderElements::HookDimmer(KivoBackgroundDimmer* dimmer) {
 
 void KivoObjectiveHeaderElements::PlayObjectiveIntroAnimation(KivoBackgroundDimmer* dimmer, float reduction) {
     HookDimmer(dimmer);
+    // A sequence still playing is cut first, so that a completion's callback is not lost with it.
+    PrepareForObjectiveIntroAnimation();
     if (!animations_) return;
-    animations_->PrepareForObjectiveIntroAnimation();
     tweenSequence = animations_->GetIntroTweenSequenceController(dimmer, reduction, GetObjectiveHeaderForCurrentDeal());
     tweenSequence->StartSequence();
 }

@@ -283,6 +283,17 @@ TEST_F(ObjectiveHeaderTest, ALayoutChangeMidCompletionEndsItWithItsCallbackOnce)
     Tick(0.1f);
     EXPECT_EQ(finished, 2);
     EXPECT_FALSE(e->objectiveCompleteContainer->node().activeSelf());
+
+    // A new intro cuts a completion still playing: its callback runs then, once, and the intro
+    // plays alone, untouched by the cut completion's clean-up.
+    e->PlayObjectiveCompleteAnimation(nullptr, [&] { ++finished; });
+    Tick(0.5f);
+    e->PlayObjectiveIntroAnimation(nullptr, 1);
+    EXPECT_EQ(finished, 3);
+    Tick(3.0f);
+    EXPECT_EQ(finished, 3);
+    EXPECT_TRUE(e->IsTweenSequencePlaying());
+    EXPECT_NE(e->objectiveContainer->anchoredPosition(), Vector2(0, 0));
 }
 
 TEST_F(ObjectiveHeaderTest, TheAchievedStepWaitsForItsDelayAndCannotBeSkipped) {
