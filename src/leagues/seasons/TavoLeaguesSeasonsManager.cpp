@@ -494,6 +494,16 @@ bool TavoLeaguesSeasonsManager::AttemptBadgeRestoreFromUrl(const std::map<std::s
             "Skipping Seasons Badges Restore: Number of badges to restore is negative. badges = {0}.", *count);
         return false;
     }
+    // Months before the first of the calendar cannot be dated: such a link would fail half-way through,
+    // after writing thousands of badges, so it is refused before anything is written.
+    const DateTime today = KivoDateTime::Today();
+    if (*count > (today.year() - 1) * 12 + today.month() - 1) {
+        KivoLogger::LogErrorFormat(
+            "Skipping Seasons Badges Restore: Number of badges to restore reaches before the calendar begins. "
+            "badges = {0}.",
+            *count);
+        return false;
+    }
     int series = -1;
     auto seriesEntry = parameters->find(restoreSeasonsSeriesKey());
     if (seriesEntry != parameters->end()) {

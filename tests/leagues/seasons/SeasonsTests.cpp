@@ -253,12 +253,16 @@ TEST_F(SeasonsTest, ARestoreLinkGivesPastMonthsBadgesWithoutASummary) {
 
     using Link = std::map<std::string, std::string>;
     ExpectErrors refused({"not an integer", "Tier restore index invalid", "Number of badges to restore is negative",
-                          "champions feature isn't available", "Unable to find tier or badges"});
+                          "reaches before the calendar begins", "champions feature isn't available",
+                          "Unable to find tier or badges"});
     for (const Link& bad :
          {Link{{"badges", "3"}}, Link{{"badges", "x"}, {"tier", "1"}}, Link{{"badges", "2"}, {"tier", "1.5"}},
           Link{{"badges", "2"}, {"tier", "6"}}, Link{{"badges", "2"}, {"tier", "-1"}},
-          Link{{"badges", "0"}, {"tier", "1"}}, Link{{"badges", "2"}, {"tier", "1"}, {"seasonsseries", "2"}}})
+          Link{{"badges", "0"}, {"tier", "1"}}, Link{{"badges", "30000"}, {"tier", "1"}},
+          Link{{"badges", "2"}, {"tier", "1"}, {"seasonsseries", "2"}}})
         EXPECT_FALSE(seasons->AttemptBadgeRestoreFromUrl(&bad));
+    // A refused link writes nothing, not even the months it could have reached.
+    EXPECT_EQ(seasons->archives().oldestYearOnRecord, 2025);
     EXPECT_FALSE(seasons->AttemptBadgeRestoreFromUrl(nullptr));
     EXPECT_EQ(seasons->archives().GetArchiveForMonth(3, 2024, false), nullptr);
     EXPECT_TRUE(ladder->HandleMultiRestoreParameters({{"badges", "1"}, {"tier", "0"}}));
