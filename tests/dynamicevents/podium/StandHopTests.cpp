@@ -139,3 +139,23 @@ TEST_F(StandHopTest, StandsAtRestAndCancelledLeaveTheAnimatorNothingToWarnAbout)
     Frames(60);
     EXPECT_TRUE(animatorWarnings.empty()) << animatorWarnings.size() << " warnings";
 }
+
+// At the landing the stands trade participants, so each stand's own view now shows the one that has
+// just arrived on it: from then on that view must be seen where the arrival is, not back where it set off.
+TEST_F(StandHopTest, AfterTheLandingEachArrivalIsSeenOnTheStandItReached) {
+    bool done = false;
+    stands[2]->PlayAnimationHopAndUpdate(
+        *stands[1], [&] { done = true; }, {}, false, true, true, true, nullptr);
+    int framesLanded = 0, frames = 0;
+    while (!done && frames < 600) {
+        Frames(1, [&] {
+            if (done || !stands[2]->hasCurrentHopLanded) return;
+            ++framesLanded;
+            EXPECT_NEAR(ViewOf(2).y, AnchorOf(2).y, 0.5f) << "frame " << frames;
+            EXPECT_NEAR(ViewOf(1).y, AnchorOf(1).y, 0.5f) << "frame " << frames;
+        });
+        ++frames;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(framesLanded, 0) << "the rebound after the landing is seen";
+}

@@ -410,8 +410,9 @@ struct HopState {
         Vector3 scaleB = fromB ? fromB->node().transform().localScale() : Vector3{1, 1, 1};
         a->SwapParticipant(*b);
         std::swap(fromA, fromB);
-        if (fromA) fromA->node().transform().setPosition(positionB);
-        if (fromB) fromB->node().transform().setPosition(positionA);
+        // The view now showing A's participant goes where that participant was seen, and B's likewise.
+        if (fromA) fromA->node().transform().setPosition(positionA);
+        if (fromB) fromB->node().transform().setPosition(positionB);
         if (doScale) {
             if (fromA) fromA->node().transform().setLocalScale(Multiply(scaleB, endScaleFromB));
             if (fromB) fromB->node().transform().setLocalScale(Multiply(scaleA, endScaleFromA));
