@@ -246,7 +246,7 @@ void TavoLeaguesHubElements::CancelAllLeaderboardHubAnimations() {
     StopEndOfGameTimers();
     if (leaderboard) leaderboard->CancelAnimationsOnEachLineView();
     if (nextGame) nextGame->SetIsWaiting(false);
-    if (buttonClose) buttonClose->node().SetActive(true);
+    if (buttonClose) buttonClose->node().SetActive(!(nextGame && nextGame->rulesetEditViewActive));
     SetAllButtonsInteractable(true);
 }
 
@@ -356,10 +356,15 @@ void TavoLeaguesHubController::HandleScreenSizeChanged(const KivoLayout& layout)
     if (shown && shown->layoutType().IsOrientationMatch(layout.orientation) &&
         shown->layoutType().IsDeviceMatch(layout.device))
         return;
+    Ref<TavoLeaguesHubNextGameView> oldFooter = shown ? shown->nextGame : nullptr;
     KivoMultiLayoutUI::HandleScreenSizeChanged(layout);
     if (TavoLeaguesHubElements* now = currentlyDisplayedElement()) {
         now->HandleScreenSizeChanged(layout);
         now->CancelAllLeaderboardHubAnimations();
+        // An open ruleset editor stays open across the turn, on the same ruleset.
+        if (TavoLeaguesHubNextGameView* footer = now->nextGame.get();
+            footer && footer->rulesetEditView && oldFooter && oldFooter.get() != footer)
+            footer->SyncFromOldLayout(*oldFooter);
     }
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     if (!TavoLeaguesManager::IsLeaguesEnabled() || !leagues || !node().activeInHierarchy()) return;

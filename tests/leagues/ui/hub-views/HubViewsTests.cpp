@@ -9,8 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "leagues/LadderFixture.h"
+#include "leagues/rulesets/ui/TavoLeaguesRulesetEditMenu.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
@@ -367,4 +369,55 @@ TEST_F(HubViewsTest, TheAnimatedScrollEndsOnTheUserAndLeavesTheCanvasToTheDrawin
                             [](const UIVertex& a, const UIVertex& b) { return a.position == b.position; }));
     Tick(0.6f);
     EXPECT_NEAR(contentRect->anchoredPosition().y, end.y, 1e-3);
+}
+
+TEST_F(HubViewsTest, ACancelBringsTheCloseButtonBackUnlessTheRulesetEditorIsOpen) {
+    hub->buttonClose = Ref<Button>(Rect("close", canvas, {100, 100})->AddComponent<Button>());
+    for (const bool editorOpen : {false, true}) {
+        hub->buttonClose->node().SetActive(false);
+        footer->rulesetEditViewActive = editorOpen;
+        hub->CancelAllLeaderboardHubAnimations();
+        EXPECT_EQ(hub->buttonClose->node().activeSelf(), !editorOpen) << "editor open " << editorOpen;
+        EXPECT_TRUE(hub->buttonClose->interactable());
+    }
+}
+
+// A turn of the device hands the ruleset editor's state from the footer that was shown to the new one.
+TEST_F(HubViewsTest, ATurnHandsTheRulesetEditorStateToTheNewLayoutsFooter) {
+    const KivoLayout portrait(static_cast<int32_t>(LayoutDevices::Phone),
+                              static_cast<int32_t>(LayoutOrientations::Portrait), -1, -1);
+    const KivoLayout landscape(static_cast<int32_t>(LayoutDevices::Phone),
+                               static_cast<int32_t>(LayoutOrientations::Landscape), -1, -1);
+    auto* controller = Rect("controller", canvas, {1080, 1920})->AddComponent<TavoLeaguesHubController>();
+    Node* wideNode = Rect("wide", &controller->node(), {1920, 1080});
+    auto* wide = wideNode->AddComponent<TavoLeaguesHubElements>();
+    auto* wideFooter = Rect("wideFooter", wideNode, {1920, 300})->AddComponent<TavoLeaguesHubNextGameView>();
+    wide->nextGame = Ref<TavoLeaguesHubNextGameView>(wideFooter);
+    hub->_layoutType = portrait;
+    wide->_layoutType = landscape;
+    auto editor = [](const char* name, Node* parent) {
+        return Ref<TavoLeaguesRulesetEditMenu>(
+            Rect(name, parent, {100, 100})->AddComponent<TavoLeaguesRulesetEditMenu>());
+    };
+    footer->rulesetEditView = editor("editor", &footer->node());
+    wideFooter->rulesetEditView = editor("wideEditor", wideNode);
+    controller->instancedLayouts = {Ref<TavoLeaguesHubElements>(hub), Ref<TavoLeaguesHubElements>(wide)};
+
+    struct Case {
+        bool oldOpen, newOpen;
+        float wait;
+        bool newOpenAfter;
+    };
+    for (const Case c : {Case{true, false, 0.3f, false}, Case{false, true, 0.1f, false}}) {
+        controller->setCurrentlyDisplayedElement(hub);
+        footer->rulesetEditViewActive = c.oldOpen;
+        wideFooter->rulesetEditViewActive = c.newOpen;
+        footer->rulesetEditView->lastKnownCardIndex = 3;
+        wideFooter->rulesetEditView->lastKnownCardIndex = 0;
+        controller->HandleScreenSizeChanged(landscape);
+        ASSERT_EQ(controller->currentlyDisplayedElement(), wide);
+        Tick(c.wait);
+        EXPECT_EQ(wideFooter->rulesetEditView->lastKnownCardIndex, 3) << "old open " << c.oldOpen;
+        EXPECT_EQ(wideFooter->rulesetEditViewActive, c.newOpenAfter) << "old open " << c.oldOpen;
+    }
 }
