@@ -151,7 +151,8 @@ void TavoLeaguesHubNextGameView::Populate() {
 
 void TavoLeaguesHubNextGameView::HandlePlayButton() {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
-    if (Ref<KivoAdManager> ads = KivoAdManager::instance(); ads && ads->ShouldShowNoInternetRestriction()) {
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (m && m->enableNoInternetRestrictionsForRestrictedCountries && ads && ads->ShouldShowNoInternetRestriction()) {
         if (Ref<KivoUIManager> ui = KivoUIManager::instance())
             ui->ShowRepeatableNetworkNotAvailableMessageBox([] { return KivoUtil::IsInternetAvailable(); }, nullptr);
         return;

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <set>
 
+#include "ads/KivoAdManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/host/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -20,6 +22,7 @@
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/core/KivoUtil.h"
 #include "util/ui/ScrollRectExtensions.h"
 
 namespace {
@@ -380,6 +383,24 @@ TEST_F(HubViewsTest, ACancelBringsTheCloseButtonBackUnlessTheRulesetEditorIsOpen
         EXPECT_EQ(hub->buttonClose->node().activeSelf(), !editorOpen) << "editor open " << editorOpen;
         EXPECT_TRUE(hub->buttonClose->interactable());
     }
+}
+
+// The no-internet stop before Play belongs to the leagues' own switch; without it Play goes on.
+TEST_F(HubViewsTest, PlayStopsForTheNoInternetRestrictionOnlyWhenTheLeaguesAskForIt) {
+    auto* ads = Node::Create("AdManager")->AddComponent<KivoAdManager>();
+    ads->noInternetRestrictedCountryCodes = {KivoUtil::GetCountryCode(false)};
+    Application::setInternetReachabilityOverride(NetworkReachability::NotReachable);
+    ASSERT_TRUE(ads->ShouldShowNoInternetRestriction());
+    int closed = 0;
+    footer->dismissRootViewAction = [&] { ++closed; };
+    footer->Populate();
+    for (const bool restrictionOn : {false, true}) {
+        ladder->enableNoInternetRestrictionsForRestrictedCountries = restrictionOn;
+        closed = 0;
+        footer->buttonPlay->onClick.Invoke();
+        EXPECT_EQ(closed, restrictionOn ? 0 : 1) << "restriction on " << restrictionOn;
+    }
+    Application::setInternetReachabilityOverride(std::nullopt);
 }
 
 // A turn of the device hands the ruleset editor's state from the footer that was shown to the new one.
