@@ -23,6 +23,10 @@ constexpr auto SERIES_TEXT = LocKey::TavoKey("LEAGUE_CHAMPION_TIER_PROMPT_SERIES
 constexpr auto PROMOTION_TIMER = LocKey::TavoKey("LEAGUE_CHAMPION_HUB_PROMOTION_TIMER");
 constexpr auto PROMOTION_TIME_ENDED = LocKey::TavoKey("LEAGUE_CHAMPION_HUB_PROMOTION_TIME_ENDED");
 
+bool SeasonResetsSuppressed(const TavoLeaguesManager& m) {
+    return m.seasonsManager && m.seasonsManager->suppressLeaguesSeasonsResets();
+}
+
 bool InWeeklyChampionsTier(const TavoLeaguesManager& m) {
     return m.IsInChampionsTier() && !m.championsManager->IsPromotingUsingPointsThreshold();
 }
@@ -82,8 +86,8 @@ void TavoLeaguesHubPlayerTierView::Populate() {
             button->onClick.RemoveAllListeners();
             button->onClick.AddListener({this, &TavoLeaguesHubPlayerTierView::OnSeasonsBadgeCollectionButtonClicked});
         }
-        // The seasons manager never suppresses season resets here; the label is only hidden in champions.
-        if (seasonsElements.seasonTimerLabel && isInChampionsTier)
+        // Without resets there is no season end to count down to.
+        if (seasonsElements.seasonTimerLabel && (SeasonResetsSuppressed(*m) || isInChampionsTier))
             seasonsElements.seasonTimerLabel->node().SetActive(false);
     }
 }
@@ -91,7 +95,7 @@ void TavoLeaguesHubPlayerTierView::Populate() {
 void TavoLeaguesHubPlayerTierView::DoUpdate(KivoTimeVals) {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
     if (!m) return;
-    if (m->seasonsManager && m->areSeasonsActive() && seasonsElements.seasonTimerLabel)
+    if (m->seasonsManager && !SeasonResetsSuppressed(*m) && m->areSeasonsActive() && seasonsElements.seasonTimerLabel)
         ShowSeasonTimeLeft(m->seasonsManager->currentSeasonEndsDate - KivoDateTime::Now());
     else if (InWeeklyChampionsTier(*m))
         PopulateChampionsTierTimer(false);

@@ -2,9 +2,11 @@
 #include <set>
 
 #include "ads/KivoAdManager.h"
+#include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/base/TimeSpan.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/Application.h"
 #include "engine/ui/Canvas.h"
@@ -15,10 +17,12 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "leagues/LadderFixture.h"
 #include "leagues/rulesets/ui/TavoLeaguesRulesetEditMenu.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubPlayerTierView.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -401,6 +405,54 @@ TEST_F(HubViewsTest, PlayStopsForTheNoInternetRestrictionOnlyWhenTheLeaguesAskFo
         EXPECT_EQ(closed, restrictionOn ? 0 : 1) << "restriction on " << restrictionOn;
     }
     Application::setInternetReachabilityOverride(std::nullopt);
+}
+
+namespace {
+// A seasons manager of a game that keeps its players' tiers from one season to the next.
+class ResetlessSeasons : public TavoLeaguesSeasonsManager {
+  public:
+    bool suppressLeaguesSeasonsResets() const override { return suppress; }
+    bool suppress = false;
+};
+}  // namespace
+
+TEST_F(HubViewsTest, TheSeasonCountdownShowsTheTimeLeftUnlessSeasonResetsAreSuppressed) {
+    auto seasons = MakeShared<ResetlessSeasons>();
+    const DateTime now = KivoDateTime::Now();
+    seasons->currentSeasonStartedForUserDate = now;
+    ladder->seasonsManager = seasons;
+    ASSERT_TRUE(ladder->areSeasonsActive());
+    Node* headerNode = Rect("header", canvas, {1080, 300});
+    auto* header = headerNode->AddComponent<TavoLeaguesHubPlayerTierView>();
+    auto& s = header->seasonsElements;
+    s.seasonTimerLabel = Ref<Label>(Rect("timer", headerNode, {400, 100})->AddComponent<Label>());
+    s.clockIcon = Ref<Image>(Rect("clock", headerNode, {80, 80})->AddComponent<Image>());
+    s.timerExpiredText = "New season soon";
+    struct Case {
+        bool suppress;
+        TimeSpan left;
+        const char* text;
+        float size;
+        bool clock;
+    };
+    const TimeSpan inThreeDays = TimeSpan::FromMinutes(3 * 1440 + 4 * 60 + 12) + TimeSpan::FromSeconds(30);
+    for (const Case c :
+         {Case{false, inThreeDays, "3d 4h 12m", 72, true},
+          Case{false, TimeSpan::FromMinutes(-3), "New season soon", 60, false}, Case{true, inThreeDays, "", 10, true}}) {
+        seasons->suppress = c.suppress;
+        seasons->currentSeasonEndsDate = now + c.left;
+        header->remainingMinutesLastTimerUpdate = -1;
+        s.seasonTimerLabel->node().SetActive(true);
+        s.seasonTimerLabel->setText("");
+        s.seasonTimerLabel->setFontSize(10);
+        s.clockIcon->node().SetActive(true);
+        header->Populate();
+        header->DoUpdate(KivoTimeVals(0.02f, 0.02f));
+        EXPECT_EQ(s.seasonTimerLabel->node().activeSelf(), !c.suppress) << c.text;
+        EXPECT_EQ(s.seasonTimerLabel->text(), c.text);
+        EXPECT_FLOAT_EQ(s.seasonTimerLabel->fontSize(), c.size) << c.text;
+        EXPECT_EQ(s.clockIcon->node().activeSelf(), c.clock) << c.text;
+    }
 }
 
 // A turn of the device hands the ruleset editor's state from the footer that was shown to the new one.
