@@ -436,9 +436,9 @@ TEST_F(HubViewsTest, TheSeasonCountdownShowsTheTimeLeftUnlessSeasonResetsAreSupp
         bool clock;
     };
     const TimeSpan inThreeDays = TimeSpan::FromMinutes(3 * 1440 + 4 * 60 + 12) + TimeSpan::FromSeconds(30);
-    for (const Case c :
-         {Case{false, inThreeDays, "3d 4h 12m", 72, true},
-          Case{false, TimeSpan::FromMinutes(-3), "New season soon", 60, false}, Case{true, inThreeDays, "", 10, true}}) {
+    for (const Case c : {Case{false, inThreeDays, "3d 4h 12m", 72, true},
+                         Case{false, TimeSpan::FromMinutes(-3), "New season soon", 60, false},
+                         Case{true, inThreeDays, "", 10, true}}) {
         seasons->suppress = c.suppress;
         seasons->currentSeasonEndsDate = now + c.left;
         header->remainingMinutesLastTimerUpdate = -1;
