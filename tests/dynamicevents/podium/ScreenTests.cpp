@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "util/localization/KivoLocalization.h"
 
 using namespace podium_test;
 using View = TavoPodiumCompetitionScreenContentView;
@@ -225,6 +226,34 @@ TEST_F(PodiumBannerTest, AUserWhoOvertookSomeoneIsShownBelowThemFirstAndTheAward
     EXPECT_TRUE(done);
     EXPECT_EQ(Shown(banner, 1), Archive().humanParticipant.get());
     EXPECT_EQ(Archive().humanParticipant->lastBannerViewedRank, 5);
+}
+
+// A layout not on screen is skipped, and so is one whose screen changes size mid-flight: the user's
+// place, set one lower for the hop, is put back, and every stand's crowns must be its own participant's.
+TEST_F(PodiumBannerTest, ASkippedBannerShowsEachStandsOwnCrowns) {
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "resized" : "skipped");
+        Archive().humanParticipant->lastBannerViewedRank = 9;
+        event->AwardPointsForMetObjective(resized ? 1 : 1050);  // 5th, between bots 4 and 5
+        auto* banner = MakeBanner(false);
+        for (const auto& stand : banner->podiumWidgets)
+            if (!stand->collectionCount)
+                stand->collectionCount = Ref<Label>(Node::Create("crowns")->AddComponent<Label>());
+        banner->Populate(event.get());
+        ASSERT_TRUE(banner->hasAHop);
+        if (resized)
+            banner->HandleScreenSizeChanged(KivoLayout());
+        else
+            banner->SkipAnimations();
+        EXPECT_EQ(Shown(banner, 1), Archive().humanParticipant.get());
+        for (const auto& stand : banner->podiumWidgets) {
+            const auto& shown = stand->participantView->GetData();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(stand->collectionCount->text(),
+                      LocalizationExtensions::ToDelimitedString(shown->GetCollectionAmount()))
+                << stand->node().name();
+        }
+    }
 }
 
 TEST_F(PodiumBannerTest, OfflineOnlyTheUserIsShownAndNothingHops) {

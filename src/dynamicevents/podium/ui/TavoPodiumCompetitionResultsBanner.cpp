@@ -268,6 +268,8 @@ void TavoPodiumCompetitionResultsBanner::DoHopAnimation(std::function<void()> ca
 
 void TavoPodiumCompetitionResultsBanner::SkipAnimations() {
     PopulateStands();
+    // The user's place, set one lower for the hop, is back: the final crowns go on the stand now showing the user.
+    if (humanStand) humanStand = StandShowingUser();
     hasAHop = false;
     OnCrownAnimationComplete();
 }
