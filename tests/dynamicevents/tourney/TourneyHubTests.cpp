@@ -26,6 +26,7 @@
 #include "game/leagues/CorvaneLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 #include "support/Testing.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -452,3 +453,37 @@ TEST_F(TourneyHubTest, ToastsWaitWhileTheBannerShows) {
 }
 
 }  // namespace
+
+// The leagues hub's rows mark the current tournament's champion while the tournament is registered.
+TEST_F(TourneyHubTest, ALeaguesHubRowMarksTheTournamentsChampion) {
+    Node* events = Node::Create("Events");
+    events->SetActive(false);
+    auto* collection = events->AddComponent<TavoDynamicEventCollectionManager>();
+    collection->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
+    events->SetActive(true);
+    auto registered = MakeShared<HubTourneyManager>(schedule);
+    KivoDictionaryStorage store;
+    registered->SaveMyData(store);
+    store.SetString("ACTIVE_", "daily");
+    registered->LoadMyData(store);
+    const DateTime now = Clock::current().Now();
+    registered->activeEvent()->StartNewEvent(now, now.AddHours(24), now);
+
+    Node* rowNode = Node::Create("row", nullptr, &RectTransform::StaticType());
+    auto* row = rowNode->AddComponent<TavoLeaguesHubLeaderboardLineItemView>();
+    Node* mark = Node::Create("winner", rowNode);
+    row->tournamentWinnerContainer = Ref<Node>(mark);
+    const auto& user = leagues->sortedParticipantsInTier.front();
+    TavoTimedTourneyProgressArchive& record = registered->activeEvent()->GetTypedProgressArchive();
+    ASSERT_FALSE(record.allStages.empty());
+    record.numberOfStagesCompleted = record.numberOfStagesWon = 2;
+    row->Populate(nullptr, user);
+    EXPECT_FALSE(mark->activeSelf()) << "no tournament registered";
+
+    collection->AddEventManager(registered);
+    row->Populate(nullptr, user);
+    EXPECT_TRUE(mark->activeSelf());
+    record.numberOfStagesWon = 1;
+    row->Populate(nullptr, user);
+    EXPECT_FALSE(mark->activeSelf()) << "lost a stage";
+}

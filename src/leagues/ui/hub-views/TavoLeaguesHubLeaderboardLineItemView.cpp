@@ -4,6 +4,7 @@
 
 #include "cardtable/manager/TavoAvatarManager.h"
 #include "cardtable/manager/TavoGameManager.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Format.h"
@@ -96,8 +97,8 @@ void TavoLeaguesHubLeaderboardLineItemView::Populate(const Shared<TavoLeaguesTie
     SetGraphicActive(editNameImage, participant->isHumanPlayer && definition &&
                                         definition->GetName() == TavoLeaguesManager::DEFAULT_HUMAN_NAME);
     SetActive(nameContainer, true);
-    // Timed tournaments are not part of this game, so nobody wears the winner's mark.
-    SetActive(tournamentWinnerContainer, false);
+    const TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    SetActive(tournamentWinnerContainer, tourney && tourney->IsACurrentTournamentWinner(*participant));
     ResetAlphas();
 
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
