@@ -277,6 +277,38 @@ TEST_F(HubManagerTest, DealsBelongToNoEventWithoutAManagerClaimingThem) {
     EXPECT_FALSE(hub->IsDealAnEventDeal({}));
     EXPECT_FALSE(hub->IsPlayingEvent());
 }
+
+// A card offers to go on only with the event the player started and whose deal is on the table.
+TEST_F(HubManagerTest, TheCardButtonContinuesOnlyTheStartedEventBeingPlayed) {
+    auto* events = AddManager<HubEventsA>("events");
+    auto playing = Event(1, -1, 3), other = Event(2, -1, 3);
+    events->activeList = {playing, other};
+    events->Fill();
+    hub->RegisterEventManager(events);
+    events->currentDealEvent = playing;
+    EXPECT_EQ(playing->GetEventCardButtonText(), "Play now");  // its deal is dealt, but it was never started
+    playing->MarkEventAttempted();
+    other->MarkEventAttempted();
+    EXPECT_EQ(playing->GetEventCardButtonText(), "Continue");
+    EXPECT_EQ(other->GetEventCardButtonText(), "Play now");
+    events->currentDealEvent = {};
+    EXPECT_EQ(playing->GetEventCardButtonText(), "Play now");
+}
+
+// Popups are reduced once more than 30 days have passed since the install, to the second.
+TEST_F(HubManagerTest, PopupsAreReducedOnlyAfterThirtyWholeDays) {
+    EXPECT_FALSE(hub->AreReducedPopupEnabled());  // no game: never
+    auto* game = Node::Create("Game")->AddComponent<RemoteValuesGameManager>();
+    const std::pair<TimeSpan, bool> cases[] = {
+        {TimeSpan::FromDays(29) + TimeSpan::FromHours(23), false},
+        {TimeSpan::FromDays(30), false},
+        {TimeSpan::FromDays(30) + TimeSpan::FromSeconds(1), true},
+    };
+    for (auto [since, reduced] : cases) {
+        game->freshInstallDateTime = kNow - since;
+        EXPECT_EQ(hub->AreReducedPopupEnabled(), reduced) << since.totalSeconds();
+    }
+}
 }  // namespace
 
 namespace {
