@@ -359,6 +359,38 @@ TEST_F(LadderTest, AtTheLastTierOnlyATopThreeUserSeesTheBotsPlay) {
     EXPECT_EQ(l.scheduledWeeklyGrandMasterBotReplacementDateTime, DateTime(2025, 3, 16));  // the coming Sunday
 }
 
+TEST_F(LadderTest, AtTheLastTierTheDaysGamesStopOnceTheUserLeavesTheTopThree) {
+    config = MakeConfiguration({{"A", 100}, {"B", 200}});
+    auto& l = Start();
+    l.AttemptLeagueRestoreToTier(1);
+    ASSERT_TRUE(l.IsAtMaxLeagueTier());
+    // Two leaders and one more are seated for the next game; the user is third, just above the rest.
+    std::vector<Shared<TavoLeaguesParticipantData>> bots;
+    for (const auto& p : l.sortedParticipantsInTier)
+        if (!p->isHumanPlayer) bots.push_back(p);
+    for (const auto& p : bots) p->SetPoints(100, false, 0);
+    bots[0]->SetPoints(300, false, 0);
+    bots[1]->SetPoints(300, false, 0);
+    User().SetPoints(105, false, 0);
+    l.SetActivePlayers({l.humanPlayerParticipantData, bots[0], bots[1], bots[2]});
+    l.UpdateRanking();
+    ASSERT_EQ(User().currentRankInTier, 3);
+    l.lastDailyBotProgressDateTime = TavoLeaguesManager::Today();
+    l.numGamesPlayedSinceLastDailyBotProgression = 5;
+    auto total = [&] {
+        int sum = 0;
+        for (const auto& p : l.sortedParticipantsInTier) sum += p->currentPoints;
+        return sum;
+    };
+    int before = total();
+    NextDay();
+    l.UpdateDailyBotProgressIfNeeded();
+    // The first game's two winners pass the user, and the day's games end there.
+    EXPECT_EQ(total() - before, 40);
+    EXPECT_GT(User().currentRankInTier, 3);
+    EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 0);
+}
+
 TEST_F(LadderTest, ARestartKeepsTheStandingsAndOneRecordPerParticipant) {
     auto& l = Start();
     PlayGame(true);

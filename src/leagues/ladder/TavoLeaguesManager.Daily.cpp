@@ -25,11 +25,14 @@ void TavoLeaguesManager::UpdateDailyBotProgressIfNeeded() {
     int k = tier ? static_cast<int>(std::trunc(tier->botDailyProgressionGamesModifier())) : 0;
     int product = k * numGamesPlayedSinceLastDailyBotProgression;
     int games = product < 1 ? 1 : std::min(product, tier ? tier->botDailyProgressionGamesMax() : 0);
-    bool simulate = games >= 1;
-    if (IsAtMaxLeagueTier())
-        simulate = simulate && humanPlayerParticipantData && humanPlayerParticipantData->currentRankInTier <= 3;
-    if (simulate)
+    if (IsAtMaxLeagueTier()) {
+        // At the top the others play only to catch a leading user: once the user is out of the first
+        // three, the day's games end (each game ranks the tier again).
+        for (; games > 0 && humanPlayerParticipantData && humanPlayerParticipantData->currentRankInTier <= 3; --games)
+            SimulateDailyBotProgressGame();
+    } else {
         for (int i = 0; i < games; ++i) SimulateDailyBotProgressGame();
+    }
 
     UpdateRanking();
     CheckForWeeklyGrandMasterTierBotReplacement();
