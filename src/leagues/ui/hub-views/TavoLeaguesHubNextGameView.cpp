@@ -82,6 +82,8 @@ REFLECT(CorvaneLeaguesHubNextGameView) {}
 
 namespace {
 constexpr auto PLAY_TEXT = LocKey::TavoKey("LEAGUES_HUB_PLAY");
+constexpr auto ONLINE_READY_TEXT = LocKey::TavoKey("LEAGUES_HUB_ONLINE_READY");
+constexpr auto ONLINE_WAITING_TEXT = LocKey::TavoKey("LEAGUES_HUB_ONLINE_WAITING");
 
 // An unset text shows nothing rather than a missing-translation error.
 std::string Text(const LocString& text) { return text.IsValid() ? text.Get() : std::string(); }
@@ -99,19 +101,23 @@ void TavoLeaguesHubNextGameView::Populate() {
     if (buttonPlay) buttonPlay->onClick.RemoveAllListeners();
     if (optionalMenuButton) optionalMenuButton->onClick.RemoveAllListeners();
 
-    // Online play is off in this game, so the footer is always the league one.
     if (watchAdIcon) watchAdIcon->node().SetActive(false);
-    SetActive(leagueOpponentsContainer.get(), true);
+    playsOnline_ = IsOnlineLeaguesHubActive();
+    if (playsOnline_) AttachOnlineDealPlayButtonAssets();
+    SetActive(leagueOpponentsContainer.get(), !playsOnline_);
     const TavoLeaguesConfiguration* config = m->leaguesConfiguration.get();
     std::string status, buttonText;
-    if (resume) {
+    if (playsOnline_) {
+        status = KivoLocalization::GetTranslatedValue(ONLINE_READY_TEXT);
+        buttonText = KivoLocalization::GetTranslatedValue(PLAY_TEXT);
+    } else if (resume) {
         status = config ? Text(config->nextGameResumeStatusText) : std::string();
         buttonText = config ? Text(config->nextGameResumeButtonText) : std::string();
     } else {
         status = config ? Text(config->nextGameReadyStatusText) : std::string();
         buttonText = KivoLocalization::GetTranslatedValue(PLAY_TEXT);
     }
-    const bool specialOpponentGame = !resume && m->isSpecialOpponentCapabilityEnabled() &&
+    const bool specialOpponentGame = !playsOnline_ && !resume && m->isSpecialOpponentCapabilityEnabled() &&
                                      m->specialOpponentManager->IsCurrentMatchASpecialOpponentMatchWithoutRematch();
     if (specialOpponentOptOutButton) {
         specialOpponentOptOutButton->node().SetActive(specialOpponentGame);
@@ -137,7 +143,7 @@ void TavoLeaguesHubNextGameView::Populate() {
         }
     }
     if (rulesetView) {
-        const bool rulesets = m->isRulesetCapabilityEnabled();
+        const bool rulesets = m->isRulesetCapabilityEnabled() && !playsOnline_;
         rulesetView->node().SetActive(rulesets);
         if (rulesets) rulesetView->Populate();
     }
@@ -158,7 +164,10 @@ void TavoLeaguesHubNextGameView::HandlePlayButton() {
         return;
     }
     if (dismissRootViewAction) dismissRootViewAction();
-    OnLeaguesDealPlayButton();
+    if (playsOnline_)
+        OnOnlineDealPlayButton();
+    else
+        OnLeaguesDealPlayButton();
     if (m) {
         m->RefreshPointsAndRanks();
         m->RefreshIsPromoting();
@@ -218,11 +227,13 @@ void TavoLeaguesHubNextGameView::SetNextGameLabel(bool isWaitingState, const std
 }
 
 std::string TavoLeaguesHubNextGameView::GetWaitingStatusNextGameText() const {
+    if (IsOnlineLeaguesHubActive()) return KivoLocalization::GetTranslatedValue(ONLINE_WAITING_TEXT);
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
     return m && m->leaguesConfiguration ? Text(m->leaguesConfiguration->nextGameWaitingStatusText) : std::string();
 }
 
 std::string TavoLeaguesHubNextGameView::GetReadyStatusNextGameText() const {
+    if (IsOnlineLeaguesHubActive()) return KivoLocalization::GetTranslatedValue(ONLINE_READY_TEXT);
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
     return m && m->leaguesConfiguration ? Text(m->leaguesConfiguration->nextGameReadyStatusText) : std::string();
 }

@@ -128,6 +128,8 @@ class TavoLeaguesHubNextGameView : public Behaviour {
   private:
     Ref<ClipPlayer> newRulesetAnimationPlayer_;
     Shared<KivoGenericTweener> rulesetEditDelay_;
+    // Play starts an online game instead of a league one; chosen at Populate.
+    bool playsOnline_ = false;
     void HandlePlayButton();
     void HandleMenuButton();
 };

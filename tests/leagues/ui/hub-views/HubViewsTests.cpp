@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "game/online/CorvaneOnlineNetwork.h"
 #include "leagues/LadderFixture.h"
 #include "leagues/rulesets/ui/TavoLeaguesRulesetEditMenu.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
@@ -23,8 +24,11 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubPlayerTierView.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoLoadingIndicator.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/core/KivoUtil.h"
 #include "util/ui/ScrollRectExtensions.h"
@@ -493,4 +497,62 @@ TEST_F(HubViewsTest, ATurnHandsTheRulesetEditorStateToTheNewLayoutsFooter) {
         EXPECT_EQ(wideFooter->rulesetEditView->lastKnownCardIndex, 3) << "old open " << c.oldOpen;
         EXPECT_EQ(wideFooter->rulesetEditViewActive, c.newOpenAfter) << "old open " << c.oldOpen;
     }
+}
+
+namespace {
+class PlayingAttachment : public CorvaneOnlineAppAttachment {
+  public:
+    using CorvaneOnlineAppAttachment::CorvaneOnlineAppAttachment;
+    TavoIOnlineGameLogic* gameLogic() override { return nullptr; }
+    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
+    void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override {}
+};
+
+// Online play that records where a game was asked for instead of matchmaking.
+class RecordingOnlineManager : public TavoOnlineGameManager {
+    CORVANE_OBJECT(RecordingOnlineManager, TavoOnlineGameManager)
+  public:
+    std::vector<std::string> asked;
+    void OnPlayerInitiatesOnlineGameThroughUI(const std::string& location) override { asked.push_back(location); }
+    void OnCancelOnlineMatchmakingAttempts() override {}
+    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
+                          std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
+};
+}  // namespace
+
+REFLECT(RecordingOnlineManager) {}
+
+// While an online game is being played, the footer offers the next online game rather than a league one.
+TEST_F(HubViewsTest, DuringAnOnlineGameTheFooterOffersTheNextOnlineGame) {
+    Node* opponents = Rect("opponents", &footer->node(), {800, 200});
+    footer->leagueOpponentsContainer = Ref<Node>(opponents);
+    footer->leagueGameStatusLabel = Ref<Label>(Rect("status", &footer->node(), {800, 80})->AddComponent<Label>());
+    footer->Populate();
+    EXPECT_EQ(footer->leagueGameStatusLabel->text(), "");  // no configuration texts in this ladder
+    EXPECT_TRUE(opponents->activeSelf());
+
+    Node* node = Node::Create("Online");
+    node->SetActive(false);
+    auto* online = node->AddComponent<RecordingOnlineManager>();
+    online->configuration = MakeShared<TavoOnlineConfiguration>();
+    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    node->SetActive(true);
+    auto app = std::make_shared<PlayingAttachment>(nullptr);
+    app->isPlayingGame = true;
+    online->appAttachment = app;
+    ASSERT_TRUE(footer->IsOnlineLeaguesHubActive());
+
+    int closed = 0;
+    footer->dismissRootViewAction = [&] { ++closed; };
+    footer->Populate();
+    EXPECT_EQ(footer->leagueGameStatusLabel->text(), "Your online table is ready");
+    EXPECT_FALSE(opponents->activeSelf());
+    footer->SetIsWaiting(true);
+    EXPECT_EQ(footer->leagueGameStatusLabel->text(), "Finding players...");
+    footer->SetIsWaiting(false);
+    footer->buttonPlay->onClick.Invoke();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(online->asked, std::vector<std::string>{"MPGameResults"});
+    EXPECT_FALSE(ladder->IsLeaguesGameActive());
 }
