@@ -203,14 +203,19 @@ Shared<KivoScaleTweener> KivoCard::FlipToSide(Side side, bool animate, float del
     flipFirst_->SetOnTweenCompleted({this, [self, target] {
                                          if (self) self->transform().setLocalEulerAngles(target);
                                      }});
-    flipFirst_->onTweenCleanup += {this, [this](KivoTweenerBase&) { flipFirst_ = nullptr; }};
+    // A tween ended by a newer flip is swept up a frame later, when the slot holds the newer one.
+    flipFirst_->onTweenCleanup += {this, [this](KivoTweenerBase& t) {
+                                       if (flipFirst_.get() == &t) flipFirst_ = nullptr;
+                                   }};
     flipSecond_ = KivoScaleTweener::GetPooledTween(narrow, GetNormalScale(), Ref<Transform>(&transform()), false, half,
                                                    delay + half, tweenSecond);
     flipSecond_->SetOnTweenCompleted({this, [this] {
                                           animatingFlip_ = false;
                                           RaiseCardFlipped();
                                       }});
-    flipSecond_->onTweenCleanup += {this, [this](KivoTweenerBase&) { flipSecond_ = nullptr; }};
+    flipSecond_->onTweenCleanup += {this, [this](KivoTweenerBase& t) {
+                                        if (flipSecond_.get() == &t) flipSecond_ = nullptr;
+                                    }};
     if (tweens) {
         tweens->StartTween(flipFirst_);
         tweens->StartTween(flipSecond_);

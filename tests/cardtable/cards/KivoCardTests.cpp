@@ -149,6 +149,28 @@ TEST_F(CardTest, InterruptedFlipEndsTheFirst) {
                 1e-4f);
 }
 
+TEST_F(CardTest, ThirdFlipEndsTheSecond) {
+    // The first flip's tweens are swept up a frame after the second flip starts: that sweep must
+    // not forget the second flip, or a third one leaves it running beside its own.
+    auto* c = MakeCard(Rank::Ace, Suit::Clubs);
+    c->FlipToSide(Side::Back, true, 0, 0.2f);
+    Tick(0);
+    Tick(0.05f);
+    c->FlipToSide(Side::Front, true, 0, 0.2f);
+    Tick(0);
+    Tick(0.02f);
+    c->FlipToSide(Side::Back, true, 0, 0.2f);
+    Tick(0);
+    Tick(0.1f);
+    Tick(0.085f);  // the second flip would be over by now, the third not
+    EXPECT_TRUE(c->IsAnimatingFlip());
+    Tick(0.05f);
+    EXPECT_FALSE(c->IsAnimatingFlip());
+    EXPECT_NEAR(c->transform().localScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(Quaternion::Euler(Vector3(0, 180, 0)), c->transform().localRotation())), 1.0f,
+                1e-4f);
+}
+
 TEST_F(CardTest, SelectionAndPerSideColours) {
     auto* c = MakeCard(Rank::Ace, Suit::Clubs);
     c->SetSelected(true);
