@@ -14,7 +14,8 @@ TavoOnlineNetworkGameRoomStateRequests::~TavoOnlineNetworkGameRoomStateRequests(
 }
 
 bool TavoOnlineNetworkGameRoomStateRequests::IsWaitingOnAnOpenTimedRequest() const {
-    return openAutomatedTimer != nullptr;
+    // A timer that has fired stays held until the next turn replaces it; it no longer waits.
+    return openAutomatedTimer && openAutomatedTimer->currentState() != KivoTimerBase::States::Stop;
 }
 
 Shared<KivoCountdownTimer> TavoOnlineNetworkGameRoomStateRequests::StartTimer(float ms,

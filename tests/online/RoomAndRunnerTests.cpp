@@ -124,6 +124,16 @@ TEST_F(RoomTest, FourthIdlePingRestoresActivityAndIsStillAnswered) {
     EXPECT_EQ(rig.state().serverPlayerIndex, 1);
 }
 
+TEST_F(RoomTest, PingsCountOnlyOnceTheAutomatedTimerHasRunOut) {
+    Rig rig(false);
+    rig.state().requests->StartAutomatedTimer(500, nullptr);
+    for (int i = 0; i < 4; ++i) rig.room->Deliver("ping", PING);
+    EXPECT_FALSE(rig.room->isInactive());
+    for (int i = 0; i < 10; ++i) timers->DoUpdate(KivoTimeVals(0.1f, 0.1f));
+    for (int i = 0; i < 4; ++i) rig.room->Deliver("ping", PING);
+    EXPECT_TRUE(rig.room->isInactive());
+}
+
 TEST_F(RoomTest, ThirdStateRejectionRestoresActivity) {
     Rig rig(false);
     // No model yet: every round message is out of place.
