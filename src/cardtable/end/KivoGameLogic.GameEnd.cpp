@@ -417,8 +417,8 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
     if (KivoDailyStreakManager::IsFeatureAvailable()) {
         Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
         parameters.Set(KivoAnalyticsKeys::CURRENT_DAILY_STREAK_PARAM_KEY, std::to_string(streak->GetCurrentStreak()));
-        parameters.Set(KivoAnalyticsKeys::DAILY_STREAK_PERFECT_WEEK_PARAM_KEY,
-                       std::string(streak->IsPerfectWeek() ? "True" : "False"));
+        if (streak->IsPerfectWeek())
+            parameters.Set(KivoAnalyticsKeys::DAILY_STREAK_PERFECT_WEEK_PARAM_KEY, std::string("True"));
     }
     AddCustomTreasureDataEndGameParameters(parameters, deal, result.get());
     int sinks = AnalyticsServices::TreasureData | (FirebaseDealEvents() ? AnalyticsServices::Firebase : 0);

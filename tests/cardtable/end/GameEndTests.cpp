@@ -18,6 +18,7 @@
 #include "celebrations/cards/KivoWinningAnimationObject.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Digest.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
@@ -29,6 +30,27 @@
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(EndLogic) {}
+
+/// Keeps the parameters the game-won event is about to send to the tracking service.
+class TrackedEndLogic : public EndLogic {
+    CORVANE_OBJECT(TrackedEndLogic, EndLogic)
+  public:
+    std::optional<AnalyticsParams> tracked;
+    void AddCustomTreasureDataEndGameParameters(ParamSet& parameters, const Shared<KivoDealBase>& deal,
+                                                const KivoGameWonResult* result) override {
+        EndLogic::AddCustomTreasureDataEndGameParameters(parameters, deal, result);
+        tracked = parameters;
+    }
+};
+
+class StreakOn : public KivoDailyStreakManager {
+    CORVANE_OBJECT(StreakOn, KivoDailyStreakManager)
+  public:
+    bool IsFeatureEnabled() const override { return true; }
+};
+
+REFLECT(TrackedEndLogic) {}
+REFLECT(StreakOn) { r.OwnNode(false); }
 
 namespace {
 
@@ -298,5 +320,15 @@ TEST_F(GameEndTest, ASkippedBannerIsReportedByItsKindAndOtherStepsAreNot) {
         EXPECT_EQ(reports() - before, c.reported) << c.name;
         EXPECT_FALSE(logic->IsDoingWinningSequence()) << c.name;
     }
+}
+TEST_F(GameEndTest, TheWonEventNamesAPerfectWeekOnlyWhenThereIsOne) {
+    Node::Create("streak")->AddComponent<StreakOn>();
+    auto* tracked = Node::Create("tracked")->AddComponent<TrackedEndLogic>();
+    tracked->StartDeal(DealType::Random, 3);
+    tracked->ReportGameWonAnalytics(tracked->currDealBase(), tracked->GetGameWonResults(nullptr), {});
+    ASSERT_TRUE(tracked->tracked);
+    EXPECT_TRUE(tracked->tracked->Contains("parameter_current_daily_streak"));
+    EXPECT_FALSE(tracked->tracked->Contains("parameter_daily_streak_perfect_week"))
+        << "a week that is not perfect leaves the key out";
 }
 }  // namespace
