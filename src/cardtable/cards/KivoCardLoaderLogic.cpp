@@ -66,6 +66,7 @@ Shared<Mesh> KivoCardLoaderLogic::CreateCardMesh() {
     auto mesh = Mesh::Create();
     mesh->name = "Card";
     mesh->setVertices(CARD_DEFAULT_VERTICES);
+    mesh->setNormals(CARD_DEFAULT_NORMALS);
     mesh->setUV(0, CARD_DEFAULT_UVS);
     mesh->setColors(std::span<const Color>(CARD_DEFAULT_COLORS));
     mesh->setTriangles(CARD_TRIANGLES);

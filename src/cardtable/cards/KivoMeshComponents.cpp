@@ -59,6 +59,7 @@ void KivoMeshComponents::CopyMeshComponents(const KivoMeshComponents* source, Ki
         if (!src.uv(ch).empty()) to.setUV(ch, src.uv(ch));
     to.setSubMeshCount(src.subMeshCount());
     for (int s = 0; s < src.subMeshCount(); ++s) to.setTriangles(src.GetIndices(s), s);
+    to.setNormals(src.normals());
     if (keptColors.size() == size_t(to.vertexCount())) to.setColors(std::span<const Color32>(keptColors));
     to.RecalculateBounds();
 }

@@ -4,8 +4,10 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/cards/KivoCardToken.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "support/Testing.h"
@@ -169,6 +171,41 @@ TEST_F(CardTest, ThirdFlipEndsTheSecond) {
     EXPECT_NEAR(c->transform().localScale().x, 1.0f, 1e-4f);
     EXPECT_NEAR(std::fabs(Quaternion::Dot(Quaternion::Euler(Vector3(0, 180, 0)), c->transform().localRotation())), 1.0f,
                 1e-4f);
+}
+
+TEST_F(CardTest, CopyCardMakesALookAlike) {
+    auto* source = MakeCard(Rank::Queen, Suit::Hearts);
+    std::vector<Vector3> normals(4, Vector3(0, 0, -1));
+    normals.resize(8, Vector3(0, 0, 1));
+    source->cardComponents.filter->setNormals(normals);
+    std::vector<Vector2> uvs(8, Vector2(0.25f, 0.5f));
+    source->cardComponents.filter->setUV(0, uvs);
+    auto shared = Material::Create(Shader::Find("Unlit/Texture")),
+         other = Material::Create(Shader::Find("Unlit/Texture"));
+    source->cardComponents.renderer->sharedMaterials = {shared, other, shared};
+    source->UpdateNormalScale(1.5f);
+    source->transform().setLocalScale({0.5f, 1.5f, 1});
+    source->FlipToSide(Side::Back);
+
+    auto* target = MakeCard(Rank::Two, Suit::Clubs);
+    target->cardComponents.filter->setVertices(std::vector<Vector3>(8, Vector3()));
+    KivoCard::CopyCard(*source, *target, true);
+    EXPECT_TRUE(target->Equals(Rank::Queen, Suit::Hearts));
+    EXPECT_FLOAT_EQ(target->normalScale, 1.5f);
+    EXPECT_FLOAT_EQ(target->transform().localScale().x, 0.5f);
+    EXPECT_EQ(target->sideShown(), Side::Back);
+    const Mesh& mesh = *target->cardComponents.filter;
+    EXPECT_EQ(mesh.vertices(), source->cardComponents.filter->vertices());
+    EXPECT_EQ(mesh.uv(0), uvs);
+    EXPECT_EQ(mesh.normals(), normals);
+    EXPECT_FLOAT_EQ(target->GetHitRect().width, 1.5f);  // the new corners, not the old cached ones
+    // A material listed twice maps to one copy; the source's own are left alone.
+    const auto& copies = target->cardComponents.renderer->sharedMaterials;
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[0], copies[2]);
+    EXPECT_NE(copies[0], copies[1]);
+    EXPECT_NE(copies[0], shared);
+    EXPECT_NE(copies[1], other);
 }
 
 TEST_F(CardTest, SelectionAndPerSideColours) {
