@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
 #include "online/TavoIOnlineNetworkAppAttachment.h"
@@ -648,8 +649,11 @@ void TavoOnlineNetworkGameRunner::SendRequestStatus(bool alwaysSendState, int co
     auto* room = gameRoom();
     if (room && (room->isInactive() || room->isReconnecting())) return;
     auto& requests = *serverState->requests;
-    if (requests.openBotPromotionFailureTimer || serverState->numberOfTimesAttemptedToResolveState <=
-                                                     TavoOnlineNetworkGameRoomState::THRESHOLD_RESYNC_STATE_TIMES)
+    // One that fired while the room was restoring is spent: it must not hold off the next countdown.
+    auto& running = requests.openBotPromotionFailureTimer;
+    if ((running && running->currentState() != KivoTimerBase::States::Stop) ||
+        serverState->numberOfTimesAttemptedToResolveState <=
+            TavoOnlineNetworkGameRoomState::THRESHOLD_RESYNC_STATE_TIMES)
         return;
     requests.StartBotPromotionFailureTimer(
         static_cast<float>(TavoOnlineNetworkGameRoomState::THRESHOLD_RESYNC_STATE_FAILURE_MS),

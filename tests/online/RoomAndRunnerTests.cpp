@@ -229,6 +229,23 @@ TEST_F(RunnerTest, BotDelayAndComputerSeatLevels) {
     }
 }
 
+TEST_F(RunnerTest, TooManyResyncsPromptAgainAfterAFailureTimerThatFiredWhileRestoring) {
+    Rig rig(false);
+    const char* forced = "Attempted to resync after too many failures";
+    rig.state().numberOfTimesAttemptedToResolveState = 4;
+    rig.runner->SendRequestStatus(false, 7020);
+    ASSERT_TRUE(rig.state().requests->openBotPromotionFailureTimer);
+    // The timer runs out while the room restores activity: no prompt then.
+    rig.room->TryToRestoreActivityToGameRoom();
+    for (int i = 0; i < 31; ++i) timers->DoUpdate(KivoTimeVals(0.1f, 0.1f));
+    EXPECT_FALSE(rig.handler->Logged(forced));
+    // Active again with the seat still not given back: the next request starts a new countdown.
+    rig.room->StopInactivityScreen();
+    rig.runner->SendRequestStatus(false, 7020);
+    for (int i = 0; i < 31; ++i) timers->DoUpdate(KivoTimeVals(0.1f, 0.1f));
+    EXPECT_TRUE(rig.handler->Logged(forced));
+}
+
 TEST_F(RunnerTest, TimerWithoutRequestsAndRejectedMessages) {
     Rig rig(false);
     auto timer = rig.runner->GetCurrentTimer();
