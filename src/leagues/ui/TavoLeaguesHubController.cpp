@@ -241,9 +241,9 @@ void TavoLeaguesHubElements::ForceUpdateParticipantsNewRankPosition() {
 }
 
 void TavoLeaguesHubElements::CancelAllLeaderboardHubAnimations() {
+    // The real-time waits go on: the ended fade-out may just have started the promotion's.
     CancelAllSequences();
     CancelAllTweeners();
-    StopEndOfGameTimers();
     if (leaderboard) leaderboard->CancelAnimationsOnEachLineView();
     if (nextGame) nextGame->SetIsWaiting(false);
     if (buttonClose) buttonClose->node().SetActive(!(nextGame && nextGame->rulesetEditViewActive));
@@ -260,6 +260,8 @@ void TavoLeaguesHubElements::CancelAllTweeners() {
     if (pointsBadgeAnimationTweener) pointsBadgeAnimationTweener->EndTween(true, false);
     if (nextGameAnimationTweener) nextGameAnimationTweener->EndTween(true, false);
     if (scrollAboveFooter) scrollAboveFooter->EndTween(true, true);
+    // The wait that stands in for a missing badge clip ends like the clip would.
+    if (pointsBadgeFallbackWait_) pointsBadgeFallbackWait_->EndTween(true, false);
     if (nextGame) nextGame->CancelBloopDelayTweenAndSpecialOpponentEmote();
 }
 

@@ -556,3 +556,21 @@ TEST_F(HubViewsTest, DuringAnOnlineGameTheFooterOffersTheNextOnlineGame) {
     EXPECT_EQ(online->asked, std::vector<std::string>{"MPGameResults"});
     EXPECT_FALSE(ladder->IsLeaguesGameActive());
 }
+
+// Turned back to the layout that plays the sequence, the hub skips to its end; the follow-ups that
+// skip starts still run, so a promotion earned by the game is not lost on the way.
+TEST_F(HubViewsTest, SkippingTheSequenceStillPromotesAUserWhoReachedTheNextTier) {
+    ExpectErrors quiet("audio hooks are not defined");
+    MoveUser(5, 5);
+    User().previousPoints = 90;
+    User().currentPoints = 110;
+    ASSERT_TRUE(User().ShouldPromote());
+    ASSERT_EQ(ladder->humanPlayerCurrentLeagueTier, 0);
+    list->Populate(true);
+    footer->Populate();
+    hub->HandleEndGameLeaguesHubAnimation();
+    Tick(0.3f);
+    hub->CancelAllLeaderboardHubAnimations();
+    Tick(1);  // the promotion flow waits 0.75 s
+    EXPECT_EQ(ladder->humanPlayerCurrentLeagueTier, 1);
+}
