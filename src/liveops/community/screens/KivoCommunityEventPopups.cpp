@@ -238,12 +238,16 @@ void KivoCommunityEventHubController::ViewWasShown() {
 void KivoCommunityEventEndElements::Init() {
     popupType = KivoCommunityEventPopupType::End;
     KivoCommunityEventElementsBase::Init();
-    Shared<KivoCommunityEventData> event = ActiveEvent();
-    if (!event) return;
-    resources.Load(event->GetPreviewDefinitionsForSelectedVariants(false));
-    SetTextForState(!event->hasShownEventEndPopup);
+    SetUp(ActiveEvent());
+}
+
+void KivoCommunityEventEndElements::SetUp(Shared<KivoCommunityEventData> event) {
+    eventData = std::move(event);
+    if (!eventData) return;
+    resources.Load(eventData->GetPreviewDefinitionsForSelectedVariants(false));
+    SetTextForState(!eventData->hasShownEventEndPopup);
     SetLabel(rankingText,
-             KivoLocalization::Get(LocKey::Kivo(RANKING_TEXT), event->GetHelperRankingTopPlayersNumberText(true)));
+             KivoLocalization::Get(LocKey::Kivo(RANKING_TEXT), eventData->GetHelperRankingTopPlayersNumberText(true)));
     if (customizeButton) {
         customizeButton->onClick.RemoveAllListeners();
         customizeButton->onClick.AddListener({this, &KivoCommunityEventEndElements::CustomizeClicked});
@@ -251,9 +255,8 @@ void KivoCommunityEventEndElements::Init() {
 }
 
 void KivoCommunityEventEndElements::SetTextForState(bool firstView) {
-    Shared<KivoCommunityEventData> event = ActiveEvent();
-    if (!event) return;
-    const std::string name = event->GetSelectedVariantName();
+    if (!eventData) return;
+    const std::string name = eventData->GetSelectedVariantName();
     SetLabel(titleText, KivoLocalization::Get(LocKey::Kivo(firstView ? FIRST_TITLE_TEXT : LATER_TITLE_TEXT)));
     SetLabel(bodyText, KivoLocalization::Get(LocKey::Kivo(firstView ? FIRST_BODY_TEXT : LATER_BODY_TEXT), name));
     if (customizeButton)
@@ -263,9 +266,10 @@ void KivoCommunityEventEndElements::SetTextForState(bool firstView) {
 }
 
 void KivoCommunityEventEndElements::CustomizeClicked() {
-    KivoCommunityEventManager* manager = nullptr;
-    Shared<KivoCommunityEventData> event = ActiveEvent(&manager);
-    if (manager) manager->PlayAudio(KivoCommunityEventAudioType::EndPopupCustomize);
+    if (KivoCommunityEventManager* manager = KivoCommunityEventManager::Find())
+        manager->PlayAudio(KivoCommunityEventAudioType::EndPopupCustomize);
+    // Held here: closing the popup may let go of the last other hold on the event.
+    Shared<KivoCommunityEventData> event = eventData;
     WillClosePopup();
     if (event) PreviewEntireUnlockedTheme(*event);
 }
@@ -301,6 +305,9 @@ void KivoCommunityEventEndController::Init(const KivoLayout* currentLayout, cons
 }
 
 void KivoCommunityEventEndController::InitLayoutMadeLater(KivoCommunityEventEndElements& element) {
+    // Opening the popup may have ended its event: the new layout shows the one it opened for.
+    const KivoCommunityEventEndElements* shown = currentlyDisplayedElement();
+    if (shown && shown != &element && shown->eventData != element.eventData) element.SetUp(shown->eventData);
     element.SetTextForState(firstView_);
 }
 

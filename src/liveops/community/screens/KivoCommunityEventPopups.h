@@ -143,8 +143,12 @@ class KivoCommunityEventEndElements : public KivoCommunityEventElementsBase {
     Ref<Label> rankingText;
     KivoCommunityEventTextureLoader resources;
     Ref<KivoTMPButton> customizeButton;
+    /// The event the popup opened for: opening it may end that event, and its theme is still to try on.
+    Shared<KivoCommunityEventData> eventData;
 
     void Init() override;
+    /// Pictures, texts and the customise button for that event; nothing without one.
+    void SetUp(Shared<KivoCommunityEventData> event);
     void Unload() override { resources.Unload(); }
     void SetTextForState(bool firstView);
     static void PreviewEntireUnlockedTheme(const KivoCommunityEventData& event);
