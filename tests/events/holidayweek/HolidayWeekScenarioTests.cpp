@@ -117,4 +117,21 @@ TEST(HolidayWeekScenario, AWeekIsWonToItsBlockerOpenedByVideoKeptAcrossARestartA
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A won level's objective is spent: the next level deals its own, not the won one again.
+TEST(HolidayWeekScenario, EachWonLevelDealsTheNextLevelsObjective) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "holiday", "--date", "2026-03-10T12:00:00"});
+    ASSERT_TRUE(drive("wait 5")["ok"]);
+    const json first = drive("holiday");
+    ASSERT_EQ(first["level"], 1) << first;
+    ASSERT_NE(first["deal"], -1) << first;
+    drive("holiday win");
+    drive("wait 3");
+    const json second = drive("holiday deal");
+    EXPECT_EQ(second["level"], 2);
+    EXPECT_FALSE(second["mapShown"]);
+    EXPECT_NE(second["deal"], first["deal"]) << second;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 }  // namespace

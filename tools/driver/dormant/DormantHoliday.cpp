@@ -17,7 +17,10 @@ namespace {
 Ref<KivoHolidayEventsManager> Holiday() { return KivoHolidayEventsManager::instance(); }
 
 // The objective's deal number seeds the shuffle, so a level's deal is the same for every player.
+// The manager only chooses the first level's objective itself: a won one is traded for the next
+// level's here, and one still to win is set going again.
 void DealHolidayDeal(KivoHolidayEventsManager& holiday, KivoGameLogic& logic) {
+    holiday.AssignNextDealObjective();
     if (!holiday.currentDealObjective) return;
     auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::HolidayEvent, KivoDateTime::Now(), false);
     deal->CreateRandomShuffle(holiday.currentDealObjective->dealNumber);
