@@ -19,14 +19,35 @@
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/KivoJigsawEventsTexts.h"
 #include "events/jigsaw/KivoJigsawRewardCollectionPuzzleReward.h"
 #include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "util/extensions/ListExtensions.h"
+#include "util/localization/KivoLocalization.h"
 
 REFLECT(EndLogic) {}
 REFLECT(SettingsGameManager) {}
+
+namespace {
+// The table the board plays back to: it records the new deals it is asked for.
+class BoardLogic : public EndLogic {
+    CORVANE_OBJECT(BoardLogic, EndLogic)
+  public:
+    void DealNewWinningGame() override { calls.push_back("DealNewWinningGame"); }
+};
+
+class BoardGameManager : public SettingsGameManager {
+    CORVANE_OBJECT(BoardGameManager, SettingsGameManager)
+  public:
+    KivoGameLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+};
+}  // namespace
+
+REFLECT(BoardLogic) {}
+REFLECT(BoardGameManager) {}
 
 namespace {
 
@@ -864,6 +885,101 @@ TEST_F(JigsawTest, ARestoreLinkArchivesPastWeeksWithEveryPuzzleEarned) {
     EXPECT_EQ(archives[0]->GetTotalNumPiecesCollected(), 9 + 16 + 25);
     EXPECT_FALSE(archives[0]->eventCompleted());
     EXPECT_EQ(archives[0]->eventProgress(), 0);
+}
+
+// ---- the board's play button and the new-event prompt
+
+TEST_F(JigsawTest, TheBoardsPlayButtonReturnsToTheGameUnderWayOrDealsTheNextOne) {
+    namespace texts = kivo_jigsaw_events_texts;
+    const std::string play = KivoLocalization::Get(texts::PLAY_BUTTON_PLAY),
+                      resume = KivoLocalization::Get(texts::PLAY_BUTTON_CONTINUE),
+                      collect = KivoLocalization::Get(texts::PLAY_BUTTON_COLLECT);
+    ASSERT_EQ((std::set<std::string>{play, resume, collect}).size(), 3u);
+    auto* game = Node::Create("Game")->AddComponent<BoardGameManager>();
+    game->isExistingUser = true;
+    auto* logic = Node::Create("Logic")->AddComponent<BoardLogic>();
+    game->logic = logic;
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+
+    struct Case {
+        const char* name;
+        DealType deal;
+        bool inProgress;
+        const std::string& text;
+        bool flashes;
+        const char* dealt;
+    } cases[] = {
+        {"awarding deal under way", DealType::Random, true, resume, false, nullptr},
+        {"awarding deal finished", DealType::Winning, false, play, true, "DealNextGame"},
+        {"other deal under way", DealType::Multi, true, play, false, "DealNewWinningGame"},
+        {"other deal finished", DealType::Multi, false, play, true, "DealNewWinningGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->calls.clear();
+        logic->StartDeal(c.deal, 3);
+        logic->player->gameInProgress = c.inProgress;
+        EXPECT_EQ(manager->GetPuzzleUIPlayButtonText(), c.text);
+        EXPECT_EQ(manager->ShouldFlashJigsawScreenPlayButton(), c.flashes);
+        manager->OnDealPlayNow();
+        EXPECT_EQ(logic->pendingDealEntryPoint, "JigsawBoardPlay");
+        EXPECT_EQ(logic->calls, c.dealt ? Calls{c.dealt} : Calls{});
+    }
+
+    // A finished puzzle waits to be collected: the button says so and stops flashing.
+    logic->StartDeal(DealType::Random, 3);
+    logic->player->gameInProgress = false;
+    manager->ForceAddPiecesToPuzzle(9);
+    PlacePending(*active);
+    ASSERT_TRUE(active->GetCurrentPuzzleData()->IsPuzzleCompleted());
+    EXPECT_EQ(manager->GetPuzzleUIPlayButtonText(), collect);
+    EXPECT_FALSE(manager->ShouldFlashJigsawScreenPlayButton());
+    active->HandleRewardCollected();
+    EXPECT_EQ(manager->GetPuzzleUIPlayButtonText(), play);
+    EXPECT_TRUE(manager->ShouldFlashJigsawScreenPlayButton());
+
+    // Every puzzle done: play leads to the hub, never to a deal.
+    manager->ForceAddPiecesToPuzzle(16);
+    active->HandleRewardCollected();
+    manager->ForceAddPiecesToPuzzle(25);
+    ASSERT_TRUE(active->IsEventCompleted());
+    logic->calls.clear();
+    manager->OnDealPlayNow();
+    EXPECT_TRUE(logic->calls.empty());
+}
+
+TEST_F(JigsawTest, TheNewEventPromptOffersItselfOncePerUntouchedEvent) {
+    struct Case {
+        const char* name;
+        bool promptsOff = false, seen = false, placed = false, completed = false;
+        bool offered;
+    } cases[] = {
+        {.name = "untouched", .offered = true},
+        {.name = "prompts switched off", .promptsOff = true, .offered = false},
+        {.name = "already shown", .seen = true, .offered = false},
+        {.name = "a piece placed", .placed = true, .offered = false},
+        {.name = "every puzzle done", .completed = true, .offered = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::instance().Reset();
+        SetUp();
+        Shared<Instance> active = StartThisWeek();
+        ASSERT_TRUE(active);
+        manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(c.promptsOff);
+        if (c.seen) active->MarkEventStartedPopupSeen();
+        if (c.placed) {
+            active->TransferPiecesToHoldingArea(false, nullptr);
+            active->PlacePieceByHoldingAreaIndex(0);
+        }
+        // Completed without the user's hand: pieces set straight onto the boards.
+        if (c.completed)
+            for (const Shared<KivoJigsawPuzzleData>& puzzle : active->puzzleData)
+                for (int32_t piece = 0; piece < puzzle->GetNumberOfPieces(); ++piece)
+                    puzzle->completedPieceList().insert(piece);
+        EXPECT_EQ(manager->CanShowNewEventPrompt(), c.offered);
+    }
 }
 
 }  // namespace
