@@ -179,13 +179,14 @@ KivoMessageBoxController* KivoTravelEventsManager::ShowEventNoMoreMovesPopup(con
     box->SetTitle(KivoLocalization::Get(NO_MORE_MOVES_TITLE))
         .SetMainText(GetDealObjectiveSoftFailPopupBodyText())
         .SetButton1(
-            KivoLocalization::Get(NO_MORE_MOVES_GO_BACK),
+            KivoLocalization::Get(NO_MORE_MOVES_GO_BACK), analyticsName, "GoBack",
             [] {
                 if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->PerformUndo();
             },
             KivoMessageBoxController::ButtonColor::Grey)
         .SetButton2(
-            KivoLocalization::Get(retry ? NO_MORE_MOVES_RETRY : NO_MORE_MOVES_NEW_DEAL),
+            KivoLocalization::Get(retry ? NO_MORE_MOVES_RETRY : NO_MORE_MOVES_NEW_DEAL), analyticsName,
+            retry ? "Retry" : "NewDeal",
             [self = Ref<KivoTravelEventsManager>(this), retry] {
                 if (KivoGameLogic* logic = kivo_travel_common::Logic())
                     logic->SetLastKnownEntryPoint(retry ? "ObjectiveNoMoreMovePromptRetryButton"
