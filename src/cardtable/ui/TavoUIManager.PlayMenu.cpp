@@ -5,6 +5,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/ui/TavoUIManagerSupport.h"
 #include "core/logging/KivoLogger.h"
@@ -63,7 +64,10 @@ void TavoUIManager::ConfigurePlayMenuBeforeShowing() {
 bool TavoUIManager::IsTutorialGameActive() {
     KivoGameLogic* logic = gameLogic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
-    return deal && deal->type == DealType::Tutorial && logic->IsGameInProgress();
+    if (!deal || deal->type != DealType::Tutorial) return false;
+    // A game of several rounds stays the tutorial between its rounds, until it is over.
+    if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic)) return !rounds->IsGameCompleted();
+    return logic->IsGameInProgress();
 }
 
 bool TavoUIManager::AreNonTutorialPlayMenuFeaturesEnabled() { return !IsTutorialGameActive(); }

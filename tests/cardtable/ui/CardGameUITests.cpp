@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cardtable/end/EndTestLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoGameManager.h"
@@ -128,7 +129,16 @@ class TestHookGroup : public DataAsset {
     CORVANE_OBJECT(TestHookGroup, DataAsset)
 };
 
+/// A table whose game runs over several rounds.
+class RoundsLogic : public EndLogic, public TavoIGameLogic {
+    CORVANE_OBJECT(RoundsLogic, EndLogic)
+  public:
+    bool completed = false;
+    bool IsGameCompleted() const override { return completed; }
+};
+
 REFLECT(EndLogic) {}
+REFLECT(RoundsLogic) {}
 REFLECT(CardTestUIManager) {}
 REFLECT(CardTestGameManager) {}
 REFLECT(TestParameters) {}
@@ -322,6 +332,28 @@ TEST_F(CardGameUITest, PlayMenuOffersOneNewGameWithoutLeaguesAndTheTutorialsOwnL
     logic->StartDeal(DealType::Tutorial, 1);
     ui->ConfigurePlayMenuBeforeShowing();
     EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "Start a new game");
+}
+
+TEST_F(CardGameUITest, TheTutorialMenuHoldsBetweenTheTutorialGamesRoundsUntilTheGameEnds) {
+    auto* rounds = Node::Create("Rounds")->AddComponent<RoundsLogic>();
+    gm->logic = rounds;
+    ui->buildPlayMenu = true;
+    ui->InitPlayMenu();
+    ASSERT_TRUE(ui->playMenu);
+    auto label = [&] {
+        ui->ConfigurePlayMenuBeforeShowing();
+        Canvas::ForceUpdateCanvases();
+        return ui->playMenu->currentlyDisplayedElement()
+            ->GetPlayMenuButton(PlayMenuButtons::NumberedDeal)[0]
+            ->label->text();
+    };
+    rounds->StartDeal(DealType::Tutorial, 1);
+    rounds->player->gameInProgress = false;  // a round is over, the next not dealt yet
+    EXPECT_TRUE(ui->IsTutorialGameActive());
+    EXPECT_EQ(label(), "Start a new game");
+    rounds->completed = true;
+    EXPECT_FALSE(ui->IsTutorialGameActive());
+    EXPECT_EQ(label(), "New game");
 }
 
 TEST_F(CardGameUITest, FirstUpdateSetsUpTheToolbarAndHeaderOnce) {
