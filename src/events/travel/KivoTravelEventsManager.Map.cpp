@@ -209,9 +209,10 @@ void KivoTravelEventsManager::OnSagaMapTransitionCompleted() {
 }
 
 void KivoTravelEventsManager::OnSagaMapEarnBadgeAnimationCompleted(bool) {
+    // An occurrence that ended during the celebration still takes the transition's end, which
+    // gives input back.
     Shared<KivoTravelEventInstance> active = activeEvent();
-    if (!active) return;
-    if (highestUnlockedLevel() > active->numberOfNodes) {
+    if (active && highestUnlockedLevel() > active->numberOfNodes) {
         OnSagaMapTransitionCompleted();
         DismissSagaMap();
         if (Ref<KivoEventsHubManager> hub = Hub()) {

@@ -514,6 +514,21 @@ TEST_F(TravelTest, WithNoObjectiveToDrawTheOccurrenceStillStartsWhole) {
     EXPECT_EQ(manager->GetCurrentDealNumber(), -1);
 }
 
+// A won level's celebration that ends after its occurrence has expired still gives input back.
+TEST_F(TravelTest, ACelebrationEndingAfterTheWeekEndedGivesInputBack) {
+    StartThisWeek();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->defs = nullptr;
+    ui->DisableInput();
+    At(DateTime(2026, 3, 14, 10, 0, 0));
+    Tick();
+    ASSERT_FALSE(manager->activeEvent());
+    manager->OnSagaMapEarnBadgeAnimationCompleted(true);
+    EXPECT_TRUE(ui->IsInputEnabled());
+}
+
 TEST_F(TravelTest, AVideoThatEndsAfterTheMapIsGoneGoesOnAtOnce) {
     StartThisWeek();
     ASSERT_FALSE(manager->sagaMapWorldSpaceController);
