@@ -37,7 +37,8 @@ void TavoUIManager::ShowPlayMenu(Action onComplete) {
     ConfigurePlayMenuBeforeShowing();
     KivoUIManager::ShowPlayMenu(std::move(onComplete));
     if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
-        online && playMenu && OnlinePlayEnabled()) {
+        online && playMenu && OnlinePlayEnabled() && AreNonTutorialPlayMenuFeaturesEnabled()) {
+        // The tutorial's menu has no online button: its badge waits for a menu that shows one.
         playMenu->SetPlayMenuButtonBadge(PlayMenuButtons::OnlineGame, online->shouldBadgeForTicket);
         online->AcknowledgeTicketBadge();
     }

@@ -48,6 +48,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -56,6 +58,7 @@
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoToastManager.h"
@@ -137,7 +140,17 @@ class RoundsLogic : public EndLogic, public TavoIGameLogic {
     bool IsGameCompleted() const override { return completed; }
 };
 
+/// Online play that never reaches a server.
+class OfflineOnlineManager : public TavoOnlineGameManager {
+    CORVANE_OBJECT(OfflineOnlineManager, TavoOnlineGameManager)
+  public:
+    void OnCancelOnlineMatchmakingAttempts() override {}
+    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
+                          std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
+};
+
 REFLECT(EndLogic) {}
+REFLECT(OfflineOnlineManager) {}
 REFLECT(RoundsLogic) {}
 REFLECT(CardTestUIManager) {}
 REFLECT(CardTestGameManager) {}
@@ -332,6 +345,31 @@ TEST_F(CardGameUITest, PlayMenuOffersOneNewGameWithoutLeaguesAndTheTutorialsOwnL
     logic->StartDeal(DealType::Tutorial, 1);
     ui->ConfigurePlayMenuBeforeShowing();
     EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "Start a new game");
+}
+
+TEST_F(CardGameUITest, ANewTicketBadgeWaitsOutTheTutorialAndGoesOnceTheMenuShowsTheOnlineButton) {
+    Node* node = Node::Create("Online");
+    node->SetActive(false);
+    auto* online = node->AddComponent<OfflineOnlineManager>();
+    online->configuration = MakeShared<TavoOnlineConfiguration>();
+    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    node->SetActive(true);
+    ASSERT_TRUE(TavoOnlineGameManager::IsOnlineEnabled());
+    ui->buildPlayMenu = true;
+    ui->InitPlayMenu();
+    ASSERT_TRUE(ui->playMenu);
+    online->shouldBadgeForTicket = true;
+
+    logic->StartDeal(DealType::Tutorial, 1);
+    ui->ShowPlayMenu();
+    EXPECT_TRUE(online->shouldBadgeForTicket) << "the tutorial's menu has no online button to badge";
+
+    ui->DismissPlayMenu();
+    Tick(1);
+    logic->StartDeal(DealType::Random, 1);
+    ui->ShowPlayMenu();
+    EXPECT_FALSE(online->shouldBadgeForTicket);
 }
 
 TEST_F(CardGameUITest, TheTutorialMenuHoldsBetweenTheTutorialGamesRoundsUntilTheGameEnds) {
