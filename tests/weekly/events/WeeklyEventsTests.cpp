@@ -305,6 +305,24 @@ TEST_F(WeeklyManagerTest, TheRefreshAssignsTheWeeksFirstTwoObjectives) {
     EXPECT_EQ(manager->nextDealObjective->dealNumber, 1000 + 21);
 }
 
+// A date tutorial plays its own list for a whole week: that week has as many levels as the list,
+// and the week after it the usual number, whatever the flag of the last assignment says.
+TEST_F(WeeklyManagerTest, ATutorialWeekHasTheTutorialsLengthAndTheWeekAfterTheUsualOne) {
+    objectives->tutorialDealObjectives = {KivoDealObjective(1, 7, -1), KivoDealObjective(2, 7, -1)};
+    manager->LoadDealObjectives();
+    SetNow(DateTime(2022, 1, 16));
+    manager->nextEventRefreshTime = DateTime(2022, 1, 16);
+    manager->isTutorialActive = false;  // as loaded before the sets were built
+    manager->RefreshEventIfNeeded(false);
+    EXPECT_EQ(manager->dealsInCurrentEvent, 2);
+    EXPECT_EQ(manager->GetCurrentDealNumber(), 1);
+
+    manager->OnWeeklyEventGameDealt();  // the tutorial now ends with this week
+    SetNow(DateTime(2022, 1, 23));
+    manager->RefreshEventIfNeeded(false);
+    EXPECT_EQ(manager->dealsInCurrentEvent, 10);
+    EXPECT_EQ(manager->GetCurrentDealNumber(), 1000 + 30);
+}
 TEST_F(WeeklyManagerTest, RemoteMapValuesAreCheckedAsAWhole) {
     struct Case {
         const char* name;

@@ -171,7 +171,9 @@ void KivoWeeklyEventsManager::UpdateApproxSecondsToRefreshTime() {
 // ---- levels and badges
 
 int32_t KivoWeeklyEventsManager::GetNumDealsForNextEvent() {
-    if (isTutorialActive && tutorialType == TutorialType::Date && weeklyEventsData) {
+    // Asked afresh: the flag of the last assignment still speaks of the week that is ending, and the
+    // one read at load was taken before the objective lists existed.
+    if (tutorialType == TutorialType::Date && weeklyEventsData && IsTutorialActive(0)) {
         const std::vector<KivoDealObjective>* tutorial =
             weeklyEventsData->GetTutorialDealObjectives(activeObjectiveType);
         if (tutorial) return int32_t(tutorial->size());
