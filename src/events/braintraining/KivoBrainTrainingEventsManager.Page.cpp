@@ -240,11 +240,13 @@ KivoBrainTrainingEventPageController* KivoBrainTrainingEventsManager::ShowEventP
 }
 
 void KivoBrainTrainingEventsManager::DismissEventPage(bool animate) {
-    Shared<KivoBrainTrainingEventInstance> active = activeEvent();
-    if (!eventPageController || !active) return;
-    // The next opening animates from what this one showed.
-    active->cardGameAnimationStartPoints = active->cardGamePoints;
-    active->miniGameAnimationStartPoints = active->miniGamePoints;
+    if (!eventPageController) return;
+    // The next opening animates from what this one showed. An event that ended while the page
+    // stayed up (its end fell in a winning sequence) has nothing to keep, but the page still closes.
+    if (Shared<KivoBrainTrainingEventInstance> active = activeEvent()) {
+        active->cardGameAnimationStartPoints = active->cardGamePoints;
+        active->miniGameAnimationStartPoints = active->miniGamePoints;
+    }
     Ref<KivoBrainTrainingEventPageController> page = eventPageController;
     Ref<KivoBrainTrainingEventsManager> self(this);
     auto release = [self, page] {

@@ -330,6 +330,18 @@ TEST_F(BrainPageTest, ClosingThePageKeepsWhatItShowedForTheNextOpening) {
     EXPECT_FALSE(manager->IsEventViewDisplayed());
 }
 
+TEST_F(BrainPageTest, APageLeftOpenPastTheEventsEndStillCloses) {
+    // An end that falls in a winning sequence leaves the page up; its back button must still close it.
+    clock->SetUtcNow(event->GetEventEndTime().AddSeconds(1));
+    manager->DoUpdate(KivoTimeVals(0.0f, 1.5f));
+    ASSERT_FALSE(manager->activeEvent());
+    auto* page = UINode("Page", nullptr)->AddComponent<KivoBrainTrainingEventPageController>();
+    manager->eventPageController = Ref<KivoBrainTrainingEventPageController>(page);
+    manager->DismissEventPage(false);
+    EXPECT_FALSE(manager->eventPageController);
+    EXPECT_EQ(event->cardGameAnimationStartPoints, 0);
+}
+
 TEST_F(BrainPageTest, MusicAndTheFirstTimeOverlayFollowTheEvent) {
     manager->warmingUpMusicTrack.volume = 0.25f;
     manager->doingWellMusicTrack.volume = 0.75f;
