@@ -522,6 +522,47 @@ TEST_F(SouvenirTest, AWonDealRaisesProgressAndBadgesAndArmsTheBlockerTwelveHours
     EXPECT_EQ(manager->numReplaysOfCurrentObjective, 0);
 }
 
+// A table that notes what it is asked to deal.
+class ReplayLogic : public EndLogic {
+    CORVANE_OBJECT(ReplayLogic, EndLogic)
+  public:
+    void DealGame(Shared<KivoDealBase> deal, bool isReplay) override {
+        calls.push_back(std::string(isReplay ? "replay " : "deal ") + (deal ? EnumName(deal->type) : "none"));
+    }
+    void DealTravelSouvenirEventGame() override { calls.push_back("souvenir"); }
+};
+
+// Out of moves: the first choice plays the same deal again, the second trades the objective for
+// the same deal index of another scheduled week; outside a live objective the deal turns ordinary.
+TEST_F(SouvenirTest, TheFirstReplayKeepsTheObjectiveAndTheSecondEasesIt) {
+    ASSERT_TRUE(FirstUpdate());
+    auto* logic = Node::Create("Logic")->AddComponent<ReplayLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    logic->StartDeal(DealType::TravelSouvenirEvent, 3);
+    manager->OnEventGameDealt();
+    const int32_t scheduled = manager->currentDealObjective->dealNumber;
+    ASSERT_EQ(scheduled, DealOf(0, 9, 0));
+
+    manager->ReplayOrEaseDealObjective();
+    EXPECT_EQ(logic->calls, (Calls{"replay TravelSouvenirEvent"}));
+    EXPECT_EQ(manager->currentDealObjective->dealNumber, scheduled);
+    EXPECT_EQ(manager->numReplaysOfCurrentObjective, 1);
+
+    manager->ReplayOrEaseDealObjective();
+    EXPECT_EQ(logic->calls, (Calls{"replay TravelSouvenirEvent", "souvenir"}));
+    ASSERT_TRUE(manager->currentDealObjective);
+    EXPECT_EQ(manager->currentDealObjective->dealNumber % 100, 0) << manager->currentDealObjective->dealNumber;
+    ASSERT_TRUE(manager->currentDealObjective->backingGoal);
+    EXPECT_EQ(manager->currentDealObjective->backingGoal->currentGoalState(), GoalState::InProgress);
+    EXPECT_EQ(StatOf(*manager->currentDealObjective)->tokenCards, Ids({14, 27}));
+    EXPECT_EQ(manager->numReplaysOfCurrentObjective, 0);
+
+    manager->currentDealObjective->backingGoal->setCurrentGoalState(GoalState::Awarded);
+    logic->calls.clear();
+    manager->ReplayOrEaseDealObjective();
+    EXPECT_EQ(logic->calls, (Calls{"replay Random"}));
+}
+
 TEST_F(SouvenirTest, TheWinningWaitIsTheGameWonDelayWithNoCoinFlying) {
     EXPECT_TRUE(manager->ShouldShowObjectiveWinningSequence());
     EXPECT_EQ(manager->GetObjectiveWinningSequenceDelay(), 0.0f);
@@ -669,6 +710,7 @@ TEST_F(SouvenirTest, ARestoreReachingBeforeTheEventExistedHandsTheOlderWeeksToTh
 }  // namespace
 
 REFLECT(EndLogic) {}
+REFLECT(ReplayLogic) {}
 REFLECT(OneSong) {}
 REFLECT(SettingsGameManager) {}
 REFLECT(TableGameManager) {}
