@@ -17,8 +17,10 @@
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 #include "online/TavoIOnlineGameLogic.h"
+#include "online/TavoOnlineAnalyticsKeys.h"
 #include "online/TavoOnlineConfiguration.h"
 #include "online/TavoOnlineGameManager.h"
+#include "online/TavoOnlineGameUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
@@ -246,8 +248,13 @@ void TavoUIManager::AttemptForfeitWarningBeforeAction(DoneCallback action) {
     } else {
         KivoGameLogic* logic = gameLogic();
         Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+        const bool online = OnlineGameWaitingOrPlaying();
+        if (online) TavoOnlineGameUIManager::SendOnlinePopupShownEvent(TavoOnlineAnalyticsKeys::MP_FORFEIT_POPUP);
         ShowForfeitConfirmationDialog(
-            [this, action](bool forfeit) {
+            [this, action, online](bool forfeit) {
+                if (online)
+                    TavoOnlineGameUIManager::SendOnlinePopupClickedEvent(TavoOnlineAnalyticsKeys::MP_FORFEIT_CLICK,
+                                                                         forfeit);
                 if (forfeit) RunForfeitStep(action);
             },
             deal.get());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/end/EndTestLogic.h"
 #include "cardtable/logic/TavoIGameLogic.h"
 #include "cardtable/logic/TavoLazyLoadingDefinitions.h"
@@ -48,9 +49,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/online/CorvaneOnlineNetwork.h"
 #include "online/TavoOnlineConfiguration.h"
 #include "online/TavoOnlineGameManager.h"
 #include "platform/DesktopPlugins.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
@@ -147,6 +150,15 @@ class OfflineOnlineManager : public TavoOnlineGameManager {
     void OnCancelOnlineMatchmakingAttempts() override {}
     void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
                           std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
+};
+
+/// The app's side of an online game that is being played.
+class PlayingAttachment : public CorvaneOnlineAppAttachment {
+  public:
+    using CorvaneOnlineAppAttachment::CorvaneOnlineAppAttachment;
+    TavoIOnlineGameLogic* gameLogic() override { return nullptr; }
+    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
+    void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override {}
 };
 
 REFLECT(EndLogic) {}
@@ -370,6 +382,36 @@ TEST_F(CardGameUITest, ANewTicketBadgeWaitsOutTheTutorialAndGoesOnceTheMenuShows
     logic->StartDeal(DealType::Random, 1);
     ui->ShowPlayMenu();
     EXPECT_FALSE(online->shouldBadgeForTicket);
+}
+
+TEST_F(CardGameUITest, TheForfeitWarningDuringAnOnlineGameIsReportedShownAndAnswered) {
+    Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    Node* node = Node::Create("Online");
+    node->SetActive(false);
+    auto* online = node->AddComponent<OfflineOnlineManager>();
+    online->configuration = MakeShared<TavoOnlineConfiguration>();
+    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    node->SetActive(true);
+    auto app = std::make_shared<PlayingAttachment>(nullptr);
+    app->isPlayingGame = true;
+    online->appAttachment = app;
+    auto logged = [](const char* event) {
+        int n = 0;
+        for (const std::string& line : KivoFirebaseCrashlyticsHandler::pendingLogMessages())
+            if (line.ends_with(std::string("] ") + event)) ++n;
+        return n;
+    };
+
+    logic->StartDeal(DealType::OnlineGame, 2);
+    ui->OnPlayMenuNewGamePressed();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(logged("MultiplayerForfeitPopup"), 1);
+    EXPECT_EQ(logged("MultiplayerForfeitClicked"), 0);
+    Box()->currentlyDisplayedElement()->OnButton1Clicked();
+    Tick(1);
+    EXPECT_EQ(logged("MultiplayerForfeitClicked"), 1);
+    EXPECT_EQ(ui->newGames, 0);
 }
 
 TEST_F(CardGameUITest, TheTutorialMenuHoldsBetweenTheTutorialGamesRoundsUntilTheGameEnds) {
