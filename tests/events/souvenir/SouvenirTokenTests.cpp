@@ -5,6 +5,8 @@
 
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/input/KivoTouchCardGroup.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -301,6 +303,40 @@ TEST_F(SouvenirTokenTest, AnUndoWhileTheCoinFliesPutsTheCoinBackOnTheCardAtOnce)
     EXPECT_TRUE(ShowsBack(*cards[0]));
     EXPECT_EQ(token->GetAnimationTimeRemaining(), 0.0f);
     EXPECT_EQ(manager->GetNumTokenAnimationsInProgress(), 0);
+}
+
+// Lifting the cards off a face-down token card announces its token; only a tableau pile hides
+// cards that way, and a drag that uncovers nothing flashes nothing.
+TEST_F(SouvenirTokenTest, ADragThatUncoversATokenCardOnATableauFlashesItsToken) {
+    std::vector<KivoCard*> cards = DealTokens();
+    auto pile = [&](KivoCardStack::StackType type, KivoCard* under) {
+        auto* stack = Node::Create("pile")->AddComponent<KivoCardStack>();
+        stack->type = type;
+        KivoCard* lifted = Card(KivoCard::Rank::King, KivoCard::Suit::Hearts);
+        lifted->FlipToSide(Side::Front, false);
+        for (KivoCard* card : {under, lifted})
+            if (card) stack->cards.emplace_back(card), card->myStack = Ref<KivoCardStack>(stack);
+        return KivoTouchCardGroup(lifted);
+    };
+    for (auto type : {KivoCardStack::StackType::WASTE, KivoCardStack::StackType::FOUNDATION}) {
+        KivoTouchCardGroup group = pile(type, cards[1]);
+        manager->OnCardsDragStarted(group);
+        EXPECT_FALSE(TokenOf(*cards[1])->flashAnimation) << int(type);
+    }
+    KivoTouchCardGroup alone = pile(KivoCardStack::StackType::TABLEAU, nullptr);
+    manager->OnCardsDragStarted(alone);
+    for (KivoCard* card : cards) EXPECT_FALSE(TokenOf(*card)->flashAnimation);
+
+    KivoTouchCardGroup group = pile(KivoCardStack::StackType::TABLEAU, cards[0]);
+    manager->OnCardsDragStarted(group);
+    KivoTravelSouvenirCardToken* token = TokenOf(*cards[0]);
+    ASSERT_TRUE(token->flashAnimation);
+    EXPECT_TRUE(token->flareSprite->node().activeSelf());
+    Frames(2.0f);
+    EXPECT_FALSE(token->flashAnimation);
+    EXPECT_FALSE(token->flareSprite->node().activeSelf());
+    // The flash only announces: nothing is found until the card lies face up.
+    EXPECT_TRUE(manager->currentDealObjective->tokenGoal()->GetFoundTokens().empty());
 }
 
 // A new layout moves the header the coins fly to: the coins in flight land at once and count.
