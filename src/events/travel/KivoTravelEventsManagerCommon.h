@@ -180,6 +180,7 @@ class KivoTravelEventsManagerCommon : public KivoEventManagerBase<TManager, TIns
             return;
         }
         header->SetObjectiveDecorationImages(theme->headerDecorationLeft(), theme->headerDecorationRight());
+        header->SetObjectiveDecorationColors(theme->leftHeaderDecorationColor, theme->rightHeaderDecorationColor);
     }
     bool ShouldEvaluateDealObjective() const {
         KivoGameLogic* logic = kivo_travel_common::Logic();

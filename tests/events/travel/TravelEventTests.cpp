@@ -19,6 +19,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -32,12 +33,15 @@
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
+#include "goals/objective/KivoObjectiveHeaderElements.h"
+#include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/views/KivoMessageBoxController.h"
 
 namespace {
@@ -512,6 +516,46 @@ TEST_F(TravelTest, WithNoObjectiveToDrawTheOccurrenceStillStartsWhole) {
     EXPECT_EQ(active->numberOfNodes, 30);
     EXPECT_TRUE(manager->sagaMapConfigData);
     EXPECT_EQ(manager->GetCurrentDealNumber(), -1);
+}
+
+// The objective header takes the theme's decoration tints with its pictures.
+TEST_F(TravelTest, TheObjectiveHeaderWearsTheThemesDecorationColours) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    // The shipped goals, which know how the header shows them.
+    manager->objectiveGoalsLibrary.clear();
+    for (const char* name : {"FinishOneRound", "TakeThreeTricks", "FinishRoundNoHints"})
+        manager->objectiveGoalsLibrary.push_back(
+            DataAsset::Load<KivoObjectiveGoal>(std::string("data/events/travel/goals/") + name));
+    manager->travelEventObjectives = {
+        DataAsset::Load<KivoTravelEventsObjectives>("data/events/travel/TravelEventObjectives")};
+    StartThisWeek();
+    ASSERT_TRUE(manager->currentDealObjective && manager->currentDealObjective->backingGoal);
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->defs = nullptr;
+    Node* bar = Instantiate(Template::Load("ui/menus/Header"), root);
+    ASSERT_TRUE(bar);
+    ui->inGameHeader = Ref<KivoHeaderController>(bar->GetComponent<KivoHeaderController>());
+    ASSERT_TRUE(ui->inGameHeader);
+    ui->inGameHeader->Init(&ui->currentLayout(), &ui->supportedLayouts());
+    ASSERT_TRUE(ui->inGameHeader->currentlyDisplayedElement());
+    KivoObjectiveHeaderElements* objective =
+        ui->inGameHeader->currentlyDisplayedElement()->objectiveHeaderElements.get();
+    ASSERT_TRUE(objective && objective->objectiveLeftDecoration && objective->objectiveRightDecoration);
+    // The weekly ribbons, tinted.
+    auto shipped = DataAsset::Load<KivoObjectiveHeaderTheme>("data/weekly/WeeklyHeaderTheme");
+    ASSERT_TRUE(shipped);
+    auto theme = DataAsset::Create<KivoObjectiveHeaderTheme>();
+    theme->headerDecorationLeftResourceDefinition = shipped->headerDecorationLeftResourceDefinition;
+    theme->headerDecorationRightResourceDefinition = shipped->headerDecorationRightResourceDefinition;
+    theme->leftHeaderDecorationColor = Color(1, 0, 0, 1);
+    theme->rightHeaderDecorationColor = Color(0, 0, 1, 1);
+    manager->defaultHeaderTheme = theme;
+    manager->InitializeUIForCurrentDealObjective();
+    EXPECT_EQ(objective->objectiveLeftDecoration->color(), theme->leftHeaderDecorationColor);
+    EXPECT_EQ(objective->objectiveRightDecoration->color(), theme->rightHeaderDecorationColor);
 }
 
 // A won level's celebration that ends after its occurrence has expired still gives input back.
