@@ -20,6 +20,8 @@ Ref<KivoWeeklyEventsManager> Weekly() { return KivoWeeklyEventsManager::instance
 
 // The objective's deal number seeds the shuffle, so a week's deal is the same deal for every player.
 void DealWeeklyDeal(KivoWeeklyEventsManager& weekly, KivoGameLogic& logic) {
+    // A won objective has been counted: the next level plays the week's next objective.
+    if (weekly.HasCompletedCurrentEventDeal()) weekly.AssignNextDealObjective();
     if (!weekly.currentDealObjective) return;
     auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::WeeklyEvent, KivoDateTime::Now(), false);
     deal->CreateRandomShuffle(weekly.currentDealObjective->dealNumber);
