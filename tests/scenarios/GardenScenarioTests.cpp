@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -193,6 +195,86 @@ TEST_F(GardenScenario, ASignedLinkArchivesTwoPastWeeksAsCompleted) {
     ASSERT_TRUE(drive("restart")["ok"]);
     drive("wait 3");
     EXPECT_EQ(drive("garden")["archived"], garden["archived"]);
+}
+
+// What the board area shows: the can counter, the flower tallies under the pots, the time left.
+struct Shown {
+    bool counter, tallies, timer;
+    bool operator==(const Shown&) const = default;
+    friend void PrintTo(const Shown& s, std::ostream* os) {
+        *os << "counter " << s.counter << ", tallies " << s.tallies << ", timer " << s.timer;
+    }
+};
+
+Shown WhatIsShown(DriveSession& drive) {
+    Shown shown{drive("garden")["counter"].is_array(), false, false};
+    const json ui = drive("ui");
+    for (const json& text : ui["texts"]) {
+        const std::string t = text["text"];
+        shown.tallies |= t.find('/') != std::string::npos && std::isdigit(static_cast<unsigned char>(t[0]));
+        shown.timer |= t.rfind("Ends in", 0) == 0;
+    }
+    return shown;
+}
+
+// A finished garden's pot slides that garden in without the counter, tallies or timer; its pot tapped
+// again changes nothing, and the current garden's pot brings the garden in play back.
+TEST_F(GardenScenario, AFinishedGardensPotShowsItAndTheCurrentPotBringsTheGardenInPlayBack) {
+    std::vector<std::string> options = Options(settings);
+    options.insert(options.end(), {"--window", "540x960"});
+    DriveSession drive(run, options);
+    for (const char* command : {"wait 5", "pages", "wait 6", "show garden second", "wait 1"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    const json ui = drive("ui");
+    std::vector<scenario::Area> pots;
+    for (const json& button : ui["buttons"])
+        if (button["node"] == "button") pots.push_back(scenario::AreaOf(button["rect"]));
+    ASSERT_EQ(pots.size(), 3u) << ui;
+    auto tapPot = [&](size_t i) {
+        const scenario::Area& pot = pots[i];
+        ASSERT_TRUE(drive("tap " + std::to_string((pot.left + pot.right) / 2) + "," +
+                          std::to_string((pot.top + pot.bottom) / 2))["ok"]);
+        drive("wait 1.5");
+    };
+    const Shown inPlay{true, true, true}, finished{false, false, false};
+    EXPECT_EQ(WhatIsShown(drive), inPlay);
+    for (const auto& [pot, expected] : {std::pair{0u, finished}, std::pair{0u, finished}, std::pair{1u, inPlay}}) {
+        SCOPED_TRACE("pot " + std::to_string(pot + 1));
+        tapPot(pot);
+        EXPECT_EQ(WhatIsShown(drive), expected);
+    }
+    EXPECT_EQ(drive("garden")["tier"], 1);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// Exit after a garden is won claims it first: the screen stays and the next garden slides in; the
+// next exit leaves.
+TEST_F(GardenScenario, ExitAfterAWinClaimsTheGardenBeforeItLeaves) {
+    DriveSession drive(run, Options(settings));
+    for (const char* command : {"wait 5", "pages", "wait 6"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_TRUE(drive("show garden lastCell")["ok"]);
+    drive("wait 1");
+    const json covered = drive("garden")["covered"];
+    ASSERT_EQ(covered.size(), 1u) << covered;
+    ASSERT_TRUE(drive("tap " + std::to_string(covered[0][2].get<int>()) + "," +
+                      std::to_string(covered[0][3].get<int>()))["ok"]);
+    bool won = false;
+    for (int step = 0; step < 40 && !won; ++step) {
+        drive("wait 0.25");
+        won = HasButton(drive("ui"), "Collect");
+    }
+    ASSERT_TRUE(won) << "the celebration never offered the claim";
+    ASSERT_TRUE(drive("tap exit")["ok"]);
+    drive("wait 3");
+    json garden = drive("garden");
+    EXPECT_TRUE(garden["screen"]);
+    EXPECT_EQ(garden["tier"], 1);
+    EXPECT_EQ(garden["finishedBoards"], 1);
+    EXPECT_FALSE(garden["board"]["complete"]) << "the next garden slid in";
+    ASSERT_TRUE(drive("tap exit")["ok"]);
+    drive("wait 1");
+    EXPECT_FALSE(drive("garden")["screen"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
 // A tap on the can counter explains it: the bubble stands above the counter upright and hangs below
