@@ -260,13 +260,14 @@ KivoMessageBoxController* KivoTravelSouvenirEventsManager::ShowEventNoMoreMovesP
     box->SetTitle(KivoLocalization::Get(NO_MORE_MOVES_TITLE))
         .SetMainText(GetDealObjectiveSoftFailPopupBodyText())
         .SetButton1(
-            KivoLocalization::Get(NO_MORE_MOVES_GO_BACK),
+            KivoLocalization::Get(NO_MORE_MOVES_GO_BACK), analyticsName, "GoBack",
             [] {
                 if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->PerformUndo();
             },
             KivoMessageBoxController::ButtonColor::Grey)
         .SetButton2(
-            KivoLocalization::Get(retry ? NO_MORE_MOVES_RETRY : NO_MORE_MOVES_NEW_DEAL),
+            KivoLocalization::Get(retry ? NO_MORE_MOVES_RETRY : NO_MORE_MOVES_NEW_DEAL), analyticsName,
+            retry ? "Retry" : "NewDeal",
             [self = Ref<KivoTravelSouvenirEventsManager>(this), retry] {
                 if (KivoGameLogic* logic = kivo_travel_common::Logic())
                     logic->SetLastKnownEntryPoint(retry ? "ObjectiveNoMoreMovePromptRetryButton"
