@@ -321,8 +321,9 @@ void KivoTravelSouvenirEventsManager::ShowBadgeEarnedAnimation(Delegate<void(boo
 }
 
 void KivoTravelSouvenirEventsManager::OnSagaMapEarnBadgeAnimationCompleted(bool) {
+    // An occurrence that ended during the celebration still takes the level transition, which
+    // gives input back.
     Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
-    if (!active) return;
     auto levelTransition = [this] {
         OnSagaMapBlockerLevelUpdated();
         Shared<KivoTravelSouvenirEventInstance> now = activeEvent();
@@ -330,7 +331,7 @@ void KivoTravelSouvenirEventsManager::OnSagaMapEarnBadgeAnimationCompleted(bool)
             sagaMapUIController->SetPlayButtonEnabled(true, now && !now->IsEventCompleted(), false);
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->EnableInput();
     };
-    if (highestUnlockedLevel() > active->numberOfNodes) {
+    if (active && highestUnlockedLevel() > active->numberOfNodes) {
         levelTransition();
         DismissSagaMap();
         ShowHubWithRewards();

@@ -528,6 +528,21 @@ TEST_F(SouvenirTest, AWonDealRaisesProgressAndBadgesAndArmsTheBlockerTwelveHours
     EXPECT_EQ(manager->numReplaysOfCurrentObjective, 0);
 }
 
+// A won level's celebration that ends after its occurrence has expired still gives input back.
+TEST_F(SouvenirTest, ACelebrationEndingAfterTheWeekEndedGivesInputBack) {
+    ASSERT_TRUE(FirstUpdate());
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->defs = nullptr;
+    ui->DisableInput();
+    At(DateTime(2026, 3, 14, 10, 0, 0));
+    manager->DoUpdate(KivoTimeVals(1.5f, 1.5f));
+    ASSERT_FALSE(manager->activeEvent());
+    manager->OnSagaMapEarnBadgeAnimationCompleted(true);
+    EXPECT_TRUE(ui->IsInputEnabled());
+}
+
 // A table that notes what it is asked to deal.
 class ReplayLogic : public EndLogic {
     CORVANE_OBJECT(ReplayLogic, EndLogic)
