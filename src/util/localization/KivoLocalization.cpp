@@ -125,11 +125,20 @@ Shared<LocalizationLanguageAsset> ReadTable(std::string_view code) {
     auto table = DataAsset::Create<LocalizationLanguageAsset>();
     table->_language = std::string(code);
     table->setPath(Format(KivoLocalization::TABLE_PATH_FORMAT, code));
-    for (auto& file : files) {
+    // A key is one name with one text: a second file giving it would hide one of the two texts by file order.
+    std::unordered_map<int32_t, size_t> givenIn;
+    for (size_t f = 0; f < files.size(); ++f) {
+        size_t first = table->keys.size();
         try {
-            ReadTextFile(file, *table, nullptr);
+            ReadTextFile(files[f], *table, nullptr);
         } catch (const std::exception& e) {
             Log::Error(e.what());
+        }
+        for (size_t i = first; i < table->keys.size(); ++i) {
+            auto [it, added] = givenIn.emplace(table->keys[i], f);
+            if (added || it->second == f) continue;
+            Log::Error(files[f] + ": key " + LocString::GetKeyName(table->keys[i]) + " is already given in " +
+                       files[it->second] + "; the text there is kept");
         }
     }
     table->OnLoaded();

@@ -316,7 +316,20 @@ TEST_F(LocalizationTest, ADroppedInTableNeedsItsEnglishOriginals) {
     EXPECT_NE(all.find("broken.xml:1"), std::string::npos) << all;
 }
 
-/// The shipped tables: every key that code names has an English text, and every file is sound.
+TEST_F(LocalizationTest, AKeyGivenInTwoFilesIsReportedAndKeepsTheFirstText) {
+    Write(temp / "texts/zz_more.xml", R"(<Texts>
+  <Text key="Kivo.CLOSE">Shut</Text>
+  <Text key="Game.0x1593C612">Other {0}</Text>
+  <Text key="Kivo.ONLY_HERE">Here</Text>
+</Texts>)");
+    ExpectErrors twice({"zz_more.xml: key Kivo.CLOSE is already given in", "zz_more.xml: key Game.0x1593C612"});
+    EXPECT_EQ(KivoLocalization::Get(LocKey::Kivo::CLOSE), "Close");
+    EXPECT_EQ(twice.count(), 2);
+    EXPECT_EQ(KivoLocalization::GetTranslatedValue(LocKey::KivoKey("ONLY_HERE")), "Here");
+}
+
+/// The shipped tables: every key that code names has an English text, no key is given in two files (loading
+/// reports that as an error), and every file is sound.
 TEST(ShippedTextsTest, EveryCompiledKeyHasAnEnglishText) {
     Resources::SetRoots({SourcePath("content").string()});
     StaticReset::RunAll();
