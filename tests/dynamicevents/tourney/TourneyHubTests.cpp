@@ -152,6 +152,27 @@ class TourneyHubTest : public ::testing::Test {
     }
     void TearDown() override { Clock::Set(nullptr); }
 
+    // A dynamic events collection with an empty configuration, as the game's scene makes one.
+    static TavoDynamicEventCollectionManager* MakeCollection() {
+        Node* events = Node::Create("Events");
+        events->SetActive(false);
+        auto* collection = events->AddComponent<TavoDynamicEventCollectionManager>();
+        collection->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
+        events->SetActive(true);
+        return collection;
+    }
+    // A second tournament manager on the fixture's schedule, its daily event started now for a day.
+    Shared<HubTourneyManager> StartedTourney() const {
+        auto tourney = MakeShared<HubTourneyManager>(schedule);
+        KivoDictionaryStorage store;
+        tourney->SaveMyData(store);
+        store.SetString("ACTIVE_", "daily");
+        tourney->LoadMyData(store);
+        const DateTime now = Clock::current().Now();
+        tourney->activeEvent()->StartNewEvent(now, now.AddHours(24), now);
+        return tourney;
+    }
+
     // Eight team nodes and the podium's, each with a five-step path, a backing image and a group.
     Node_* MakeNode(const std::string& name) {
         Node* n = Node::Create(name);
@@ -428,18 +449,8 @@ TEST_F(TourneyHubTest, ToastsWaitWhileTheBannerShows) {
     Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
     auto* ui = root->AddComponent<KivoUIManagerBase>();
     ui->uiRoot = Ref<RectTransform>(root->transformAs<RectTransform>());
-    Node* events = Node::Create("Events");
-    events->SetActive(false);
-    auto* collection = events->AddComponent<TavoDynamicEventCollectionManager>();
-    collection->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
-    events->SetActive(true);
-    auto registered = MakeShared<HubTourneyManager>(schedule);
-    KivoDictionaryStorage store;
-    registered->SaveMyData(store);
-    store.SetString("ACTIVE_", "daily");
-    registered->LoadMyData(store);
-    const DateTime now = Clock::current().Now();
-    registered->activeEvent()->StartNewEvent(now, now.AddHours(24), now);
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    Shared<HubTourneyManager> registered = StartedTourney();
     collection->AddEventManager(registered);
     auto* toasts = Node::Create("Toasts")->AddComponent<TavoToastManager>();
     EXPECT_TRUE(toasts->CanShowToast());
@@ -456,18 +467,8 @@ TEST_F(TourneyHubTest, ToastsWaitWhileTheBannerShows) {
 
 // The leagues hub's rows mark the current tournament's champion while the tournament is registered.
 TEST_F(TourneyHubTest, ALeaguesHubRowMarksTheTournamentsChampion) {
-    Node* events = Node::Create("Events");
-    events->SetActive(false);
-    auto* collection = events->AddComponent<TavoDynamicEventCollectionManager>();
-    collection->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
-    events->SetActive(true);
-    auto registered = MakeShared<HubTourneyManager>(schedule);
-    KivoDictionaryStorage store;
-    registered->SaveMyData(store);
-    store.SetString("ACTIVE_", "daily");
-    registered->LoadMyData(store);
-    const DateTime now = Clock::current().Now();
-    registered->activeEvent()->StartNewEvent(now, now.AddHours(24), now);
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    Shared<HubTourneyManager> registered = StartedTourney();
 
     Node* rowNode = Node::Create("row", nullptr, &RectTransform::StaticType());
     auto* row = rowNode->AddComponent<TavoLeaguesHubLeaderboardLineItemView>();

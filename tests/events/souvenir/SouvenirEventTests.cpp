@@ -34,6 +34,7 @@
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "support/ui/BuiltInAdParams.h"
+#include "support/ui/OutOfMovesClicks.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/audio/KivoMusicManager.h"
@@ -625,52 +626,12 @@ TEST_F(SouvenirTest, TheMapsMusicStaysQuietWhileTheSoundIsOff) {
 
 // ---- analytics
 
-// An analytics manager that keeps each popup option clicked, with its popup.
-class ClickAnalytics : public KivoAnalyticsManager {
-    CORVANE_OBJECT(ClickAnalytics, KivoAnalyticsManager)
-  public:
-    std::vector<std::pair<std::string, std::string>> clicks;
-    AnalyticsParams GetPopupClickedParams(const std::string& popup, const std::string& option) override {
-        clicks.emplace_back(popup, option);
-        return KivoAnalyticsManager::GetPopupClickedParams(popup, option);
-    }
-};
-
 // Each button of the out-of-moves box reports its option under the box's name: back, and retry
 // before the first replay, a new deal after it.
 TEST_F(SouvenirTest, TheOutOfMovesBoxReportsTheOptionClicked) {
-    DesktopPlugins::Install();
-    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-    ContentLoader::instance().Reload();
+    ShippedContentInReach shipped;
     ASSERT_TRUE(FirstUpdate());
-    auto* analytics = Node::Create("Analytics")->AddComponent<ClickAnalytics>();
-    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-    root->AddComponent<Canvas>();
-    auto* ui = root->AddComponent<TestUIManager>();
-    ui->defs = nullptr;
-    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
-    const std::string name = "TravelEventTryAgain_NoMoreMove";
-    // The test goals carry no description text.
-    ExpectErrors untranslated("There was no translation for 0");
-    for (int replays : {0, 1}) {
-        SCOPED_TRACE(replays);
-        manager->numReplaysOfCurrentObjective = replays;
-        analytics->clicks.clear();
-        for (bool second : {false, true}) {
-            KivoMessageBoxController* box = manager->ShowEventNoMoreMovesPopup(name);
-            ASSERT_NE(box, nullptr);
-            ui->ShowMessageBox(box);
-            if (second)
-                box->currentlyDisplayedElement()->OnButton2Clicked();
-            else
-                box->currentlyDisplayedElement()->OnButton1Clicked();
-            ui->DismissAllViewsImmediately();
-        }
-        using Click = std::pair<std::string, std::string>;
-        EXPECT_EQ(analytics->clicks, (std::vector<Click>{{name, "GoBack"}, {name, replays < 1 ? "Retry" : "NewDeal"}}));
-    }
-    Resources::SetRoots({"content", "build/content"});
-    ContentLoader::instance().Reload();
+    ExpectOutOfMovesBoxReportsTheOptionClicked(*manager);
 }
 
 TEST_F(SouvenirTest, PlayerDataHasNothingWithoutAnOccurrenceAndTheSouvenirStatsWithOne) {
@@ -783,7 +744,6 @@ REFLECT(ReplayLogic) {}
 REFLECT(OneSong) {}
 REFLECT(SettingsGameManager) {}
 REFLECT(TableGameManager) {}
-REFLECT(ClickAnalytics) {}
 
 // ---- the shipped content
 
