@@ -266,8 +266,10 @@ bool TavoPodiumCompetitionManager::AttemptToSwizzleEventScreenOpen(
             if (!finishedEvent()) MarkStartPopupShown(activeEvent().get(), false);
             const TypeInfo* page = &pageType;
             std::string entry(entryLocation);
-            results([this, page, eventDefinition, optionalEventInstance, entry, onComplete, onEventAnimationsComplete,
-                     suppressSpecialTransitions] {
+            // The base has dropped the finished occurrence for the running one, but its popup still
+            // stands on it: the popup's close keeps it until then.
+            results([this, finished, page, eventDefinition, optionalEventInstance, entry, onComplete,
+                     onEventAnimationsComplete, suppressSpecialTransitions] {
                 ShowEventScreenAtPageType(*page, eventDefinition, optionalEventInstance, entry, onComplete,
                                           onEventAnimationsComplete, suppressSpecialTransitions);
             });

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -116,6 +117,41 @@ TEST_F(PodiumEndPopupTest, TheWonPopupClosesByItsButtonTheBackKeyOrTheDimmer) {
 
 TEST_F(PodiumEndPopupTest, TheLostPopupClosesByItsButtonTheBackKeyOrTheDimmer) {
     ExpectTheWaysOut<TavoPodiumCompetitionEndLossController>(false);
+}
+
+// Last week's result, never seen, comes up first when this week's race is opened. The base drops
+// last week's occurrence then, as a new one runs, but its popup still stands on it: the occurrence
+// lives on until the popup closes.
+TEST_F(PodiumEndPopupTest, AnUnseenResultShownBeforeTheRunningRaceOutlivesItsDroppedOccurrence) {
+    Node::Create("Rewards")->AddComponent<TavoUnlockableRewardsManager>()->AddRewardDefinitions(
+        {definition->topXTrophies.begin(), definition->topXTrophies.end()});
+    definition->eventEndWonPopupController = Template::Load("dynamicevents/podium/Won");
+    definition->eventEndLossPopupController = Template::Load("dynamicevents/podium/Lost");
+    event->GetTypedProgressArchive().collectionAmount = 100000;
+    AtLocal(L(10, 0, 1));
+    PodiumTest::Tick();
+    ASSERT_EQ(manager->finishedEvent(), event);
+    AtLocal(L(11, 9));
+    PodiumTest::Tick();
+    Shared<TavoPodiumCompetitionEventInstance> running = manager->activeEvent();
+    ASSERT_TRUE(running && running != event);
+    const std::weak_ptr<TavoPodiumCompetitionEventInstance> lastWeek = event.std();
+    event = {};
+
+    manager->ShowEventScreen(definition, running.get(), "Test", {}, {}, false);
+    Tick(1);
+    EXPECT_FALSE(manager->finishedEvent()) << "seen while a new race runs, the result gives way";
+    auto* popup = ui->GetShowingUI<TavoPodiumCompetitionEndWinController>();
+    ASSERT_NE(popup, nullptr) << "the result comes first";
+    EXPECT_FALSE(lastWeek.expired()) << "the popup's occurrence stays while the popup does";
+    EXPECT_TRUE(running->GetTypedProgressArchive().hasShownStartPopup) << "the result stood in for it";
+
+    ASSERT_TRUE(popup->currentlyDisplayedElement() && popup->currentlyDisplayedElement()->button);
+    popup->currentlyDisplayedElement()->button->onClick.Invoke();
+    Tick(1);
+    SceneManager::instance().EndOfFrame();
+    EXPECT_FALSE(ui->IsShowingUI<TavoPodiumCompetitionEndWinController>());
+    EXPECT_TRUE(lastWeek.expired()) << "once it is gone, last week's occurrence is let go";
 }
 
 }  // namespace
