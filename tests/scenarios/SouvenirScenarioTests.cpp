@@ -94,6 +94,24 @@ TEST(SouvenirScenario, ADealFliesInShedsItsCoinsAndAWinOpensTheMapOnTheNextLevel
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A deal taken up again after a restart has its coins back on its token cards, one on each.
+TEST(SouvenirScenario, ADealResumedAfterARestartHasItsCoinsBack) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"});
+    for (const char* command : {"wait 5", "pages", "souvenir deal", "wait 6"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    const json before = Souvenir(drive);
+    ASSERT_TRUE(before["playing"]) << before;
+    ASSERT_GT(before["attached"].get<int>(), 0) << before;
+    ASSERT_TRUE(drive("restart")["ok"]);
+    drive("wait 5");
+    const json after = Souvenir(drive);
+    ASSERT_TRUE(after["playing"]) << after;
+    EXPECT_EQ(after["attached"], before["attached"]);
+    EXPECT_EQ(after["found"], before["found"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // After the tenth level's shop the scrapbook slides in over the map; play or back only closes it,
 // the genie drawing it into the rewards button, and the map then takes taps again.
 TEST(SouvenirScenario, AShopLevelsScrapbookSlidesInAndPlayOrBackClosesItWithTheGenie) {

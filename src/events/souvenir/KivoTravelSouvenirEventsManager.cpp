@@ -177,6 +177,9 @@ void KivoTravelSouvenirEventsManager::DoFirstUpdate() {
     KivoEventManagerCore::DoFirstUpdate();
     CheckEventsStatus();
     if (IsPlayingEventDeal()) {
+        // A deal resumed from the saved game was not dealt in this run, so nothing has put its
+        // coins on its cards or listened for them yet.
+        if (cardTokenInstances.empty()) AttachTokensToCards();
         InitializeUIForCurrentDealObjective();
         EvaluateDealObjective(false);
     }

@@ -96,6 +96,8 @@ bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
         souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenGoal() : nullptr;
     out["found"] = goal ? goal->GetFoundTokens().size() : 0;
     out["flying"] = souvenir->GetNumTokenAnimationsInProgress();
+    out["playing"] = souvenir->IsPlayingEventDeal();
+    out["attached"] = souvenir->cardTokenInstances.size();
     return true;
 }
 
