@@ -20,6 +20,7 @@
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "events/framework/hub/screen/KivoEventsHubEventCard.h"
+#include "events/framework/hub/spacing/KivoPlayfieldSpacingValues.h"
 #include "support/ScreenShapes.h"
 #include "support/Testing.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -110,5 +111,22 @@ TEST_F(HubLayoutTest, TheProgressTextStandsClearOfTheButtonAndTheCompletedMark) 
         }
         DestroyImmediate(screen);
     }
+}
+
+// The map cameras take their width from this: 4:3 and narrower get the low value, 16:9 and wider
+// the high one, and shapes between a straight blend.
+TEST(PlayfieldSpacingTest, TheSizeBlendsByTheScreensAspectForTheFirstMatchingLayout) {
+    const KivoLayout phone(1, -1, -1, -1), tablet(2, -1, -1, -1);
+    KivoPlayfieldSpacingValues values;
+    values.playfieldHorizontalSize = {{tablet, 30, 30}, {phone, 10, 20}};
+    const struct {
+        float width, height, expected;
+    } screens[] = {{1920, 1080, 20}, {2400, 1080, 20}, {1600, 1200, 10}, {2000, 1200, 17.5f}, {1080, 1920, 10}};
+    for (const auto& s : screens)
+        EXPECT_NEAR(values.GetPlayfieldHorizontalSize(phone, s.width, s.height), s.expected, 1e-4f)
+            << s.width << "x" << s.height;
+    // An entry whose values agree ignores the shape; a layout no entry names takes the last entry.
+    EXPECT_FLOAT_EQ(values.GetPlayfieldHorizontalSize(tablet, 1600, 1200), 30);
+    EXPECT_NEAR(values.GetPlayfieldHorizontalSize(KivoLayout(4, -1, -1, -1), 2000, 1200), 17.5f, 1e-4f);
 }
 }  // namespace
