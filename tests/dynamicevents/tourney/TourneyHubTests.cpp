@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -440,6 +441,24 @@ TEST_F(TourneyHubTest, TheCountdownIsWrittenOnceAMinuteAndOnceAtZero) {
     clock->Advance(TimeSpan::FromMinutes(3));
     hub->DoUpdate(frame);
     EXPECT_EQ(hub->timerLabel->text(), "kept") << "zero is written once";
+}
+
+// At the window's end the manager finishes the tournament and drops it in the same pass; a hub still
+// open on it goes on asking it each frame, and tells the user once that it ended.
+TEST_F(TourneyHubTest, AnOpenHubKeepsItsTournamentWhenTheManagerDropsItAtTheWindowsEnd) {
+    auto* hub = Node::Create("Hub")->AddComponent<TavoTimedTourneyScreenElement>();
+    hub->Init(manager.get(), instance, TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, nullptr);
+    std::weak_ptr<TavoTimedTourneyEventInstance> shown = manager->activeEvent().std();
+    clock->Advance(TimeSpan::FromHours(25));
+    manager->AttemptToAddAndUpdateAllEventStates(Clock::current().Now(), true);
+    ASSERT_EQ(manager->focusedEvent(), nullptr) << "finished and removed at once";
+    ASSERT_FALSE(shown.expired()) << "the hub still shows it";
+    hub->DoUpdate(KivoTimeVals{});
+    EXPECT_TRUE(shown.lock()->GetTypedProgressArchive().hasShownExpirationPopup);
+    hub->DoUpdate(KivoTimeVals{});
+    Destroy(&hub->node());
+    SceneManager::instance().EndOfFrame();
+    EXPECT_TRUE(shown.expired()) << "let go of with the hub";
 }
 
 // The card-game layer's toasts wait while the tournament's banner stands over the table.

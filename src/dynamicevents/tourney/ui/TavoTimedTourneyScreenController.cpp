@@ -111,6 +111,11 @@ void TavoTimedTourneyScreenElement::Init(TavoIDynamicEventManager* manager, Tavo
                                          TavoIDynamicEventScreenController* argController) {
     tourneyManager = dynamic_cast<TavoTimedTourneyManager*>(manager);
     tourneyInstance = dynamic_cast<TavoTimedTourneyEventInstance*>(instance);
+    heldInstance_ = {};
+    if (tourneyManager && tourneyInstance)
+        for (Shared<TavoTimedTourneyEventInstance> slot :
+             {tourneyManager->activeEvent(), tourneyManager->finishedEvent()})
+            if (slot.get() == tourneyInstance) heldInstance_ = slot;
     tourneyController = dynamic_cast<TavoTimedTourneyScreenController*>(argController);
     if (tourneyManager) tourneyManager->ClearScheduledToasts();
     TavoDynamicEventScreenElementBase::Init(manager, instance, argEntryPoint, argController);

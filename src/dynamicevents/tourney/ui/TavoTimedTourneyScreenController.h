@@ -94,6 +94,9 @@ class TavoTimedTourneyScreenElement : public TavoDynamicEventScreenElementBase {
     void CloseForGame();
     void RemoveFramerateBlocker();
     TavoTimedTourneyProgressArchive* archive() const;
+    /// The shown tournament, held while it is shown: the manager lets go of it at its window's end,
+    /// while the hub may still be open and goes on asking it.
+    Shared<TavoTimedTourneyEventInstance> heldInstance_;
 };
 
 /// The tournament's hub screen.
