@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEventType.h"
+#include "core/time/KivoServerTimeManager.h"
 #include "dynamicevents/ui/TavoDynamicEventResultsBannerContent.h"
 #include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "dynamicevents/ui/TavoDynamicEventScreenPagedButtonView.h"
@@ -9,10 +10,12 @@
 #include "dynamicevents/ui/TavoSpecialGoalsEventUICard.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Label.h"
 #include "goals/screens/special/TavoSpecialGoalsTabView.h"
 #include "support/Testing.h"
 #include "ui/widgets/buttons/KivoButton.h"
@@ -212,6 +215,60 @@ TEST_F(ViewBaseTest, AKeptResultsBannerServesAgainOnlyForWhatItWasMadeFor) {
     banner->Populate(&instance);
     EXPECT_EQ(content->populated, 2);
     EXPECT_EQ(element->button->onClick.listenerCount(), 1u) << "a tap still leads to the event once";
+}
+
+// The countdown runs on a trusted online clock, empties behind the offline mark while offline and
+// comes back with the network; a finished event says so once, and says so again after an offline spell.
+TEST_F(ViewBaseTest, AWidgetCountsDownGoesQuietOfflineAndKeepsSayingItsEventIsOver) {
+    auto clock = std::make_shared<ManualClock>(DateTime(2024, 3, 6, 4, 30, 0, DateTimeKind::Utc), TimeSpan());
+    Clock::Set(clock);
+    Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    Node::Create("Time")->AddComponent<KivoServerTimeManager>()->setLastRequestSucceeded(true);
+    auto schedule = MakeShared<TestDynamicSchedule>();
+    TestDynamicManager manager(schedule);
+    auto definition = TestDynamicDefinition::Make("weekly");
+    definition->AttachToEventManager(&manager);
+    TestDynamicInstance instance(&manager, definition, schedule);
+    const DateTime now = Clock::current().Now();
+    instance.StartNewEvent(now, now.AddHours(2), now);
+
+    Node* root = Node::Create("Widget");
+    auto* widget = root->AddComponent<TavoDynamicEventWidgetUI>();
+    widget->timeLeftLabel = Node::Create("Time", root)->AddComponent<Label>();
+    widget->noInternet = Node::Create("Offline", root);
+    widget->noInternet->SetActive(false);
+    widget->finishedText = LocString(LocKey::TavoKey("CTC_WIDGET_FINISHED"));
+    const std::string over = widget->finishedText.Get();
+    widget->Init(&instance);
+    Label& label = *widget->timeLeftLabel;
+    auto offline = [](bool off) {
+        Application::setInternetReachabilityOverride(off ? NetworkReachability::NotReachable
+                                                         : NetworkReachability::ReachableViaLocalAreaNetwork);
+    };
+
+    EXPECT_FALSE(widget->DoUpdate({}));
+    EXPECT_EQ(label.text(), "2h 0m");
+    offline(true);
+    EXPECT_FALSE(widget->DoUpdate({}));
+    EXPECT_TRUE(widget->noInternet->activeSelf());
+    EXPECT_EQ(label.text(), "");
+    offline(false);
+    clock->SetUtcNow(clock->UtcNow().AddMinutes(30));
+    EXPECT_FALSE(widget->DoUpdate({}));
+    EXPECT_FALSE(widget->noInternet->activeSelf());
+    EXPECT_EQ(label.text(), "1h 30m") << "the countdown resumes";
+
+    clock->SetUtcNow(clock->UtcNow().AddHours(2));
+    EXPECT_TRUE(widget->DoUpdate({})) << "run out";
+    EXPECT_EQ(label.text(), over);
+    EXPECT_FALSE(widget->DoUpdate({})) << "once";
+    offline(true);
+    widget->DoUpdate({});
+    EXPECT_EQ(label.text(), "");
+    offline(false);
+    EXPECT_FALSE(widget->DoUpdate({}));
+    EXPECT_EQ(label.text(), over) << "back online, the widget still says the event is over";
+    Application::setInternetReachabilityOverride(std::nullopt);
 }
 
 }  // namespace

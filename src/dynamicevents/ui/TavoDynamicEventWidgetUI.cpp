@@ -35,6 +35,8 @@ bool TavoDynamicEventWidgetUI::DoUpdate(KivoTimeVals) {
         if (noInternet) noInternet->SetActive(false);
         markedUnavailable = false;
         timerUpdater.ClearStatusData();
+        // The offline spell emptied the label; a finished event is not counted down again to refill it.
+        if (markedFinished && timeLeftLabel) timeLeftLabel->setText(finishedText.Get());
     }
     bool turned = false;
     if (!markedFinished) {
