@@ -11,7 +11,9 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "events/framework/hub/badges/KivoEventBadgeWidget.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoPresentation.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "weekly/events/archives/KivoWeeklyEventsWeekArchive.h"
@@ -133,7 +135,20 @@ void KivoWeeklyEventsBadgesScreenController::SetBadgePageYearShown(const DateTim
 
 void KivoWeeklyEventsBadgesScreenController::ViewWillBeShown() {
     if (KivoWeeklyEventsManager* weekly = eventsManager()) SetBadgePageYearShown(weekly->currentEventStartDate());
-    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return;
+    HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    // The screen is kept between showings: a layout an earlier dismissal moved away would come in
+    // there if the device turned now, so the hidden ones stand where their presentation ends.
+    KivoWeeklyEventsBadgesScreenElements* shown = currentlyDisplayedElement();
+    ForEachLayout([&](KivoWeeklyEventsBadgesScreenElements& layout) {
+        if (&layout == shown) return;
+        Transform* target = layout.GetPresentationTarget();
+        KivoPresentationParams* params = layout.GetPresentationParams();
+        if (!target || !params) return;
+        if (Shared<KivoTweenerBase> tween = ui->CreateTweener(*target, params->presentParameters, false, {}))
+            tween->SampleTween(1, false);
+    });
 }
 
 void KivoWeeklyEventsBadgesScreenController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
