@@ -1,5 +1,6 @@
 #include "weekly/events/ui/KivoWeeklyEventsPromptController.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/logging/KivoLogger.h"
@@ -155,7 +156,8 @@ void KivoWeeklyEventsPromptController::DoUpdate(KivoTimeVals timeVals) {
 void KivoWeeklyEventsPromptController::UpdateTimeLeftLabel() {
     Ref<KivoWeeklyEventsManager> weekly = Weekly();
     if (!weekly) return;
-    const int32_t left = int32_t(weekly->approxSecondsToRefreshTime);
+    // Until the manager's first update the time left is the largest float, past any integer.
+    const int32_t left = int32_t(std::clamp(double(weekly->approxSecondsToRefreshTime), -1.0, 1e9));
     if (left == prevTimeLeftSeconds) return;
     prevTimeLeftSeconds = left;
     const std::string text = weekly->GetTimeLeftString(true, false);
