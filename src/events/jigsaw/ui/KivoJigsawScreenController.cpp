@@ -396,15 +396,18 @@ void KivoJigsawScreenController::ShowPuzzleEarnedAnimation() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     Transform* root = ui && ui->GetUiRoot() ? ui->GetUiRoot() : nullptr;
     if (jigsawProgressView) jigsawProgressView->DisplayPuzzleForIndex(eventCompleted ? current : current + 1, false);
+    // Every layout plays the animation and ends it, but the screen moves on once: the first end brings
+    // the next puzzle's pieces out of the box, or closes the board for the hub.
+    auto movedOn = std::make_shared<bool>(false);
     ForEachLayout([&](KivoJigsawScreenElements& layout) {
         Ref<KivoJigsawScreenElements> layoutRef = &layout;
-        Action end{this, [this, layoutRef, eventCompleted] {
+        Action end{this, [this, layoutRef, eventCompleted, movedOn] {
                        if (!eventCompleted) {
                            Ref<KivoJigsawEventsManager> m = S::Manager();
                            const float wait =
                                m && m->animationParameters ? m->animationParameters->nextPuzzleUpdateDelay : 0.5f;
                            S::After(wait,
-                                    {this, [this, layoutRef] {
+                                    {this, [this, layoutRef, movedOn] {
                                          Ref<KivoJigsawEventsManager> mm = S::Manager();
                                          if (!mm || !mm->jigsawController || !layoutRef) return;
                                          S::EnableInput();
@@ -415,7 +418,10 @@ void KivoJigsawScreenController::ShowPuzzleEarnedAnimation() {
                                          layoutRef->UpdatePuzzleToggleProgress();
                                          layoutRef->SetPuzzleToggleIndex(CurrentIndex());
                                          currentPuzzleIndexShowing = CurrentIndex();
-                                         HandleEventPuzzleViewed();
+                                         if (!*movedOn) {
+                                             *movedOn = true;
+                                             HandleEventPuzzleViewed();
+                                         }
                                          CleanUpPuzzleCompleteEffects();
                                      }});
                            return;
@@ -426,6 +432,8 @@ void KivoJigsawScreenController::ShowPuzzleEarnedAnimation() {
                            layoutRef->EnablePlayButton(true, false);
                            layoutRef->RemoveRewardsButtonBadge();
                        }
+                       if (*movedOn) return;
+                       *movedOn = true;
                        Ref<KivoEventsHubManager> hub = Hub();
                        Ref<KivoUIManager> u = KivoUIManager::instance();
                        if (hub && u && hub->eventsRewardCollectionController() &&

@@ -1,0 +1,82 @@
+// Collecting a finished puzzle on the board as shipped, with the events hub and the jigsaw week laid as
+// the dormant overlay lays them, on a phone, whose board keeps an upright and a sideways layout: each
+// layout plays the earned animation, but the board moves on once.
+#include "events/jigsawui/JigsawWeekFixture.h"
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/scene/Time.h"
+#include "events/jigsaw/KivoJigsawEventInstance.h"
+#include "events/jigsaw/KivoJigsawPuzzleData.h"
+#include "events/jigsaw/ui/KivoJigsawScreenController.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class JigsawBoardCollect : public JigsawWeekFixture {
+  protected:
+    void SetUp() override {
+        JigsawWeekFixture::SetUp();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        ASSERT_NO_FATAL_FAILURE(LayWeek(true, true));
+        // A returning user, past the tutorial, the box's first showing and the pointer.
+        jigsaw->hasViewedPuzzleMenu = true;
+        jigsaw->hasViewedActiveEventPuzzleMenu = true;
+        jigsaw->hasJigsawPointerDismissed = true;
+    }
+    void Frames(float seconds) {
+        for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) {
+            Time::BeginFrame(kFrame, Time::realtimeSinceStartup() + kFrame);
+            timers->DoUpdate({kFrame, kFrame});
+            tweens->DoUpdate({kFrame, kFrame});
+            Update(kFrame);
+        }
+    }
+    /// Wins rounds and places their pieces until the current puzzle is finished.
+    void FinishCurrentPuzzle() {
+        KivoJigsawEventInstance& event = *jigsaw->activeEvent();
+        for (int round = 0; round < 20 && !event.GetCurrentPuzzleData()->IsPuzzleCompleted(); ++round) {
+            event.TransferPiecesToHoldingArea(false, nullptr);
+            for (int32_t slot = 0; slot < int32_t(event.holdingAreaPieces().size()); ++slot)
+                event.PlacePieceByHoldingAreaIndex(slot);
+            if (!event.GetCurrentPuzzleData()->IsPuzzleCompleted() &&
+                event.GetCurrentPuzzleData()->pendingAwardedPieces().empty())
+                jigsaw->OnDealComplete();
+        }
+        ASSERT_TRUE(event.GetCurrentPuzzleData()->IsPuzzleCompleted());
+    }
+    KivoJigsawScreenController* OpenBoard() {
+        jigsaw->ShowPuzzleUI("DeepLink");
+        Frames(0.5f);
+        KivoJigsawScreenController* screen = jigsaw->jigsawController.get();
+        EXPECT_TRUE(screen);
+        if (screen) EXPECT_GE(screen->GetInstancedLayouts().size(), 2u);
+        return screen;
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+};
+
+TEST_F(JigsawBoardCollect, APuzzleCollectedOnTheBoardBringsTheNextPuzzlesPiecesOutOnce) {
+    ASSERT_NO_FATAL_FAILURE(FinishCurrentPuzzle());
+    jigsaw->OnDealComplete();
+    Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
+    KivoJigsawScreenController* screen = OpenBoard();
+    ASSERT_TRUE(screen);
+    int viewed = 0;
+    screen->onPuzzleEventPuzzleBoardViewed.Add(Delegate<void()>::Unowned([&viewed] { ++viewed; }));
+
+    screen->OnPlayButtonClicked();
+    EXPECT_EQ(event->currentPuzzleIndex(), 1);
+    Frames(6.0f);
+    EXPECT_EQ(viewed, 1);
+    EXPECT_EQ(screen->currentPuzzleIndexShowing, 1);
+    EXPECT_GT(event->holdingAreaPieceCount(), 0);
+    EXPECT_TRUE(jigsaw->IsPuzzleUIShowing());
+}
+
+}  // namespace
