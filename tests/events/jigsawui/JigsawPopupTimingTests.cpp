@@ -103,6 +103,40 @@ TEST_F(JigsawPopupTiming, EarnedPiecesLeaveHalfAFlightPlusItsDelayApartAndTheBad
     EXPECT_GT(finished, moved[2] + 42);
 }
 
+// A new layout while the first piece flies ends the popup there: no later piece sets off, and the
+// badge ends at the full count once the popup is gone, as the end-of-game step dismisses it.
+TEST_F(JigsawPopupTiming, ALayoutChangeDuringTheFlightEndsItAndTheBadgeCountsEveryPiece) {
+    jigsaw->OnDealComplete();
+    ASSERT_EQ(jigsaw->NumberOfAwardedPuzzlePiecePending(), 3);
+    const int badge = jigsaw->activeEvent()->GetPlayfieldButtonBadgeNumber();
+    int done = 0;
+    ui->ShowNewPieceEarnedPopup([this, &done] {
+        ++done;
+        ui->DismissPieceEarnedPopup();
+    });
+    Ref<KivoJigsawPieceEarnedController> popup = ui->pieceEarnedController;
+    ASSERT_TRUE(popup);
+    KivoJigsawPieceEarnedElements* layout = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(layout);
+    int frame = 0;
+    while (frame < 120 && !layout->IsCollectionAnimationPlaying()) Frame(), ++frame;
+    ASSERT_TRUE(layout->IsCollectionAnimationPlaying());
+    Frame();
+
+    popup->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    EXPECT_FALSE(layout->IsCollectionAnimationPlaying());
+    bool flewOn = false;
+    for (int i = 0; i < 180; ++i) {
+        Frame();
+        if (popup && popup->currentlyDisplayedElement() &&
+            popup->currentlyDisplayedElement()->IsCollectionAnimationPlaying())
+            flewOn = true;
+    }
+    EXPECT_FALSE(flewOn);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(jigsaw->activeEvent()->GetPlayfieldButtonBadgeNumber(), badge);
+}
+
 TEST_F(JigsawPopupTiming, ExtraPiecesLeaveHalfASecondApart) {
     jigsaw->OnDealComplete();
     const int32_t extra = jigsaw->GetNumExtraPiecesToAward();

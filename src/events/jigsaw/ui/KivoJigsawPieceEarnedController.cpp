@@ -181,8 +181,13 @@ void KivoJigsawPieceEarnedElements::FlyPiece(int32_t k, Action onFinished) {
     if (CanvasGroup* group = piece->node().GetComponent<CanvasGroup>())
         tweens.push_back(
             MakeShared<KivoCanvasGroupAlphaTweener>(1.0f, 0.0f, Ref<CanvasGroup>(group), flight.duration, 0.5f));
-    // The next piece leaves while this one is still on its way.
-    if (!last) After(params->GetCollectPuzzleTimer(), {this, [this, k, onFinished] { FlyPiece(k + 1, onFinished); }});
+    // The next piece leaves while this one is still on its way, unless the collection was ended
+    // meanwhile (its flights cancelled, as a new layout does).
+    if (!last)
+        After(params->GetCollectPuzzleTimer(), {this, [this, k, onFinished] {
+                                                    if (!puzzleCollectSequenceControllerList.empty())
+                                                        FlyPiece(k + 1, onFinished);
+                                                }});
     sequence->AddTweeners(tweens);
     puzzleCollectSequenceControllerList.push_back(sequence);
     sequence->StartSequence();
