@@ -17,10 +17,15 @@
 #include "events/framework/maps/config/KivoSagaMapConfigData.h"
 #include "events/framework/maps/holiday/KivoHolidayEventsSagaMapBackground.h"
 #include "events/framework/maps/holiday/KivoHolidayEventsSagaMapConfigData.h"
+#include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/progression/KivoSagaMapProgressionElement.h"
 #include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/framework/maps/scroller/KivoSagaMapPathSegment.h"
+#include "events/framework/maps/scroller/KivoSagaMapProceduralVerticalScroller.h"
+#include "events/framework/maps/scroller/KivoSagaMapScrollerElement.h"
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "scroller/MapStripFixture.h"
@@ -383,7 +388,72 @@ namespace {
 class WeeklyMapTest : public ::testing::Test {
   protected:
     void TearDown() override { SceneManager::instance().Reset(); }
+
+    static Shared<Template> WeeklyPiece(const std::string& name, int nodes, float distance) {
+        auto root = Node::CreateDetached(name);
+        auto* element = root->AddComponent<KivoSagaMapScrollerElement>();
+        element->_amountOfItemsInElement = nodes;
+        element->_distanceToNextElement = distance;
+        element->_heightFromCenterToTop = element->_heightFromCenterToBot = distance / 2;
+        for (int i = 0; i < nodes; ++i) {
+            Node* n = root->AddChild(Node::CreateDetached("Node"));
+            element->levelNodes.push_back(Ref<KivoSagaMapLevelNode>(n->AddComponent<KivoSagaMapLevelNode>()));
+            Node* segment = root->AddChild(Node::CreateDetached("Segment"));
+            element->pathSegments.push_back(
+                Ref<KivoSagaMapPathSegment>(segment->AddComponent<KivoSagaMapPathSegment>()));
+        }
+        return MakeShared<Template>(std::move(root));
+    }
+
+    static Shared<KivoSagaMapWeeklyEventsConfigData> Week(int levels) {
+        return MakeShared<KivoSagaMapWeeklyEventsConfigData>(levels, std::vector<int>{}, std::vector<int>{}, nullptr,
+                                                             nullptr, nullptr);
+    }
+
+    /// A weekly map with its strip of five live pieces: one node to start, then three to a piece.
+    KivoSagaMapWorldSpaceController* MakeWeeklyMap() {
+        Node* root = Node::Create("WeeklyMap");
+        auto* map = root->AddComponent<KivoSagaMapWorldSpaceController>();
+        auto* view = Node::Create("ScrollView", root)->AddComponent<KivoSagaMapWorldSpaceScrollView>();
+        Node* strip = Node::Create("Scroller", &view->node());
+        scroller = strip->AddComponent<KivoSagaMapProceduralVerticalScroller>();
+        scroller->scrollElementsContainer = Ref<Transform>(&Node::Create("Elements", strip)->transform());
+        scroller->startingScrollElement = WeeklyPiece("Start", 1, 3.0f);
+        scroller->scrollElements = {WeeklyPiece("A", 3, 4.5f), WeeklyPiece("B", 3, 4.5f)};
+        scroller->Configure({});
+        scroller->setScrollRect({-4.5f, -8, 9, 16});
+        view->scroller = Ref<KivoSagaMapProceduralVerticalScroller>(scroller);
+        map->sagaMapWorldSpaceScrollView = Ref<KivoSagaMapWorldSpaceScrollView>(view);
+        return map;
+    }
+
+    KivoSagaMapProceduralVerticalScroller* scroller = nullptr;
 };
+
+TEST_F(WeeklyMapTest, ALongerWeekShowsTheLevelsThatLayPastTheEndOfTheWeekBefore) {
+    // No week definition: the pieces find no theme and the map no title.
+    ExpectErrors expected({"Could not find KivoSagaMapWeeklyEventsWorldSpaceConfigData", "Could not get saga map"});
+    KivoSagaMapWorldSpaceController* map = MakeWeeklyMap();
+    // A week of eleven levels played to its end: its last piece hides the two above level 11.
+    map->sagaMapConfigData = Week(11);
+    map->currentLevel = 11;
+    map->ShowSagaMapElements(true);
+    ASSERT_TRUE(scroller->GetNodeForLevel(13));
+    EXPECT_FALSE(scroller->GetNodeForLevel(12)->node().activeSelf());
+    EXPECT_FALSE(scroller->GetNodeForLevel(13)->node().activeSelf());
+    map->ShowSagaMapElements(false);
+
+    // The next week has twenty: near its top that piece comes back from the pool for levels 17 to 19.
+    map->UpdateSagaMapConfigData(Week(20));
+    map->UpdateSagaMapCurrentLevel(20);
+    map->ShowSagaMapElements(true);
+    for (int level = 8; level <= 20; ++level) {
+        ASSERT_TRUE(scroller->GetNodeForLevel(level)) << level;
+        EXPECT_TRUE(scroller->GetNodeForLevel(level)->node().activeSelf()) << level;
+    }
+    ASSERT_TRUE(scroller->GetNodeForLevel(21));
+    EXPECT_FALSE(scroller->GetNodeForLevel(21)->node().activeSelf());
+}
 
 TEST_F(WeeklyMapTest, TheBlockerStateAndUnblockTimeAreSavedUnderTheirOwnKeys) {
     auto* map = Node::Create("WeeklyMap")->AddComponent<KivoSagaMapWorldSpaceController>();

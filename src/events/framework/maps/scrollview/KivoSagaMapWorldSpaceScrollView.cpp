@@ -22,7 +22,21 @@ void View::Configure(const Shared<KivoSagaMapDefinitions>& definitions, Delegate
 }
 
 void View::SetUpBadgeCheckPointLocation(int totalLevels, const std::vector<int>& badgeLevels) {
-    if (scroller) scroller->SetUpBadgeCheckPointLocation(totalLevels, badgeLevels);
+    if (!scroller) return;
+    // Pieces keep the nodes they hid past the last level, and a pass near the end only hides: on a
+    // map of another length (a new week) every piece starts whole, and the passes hide what lies
+    // past the new end.
+    if (totalLevels != scroller->maxNodeCount) {
+        auto whole = [](KivoVerticalScrollerElement& element) {
+            auto* piece = CastComponent<KivoSagaMapScrollerElement>(&element);
+            if (!piece) return;
+            piece->UpdateElementActiveNodes(true, piece->amountOfItemsInElement());
+            piece->UpdateElementActiveSegments(true, piece->amountOfItemsInElement());
+        };
+        scroller->ForEachElementInPool(whole);
+        scroller->ForEachSpawnedElement(whole);
+    }
+    scroller->SetUpBadgeCheckPointLocation(totalLevels, badgeLevels);
 }
 
 void View::SetSagaMapToLevel(int level, int totalLevels, const std::vector<int>& badgeLevels,
