@@ -185,6 +185,12 @@ TavoIDynamicEventScreenController* TavoTimedTourneyManager::InitScreenPrefab(
     return ui->InstantiateMultiLayoutUI<TavoTimedTourneyScreenController>(eventDefinition->GetScreenControllerPrefab());
 }
 
+void TavoTimedTourneyManager::ShowHubScreenView(TavoIDynamicEventScreenController* controller) {
+    if (!controller) return;
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance())
+        ui->ShowView(controller->AsPresentableView(), {}, {}, true, false, false);
+}
+
 // ---- focus
 
 bool TavoTimedTourneyManager::IsCurrentDealTournamentGame() {

@@ -166,6 +166,8 @@ class TavoTimedTourneyManager
     void MarkEventHubViewed() override { hasEverViewedEventHub = true; }
     TavoIDynamicEventScreenController* InitScreenPrefab(
         const Shared<TavoDynamicEventDefinitionBase>& eventDefinition) override;
+    /// Without the view stack's own sound: the hub plays its own as it opens.
+    void ShowHubScreenView(TavoIDynamicEventScreenController* controller) override;
     std::string GetEventNameForAnalytics() override { return "Daily Tournament"; }
     void AttemptToShowAnyRelevantToasts() override;
 

@@ -1,6 +1,13 @@
 // The tournament hub's bracket: path fills, node states, the champion's podium, the sequencer that
 // joins parallel animations, and the banner and versus views, over a stand-in tier.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Canvas.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoPresentation.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
@@ -10,11 +17,13 @@
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyZoomedBracketView.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
@@ -59,6 +68,7 @@ class HubTourneyManager : public TavoTimedTourneyManager {
     void CancelAndCleanupActiveTournamentGame() override {}
     const TavoIModelRules* GetTournamentRules() override { return nullptr; }
     std::string GetPlayfieldBannerSubText() override { return "sub"; }
+    using TavoTimedTourneyManager::ShowHubScreenView;
 
   protected:
     Shared<TavoTimedTourneyEventInstance> CreateRunner(const std::string& eventId) override {
@@ -66,6 +76,22 @@ class HubTourneyManager : public TavoTimedTourneyManager {
         return d ? MakeShared<HubTourneyInstance>(this, d, scheduleDefinition) : nullptr;
     }
 };
+
+/// Notes every sound it is asked to play, without a device.
+class HubRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(HubRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = MakeShared<KivoCoreAudioHooks>();
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Count(const KivoAudioHook* hook) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), hook));
+    }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+REFLECT(HubRecordingAudio) {}
 
 namespace {
 
@@ -459,6 +485,39 @@ TEST_F(TourneyHubTest, AnOpenHubKeepsItsTournamentWhenTheManagerDropsItAtTheWind
     Destroy(&hub->node());
     SceneManager::instance().EndOfFrame();
     EXPECT_TRUE(shown.expired()) << "let go of with the hub";
+}
+
+// The hub comes in with the tournament's own sounds only, also when its layout slides in: the view
+// stack's sound for a window coming in is left out.
+TEST_F(TourneyHubTest, TheHubComesInWithoutTheViewStacksWindowSound) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    tweens->DoFirstUpdate();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<KivoUIManagerBase>();
+    ui->DoFirstUpdate();
+    auto* audio = Node::Create("Audio")->AddComponent<HubRecordingAudio>();
+    audio->hooks->windowInSound._clip = AudioClip::Create("in", std::vector<int16_t>(64, 0), 1, 8000);
+    auto sliding = DataAsset::Load<KivoPresentationParams>("ui/views/MessageBoxPresentation");
+    ASSERT_TRUE(sliding);
+
+    // Any other sliding view comes in with the sound.
+    auto* stats = ui->InstantiateMultiLayoutUI<TavoTimedTourneyStatsController>("dynamicevents/tourney/StatsPopup");
+    ASSERT_NE(stats, nullptr);
+    ui->ShowView(stats);
+    ASSERT_EQ(audio->Count(&audio->hooks->windowInSound), 1);
+
+    auto* hub = ui->InstantiateMultiLayoutUI<TavoTimedTourneyScreenController>("dynamicevents/tourney/Screen");
+    ASSERT_NE(hub, nullptr);
+    hub->ForEachLayout([&](TavoTimedTourneyScreenElement& e) { e.presentationParams = sliding; });
+    manager->ShowHubScreenView(hub);
+    EXPECT_TRUE(ui->IsViewDisplayed(hub));
+    EXPECT_EQ(audio->Count(&audio->hooks->windowInSound), 1);
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
 
 // The card-game layer's toasts wait while the tournament's banner stands over the table.
