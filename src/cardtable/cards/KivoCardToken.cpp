@@ -3,6 +3,42 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 
+namespace {
+// A token's handlers on its card run the handlers before them, then the token's own. Each is a
+// named hop so that a token leaving can find its own link in the chain and splice it out, leaving
+// the tokens chained after it where they are.
+struct VisibilityHop {
+    std::shared_ptr<KivoCardToken::Link> link;
+    void operator()(bool visible) const {
+        auto held = link;  // a handler may unchain this one
+        if (auto previous = held->previousVisibility) previous(visible);
+        if (held->token) held->token->OnAttachedCardVisibilityChanged(visible);
+    }
+};
+struct CancelledHop {
+    std::shared_ptr<KivoCardToken::Link> link;
+    void operator()() const {
+        auto held = link;
+        if (auto previous = held->previousCancelled) previous();
+        if (held->token) held->token->OnAnimationsCancelled();
+    }
+};
+
+template <class Hop, class Fn>
+void Unchain(Fn& head, Fn KivoCardToken::Link::*previous, const std::shared_ptr<KivoCardToken::Link>& mine) {
+    for (Fn* slot = &head; slot && *slot;) {
+        const Hop* hop = slot->template target<Hop>();
+        // A handler set over the chain replaced it: ours is no longer there.
+        if (!hop) return;
+        if (hop->link == mine) {
+            *slot = (*mine).*previous;
+            return;
+        }
+        slot = &((*hop->link).*previous);
+    }
+}
+}  // namespace
+
 void KivoCardToken::Attach(KivoCard& card, KivoCard::Side side) {
     Detach();
     attachedCard = &card;
@@ -13,17 +49,10 @@ void KivoCardToken::Attach(KivoCard& card, KivoCard::Side side) {
     transform().setLocalEulerAngles({0, back ? 180.0f : 0.0f, 0});
     OnAttachedCardVisibilityChanged(card.GetVisibility());
     // Chain onto the card's handlers: whoever was there before still hears.
-    previousVisibility_ = card.onVisibilityChanged;
-    previousCancelled_ = card.onAnimationsCancelled;
-    Ref<KivoCardToken> self(this);
-    card.onVisibilityChanged = [self, prev = previousVisibility_](bool visible) {
-        if (prev) prev(visible);
-        if (self) self->OnAttachedCardVisibilityChanged(visible);
-    };
-    card.onAnimationsCancelled = [self, prev = previousCancelled_] {
-        if (prev) prev();
-        if (self) self->OnAnimationsCancelled();
-    };
+    link_ =
+        std::make_shared<Link>(Link{card.onVisibilityChanged, card.onAnimationsCancelled, Ref<KivoCardToken>(this)});
+    card.onVisibilityChanged = VisibilityHop{link_};
+    card.onAnimationsCancelled = CancelledHop{link_};
 }
 
 void KivoCardToken::Detach() {
@@ -38,12 +67,13 @@ void KivoCardToken::Disable() {
 }
 
 void KivoCardToken::Cleanup() {
+    if (!link_) return;
     if (auto* card = attachedCard.get()) {
-        card->onVisibilityChanged = previousVisibility_;
-        card->onAnimationsCancelled = previousCancelled_;
+        Unchain<VisibilityHop>(card->onVisibilityChanged, &Link::previousVisibility, link_);
+        Unchain<CancelledHop>(card->onAnimationsCancelled, &Link::previousCancelled, link_);
     }
-    previousVisibility_ = nullptr;
-    previousCancelled_ = nullptr;
+    link_->token = nullptr;
+    link_.reset();
 }
 
 void KivoCardToken::OnAttachedCardVisibilityChanged(bool visible) { node().SetActive(visible); }

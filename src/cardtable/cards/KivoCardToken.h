@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <memory>
+
 #include "cardtable/cards/KivoCard.h"
 #include "engine/scene/Behaviour.h"
 
@@ -16,11 +19,16 @@ class KivoCardToken : public Behaviour {
     virtual void OnAttachedCardVisibilityChanged(bool visible);
     virtual void OnAnimationsCancelled() {}
 
+    /// One token's place in its card's handler chains: the handlers before it, and the token.
+    struct Link {
+        std::function<void(bool)> previousVisibility;
+        std::function<void()> previousCancelled;
+        Ref<KivoCardToken> token;
+    };
+
   protected:
     void OnDestroyed() override;
 
   private:
-    // The card's handlers before ours, so ours can be unchained again.
-    std::function<void(bool)> previousVisibility_;
-    std::function<void()> previousCancelled_;
+    std::shared_ptr<Link> link_;
 };

@@ -349,4 +349,28 @@ TEST_F(CardTest, TokenFollowsTheCardsVisibility) {
     EXPECT_EQ(heard, 3);
 }
 
+// Two tokens on one card: whichever goes first, the other and the card's own handler still hear.
+TEST_F(CardTest, TokenLeavingACardLeavesTheOtherTokensHandlers) {
+    for (int goesFirst : {0, 1}) {
+        SCOPED_TRACE(goesFirst);
+        auto* card = MakeCard(Rank::Ace, Suit::Clubs);
+        int heard = 0;
+        card->onVisibilityChanged = [&heard](bool) { ++heard; };
+        KivoCardToken* tokens[2];
+        for (auto*& token : tokens) {
+            token = Node::Create("token")->AddComponent<KivoCardToken>();
+            token->Attach(*card);
+        }
+        KivoCardToken* stays = tokens[1 - goesFirst];
+        DestroyImmediate(&tokens[goesFirst]->node());
+        card->SetVisibility(false);
+        EXPECT_FALSE(stays->node().activeSelf());
+        EXPECT_EQ(heard, 1);
+        stays->Detach();
+        card->SetVisibility(true);
+        EXPECT_FALSE(stays->node().activeSelf());
+        EXPECT_EQ(heard, 2);
+    }
+}
+
 }  // namespace

@@ -171,10 +171,16 @@ TEST_F(SouvenirTokenTest, TokensRideOnTheBacksOfTheirCardsAndArePooledUpToFive) 
         EXPECT_TRUE(token->tokenCoin->activeSelf());
         EXPECT_FALSE(token->flareSprite->node().activeSelf());
     }
-    // A second token for the same card replaces the first.
+    // A second token for the same card replaces the first, and the first going leaves it riding
+    // on the card.
     ExpectError("Travel token already exists for card");
     manager->AttachToken(1, *cards[0]);
     EXPECT_EQ(manager->cardTokenInstances.size(), 3u);
+    SceneManager::instance().EndOfFrame();
+    cards[0]->SetVisibility(false);
+    EXPECT_FALSE(TokenOf(*cards[0])->node().activeSelf());
+    cards[0]->SetVisibility(true);
+    EXPECT_TRUE(TokenOf(*cards[0])->node().activeSelf());
 
     // Seven tokens: five go to the pool, two are destroyed; the next deal takes its tokens from the pool.
     for (int id = 2; id <= 5; ++id) manager->AttachToken(id, *Card(KivoCard::Rank(id), KivoCard::Suit::Spades));
