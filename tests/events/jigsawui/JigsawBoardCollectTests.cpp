@@ -1,27 +1,56 @@
 // Collecting a finished puzzle on the board as shipped, with the events hub and the jigsaw week laid as
-// the dormant overlay lays them, on a phone, whose board keeps an upright and a sideways layout: each
-// layout plays the earned animation, but the board moves on once.
+// the dormant overlay lays them: the board keeps a layout for every shape of screen and each plays the
+// earned animation, but the board moves on once and its sounds are heard once.
 #include "events/jigsawui/JigsawWeekFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/timers/KivoTimerManager.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "events/jigsaw/KivoJigsawEventInstance.h"
 #include "events/jigsaw/KivoJigsawPuzzleData.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
+/// Notes every sound it is asked to play, without a device.
+class RecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(RecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+
+}  // namespace
+
+REFLECT(RecordingAudio) {}
+
+namespace {
+
 class JigsawBoardCollect : public JigsawWeekFixture {
   protected:
     void SetUp() override {
         JigsawWeekFixture::SetUp();
+        audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+        ASSERT_TRUE(audio->hooks);
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
         ASSERT_NO_FATAL_FAILURE(LayWeek(true, true));
+        game->settings->isAudioEnabled = true;
         // A returning user, past the tutorial, the box's first showing and the pointer.
         jigsaw->hasViewedPuzzleMenu = true;
         jigsaw->hasViewedActiveEventPuzzleMenu = true;
@@ -59,9 +88,10 @@ class JigsawBoardCollect : public JigsawWeekFixture {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
+    RecordingAudio* audio = nullptr;
 };
 
-TEST_F(JigsawBoardCollect, APuzzleCollectedOnTheBoardBringsTheNextPuzzlesPiecesOutOnce) {
+TEST_F(JigsawBoardCollect, APuzzleCollectedOnTheBoardMovesOnAndIsHeardOnce) {
     ASSERT_NO_FATAL_FAILURE(FinishCurrentPuzzle());
     jigsaw->OnDealComplete();
     Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
@@ -77,6 +107,11 @@ TEST_F(JigsawBoardCollect, APuzzleCollectedOnTheBoardBringsTheNextPuzzlesPiecesO
     EXPECT_EQ(screen->currentPuzzleIndexShowing, 1);
     EXPECT_GT(event->holdingAreaPieceCount(), 0);
     EXPECT_TRUE(jigsaw->IsPuzzleUIShowing());
+    // The layouts off screen play their animation unheard.
+    const KivoCoreAudioHooks& hooks = *audio->hooks;
+    EXPECT_EQ(audio->Times(hooks.weeklyEventFinalConfettiFlutter), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventBadgeMove), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventCompleteBadgeLand), 1);
 }
 
 }  // namespace

@@ -447,11 +447,11 @@ void KivoJigsawScreenElements::ShowPuzzleEarnedAnimation(const Shared<KivoJigsaw
     Ref<CanvasGroup> group = widgetGroup;
     if (dimmer) {
         auto fadeIn = MakeShared<KivoCanvasGroupAlphaTweener>(0.0f, a, dimmer, d0, 0.0f, Easing::IOSEaseInOut);
-        fadeIn->SetOnTweenCompleted({this, [dimmer, widgetRef, a] {
+        fadeIn->SetOnTweenCompleted({this, [this, dimmer, widgetRef, a] {
                                          if (dimmer) dimmer->setAlpha(a);
                                          if (widgetRef && widgetRef->badgeCompleteConfetti)
                                              widgetRef->badgeCompleteConfetti->Play();
-                                         KivoJigsawAudio::Play(&KivoCoreAudioHooks::weeklyEventFinalConfettiFlutter);
+                                         PlayIfShown(&KivoCoreAudioHooks::weeklyEventFinalConfettiFlutter);
                                      }});
         fadeIn->Start();
     }
@@ -486,10 +486,10 @@ void KivoJigsawScreenElements::ShowPuzzleEarnedAnimation(const Shared<KivoJigsaw
             image->setLocalPosition(Vector3::Lerp(Vector3{}, target, Mathf::Clamp01(v)));
         },
         d3, d2 + h, Easing::CubeIn);
-    move->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
-        this, [] { KivoJigsawAudio::Play(&KivoCoreAudioHooks::weeklyEventBadgeMove); }};
+    move->onTweenBegan +=
+        KivoTweenerBase::OnTweenBeganCallback{this, [this] { PlayIfShown(&KivoCoreAudioHooks::weeklyEventBadgeMove); }};
     move->SetOnTweenCompleted({this, [this] {
-                                   KivoJigsawAudio::Play(&KivoCoreAudioHooks::weeklyEventCompleteBadgeLand);
+                                   PlayIfShown(&KivoCoreAudioHooks::weeklyEventCompleteBadgeLand);
                                    BadgeRewardsButton();
                                }});
     sequence->AddTweener(move);
@@ -528,6 +528,11 @@ void KivoJigsawScreenElements::ShowPuzzleEarnedAnimation(const Shared<KivoJigsaw
         }};
     sequence->StartSequence();
     jigsawEventPageSequences.push_back(sequence);
+}
+
+void KivoJigsawScreenElements::PlayIfShown(KivoJigsawAudio::Hook hook) {
+    // Every layout plays the animation; the one on screen is heard.
+    if (node().activeInHierarchy()) KivoJigsawAudio::Play(hook);
 }
 
 std::function<void()> KivoJigsawScreenElements::StartNextThumbnailSlideIn(

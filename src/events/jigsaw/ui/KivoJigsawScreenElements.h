@@ -9,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
+#include "events/jigsaw/ui/KivoJigsawAudio.h"
 #include "ui/views/KivoMultiLayoutElementBase.h"
 
 class Animator;
@@ -138,6 +139,7 @@ class KivoJigsawScreenElements : public KivoMultiLayoutElementBase {
 
   private:
     KivoJigsawThumbnailToggle* ThumbnailAt(int32_t index) const;
+    void PlayIfShown(KivoJigsawAudio::Hook hook);
     /// Answers what puts the row back where it stood.
     std::function<void()> StartNextThumbnailSlideIn(const Shared<KivoTweenSequenceController>& sequence,
                                                     int32_t nextIndex, float delay);
