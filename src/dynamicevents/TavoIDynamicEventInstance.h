@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ class TavoIDynamicEventInstanceObjective {
 /// One occurrence as the collection, its manager and the screens see it.
 class TavoIDynamicEventInstance : public TavoIDynamicEventInstanceObjective {
   public:
+    /// Never the same for two occurrences, even when one takes the memory of another just freed.
+    uint64_t occurrenceSerial() const { return occurrenceSerial_; }
+
     virtual void ShowEventScreen(std::string_view entryLocation, std::function<void()> onComplete,
                                  std::function<void()> onEventAnimationsComplete, bool suppressSpecialTransitions) = 0;
     virtual void OnClickEventInfoButton() = 0;
@@ -39,4 +43,11 @@ class TavoIDynamicEventInstance : public TavoIDynamicEventInstanceObjective {
     virtual TavoDynamicEventProgressArchiveBase& GetProgressArchive() = 0;
     virtual TavoIDynamicEventManager* GetAssociatedManager() const = 0;
     virtual Shared<TavoDynamicEventDefinitionBase> GetEventDefinition() const = 0;
+
+  private:
+    static uint64_t NextOccurrenceSerial() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+    uint64_t occurrenceSerial_ = NextOccurrenceSerial();
 };

@@ -12,6 +12,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/host/Application.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "events/framework/minigames/KivoMiniGameBase.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
@@ -253,6 +254,37 @@ TEST_F(CollectionTest, ThePlayerTurnIsOfferedOnlyToAnEligibleUser) {
     DestroyImmediate(&KivoGoalsManager::instance()->node());
     EXPECT_FALSE(TavoDynamicEventCollectionManager::isUserEligibleToExperienceAnyEventSystem());
     EXPECT_FALSE(collection->AttemptToDoDynamicEventActionsOnPlayerTurn());
+}
+
+// A finished occurrence dropped in the frame in which the next one starts: the new one, wherever it
+// lands in memory, gets a widget of its own, not the old one's that says the event is over.
+TEST_F(CollectionTest, AnOccurrenceStartingAsTheLastOneGoesGetsAFreshWidget) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    auto manager = AddManager(*collection, "AAA", true, DayOfWeek::Wednesday);
+    auto root = Node::CreateDetached("Widget");
+    root->AddComponent<TavoDynamicEventWidgetUI>();
+    manager->scheduleDefinition->eventDefinition->prefabLocationPairs = {
+        {"PLAYFIELD", MakeShared<Template>(std::move(root), "Widget")}};
+    const DateTime now = Clock::current().Now();
+    manager->AttemptToAddAndUpdateAllEventStates(now);
+    ASSERT_TRUE(manager->finishedEvent());
+    manager->finishedEvent()->GetProgressArchive().viewedFinishedEvent = now.AddHours(-1);
+    Node* parent = Node::Create("Playfield");
+    TavoDynamicEventWidgetTrackerDynamic tracker("PLAYFIELD", &parent->transform());
+    collection->SubscribeTracker(&tracker);
+    collection->DoUpdate(KivoTimeVals::ONE);
+    ASSERT_TRUE(tracker.widget);
+    EXPECT_TRUE(tracker.widget->markedFinished);
+
+    // Seen long enough ago, it goes; this week's window now holds today, so the next one starts.
+    manager->finishedEvent()->GetProgressArchive().viewedFinishedEvent = now.AddHours(-5);
+    manager->scheduleDefinition->schedule.endDay = DayOfWeek::Saturday;
+    collection->DoUpdate(KivoTimeVals::ONE);
+    ASSERT_FALSE(manager->finishedEvent());
+    ASSERT_TRUE(manager->activeEvent());
+    ASSERT_TRUE(tracker.widget);
+    EXPECT_EQ(tracker.widget->eventInstance, manager->GetActiveEvent());
+    EXPECT_FALSE(tracker.widget->markedFinished) << "the running occurrence counts down";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TavoDynamicEventWidgetUI* TavoDynamicEventWidgetTrackerDynamic::AssignDynamicEve
     TavoIDynamicEventInstance* instance) {
     if (!instance) return nullptr;
     if (TavoDynamicEventWidgetUI* shown = widget.get()) {
-        if (shown->eventInstance == instance) return shown;
+        if (shown->eventInstance == instance && shown->eventSerial == instance->occurrenceSerial()) return shown;
         Clear();
     }
     Shared<Template> prefab = instance->TryGetPrefabToInstantiate(*this);

@@ -18,6 +18,7 @@ REFLECT(TavoDynamicEventWidgetUI) {
 
 void TavoDynamicEventWidgetUI::Init(TavoIDynamicEventInstance* instance) {
     eventInstance = instance;
+    eventSerial = instance ? instance->occurrenceSerial() : 0;
     markedFinished = false;
     markedUnavailable = false;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "cardtable/logic/TavoTimerTextUpdater.h"
 #include "core/app/KivoTimeVals.h"
 #include "engine/base/Ref.h"
@@ -21,6 +23,8 @@ class TavoDynamicEventWidgetUI : public Behaviour {
     LocString finishedText;
     TavoServerTimerTextUpdater timerUpdater;
     TavoIDynamicEventInstance* eventInstance = nullptr;
+    /// The shown occurrence's serial, which tells it from a later one at the same address.
+    uint64_t eventSerial = 0;
     bool markedFinished = false;
     bool markedUnavailable = false;
 
