@@ -61,6 +61,17 @@ TEST_F(GardenDormantTest, TheLaidGardenRunsTheWeekOfItsShippedContent) {
     EXPECT_TRUE(archives[1]->eventCompleted());
 }
 
+TEST_F(GardenDormantTest, EveryWeekFromTheGardensStartOnHasAGarden) {
+    Clock::Set(std::make_shared<ManualClock>(DateTime(2025, 6, 10, 9, 0, 0)));
+    LayDormant("garden");
+    Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
+    ASSERT_TRUE(garden);
+    // Later years find their weeks by place in the list, the weeks before the garden came in included.
+    DateTime start = garden->GetNextRefreshDate(KivoRoyalGardenEventsManager::dateFeatureIntroduced());
+    for (DateTime week = start; week < DateTime(2028, 1, 1); week = week.AddDays(7))
+        EXPECT_TRUE(garden->GetEventDefinitionByDate(week, false)) << week.ToString("yyyy-MM-dd");
+}
+
 TEST_F(GardenDormantTest, TheGardensSoundsAllHaveClipsAndLaterLandingsRepeatTheLast) {
     auto hooks = DataAsset::Load<KivoRoyalGardenAudioHooks>("data/events/garden/RoyalGardenAudioHooks");
     ASSERT_TRUE(hooks);

@@ -17,6 +17,7 @@
 #include "dormant/Dormant.h"
 #include "engine/scene/Node.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
@@ -133,7 +134,8 @@ bool OpenExtraPieces(DriveShowContext& c) {
 }
 
 // A won round of a deal in play, for a returning user: new users see no events button in their first
-// week, and the toast stands beside that button.
+// week, and the toast stands beside that button. A garden laid beside the jigsaw keeps the button away
+// during the first deal until its screen has been seen, so this user has seen it.
 bool OpenToast(DriveShowContext& c) {
     Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
@@ -143,6 +145,8 @@ bool OpenToast(DriveShowContext& c) {
     if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->isExistingUser = true;
     jigsaw->hasViewedPuzzleMenu = true;
     jigsaw->hasSeenEarnedPieceAnimation = true;
+    if (Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance())
+        garden->hasViewedRoyalGardenScreen = true;
     jigsaw->OnDealComplete();
     hub->UpdatePlayfieldButton();
     if (!hub->ShouldShowPlayfieldButton()) return c.Fail("the events button is hidden");
