@@ -5,6 +5,7 @@
 
 #include "ScreensTest.h"
 
+#include "daily/streak/KivoDailyStreakUITracker.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Reflect.h"
@@ -160,6 +161,47 @@ TEST_F(ResultsScreenTest, FeatureContentSpansItsColumn) {
             if (n->parent() == &e->contentHeadersContainer->node()) header = n;
         ASSERT_TRUE(header);
         EXPECT_FLOAT_EQ(e->contentHeadersContainer->rect().height, header->transformAs<RectTransform>()->rect().height);
+        screen->ViewWasDismissed();
+    }
+}
+
+// The garden's block after the statistics takes room of its own in the column, so that it stands
+// clear of the streak and of the buttons in every layout.
+TEST_F(ResultsScreenTest, TheGardenBlockAfterTheStatsTakesItsOwnRoom) {
+    struct Box {
+        float left, bottom, right, top;
+    };
+    auto boxOf = [](Node& n) {
+        const auto c = n.transformAs<RectTransform>()->GetWorldCorners();
+        return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    auto overlap = [](const Box& a, const Box& b) {
+        return a.left < b.right - 0.5f && b.left < a.right - 0.5f && a.bottom < b.top - 0.5f && b.bottom < a.top - 0.5f;
+    };
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        auto* screen = Open(shape);
+        ASSERT_TRUE(screen);
+        std::vector<Node*> created;
+        screen->AttachCustomContent<Behaviour>(Section::Stats, Placement::After,
+                                               {Template::Load("events/garden/screen/ResultsBlock")},
+                                               [&](Node& n) { created.push_back(&n); });
+        KivoResultsElements* e = screen->currentlyDisplayedElement();
+        ASSERT_TRUE(e && e->dailyStreakContainer && e->buttonOne && e->buttonTwo);
+        e->dailyStreakContainer->node().SetActive(true);
+        Run(0.1f);
+        Node* block = nullptr;
+        for (Node* n : created)
+            if (n->parent() == e->contentStatsContainer->node().parent()) block = n;
+        ASSERT_TRUE(block);
+        EXPECT_GT(block->transformAs<RectTransform>()->rect().height, 200.0f);
+        Node* gardenButton = block->Find("button");
+        ASSERT_TRUE(gardenButton);
+        for (Node* other : {&e->dailyStreakContainer->node(), &e->buttonOne->node(), &e->buttonTwo->node()}) {
+            SCOPED_TRACE(other->name());
+            EXPECT_FALSE(overlap(boxOf(*block), boxOf(*other)));
+            EXPECT_FALSE(overlap(boxOf(*gardenButton), boxOf(*other)));
+        }
         screen->ViewWasDismissed();
     }
 }
