@@ -87,7 +87,7 @@ void KivoRoyalGardenEventsManager::CheckForActiveEvents() {
         start = GetNextRefreshDate(start);
         end = start.AddDays(GetEventDurationInDays());
     }
-    if (start < latestDateTimeEver && latestDateTimeEver < end) {
+    if (start < latestDateTimeEver && latestDateTimeEver < end && !(start < dateFeatureIntroduced())) {
         Shared<KivoRoyalGardenEventDefinition> definition = GetEventDefinitionByDate(start, false);
         if (definition && (!expired || expired->eventDefinitionId() != definition->definitionId())) {
             Shared<KivoRoyalGardenEventInstance> occurrence = CreateEventInstance(definition);
@@ -120,6 +120,9 @@ void KivoRoyalGardenEventsManager::CheckForUpcomingEvents() {
 
 Shared<KivoRoyalGardenEventInstance> KivoRoyalGardenEventsManager::AttemptToCreateUpcomingEvent() {
     const DateTime start = GetNextUpcomingEventRefreshDate();
+    // No week starts before the garden came in: the definitions of those weeks also stand for the
+    // same weeks of later years, so they cannot be switched off in the list.
+    if (start < dateFeatureIntroduced()) return nullptr;
     Shared<KivoRoyalGardenEventDefinition> definition = GetEventDefinitionByDate(start, false);
     if (!definition) return nullptr;
     Shared<KivoRoyalGardenEventInstance> occurrence = CreateEventInstance(definition);

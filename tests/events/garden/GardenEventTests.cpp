@@ -207,6 +207,28 @@ TEST_F(GardenEventTest, AWeekTakesItsSundaysDefinitionElseTheOneAtItsPlace) {
     EXPECT_FALSE(Start());
 }
 
+// The garden came in on Thursday 22 May 2025: the weeks before it have definitions (later years use
+// them by their place), but none of them starts or is queued.
+TEST_F(GardenEventTest, NoWeekStartsOrIsQueuedBeforeTheGardenCameIn) {
+    definitions->SetEventDefinitions({Definition(20250511), Definition(20250518), Definition(20250525)});
+    clock->SetUtcNow(DateTime(2025, 5, 13, 10, 0, 1));
+    manager->latestDateTimeEver = clock->UtcNow();
+    ASSERT_TRUE(manager->GetEventDefinitionByDate(DateTime(2025, 5, 13), false));
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(manager->upcomingEvent()) << "the week of 20 May starts before the garden came in";
+
+    At(DateTime(2025, 5, 20, 10, 0, 1));
+    Tick();
+    EXPECT_FALSE(manager->activeEvent());
+    ASSERT_TRUE(manager->upcomingEvent());
+    EXPECT_EQ(manager->upcomingEvent()->eventDefinitionId(), 20250525);
+
+    At(DateTime(2025, 5, 27, 10, 0, 1));
+    Tick();
+    ASSERT_TRUE(manager->activeEvent());
+    EXPECT_EQ(manager->activeEvent()->eventDefinitionId(), 20250525);
+}
+
 // ---- cans and deals
 
 TEST_F(GardenEventTest, AWonEventDealEarnsItsCansTwiceAndReplacesThePendingCount) {
