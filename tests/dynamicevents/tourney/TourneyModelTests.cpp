@@ -292,6 +292,70 @@ TEST_F(TourneyTest, AnUnconfirmedEndKeepsTheTournamentUntilTrustedTimeSeesIt) {
     EXPECT_FALSE(instance->IsEventReadyToBeRemovedFromFinishedEvents(false, end.AddMinutes(5), true));
 }
 
+// A game that offers rewarded replays gives a lost tournament one more go, on a fresh bracket, once.
+TEST_F(TourneyTest, ALostTournamentIsReplayedOnceOnAFreshBracket) {
+    manager->replays = true;
+    auto instance = Activate();
+    TavoTimedTourneyProgressArchive& a = instance->GetTypedProgressArchive();
+    instance->AttemptToStartNewTournamentGame();
+    EXPECT_FALSE(instance->IsEligibleToStartARVReplay()) << "nothing lost yet";
+    manager->OnTimedTourneyGameCompleted(false);
+    manager->FinishEvent(instance);
+    ASSERT_EQ(manager->finishedEvent(), instance);
+    ASSERT_TRUE(instance->IsEligibleToStartARVReplay());
+    int replayed = 0;
+    instance->ActivateRVReplay([&] { ++replayed; });  // no ads: granted at once
+    EXPECT_EQ(replayed, 1);
+    EXPECT_EQ(manager->activeEvent(), instance) << "back in play";
+    EXPECT_EQ(a.numberOfRetries, 1);
+    EXPECT_FALSE(a.IsCompleted());
+    EXPECT_TRUE(a.didShowAvailableToast) << "no toast for the replay";
+    ASSERT_EQ(a.allStages.size(), 2u);
+    EXPECT_TRUE(a.allStages[0][0].winningTeamIndexes.empty()) << "the user's match is open again";
+
+    manager->OnTimedTourneyGameCompleted(false);
+    EXPECT_FALSE(instance->IsEligibleToStartARVReplay()) << "one replay only";
+    instance->ActivateRVReplay([&] { ++replayed; });
+    EXPECT_EQ(replayed, 1);
+    EXPECT_EQ(a.numberOfRetries, 1);
+}
+
+namespace {
+class HeldGame : public TavoSuspendedGame::TavoISuspendedGameData {
+  public:
+    void SaveSuspendedGameVariables(KivoIStorageWriter&) override {}
+    void RetrieveSuspendedGameVariables(KivoIStorageReader&) override {}
+    Shared<TavoISuspendedGameData> NewInstance() const override { return MakeShared<HeldGame>(); }
+};
+class HeldGameStore : public TavoSuspendedGame {
+  public:
+    Shared<TavoISuspendedGameData> data = MakeShared<HeldGame>();
+    Shared<TavoISuspendedGameData> GetSuspendedGameData() override { return data; }
+    void UpdateSuspendedGameData(Shared<TavoISuspendedGameData> d) override { data = std::move(d); }
+};
+}  // namespace
+
+// A tournament game put aside for a league game when the window ends is lost: the opponent takes the
+// match, the held game goes, and the loss is what the placement records.
+TEST_F(TourneyTest, ATournamentGameHeldAsideAtTheWindowsEndLosesItsMatch) {
+    auto store = MakeShared<HeldGameStore>();
+    manager->InitSuspendedGame(store);
+    auto instance = Activate();
+    TavoTimedTourneyProgressArchive& a = instance->GetTypedProgressArchive();
+    instance->AttemptToStartNewTournamentGame();
+    manager->SuspendTournamentGame(store->data);
+    ASSERT_TRUE(manager->HasSuspendedTournamentGameSaved());
+    manager->FinishEvent(instance);
+    EXPECT_FALSE(manager->HasSuspendedTournamentGameSaved());
+    EXPECT_EQ(a.allStages[0][0].winningTeamIndexes, (std::vector<int>{1}));
+    EXPECT_EQ(a.numberOfStagesCompleted, 1);
+    EXPECT_TRUE(a.IsTournamentLoser());
+    EXPECT_TRUE(a.needsToSeeStatsInFlow);
+    EXPECT_TRUE(manager->needsToShowExpirationPopup) << "entered, and still running when the window ended";
+    manager->RemoveFinishedEvent();
+    EXPECT_EQ(manager->lastRewardPlacement, 2);
+}
+
 TEST_F(TourneyTest, TheHubAnnouncesATournamentAtMostThreeTimesThreeDaysApartAndAlwaysGoesOn) {
     Activate();
     int continued = 0;
