@@ -12,6 +12,7 @@
 #include "online/TavoOnlineUpdateAppPrompt.h"
 #include "online/extensions/DelegateExtensions.h"
 #include "online/ui/TavoOnlineTextAnimatedMultipleLineUI.h"
+#include "ui/views/KivoLoadingIndicator.h"
 
 namespace {
 /// The gate on a given version code and ad parameters, recording the prompt it would show.
@@ -98,6 +99,29 @@ TEST(OnlineGameUI, MatchmakingTagsOpenCloseAndReport) {
     EXPECT_EQ(ui.matchmakingLoadingTags.at("room_assigned"), 0u);
     EXPECT_FALSE(ui.IsShowingReconnectPopup());
     ui.DismissReconnectPopup();  // none up: nothing
+}
+
+// A second match request while the first still loads ends the first's operation before keeping the
+// new one, so that the screen closes with the second.
+TEST(OnlineGameUI, AnOpenTagStartedAgainStopsItsRunningOperation) {
+    ExpectError("Missing reconnecting loading screen for online games. This must be implemented.");
+    auto* indicator = Node::Create("Loading")->AddComponent<KivoLoadingIndicator>();
+    TavoOnlineGameUIManager ui(indicator, nullptr);
+    ui.firebaseUseMatchmakingLoadingScreen = true;
+    std::vector<bool> first, second;
+    ui.StartMatchmakingLoading(
+        "looking_for_match", [&](bool cancelled) { first.push_back(cancelled); }, true);
+    const uint32_t firstId = ui.matchmakingLoadingTags.at("looking_for_match");
+    ui.StartMatchmakingLoading(
+        "looking_for_match", [&](bool cancelled) { second.push_back(cancelled); }, true);
+    EXPECT_EQ(first, std::vector<bool>{true});
+    EXPECT_TRUE(second.empty());
+    EXPECT_FALSE(indicator->IsRunning(firstId));
+    EXPECT_EQ(indicator->loadingOperationCount(), 1);
+    ui.StopMatchmakingLoading("looking_for_match");
+    EXPECT_EQ(second, std::vector<bool>{false});
+    EXPECT_EQ(indicator->loadingOperationCount(), 0);
+    EXPECT_FALSE(ui.IsAnyMatchmakingUIActive());
 }
 
 TEST(OnlineWaitingLabel, FillsTheLinesItHasAndCountsItsDots) {
