@@ -17,6 +17,7 @@
 #include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 // The program's one registration of the shared game manager.
 REFLECT(SettingsGameManager) {}
@@ -162,9 +163,27 @@ TEST_F(JigsawPopupTiming, ExtraPiecesLeaveHalfASecondApart) {
     EXPECT_NEAR(appeared[0], 1, 1);
     EXPECT_NEAR(appeared[1], 31, 1);
     EXPECT_NEAR(appeared[2], 61, 1);
-    // Each flight lands 0.7 s after it leaves, the pulse takes 0.2 s and the prompt ends 0.3 s later.
+    // Each flight lands 0.7 s after it leaves, the pulse takes 0.2 s and the prompt ends 0.3 s later,
+    // gone with its closing.
     EXPECT_EQ(awarded, 1);
-    EXPECT_FALSE(prompt->pieceAwardInProgress);
+    EXPECT_FALSE(prompt);
+}
+
+// Each showing makes a prompt: closed by its build button, it goes, rather than staying hidden.
+TEST_F(JigsawPopupTiming, ABuildPressClosesThePromptForGood) {
+    jigsaw->OnDealComplete();
+    int built = 0;
+    ui->ShowExtraPiecesPopup([&built] { ++built; }, nullptr, jigsaw->GetNumExtraPiecesToAward(), true);
+    Ref<KivoJigsawExtraPiecesPromptController> prompt(
+        ui->node().GetComponentInChildren<KivoJigsawExtraPiecesPromptController>());
+    ASSERT_TRUE(prompt);
+    for (int i = 0; i < 30; ++i) Frame();
+    KivoJigsawExtraPiecesPromptElements* layout = prompt->currentlyDisplayedElement();
+    ASSERT_TRUE(layout && layout->buildButton);
+    layout->buildButton->onClick.Invoke();
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(prompt);
 }
 
 }  // namespace

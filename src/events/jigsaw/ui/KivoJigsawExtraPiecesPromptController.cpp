@@ -280,6 +280,8 @@ void KivoJigsawExtraPiecesPromptController::HandleScreenSizeChanged(const KivoLa
         if (sequence && sequence->isPlaying()) sequence->CancelSequence(false, true, false);
 }
 
+void KivoJigsawExtraPiecesPromptController::ViewWasDismissed() { Destroy(&node()); }
+
 KivoPresentationParams* KivoJigsawExtraPiecesPromptController::GetPresentationParams() {
     KivoJigsawExtraPiecesPromptElements* layout = currentlyDisplayedElement();
     return layout ? layout->GetPresentationParams() : nullptr;

@@ -63,7 +63,8 @@ class KivoJigsawExtraPiecesPromptController : public KivoMultiLayoutUI<KivoJigsa
     void ViewWillBeShown() override {}
     void ViewWasShown() override {}
     void ViewWillBeDismissed() override {}
-    void ViewWasDismissed() override {}
+    /// Made anew for every showing, so once closed it goes.
+    void ViewWasDismissed() override;
     bool HandleBackButtonPressed() override { return false; }
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
