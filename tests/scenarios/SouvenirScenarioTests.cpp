@@ -112,6 +112,31 @@ TEST(SouvenirScenario, ADealResumedAfterARestartHasItsCoinsBack) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// Undoing the user's card lays the round out afresh: the coins go back on their cards with it.
+TEST(SouvenirScenario, AnUndoneCardLeavesTheCoinsOnTheirCards) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00", "--seed", "1"});
+    for (const char* command : {"wait 5", "pages", "souvenir deal", "wait 6"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    const json dealt = Souvenir(drive);
+    ASSERT_GT(dealt["attached"].get<int>(), 0) << dealt;
+    // Pass until the user has a card to play in the tricks.
+    json table;
+    for (int step = 0; step < 40; ++step) {
+        table = drive("table");
+        if (table["phase"] == "TrickTaking" && table["turn"] == 0 && !table["playable"].empty()) break;
+        if (HasButton(drive("ui"), "Pass")) drive("tap \"Pass\"");
+        drive("wait 1");
+    }
+    ASSERT_FALSE(table["playable"].empty()) << table;
+    ASSERT_TRUE(drive("tap " + table["playable"][0].get<std::string>())["ok"]);
+    drive("wait 3");
+    ASSERT_TRUE(drive("tap undo")["ok"]);
+    drive("wait 3");
+    EXPECT_EQ(Souvenir(drive)["attached"], dealt["attached"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // After the tenth level's shop the scrapbook slides in over the map; play or back only closes it,
 // the genie drawing it into the rewards button, and the map then takes taps again.
 TEST(SouvenirScenario, AShopLevelsScrapbookSlidesInAndPlayOrBackClosesItWithTheGenie) {

@@ -6,6 +6,7 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/logging/KivoLogger.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
 #include "game/logic/CorvaneGameplayTimingParameters.h"
@@ -109,6 +110,11 @@ bool CorvaneGameLogic::UndoLastAppUserMove(int numberOfMoves) {
         SetUpPlayfieldAndPlayers(CORVANE_LAYOUT_ID);
         if (auto* layout = dynamic_cast<KivoLayoutPlayfield*>(playfield)) layout->LayoutCardStacks();
         if (playfield) playfield->AddDealCardsToStacks();
+        // Clearing the stacks took a souvenir deal's coins off its cards: they go back on before
+        // the cards fly, so that a coin card sent back face down shows its coin again.
+        if (Shared<KivoDealBase> deal = currDealBase(); deal && deal->type == KivoDealBase::Type::TravelSouvenirEvent &&
+                                                        KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+            KivoTravelSouvenirEventsManager::instance()->AttachTokensToCards();
 
         float duration = gameplayTimingParameters ? gameplayTimingParameters->defaultCardMoveTime : 0.25f;
         return HandleUndoCardMoves(startingPositions, duration);
