@@ -209,6 +209,9 @@ void KivoJigsawScreenController::ViewWasShown() {
 }
 
 void KivoJigsawScreenController::HandleEventPuzzleViewed() {
+    // Waited for once, after the re-layout: a further one while the tutorial stands brings no second.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        ui->DelHandleScreenSizeChanged.Unsubscribe({this, &KivoJigsawScreenController::HandleEventPuzzleViewed});
     Ref<KivoJigsawEventsManager> manager = S::Manager();
     if (manager && manager->ShouldShowJigsawFTUE()) {
         HidePuzzleBox();

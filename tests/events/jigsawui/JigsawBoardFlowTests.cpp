@@ -1,6 +1,7 @@
-// Collecting a finished puzzle on the board as shipped, with the events hub and the jigsaw week laid as
-// the dormant overlay lays them: the board keeps a layout for every shape of screen and each plays the
-// earned animation, but the board moves on once and its sounds are heard once.
+// The board as shipped, with the events hub and the jigsaw week laid as the dormant overlay lays them.
+// It keeps a layout for every shape of screen and each plays the earned animation of a collected
+// puzzle, but the board moves on once and its sounds are heard once; and its first showing's tutorial
+// comes once, however the screen turns while it stands.
 #include "events/jigsawui/JigsawWeekFixture.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/scene/Time.h"
 #include "events/jigsaw/KivoJigsawEventInstance.h"
 #include "events/jigsaw/KivoJigsawPuzzleData.h"
+#include "events/jigsaw/ui/KivoJigsawFtueController.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "util/audio/KivoAudioManager.h"
@@ -40,7 +42,7 @@ REFLECT(RecordingAudio) {}
 
 namespace {
 
-class JigsawBoardCollect : public JigsawWeekFixture {
+class JigsawBoardFlow : public JigsawWeekFixture {
   protected:
     void SetUp() override {
         JigsawWeekFixture::SetUp();
@@ -91,7 +93,7 @@ class JigsawBoardCollect : public JigsawWeekFixture {
     RecordingAudio* audio = nullptr;
 };
 
-TEST_F(JigsawBoardCollect, APuzzleCollectedOnTheBoardMovesOnAndIsHeardOnce) {
+TEST_F(JigsawBoardFlow, APuzzleCollectedOnTheBoardMovesOnAndIsHeardOnce) {
     ASSERT_NO_FATAL_FAILURE(FinishCurrentPuzzle());
     jigsaw->OnDealComplete();
     Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
@@ -112,6 +114,23 @@ TEST_F(JigsawBoardCollect, APuzzleCollectedOnTheBoardMovesOnAndIsHeardOnce) {
     EXPECT_EQ(audio->Times(hooks.weeklyEventFinalConfettiFlutter), 1);
     EXPECT_EQ(audio->Times(hooks.weeklyEventBadgeMove), 1);
     EXPECT_EQ(audio->Times(hooks.weeklyEventCompleteBadgeLand), 1);
+}
+
+// A screen that turns just as the board opens holds back the first viewing until the new layout; a
+// further turn while the tutorial stands brings no second one.
+TEST_F(JigsawBoardFlow, TheFirstViewingsTutorialComesOnceThoughTheScreenTurnsMeanwhile) {
+    jigsaw->hasViewedPuzzleMenu = false;
+    jigsaw->hasViewedActiveEventPuzzleMenu = false;
+    ui->setNeedsToTriggerSizeChange(true);
+    jigsaw->ShowPuzzleUI("DeepLink");
+    auto tutorials = [this] { return ui->node().GetComponentsInChildren<KivoJigsawFtueController>(true).size(); };
+    EXPECT_EQ(tutorials(), 0u);
+    for (int turn = 0; turn < 2; ++turn) {
+        ui->DoUpdate({kFrame, kFrame});
+        Frames(0.5f);
+        EXPECT_EQ(tutorials(), 1u) << "turn " << turn;
+        ui->setNeedsToTriggerSizeChange(true);
+    }
 }
 
 }  // namespace
