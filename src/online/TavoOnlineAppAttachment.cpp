@@ -797,8 +797,12 @@ void TavoOnlineAppAttachment::ShowMatchmakingTryAgainPopup(bool userCancelled, i
                                    TavoOnlineAnalyticsKeys::PARAMETER_CANCEL, userCancelled ? "1" : "0",
                                    TavoOnlineAnalyticsKeys::PARAMETER_CODE, std::to_string(errorCode),
                                    TavoOnlineAnalyticsKeys::PARAMETER_ERROR, errorText);
-    // The forfeit replaces this attachment: keep what the popup needs first.
+    // The forfeit replaces this attachment: keep what the popup needs first. The popup's action
+    // may call back into this attachment, so it keeps the attachment for as long as it lives.
     Ref<TavoOnlineGameManager> manager = Manager();
+    std::shared_ptr<TavoOnlineAppAttachment> self;
+    if (manager && manager->appAttachment.get() == this) self = manager->appAttachment;
+    if (onTryAgain && self) onTryAgain = [self, action = std::move(onTryAgain)] { action(); };
     ForfeitOnlineGame();
     if (!manager || !manager->uiManager) return;
     if (manager->uiManager->usesPlayfieldMatchmaking() && userCancelled) return;

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "OnlineKit.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
 #include "cardtable/logic/TavoIPlayer.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Guid.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "online/TavoIOnlineGameLogic.h"
 #include "online/TavoOnlineAnalyticsKeys.h"
 #include "online/TavoOnlineAppAttachment.h"
@@ -11,7 +22,11 @@
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameServiceDataManager.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLoadingIndicator.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 using namespace online_kit;
 
@@ -483,4 +498,154 @@ TEST_F(OnlineManagerTest, SavingKeepsTheTicketCountersAndAPlayedRoom) {
     ExpectError("Invalid JSON");
     manager->LoadMyData(store);
     EXPECT_FALSE(manager->serializedGameRoomTicket);
+}
+
+// ---- a search that found no match
+
+namespace {
+/// The table as the game manager holds it, so that a forfeit reaches it.
+class ForfeitableTable : public KivoGameLogic, public TableLogic {
+    CORVANE_OBJECT(ForfeitableTable, KivoGameLogic)
+  public:
+    bool IsGameBeingReplayed() const override { return false; }
+    void StopReplay() override {}
+    bool IsGameInProgress() const override { return false; }
+    bool IsPlayingMultiplayerMatch() const override { return true; }
+    void DealNewRandomGame() override {}
+    void PerformUndo() override {}
+    std::vector<KivoCard::Suit> supportedSuits() const override { return {}; }
+    KivoPlayfield* playfieldBase() const override { return nullptr; }
+    KivoHintManager* hintManagerBase() const override { return nullptr; }
+    KivoStatistics* statisticsBase() const override { return nullptr; }
+    KivoGameLogicState* playerLogicStateBase() const override { return nullptr; }
+    void setPlayerLogicStateBase(Shared<KivoGameLogicState>) override {}
+    KivoGameLogicState* replayLogicStateBase() const override { return nullptr; }
+    void setReplayLogicStateBase(Shared<KivoGameLogicState>) override {}
+    KivoGameState* savedGameStateBase() const override { return nullptr; }
+    Shared<KivoGameWonResult> gameWonResultBase() const override { return nullptr; }
+    void setGameWonResultBase(Shared<KivoGameWonResult>) override {}
+    void UpdateGameTimeLabel(bool) override {}
+    bool HasGameBeenWon() override { return false; }
+    bool IsOutOfMoves() override { return false; }
+    int CalculateGameScore() override { return 0; }
+    void DealNextGame() override {}
+    void PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) override {}
+    void SaveGameState(KivoIStorageWriter&) override {}
+    void LoadGameInProgress(KivoIStorageReader&) override {}
+    void LoadDeal(KivoIStorageReader&) override {}
+    void LoadStatistics(KivoIStorageReader&) override {}
+    void ResumeSavedGame() override {}
+    bool IsWaitingOnAnimationForGameWon() override { return false; }
+    Shared<KivoGameWonResult> GetGameWonResults(const Shared<KivoDealBase>&) override { return nullptr; }
+    void ReportNewDealOrSolution(KivoGameLogicState*, const Shared<KivoGameWonResult>&) override {}
+    std::string GetGameWonMessage(bool, const Shared<KivoGameWonResult>&) override { return {}; }
+    std::string GetLeaderboardRankMessage(const Shared<KivoGameWonResult>&, const Shared<KivoDealBase>&) override {
+        return {};
+    }
+    void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
+    bool CanMoveBeMade(const KivoMoveData&) override { return false; }
+    void OnReplayCompleteNewDeal() override {}
+};
+
+class TableGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(TableGameManager, KivoGameManagerBase)
+  public:
+    ForfeitableTable* table = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return table; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+/// A lobby that only counts the searches it is asked to start.
+class CountingLobby : public TavoOnlineNetworkLobbyRoom {
+  public:
+    explicit CountingLobby(int* joins) : joins_(joins) {}
+    bool IsLookingForGame() override { return false; }
+    void JoinLobby(const TavoOnlineNetworkLobbyRoomTicket& lobbyTicket) override {
+        TavoOnlineNetworkLobbyRoom::JoinLobby(lobbyTicket);
+        ++*joins_;
+    }
+    void LeaveLobby(bool) override {}
+
+  private:
+    int* joins_;
+};
+
+/// A manager whose every new game gets a real attachment, a handler and a counting lobby.
+class SearchingOnlineManager : public TavoOnlineGameManager {
+    CORVANE_OBJECT(SearchingOnlineManager, TavoOnlineGameManager)
+  public:
+    int joins = 0;
+    std::vector<int> canceledAttempts;
+    using TavoOnlineGameManager::InitializeHandlersForNewGame;
+    void OnCancelOnlineMatchmakingAttempts() override { canceledAttempts.push_back(joins); }
+    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>& attachment,
+                          std::shared_ptr<TavoOnlineNetworkHandler>& handler) override {
+        auto made = std::make_shared<RecordingHandler>();
+        auto app = std::make_shared<TableAttachment>(made.get());
+        made->Setup(std::make_shared<CorvaneOnlineNetworkGameRunner>(), std::make_shared<CountingLobby>(&joins),
+                    nullptr, app.get());
+        attachment = app;
+        handler = made;
+    }
+};
+}  // namespace
+REFLECT(ForfeitableTable) {}
+REFLECT(TableGameManager) {}
+REFLECT(SearchingOnlineManager) {}
+
+class FailedSearchTest : public OnlineTest {
+  protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        Node::Create("Tweens")->AddComponent<KivoTweenManager>()->DoFirstUpdate();
+        auto* game = Node::Create("GameManager")->AddComponent<TableGameManager>();
+        game->table = Node::Create("Table")->AddComponent<ForfeitableTable>();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<TestUIManager>();
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+        ui->DoFirstUpdate();
+        Node* node = Node::Create("Online");
+        node->SetActive(false);
+        manager = node->AddComponent<SearchingOnlineManager>();
+        manager->configuration = MakeShared<TavoOnlineConfiguration>();
+        manager->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+        manager->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+        node->SetActive(true);
+        manager->InitializeHandlersForNewGame();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+        OnlineTest::TearDown();
+    }
+    TestUIManager* ui = nullptr;
+    SearchingOnlineManager* manager = nullptr;
+};
+
+TEST_F(FailedSearchTest, TryingAgainAfterTheForfeitStartsANewSearch) {
+    // The lobby gives up: the popup's forfeit replaces the handler and the attachment that asked for it,
+    // which are let go on the next turn, before the player answers.
+    TavoOnlineNetworkLobbyRoom* lobby = manager->networkHandler->lobbyRoom.get();
+    std::weak_ptr<TavoOnlineAppAttachment> asking = manager->appAttachment;
+    lobby->mostRecentLobbyErrorCode = 503;
+    lobby->OnLobbyLeft(false);
+    Tick();
+    EXPECT_NE(manager->appAttachment, asking.lock());
+    EXPECT_FALSE(asking.expired()) << "the popup's action still calls the attachment that asked for it";
+    auto* box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->currentlyDisplayedElement() && box->currentlyDisplayedElement()->button2);
+    box->currentlyDisplayedElement()->button2->onClick.Invoke();
+    Tick();
+    EXPECT_EQ(manager->joins, 1) << "try again looks for a match once more";
+    EXPECT_TRUE(manager->canceledAttempts.empty());
 }
