@@ -18,6 +18,7 @@
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyToastController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyZoomedBracketView.h"
 #include "engine/base/Clock.h"
@@ -518,6 +519,19 @@ TEST_F(TourneyHubTest, TheHubComesInWithoutTheViewStacksWindowSound) {
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
+}
+
+// The new-tournament toast flies to the Play button with its sound; with no Play button to fly to, it
+// ends without the sound of a flight.
+TEST_F(TourneyHubTest, AToastWithNoPlayButtonToReachEndsWithoutTheFlightsSound) {
+    auto* audio = Node::Create("Audio")->AddComponent<HubRecordingAudio>();
+    audio->hooks->newGoalsFlyUp._clip = AudioClip::Create("up", std::vector<int16_t>(64, 0), 1, 8000);
+    auto* toast =
+        Node::Create("Toast", nullptr, &RectTransform::StaticType())->AddComponent<TavoTimedTourneyToastElement>();
+    toast->animating = true;
+    toast->DoMoveToGoalButtonAnimation();
+    EXPECT_FALSE(toast->animating) << "nothing to fly to: the toast ends";
+    EXPECT_EQ(audio->Count(&audio->hooks->newGoalsFlyUp), 0);
 }
 
 // The card-game layer's toasts wait while the tournament's banner stands over the table.

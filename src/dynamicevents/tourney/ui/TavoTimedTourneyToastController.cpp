@@ -143,10 +143,10 @@ void TavoTimedTourneyToastElement::DoBounceAnimation(Transform& bounceTarget, st
 }
 
 void TavoTimedTourneyToastElement::DoMoveToGoalButtonAnimation() {
-    if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->newGoalsFlyUp);
     Transform* check = GetGoalButtonCheck();
     Transform* target = GetPresentationTarget();
     if (!shouldContinueAnimating() || !check || !target) return CleanUpAnimations();
+    if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->newGoalsFlyUp);
     using Easing = KivoTweenerBase::TweenEasing;
     const Vector3 p = target->position();
     const Vector3 q = check->position();
