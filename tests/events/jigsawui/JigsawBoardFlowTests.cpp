@@ -1,7 +1,7 @@
 // The board as shipped, with the events hub and the jigsaw week laid as the dormant overlay lays them.
 // It keeps a layout for every shape of screen and each plays the earned animation of a collected
 // puzzle, but the board moves on once and its sounds are heard once; and its first showing's tutorial
-// comes once, however the screen turns while it stands.
+// comes once, however the screen turns while it stands, and a puzzle collected is not offered again.
 #include "events/jigsawui/JigsawWeekFixture.h"
 
 #include <algorithm>
@@ -11,11 +11,14 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Label.h"
 #include "events/jigsaw/KivoJigsawEventInstance.h"
 #include "events/jigsaw/KivoJigsawPuzzleData.h"
+#include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "events/jigsaw/ui/KivoJigsawFtueController.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
@@ -66,18 +69,22 @@ class JigsawBoardFlow : public JigsawWeekFixture {
             Update(kFrame);
         }
     }
-    /// Wins rounds and places their pieces until the current puzzle is finished.
-    void FinishCurrentPuzzle() {
+    /// Wins rounds and places their pieces until the current puzzle is finished, or but `leave` of
+    /// its pieces, then waiting in the holding area.
+    void FinishCurrentPuzzle(int leave = 0) {
         KivoJigsawEventInstance& event = *jigsaw->activeEvent();
-        for (int round = 0; round < 20 && !event.GetCurrentPuzzleData()->IsPuzzleCompleted(); ++round) {
+        auto placed = [&event] { return int(event.GetCurrentPuzzleData()->completedPieceList().size()); };
+        const int target = event.GetCurrentPuzzleData()->GetNumberOfPieces() - leave;
+        for (int round = 0; round < 20 && placed() < target; ++round) {
             event.TransferPiecesToHoldingArea(false, nullptr);
             for (int32_t slot = 0; slot < int32_t(event.holdingAreaPieces().size()); ++slot)
-                event.PlacePieceByHoldingAreaIndex(slot);
-            if (!event.GetCurrentPuzzleData()->IsPuzzleCompleted() &&
-                event.GetCurrentPuzzleData()->pendingAwardedPieces().empty())
+                if (placed() < target) event.PlacePieceByHoldingAreaIndex(slot);
+            if (placed() < target && event.GetCurrentPuzzleData()->pendingAwardedPieces().empty())
                 jigsaw->OnDealComplete();
         }
-        ASSERT_TRUE(event.GetCurrentPuzzleData()->IsPuzzleCompleted());
+        ASSERT_EQ(placed(), target);
+        if (leave > 0 && event.holdingAreaPieceCount() == 0) event.TransferPiecesToHoldingArea(false, nullptr);
+        ASSERT_EQ(event.holdingAreaPieceCount(), leave);
     }
     KivoJigsawScreenController* OpenBoard() {
         jigsaw->ShowPuzzleUI("DeepLink");
@@ -131,6 +138,33 @@ TEST_F(JigsawBoardFlow, TheFirstViewingsTutorialComesOnceThoughTheScreenTurnsMea
         EXPECT_EQ(tutorials(), 1u) << "turn " << turn;
         ui->setNeedsToTriggerSizeChange(true);
     }
+}
+
+// Home pressed as soon as the completing piece has landed collects the puzzle; the completion's own
+// step, due a second after the touch, then finds it collected and leaves the earned animation be.
+TEST_F(JigsawBoardFlow, APuzzleCollectedAsItsLastPieceLandsIsNotOfferedForCollectingAgain) {
+    ASSERT_NO_FATAL_FAILURE(FinishCurrentPuzzle(1));
+    Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
+    KivoJigsawScreenController* screen = OpenBoard();
+    ASSERT_TRUE(screen);
+    int32_t last = -1;
+    for (int32_t piece : event->holdingAreaPieces())
+        if (piece >= 0) last = piece;
+    ASSERT_GE(last, 0);
+    jigsaw->jigsawProgressView->OnPuzzlePieceTapped(0, last);
+    ASSERT_TRUE(event->GetPuzzleDataForIndex(0)->IsPuzzleCompleted());
+    Frames(0.4f);
+    ASSERT_TRUE(ui->IsInputEnabled());
+    screen->HomeButtonPressed();
+    ASSERT_EQ(event->currentPuzzleIndex(), 1);
+
+    // Past the second after the touch, the earned animation still holds the board.
+    Frames(1.0f);
+    KivoJigsawScreenElements* layout = screen->currentlyDisplayedElement();
+    ASSERT_TRUE(layout && layout->puzzleCompleteLabel && layout->buttonPlay);
+    EXPECT_FALSE(ui->IsInputEnabled());
+    EXPECT_FALSE(layout->puzzleCompleteLabel->node().activeSelf());
+    EXPECT_FALSE(layout->buttonPlay->interactable());
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ void KivoJigsawScreenController::OnPuzzlePieceTapped(int32_t p, int32_t i) {
     if (puzzle && puzzle->IsPuzzleCompleted()) {
         EnsurePuzzleCompletedEffect();
         AnimateFromHoldingToBoard(
-            i, {this, [this] {
-                    S::After(PUZZLE_COMPLETED_DELAY, {this, &KivoJigsawScreenController::OnPuzzleCompleted});
+            i, {this, [this, p] {
+                    S::After(PUZZLE_COMPLETED_DELAY, {this, [this, p] { OnPuzzleCompletedUnlessCollected(p); }});
                 }});
         S::DisableInput();
     } else {
@@ -71,6 +71,14 @@ void KivoJigsawScreenController::OnPuzzlePieceTapped(int32_t p, int32_t i) {
                 }});
     }
     puzzlePieceTapped = true;
+}
+
+void KivoJigsawScreenController::OnPuzzleCompletedUnlessCollected(int32_t p) {
+    // Input is back once the piece lands, so the puzzle may have been collected meanwhile, and its
+    // earned animation be running: then there is nothing left to offer.
+    Shared<KivoJigsawEventInstance> event = S::ActiveEvent();
+    Shared<KivoJigsawPuzzleData> puzzle = event ? event->GetPuzzleDataForIndex(p) : nullptr;
+    if (!(puzzle && puzzle->rewardCollected())) OnPuzzleCompleted();
 }
 
 void KivoJigsawScreenController::EnsurePuzzleCompletedEffect() {

@@ -134,6 +134,7 @@ class KivoJigsawScreenController : public KivoMultiLayoutUI<KivoJigsawScreenElem
     void DismissScreenAndShowHub();
     void PlayBoxIntro(Action completion);
     void LandAutoPlacedPiece(Action callback);
+    void OnPuzzleCompletedUnlessCollected(int32_t puzzleIndex);
     void EnsurePuzzleCompletedEffect();
     void SetAllCanvasGroupsInteractable(bool interactable);
     void SetAllPlayButtonsFlashing(bool flashing);
