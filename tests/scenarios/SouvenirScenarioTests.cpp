@@ -15,6 +15,7 @@
 using nlohmann::json;
 using scenario::DriveSession;
 using scenario::HasButton;
+using scenario::HasText;
 
 namespace {
 
@@ -94,21 +95,25 @@ TEST(SouvenirScenario, ADealFliesInShedsItsCoinsAndAWinOpensTheMapOnTheNextLevel
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
-// A deal taken up again after a restart has its coins back on its token cards, one on each.
-TEST(SouvenirScenario, ADealResumedAfterARestartHasItsCoinsBack) {
+// A deal taken up again after a restart has its coins back on its token cards, one on each, and its
+// objective in the header.
+TEST(SouvenirScenario, ADealResumedAfterARestartHasItsCoinsAndObjectiveBack) {
+    constexpr const char* kObjective = "Find every hidden souvenir coin";
     TempFolder data;
     DriveSession drive(data.path(), {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"});
-    for (const char* command : {"wait 5", "pages", "souvenir deal", "wait 6"})
+    for (const char* command : {"wait 5", "pages", "souvenir deal", "wait 15"})
         ASSERT_TRUE(drive(command)["ok"]) << command;
     const json before = Souvenir(drive);
     ASSERT_TRUE(before["playing"]) << before;
     ASSERT_GT(before["attached"].get<int>(), 0) << before;
+    ASSERT_TRUE(HasText(drive("ui"), kObjective));
     ASSERT_TRUE(drive("restart")["ok"]);
     drive("wait 5");
     const json after = Souvenir(drive);
     ASSERT_TRUE(after["playing"]) << after;
     EXPECT_EQ(after["attached"], before["attached"]);
     EXPECT_EQ(after["found"], before["found"]);
+    EXPECT_TRUE(HasText(drive("ui"), kObjective));
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 

@@ -39,7 +39,12 @@
 namespace {
 void RefreshUndoAndDealButtons() {
     corvane_logic::RefreshUndoButton();
-    if (auto ui = KivoUIManager::instance()) ui->ShowDealBasedToolbarButtons();
+    if (auto ui = KivoUIManager::instance()) {
+        ui->ShowDealBasedToolbarButtons();
+        // The header chose its content before the saved deal was current: an event's deal taken up
+        // again would keep the stats in place of its objective.
+        ui->ShowDealBasedHeaderContent();
+    }
 }
 
 bool IsFreshInstall() {
