@@ -312,13 +312,15 @@ void KivoHolidayEventsManager::HandleUnlockNewLevel() {
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DisableInput();
     if (sagaMapUIController_) sagaMapUIController_->SetPlayButtonEnabled(false, !completed, IsChallengeLevel(level));
     ShowBadgeEarnedAnimation({this, [this](bool played) { OnSagaMapEarnBadgeAnimationCompleted(played); }});
-    // The callback may have closed the map already (the last level).
-    if (!sagaMapWorldSpaceController) return;
-    const int32_t total = active->GetNumberOfLevelsInEvent();
-    // A decoration level is shown itself, so that its card is in view when the marker arrives.
-    map->SetSagaMapToLevel(std::min(IsDecorationLevel(level) ? level : level - 1, total), true, true);
-    map->SetSagaMapLevelMarkerToLevel(std::min(level - 1, total), false);
-    map->ShowPathToHighestLevelLocked();
+    // The callback may have closed the map already (a last level that earns no badge); the week
+    // is still reported below.
+    if (sagaMapWorldSpaceController) {
+        const int32_t total = active->GetNumberOfLevelsInEvent();
+        // A decoration level is shown itself, so that its card is in view when the marker arrives.
+        map->SetSagaMapToLevel(std::min(IsDecorationLevel(level) ? level : level - 1, total), true, true);
+        map->SetSagaMapLevelMarkerToLevel(std::min(level - 1, total), false);
+        map->ShowPathToHighestLevelLocked();
+    }
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD,
                                    Format("{0}{1}", "HolidayEvent", completed ? "Complete" : "Progress"));
 }

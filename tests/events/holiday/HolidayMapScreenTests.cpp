@@ -2,11 +2,13 @@
 // lays them, on a pinned clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "support/DormantFixture.h"
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/render/Camera.h"
@@ -23,6 +25,7 @@
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/ui/ScreenManagers.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -128,6 +131,31 @@ TEST_F(HolidayMapScreenTest, ThePlayWordsMakeRoomForTheVideoIcon) {
         ++layouts;
     });
     EXPECT_GT(layouts, 0);
+}
+
+// A week whose last level earns no badge ends at once on the map, and is still counted complete.
+TEST_F(HolidayMapScreenTest, WinningALastLevelWithoutABadgeStillLogsTheWeekComplete) {
+    Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    Shared<KivoHolidayEventInstance> week = holiday->activeEvent();
+    week->HandleEventStarted(4, {2}, {}, {}, KivoSagaMapBlockerDefinition());
+    holiday->sagaMapConfigData = holiday->CreateSagaMapConfigData();
+    holiday->ShowSagaMap(false);
+    Tick(0.5f);
+    // Breadcrumbs of the analytics events, as the crash reporter keeps them before it starts.
+    auto logged = [](const std::string& name) {
+        const auto& crumbs = KivoFirebaseCrashlyticsHandler::pendingLogMessages();
+        return std::count(crumbs.begin(), crumbs.end(), "[Analytics] " + name);
+    };
+    const auto progressBefore = logged("HolidayEventProgress");
+    holiday->OnDealComplete();
+    holiday->ShowSagaMap(true);
+    EXPECT_EQ(logged("HolidayEventProgress"), progressBefore + 1);
+    Tick(5);
+    while (week->GetEventProgress() < 4) holiday->OnDealComplete();
+    ASSERT_TRUE(week->IsEventCompleted());
+    holiday->ShowSagaMap(true);
+    EXPECT_FALSE(holiday->sagaMapWorldSpaceController);
+    EXPECT_EQ(logged("HolidayEventComplete"), 1);
 }
 
 TEST_F(HolidayMapScreenTest, ABadgeFliesOnEveryLayoutAndEndsOnce) {
