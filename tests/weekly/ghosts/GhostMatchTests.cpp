@@ -1,6 +1,7 @@
 // Ghost matches: the batch's wire format and its save, the manager against a scripted loopback
-// server (replies, racing requests, the report and its conditions), the replayer's clock and ghost,
-// the end of a match, and the game logic's entry with an empty batch or no winning-deal manager.
+// server (replies, requests that end early, racing requests, the report and its conditions), the
+// replayer's clock and ghost, the end of a match, and the game logic's entry with an empty batch or
+// no winning-deal manager.
 #include "../../services/net/ServicesTestSupport.h"
 
 #include <deque>
@@ -12,11 +13,13 @@
 #include "core/env/KivoPlatformStrings.h"
 #include "core/player/KivoPlayerIDManager.h"
 #include "core/prompts/KivoNickname.h"
+#include "core/prompts/KivoNicknameConfig.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/host/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/JavaBridge.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 #include "weekly/ghosts/KivoMultiplayerManager.h"
@@ -240,6 +243,7 @@ class GhostManagerTest : public ServicesTest {
         game->setEnabled(false);
         auto nickname = std::make_unique<KivoNicknameCustom>();
         nickname->_nickname = "Bea";
+        custom = nickname.get();
         game->nicknameManager = std::make_unique<KivoNickname>(std::move(nickname));
         ids = Node::Create("Ids")->AddComponent<KivoPlayerIDManager>();
         ids->playerIDSet = true;
@@ -262,6 +266,7 @@ class GhostManagerTest : public ServicesTest {
 
     GhostServer server;
     GhostGameManager* game = nullptr;
+    KivoNicknameCustom* custom = nullptr;
     KivoPlayerIDManager* ids = nullptr;
     TestMultiplayer* manager = nullptr;
 };
@@ -330,6 +335,38 @@ TEST_F(GhostManagerTest, AMissingPlayerIdIsFetchedBeforeTheRequest) {
     PumpUntil([] { return false; }, 0.3);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(server.count(), 3u);
+}
+
+TEST_F(GhostManagerTest, ARequestThatEndsEarlyNeverAnswers) {
+    Shared<KivoMultiplayerGhostMatches> batch;
+    int answers = 0;
+    // No nickname: the question is put, and a cancel ends the request there.
+    int asked = 0;
+    auto dialog = MakeShared<JavaClass>(std::string(KivoNicknameConfig::DIALOG_CLASS));
+    dialog->DefineStatic("Show", [&asked](const JavaArgs&) {
+        ++asked;
+        return JavaValue();
+    });
+    JavaBridge::RegisterClass(dialog);
+    custom->_nickname = ".";
+    manager->shouldShowNextInterstitialAd = true;
+    Request(batch, answers);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(manager->handlingMultiplayerPrerequisites);
+    EXPECT_FALSE(manager->shouldShowNextInterstitialAd);
+    KivoNicknameConfig::OnNicknameCancelled();
+    EXPECT_FALSE(manager->handlingMultiplayerPrerequisites);
+    JavaBridge::Reset();
+
+    // A nickname and an id but no network: ghost play ends without a request.
+    custom->_nickname = "Bea";
+    Application::setInternetReachabilityOverride(NetworkReachability::NotReachable);
+    Request(batch, answers);
+    EXPECT_FALSE(manager->handlingMultiplayerPrerequisites);
+    EXPECT_EQ(manager->loadingScreenRequestID, 0u);
+    PumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(server.count(), 0u);
 }
 
 TEST_F(GhostManagerTest, ASecondRequestTakesTheFirstReply) {

@@ -1,5 +1,6 @@
 // The two-player score bar built from its shipped layout: the meters raised for the leader, fills
-// that skip a repeated value, scores with group separators, reduced animations and the slide.
+// that skip a repeated value, scores with group separators, the burst of a new leader, reduced animations
+// and the slide.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -19,6 +20,7 @@
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
 #include "weekly/ghosts/KivoMultiplayerBarController.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 #include "weekly/ghosts/KivoMultiplayerManager.h"
 
 namespace {
@@ -39,6 +41,24 @@ class BarGhosts : public KivoMultiplayerManager {
     CORVANE_OBJECT(BarGhosts, KivoMultiplayerManager)
   public:
     void DoRequestMultiplayerMatch() override {}
+};
+
+/// The bar replayer with scores the test sets, feeding the shipped bar.
+class BarReplayer : public KivoMultiplayerBarGhostMatchReplayer {
+  public:
+    int playerScore = 0, opponentScore = 0;
+    void HandlePlayerMove(const KivoMoveData&) override {}
+    Shared<KivoWinningAnimationBase> GetPlayerWonAnimation() override { return nullptr; }
+    void ShowResultsScreen() override {}
+    float GetMultiplayerMatchDuration() override { return 60; }
+    int GetPlayersScore() override { return playerScore; }
+    int GetOpponentsScore() override { return opponentScore; }
+    KivoMultiplayerBarController* CreateMultiplayerBar() override { return nullptr; }
+    Shared<Texture> GetAvatarForPlayer() override { return nullptr; }
+    Shared<Texture> GetAvatarForOpponent(const Shared<KivoMultiplayerGhostMatch>&) override { return nullptr; }
+    int GetMaxScore() override { return 10; }
+    Color GetBarColorForScore(int, int) override { return Color(1, 1, 1, 1); }
+    KivoCountdownView* CreateCountdownView() override { return nullptr; }
 };
 
 }  // namespace
@@ -146,6 +166,25 @@ TEST_F(ScoreBarTest, ASecondSlideDuringTheFirstIsIgnored) {
     EXPECT_EQ(second, 0);
     EXPECT_FLOAT_EQ(layout->node().transform().localPosition().y, -200);
     EXPECT_TRUE(bar->CanToggleMultiplayerBar());
+}
+
+TEST_F(ScoreBarTest, ABurstMarksEachNewLeaderButNotATie) {
+    BarReplayer replayer;
+    replayer.multiplayerBar = bar;
+    struct Step {
+        int player, opponent;
+        bool burst;
+    };
+    // From a tie to either lead and from one lead to the other: a burst; into a tie or a lead kept: none.
+    for (const Step& s : {Step{3, 3, false}, Step{4, 3, true}, Step{4, 4, false}, Step{4, 5, true}, Step{6, 5, true},
+                          Step{7, 5, false}}) {
+        replayer.playerScore = s.player;
+        replayer.opponentScore = s.opponent;
+        replayer.UpdateMultiplayerBarScores(s.player, s.opponent, true);
+        EXPECT_EQ(static_cast<bool>(layout->centerAnimTween), s.burst) << s.player << ":" << s.opponent;
+        Run(3);
+        EXPECT_FALSE(layout->centerAnimTween) << "the burst ends by itself";
+    }
 }
 
 }  // namespace
