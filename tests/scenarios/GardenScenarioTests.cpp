@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,44 @@ TEST_F(GardenScenario, ExitAfterAWinClaimsTheGardenBeforeItLeaves) {
     ASSERT_TRUE(drive("tap exit")["ok"]);
     drive("wait 1");
     EXPECT_FALSE(drive("garden")["screen"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// A tap off the board but on the header or the footer asks nothing of the player; one beside the board
+// tells them to tap a cell.
+TEST_F(GardenScenario, OnlyATapBesideTheBoardTellsThePlayerToTapACell) {
+    std::vector<std::string> options = Options(settings);
+    options.insert(options.end(), {"--window", "540x960"});
+    DriveSession drive(run, options);
+    for (const char* command : {"wait 5", "pages", "wait 6", "show garden", "wait 1"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    const json ui = drive("ui");
+    scenario::Area timer{}, rewards{}, play{};
+    for (const json& text : ui["texts"])
+        if (text["text"].get<std::string>().rfind("Ends in:", 0) == 0) timer = scenario::AreaOf(text["rect"]);
+    for (const json& button : ui["buttons"]) {
+        if (button["node"] == "rewards") rewards = scenario::AreaOf(button["rect"]);
+        if (button["node"] == "play") play = scenario::AreaOf(button["rect"]);
+    }
+    ASSERT_GT(timer.right, 0) << ui;
+    ASSERT_GT(rewards.right, 0) << ui;
+    ASSERT_GT(play.right, 0) << ui;
+    const json covered = drive("garden")["covered"];
+    ASSERT_FALSE(covered.empty());
+    auto noted = [&](int x, int y) {
+        EXPECT_TRUE(drive("tap " + std::to_string(x) + "," + std::to_string(y))["ok"]);
+        // Long enough for the bubble to fade in.
+        drive("wait 0.8");
+        const json shown = drive("ui");
+        for (const json& text : shown["texts"])
+            if (text["text"] == "Tap a patch of weeds to water it.") return true;
+        return false;
+    };
+    EXPECT_FALSE(noted((timer.left + timer.right) / 2, (timer.top + timer.bottom) / 2)) << "the header's timer";
+    EXPECT_FALSE(noted((rewards.right + play.left) / 2, (rewards.top + rewards.bottom) / 2))
+        << "the footer between its buttons";
+    EXPECT_TRUE(noted(std::max(2, covered[0][2].get<int>() - 120), covered[0][3].get<int>())) << "beside the board";
+    EXPECT_EQ(drive("garden")["cans"], 5) << "no tap spent a can";
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "events/garden/KivoRoyalGardenDefinition.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
@@ -60,6 +61,10 @@ Vector2Int BoardSize(const Shared<KivoRoyalGardenMiniGameData>& board) {
 
 bool RectContainsScreenPoint(const RectTransform* rect, Vector2 point, const Camera* camera) {
     if (!rect) return false;
+    // A rectangle on an overlay canvas is seen through no camera: mapped through the screen's UI
+    // camera it lands far from the touch, and a tap on the header or footer would count as off the board.
+    if (Canvas* canvas = rect->GetComponentInParent<Canvas>(true))
+        if (canvas->rootCanvas()->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) camera = nullptr;
     Vector2 local;
     if (!rect->ScreenPointToLocalPoint(point, camera, local)) return false;
     const Rect r = rect->rect();
