@@ -30,6 +30,7 @@
 #include "ui/widgets/popups/TavoTooltipView.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoAudioManager.h"
+#include "util/extensions/DelegateExtensions.h"
 
 REFLECT(TavoSpecialOpponentProgressionBarView) {
     using B = TavoSpecialOpponentProgressionBarView;
@@ -208,7 +209,7 @@ void TavoSpecialOpponentProgressionBarView::PlayClip(const Ref<TavoSpecialOppone
 
 void TavoSpecialOpponentProgressionBarView::AnimateLastWinProgress(Action onComplete) {
     if (animationSequence || totalWinsAchieved <= 0) {
-        if (onComplete) onComplete();
+        DelegateExtensions::InvokeNullCheck(onComplete);
         return;
     }
     DismissTooltip();
@@ -283,7 +284,7 @@ void TavoSpecialOpponentProgressionBarView::RunEndStep(int animation) {
     onAnimationComplete_ = nullptr;
     TavoSpecialOpponentManager* manager = TavoSpecialOpponentManager::Current();
     if (manager && manager->AttemptToShowSpecialOpponentRewardsEarned(true, onComplete)) return;
-    if (onComplete) onComplete();
+    DelegateExtensions::InvokeNullCheck(onComplete);
 }
 
 void TavoSpecialOpponentProgressionBarView::CancelAnimations() {

@@ -10,6 +10,7 @@
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionBarView.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
+#include "util/extensions/DelegateExtensions.h"
 
 REFLECT(TavoSpecialOpponentProgressionContentView) {
     using C = TavoSpecialOpponentProgressionContentView;
@@ -109,7 +110,7 @@ void TavoSpecialOpponentProgressionContentView::PopulateBeforeAnimatingProgress(
 void TavoSpecialOpponentProgressionContentView::AnimateLastWinProgress(Action onComplete) {
     // The caller goes on from this callback alone, so a card without a bar must not keep it waiting.
     if (!progressionBar) {
-        if (onComplete) onComplete();
+        DelegateExtensions::InvokeNullCheck(onComplete);
         return;
     }
     progressionBar->AnimateLastWinProgress(std::move(onComplete));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "core/storage/KivoDictionaryStorage.h"
@@ -246,10 +247,23 @@ TEST_P(SpecialOpponentViewsTest, TheAnimationCallsBackOnceWhetherItEndsCancelled
     }
     EXPECT_EQ(done, 3);
     EXPECT_FALSE(bar.isAnimatingProgress());
+    // A caller that fails is logged, and the failure goes no further than the callback.
+    const auto fails = [] { throw std::runtime_error("caller failed"); };
+    {
+        ExpectErrors failures("Exception thrown by the delegate");
+        card->Populate(Opponent({Boost(2)}), Archive({Boost(2)}, 0, 0));
+        EXPECT_NO_THROW(card->AnimateLastWinProgress(fails));
+        card->Populate(Opponent({Boost(1)}), Archive({Boost(1)}, 2, 1));
+        EXPECT_NO_THROW(card->AnimateLastWinProgress(fails));
+        EXPECT_EQ(failures.count(), 2);
+    }
+    EXPECT_FALSE(bar.isAnimatingProgress());
     // A card without a bar never keeps its caller waiting.
     card->progressionBar = {};
     card->AnimateLastWinProgress([&] { ++done; });
     EXPECT_EQ(done, 4);
+    ExpectErrors failures("Exception thrown by the delegate");
+    EXPECT_NO_THROW(card->AnimateLastWinProgress(fails));
 }
 
 TEST_P(SpecialOpponentViewsTest, TheNewOpponentPopupClosesOnceWhateverClosesIt) {
