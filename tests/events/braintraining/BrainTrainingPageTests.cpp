@@ -3,6 +3,7 @@
 // closing the page, the music track, the first-time overlay's gate and the analytics columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/braintraining/ui/KivoBrainTrainingAnimationConfig.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventFtueController.h"
@@ -252,6 +254,44 @@ TEST_F(BrainPageTest, SettingBackRefillsAMeterToThePointsCarriedIntoTheTier) {
     for (int i = 0; i < 8; ++i) tweens->DoUpdate({0.1f, 0.1f});
     EXPECT_FLOAT_EQ(card->value(), 0.5f);
     EXPECT_FALSE(event->areCardGamePointsAnimating);
+}
+
+// The blank slot of the next tier reopens from nothing beside the badge that lands; the last badge
+// lands in its own slot, which keeps its width.
+TEST_F(BrainPageTest, TheCelebratedSlotWidensOnlyWhenATierFollows) {
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    tweens->DoFirstUpdate();
+    GiveBadgeArt();
+    constexpr float width = 120;
+    for (bool last : {false, true}) {
+        if (last)
+            CompleteEvent();
+        else {
+            manager->AttemptToAwardCardPoint();
+            manager->AttemptToAwardCardPoint();
+            manager->AttemptToAwardMiniGamePoints(1);
+        }
+        KivoBrainTrainingEventPageElements* layout = MakeLayout();
+        Node& slotTemplate = layout->brainTrainingBadge->node();
+        slotTemplate.AddComponent<CanvasGroup>();
+        layout->brainTrainingBadge->badgeLayoutElement = Ref<LayoutElement>(slotTemplate.AddComponent<LayoutElement>());
+        layout->brainTrainingBadge->badgeLayoutElement->setPreferredWidth(width);
+        layout->activeEvent = event;
+        layout->ConfigureBadgeProgression(event, true, true);
+        layout->PlayBadgeCompletionAnimation(true);
+        LayoutElement* slot = layout->badgeComponents.at(size_t(event->currentTier) - 1)->GetBadgeLayoutElement();
+        ASSERT_TRUE(slot);
+        float narrowest = slot->preferredWidth();
+        for (int i = 0; i < 200 && !layout->brainTrainingEventPageSequences.empty(); ++i) {
+            tweens->DoUpdate({0.05f, 0.05f});
+            narrowest = std::min(narrowest, slot->preferredWidth());
+        }
+        if (last)
+            EXPECT_FLOAT_EQ(narrowest, width);
+        else
+            EXPECT_LT(narrowest, width / 4);
+        EXPECT_FLOAT_EQ(slot->preferredWidth(), width) << last;
+    }
 }
 
 TEST_F(BrainPageTest, ACompletedEventShowsAllFourBadgesAndTheCompletedButton) {

@@ -727,11 +727,12 @@ void KivoBrainTrainingEventPageElements::PlayBadgeCompletionAnimation(bool isLay
             SetText(self->cardGameSectionComponents.pointText.get(), self->GetFormattedPointsText(rc, rc));
             SetText(self->miniGameSectionComponents.pointText.get(), self->GetFormattedPointsText(rm, rm));
         }};
+    // The slot's width now is the one the landing records; the last badge lands in this very slot,
+    // which keeps it.
+    const float slotWidth = slot->GetBadgeLayoutElement() ? slot->GetBadgeLayoutElement()->preferredWidth() : 0;
     auto widen = KivoLayoutElementTweener::GetPooledTween(
-        last ? float(badgeLayoutElementSize) : 0.0f,
-        float(slot->GetBadgeLayoutElement() ? slot->GetBadgeLayoutElement()->preferredWidth() : 0),
-        Ref<LayoutElement>(slot->GetBadgeLayoutElement()), LayoutElementProperty::PreferredWidth,
-        c.nextBadgeFadeIn.duration, T3 + c.nextBadgeFadeIn.delay);
+        last ? slotWidth : 0.0f, slotWidth, Ref<LayoutElement>(slot->GetBadgeLayoutElement()),
+        LayoutElementProperty::PreferredWidth, c.nextBadgeFadeIn.duration, T3 + c.nextBadgeFadeIn.delay);
     const float drainTo = last ? 1.0f : 0.0f;
     auto cardDrain = KivoSliderValueTweener::GetPooledTween(1, drainTo, cardGameSectionComponents.pointSlider,
                                                             c.cardPointsBrainImageSliderDrain.duration,
