@@ -418,6 +418,72 @@ TEST_F(SpecialOpponentTest, TheHubLineCoolsDownAfterAFreeGameAndAPaidChallengeSe
     EXPECT_EQ(Manager().GetSpecialOpponentStateForLeaderboardLineItem(), SpecialOpponentState::DEFAULT);
 }
 
+TEST_F(SpecialOpponentTest, ADriftedOpponentComesBackNearTheUserOncePerRun) {
+    Announce();
+    // Games elsewhere in the tier carry the opponent far from the user.
+    auto drift = [&] {
+        auto record = Manager().GetSpecialOpponentInCurrentLeaguesTierLeaderboard();
+        record->currentPoints = User().currentPoints + 1000;
+        ladder->UpdateRanking();
+        ASSERT_GT(ladder->GetDistanceOfParticipantFromAppUser(*record), 2);
+    };
+    auto distance = [&] {
+        auto record = Manager().GetSpecialOpponentInCurrentLeaguesTierLeaderboard();
+        return record ? ladder->GetDistanceOfParticipantFromAppUser(*record) : -1;
+    };
+    drift();
+    EXPECT_FALSE(ladder->OnLeaguesHubWillOpenSoon({})) << "the hub opens as usual";
+    EXPECT_GE(distance(), 1);
+    EXPECT_LE(distance(), 2);
+    drift();
+    ladder->OnLeaguesHubWillOpenSoon({});
+    EXPECT_GT(distance(), 2) << "once per run of the app";
+    SaveAndRestartWith();
+    ladder->OnLeaguesHubWillOpenSoon({});
+    EXPECT_GE(distance(), 1);
+    EXPECT_LE(distance(), 2);
+}
+
+TEST_F(SpecialOpponentTest, SwitchedOffRemotelyTheActiveOpponentPlaysOnUntilItLeaves) {
+    Announce();
+    Manager().firebaseAppSupportsSpecialOpponent = false;
+    EXPECT_TRUE(ladder->isSpecialOpponentCapabilityEnabled()) << "an opponent already met keeps running";
+    ladder->CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished([] {}, {}, 1);
+    EXPECT_TRUE(Manager().IsSpecialOpponentInActiveLeaguesPlayers());
+    // A forfeit is neither a win nor a loss, but it ends the free game and its cooldown runs.
+    ladder->OnLeaguesGameDealt();
+    ladder->ForfeitLeaguesGame();
+    EXPECT_EQ(Active()->totalWins, 0);
+    EXPECT_FALSE(Active()->lastMatchResult.HasMatch());
+    EXPECT_FALSE(Active()->HasCooldownExpired());
+    clock->SetUtcNow(DateTime(2025, 4, 16, 10, 0, 0));  // April's opponent would come now
+    EXPECT_FALSE(ladder->CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished([] {}, {}, 0));
+    EXPECT_EQ(Manager().ActiveSpecialOpponentUniqueId(), 0);
+    EXPECT_FALSE(Manager().IsSpecialOpponentInCurrentLeaguesTierLeaderboard());
+    EXPECT_FALSE(ladder->isSpecialOpponentCapabilityEnabled());
+}
+
+TEST_F(SpecialOpponentTest, AnOpponentNoLongerConfiguredIsForgottenAtTheNextStart) {
+    Announce();
+    Manager().SetRepeatingSpecialOpponentIndex(5, 3);
+    ladder->SaveMyData(store);
+    StartWithOpponents();
+    EXPECT_EQ(Manager().GetRepeatingSpecialOpponentIndexForMonth(5), 3);
+    EXPECT_EQ(Manager().ActiveSpecialOpponentUniqueId(), 100003);
+    opponents->specialOpponentConfigurations.erase(opponents->specialOpponentConfigurations.begin());
+    opponents->LoadSpecialOpponentDefinitions();
+    {
+        // The ladder's own records of it are the ladder's to mend.
+        ExpectErrors ladderMends{"unusable", "wasn't in current tier", "unplayable"};
+        StartWithOpponents();
+    }
+    EXPECT_EQ(Manager().ActiveSpecialOpponentUniqueId(), 0);
+    EXPECT_FALSE(Manager().GetSpecialOpponentProgressArchiveById(100003));
+    store.DeleteAll();  // as every save starts
+    ladder->SaveMyData(store);
+    EXPECT_FALSE(store.HasKey("LEAGUES_SPECIAL_OPPONENT_PROGRESS_ARCHIVE_100003"));
+}
+
 // A whole period against one opponent on the trusted clock: announced and seated, beaten, its track paid
 // out (the boost runs an hour and a clock set back buys no more), cooled down, and gone on the 15th.
 TEST_F(SpecialOpponentTest, AMonthAgainstTheOpponent) {
