@@ -717,8 +717,9 @@ void CorvaneRoundResultsController::CancelCurrentTweenSequence() {
 void CorvaneRoundResultsController::OnRoundResultsAnimationCompleted(bool isCanceled, bool isUndo) {
     (void)isCanceled;
     (void)isUndo;
+    // The count ends once for the screen, whichever layouts show the options: the call to action is heard once.
+    corvane_results::Play(&CorvaneAudioHooks::roundResultsCTAButton);
     ForEachLayout([](CorvaneRoundResultsElement& element) {
-        corvane_results::Play(&CorvaneAudioHooks::roundResultsCTAButton);
         // Once the count is over there is nothing left to skip.
         element.SetSkipButtonVisible(false);
         element.PlayOptionsAnimation();

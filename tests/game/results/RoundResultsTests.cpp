@@ -37,6 +37,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneAudioHooks.h"
+#include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -250,6 +252,38 @@ TEST_F(RoundResultsTest, SkipCancelsTheRevealAndShowsTheFinalStateAndNextHandsOv
     view->OnNextButton();
     view->OnNextButton();
     EXPECT_EQ(handedOver, 1);
+}
+
+// A phone keeps an upright and a sideways panel and both show the options when the count ends, but the
+// call to action is one sound, heard once whether the count ran out or was skipped.
+TEST_F(RoundResultsTest, TheCallToActionIsHeardOnceWhenTheCountEnds) {
+    auto* audio = Node::Create("Audio")->AddComponent<CorvaneAudioManager>();
+    audio->audioHooks = DataAsset::Load<CorvaneAudioHooks>("audio/CorvaneAudioHooks");
+    ASSERT_TRUE(audio->audioHooks);
+    auto heard = [audio] {
+        auto it = audio->hookRequests.find(&audio->audioHooks->roundResultsCTAButton);
+        return it == audio->hookRequests.end() ? size_t(0) : it->second.size();
+    };
+    PlayRound(1234);
+    gm->gameSettings().isAudioEnabled = true;
+    auto* view = MakeView(portrait);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->GetInstancedLayouts().size(), 2u);
+    CorvaneRoundResultsElement* e = view->currentlyDisplayedElement();
+    auto onDone = [view](bool c, bool u) { view->OnRoundResultsAnimationCompleted(c, u); };
+
+    e->PerformRoundResultsTweenSequence(CorvaneRoundResultsAnimationParameters{}, onDone);
+    for (int i = 0; i < 300; ++i) Step();
+    EXPECT_EQ(heard(), 1u);
+    view->ForEachLayout([](CorvaneRoundResultsElement& layout) {
+        EXPECT_TRUE(layout.animator->GetBool(CorvaneRoundResultsElement::ANIM_OPTIONS));
+    });
+
+    audio->hookRequests.clear();
+    e->PerformRoundResultsTweenSequence(CorvaneRoundResultsAnimationParameters{}, onDone);
+    Step(0.6f);
+    e->OnSkipButtonPressed();
+    EXPECT_EQ(heard(), 1u);
 }
 
 TEST_F(RoundResultsTest, TheSkipButtonSaysSkipAndGoesWhenTheCountEnds) {
