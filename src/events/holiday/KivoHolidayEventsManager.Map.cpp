@@ -529,18 +529,19 @@ void KivoHolidayEventsManager::HandleEventSelectedTyped(const Shared<KivoHoliday
     }
     Shared<KivoHolidayEventDefinition> definition = instance ? instance->eventDefinition() : nullptr;
     Shared<KivoHolidayEventInstance> active = activeEvent();
-    AnalyticsEvent parameters;
+    // Every value goes out as text, numbers included.
+    AnalyticsParams parameters;
     parameters.Set("parameter_current_event",
                    Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
                           instance ? instance->GetEventStartTime().year() : 0));
-    parameters.Set("parameter_current_event_type", std::string("HolidayEvent"));
+    parameters.Set("parameter_current_event_type", "HolidayEvent");
     parameters.Set("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
-    parameters.Set("parameter_objective_event_deal_number", active ? GetEventDealNumberForAnalytics() : 0);
+    parameters.Set("parameter_objective_event_deal_number",
+                   Format("{0}", active ? GetEventDealNumberForAnalytics() : 0));
     parameters.Set("parameter_objective_event_deals_available",
-                   active ? currentBlockerLevel() - highestUnlockedLevel() : 0);
-    parameters.Set("parameter_event_start_day_of_week", int(eventRefreshDayOfWeek));
-    KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::FlurryAndTD, "ClickedEventHubPlayCurrentEvent",
-                                                      parameters);
+                   Format("{0}", active ? currentBlockerLevel() - highestUnlockedLevel() : 0));
+    parameters.Set("parameter_event_start_day_of_week", Format("{0}", int(eventRefreshDayOfWeek)));
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ClickedEventHubPlayCurrentEvent", parameters);
 }
 
 // ---- the blocker's video

@@ -7,13 +7,19 @@
 #include <stdexcept>
 
 #include "ads/KivoAdManager.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/TreasureDataManager.h"
+#include "analytics/qnes/QNESManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
 #include "engine/host/Application.h"
+#include "engine/net/MainThread.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +29,8 @@
 #include "events/holiday/KivoHolidayEventsTexts.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "support/SetRemoteValues.h"
 #include "support/SettingsGameManager.h"
@@ -426,6 +434,42 @@ TEST_F(HolidayHistoryTest, ChoosingAnUnattemptedWeekInTheHubDealsWithoutTheMap) 
     manager->eventPopupSuppression().IncrementEventIgnoredCounter();
     manager->HandleEventSelected(week);
     EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 1);
+}
+
+// The hub's choice is reported with every value as text.
+TEST_F(HolidayHistoryTest, ChoosingAWeekInTheHubReportsTextValues) {
+    DesktopPlugins::Install();
+    Node* node = Node::Create("Analytics");
+    auto* analytics = node->AddComponent<KivoAnalyticsManager>();
+    auto* td = node->AddComponent<TreasureDataManager>();
+    td->treasureDataAPIKey = "test";
+    analytics->treasureDataManager = Ref<TreasureDataManager>(td);
+    QNESManager::instance().Initialize("corvane", true);
+    analytics->DoFirstUpdate();
+    MainThread::RunPending();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    auto week = Start(DateTime(2026, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(week);
+    week->MarkEventAttempted();
+    ExpectErrors unnamed("There was no translation for 0");
+    manager->HandleEventSelected(week);
+    analytics->SendQueuedEvents();
+    JsonValue chosen;
+    for (auto& text : Str::Split(DesktopAnalyticsLog::captured(), '\n', Str::SplitOptions::RemoveEmpty)) {
+        const JsonValue line = JsonValue::Parse(text);
+        if (line["event"].AsString() == "ClickedEventHubPlayCurrentEvent") chosen = line["parameters"];
+    }
+    DesktopAnalyticsLog::CaptureForTests(false);
+    ASSERT_TRUE(chosen.isObject()) << DesktopAnalyticsLog::captured();
+    const std::pair<const char*, const char*> expected[] = {{"parameter_current_event_type", "HolidayEvent"},
+                                                            {"parameter_current_event_week", "Week 10"},
+                                                            {"parameter_objective_event_deal_number", "1"},
+                                                            {"parameter_objective_event_deals_available", "50"},
+                                                            {"parameter_event_start_day_of_week", "0"}};
+    for (auto [key, value] : expected) {
+        EXPECT_TRUE(chosen[key].isString()) << key;
+        EXPECT_EQ(chosen[key].AsString(), value) << key;
+    }
 }
 
 // Once the install is a month old the start-up only announces new weeks.
