@@ -3,6 +3,9 @@
 // and the prompt's two versions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "StreakScreenFixture.h"
 
 #include "core/time/KivoDateTime.h"
@@ -18,8 +21,10 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
@@ -32,10 +37,31 @@
 #include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
 
 constexpr int THURSDAY = 4;
+
+/// Notes every sound it is asked to play, without a device.
+class StreakRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(StreakRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+
+}  // namespace
+
+REFLECT(StreakRecordingAudio) {}
+
+namespace {
 
 class StreakScreensTest : public StreakScreenFixture {
   protected:
@@ -90,6 +116,19 @@ TEST_F(StreakScreensTest, AFirstWinWithoutAFreezeRaisesTheNumberTicksTodayAndEnd
     EXPECT_FLOAT_EQ(shown->newStreakNumber->color().a, 1.0f);
     Tick(2.0f);
     EXPECT_EQ(done, 1);
+}
+
+// A phone keeps an upright and a sideways layout and both play the screen, but its celebration is heard once.
+TEST_F(StreakScreensTest, TheCelebrationIsHeardOnceThoughEveryLayoutPlaysTheScreen) {
+    auto* audio = Node::Create("Audio")->AddComponent<StreakRecordingAudio>();
+    ASSERT_TRUE(audio->hooks);
+    WinRunEndingToday(4);
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_GE(screen->GetInstancedLayouts().size(), 2u);
+    EXPECT_EQ(audio->Times(audio->hooks->dailyStreakNormalCelebration), 1);
+    Tick(6.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(audio->Times(audio->hooks->dailyStreakNormalCelebration), 1);
 }
 
 TEST_F(StreakScreensTest, AMilestoneThatEarnsAFreezeOpensTheGiftAndFliesTheFreezeBeforeEnding) {

@@ -154,7 +154,8 @@ void KivoDailyStreakEndGameElements::StartAnimations(Action done) {
         if (KivoProgressionElements* layout = bar->currentElement(); layout && layout->dailyStreakContainer)
             uiTracker = Ref<KivoDailyStreakUITracker>(
                 layout->dailyStreakContainer->node().GetComponentInChildren<KivoDailyStreakUITracker>(true));
-    PlayDailyStreakAudio();
+    // Every layout plays the screen; the one on screen is heard.
+    if (node().activeInHierarchy()) PlayDailyStreakAudio();
     PlayDailyStreakRewardAnimations(dailyStreakEndGameRewardAnimation, TRANSITION_IN_CLIP,
                                     {this, [this, done] { OnTransitionEnded(done); }});
     if (dailyStreakManager) dailyStreakManager->SetLastSeenWinAnimationsDay();
