@@ -81,6 +81,22 @@ TEST_F(JigsawExtraPieces, ASkippedVideoTurnsTheButtonsBackOn) {
     EXPECT_FALSE(prompt->pieceAwardInProgress);
 }
 
+// The screen turned while the video played: the layout that was pressed gets its buttons back too.
+TEST_F(JigsawExtraPieces, ASkippedVideoAfterATurnTurnsThePressedLayoutsButtonsBackOn) {
+    Node* otherNode = Node::Create("Other", &prompt->node(), &RectTransform::StaticType());
+    auto* other = otherNode->AddComponent<KivoJigsawExtraPiecesPromptElements>();
+    other->buildButton = Node::Create("build", otherNode, &RectTransform::StaticType())->AddComponent<KivoTMPButton>();
+    other->buildExtraPiecesButton =
+        Node::Create("extra", otherNode, &RectTransform::StaticType())->AddComponent<KivoTMPButton>();
+    prompt->instancedLayouts.emplace_back(other);
+    ASSERT_TRUE(jigsaw->activeEvent());
+    layout->UpdateBuildButtonsInteractiveState(false);
+    prompt->setCurrentlyDisplayedElement(other);
+    prompt->OnAwardFinished(false, {});
+    EXPECT_TRUE(ButtonsOn());
+    EXPECT_TRUE(other->buildButton->interactable() && other->buildExtraPiecesButton->interactable());
+}
+
 TEST_F(JigsawExtraPieces, PiecesWithNowhereToFlyAreLoggedAndEndThePromptOnce) {
     ExpectErrors logged("Failed to show extra piece award animation");
     prompt->OnAwardFinished(true, {{4, 1}});

@@ -99,8 +99,14 @@ void KivoJigsawExtraPiecesPromptController::Configure(Callback buildAction, Call
 }
 
 void KivoJigsawExtraPiecesPromptController::SetButtonsInteractable(bool interactable) {
-    if (KivoJigsawExtraPiecesPromptElements* layout = currentlyDisplayedElement())
-        layout->UpdateBuildButtonsInteractiveState(interactable);
+    if (!interactable) {
+        if (KivoJigsawExtraPiecesPromptElements* layout = currentlyDisplayedElement())
+            layout->UpdateBuildButtonsInteractiveState(false);
+        return;
+    }
+    // The layout that was pressed may no longer be the one shown once the answer comes: every
+    // layout is given its buttons back, or a turn during the video would leave that one dead.
+    ForEachLayout([](KivoJigsawExtraPiecesPromptElements& layout) { layout.UpdateBuildButtonsInteractiveState(true); });
 }
 
 void KivoJigsawExtraPiecesPromptController::OnBuildPressed() {
