@@ -3,6 +3,9 @@
 // back, and the airplane holds the transition for its flight before the map or deal comes up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
@@ -43,6 +47,27 @@
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+namespace {
+
+/// Notes every sound it is asked to play, without a device.
+class SouvenirRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(SouvenirRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+
+}  // namespace
+
+REFLECT(SouvenirRecordingAudio) {}
 
 namespace {
 
@@ -562,6 +587,26 @@ TEST_F(SouvenirTokenTest, AfterTheLastSouvenirInputComesBackWithOrWithoutTheBann
         Destroy(&screen->node());
         Frames(0.05f);
     }
+}
+
+// Every layout of the map plays the week's banner, each with its confetti, but its sound is heard once.
+TEST_F(SouvenirTokenTest, TheEventCompletedBannerIsHeardOnceThoughEveryLayoutPlaysIt) {
+    auto* audio = Node::Create("Audio")->AddComponent<SouvenirRecordingAudio>();
+    ASSERT_TRUE(audio->hooks);
+    ExpectError("KivoMusicManager is null");
+    auto* screen = ui->InstantiateMultiLayoutUI<KivoTravelSouvenirEventsHubSagaMapScreenController>(
+        "events/maps/screens/SouvenirMapScreen", &ui->node());
+    ASSERT_TRUE(screen);
+    int banners = 0;
+    screen->ForEachLayout([&](KivoEventsHubSagaMapScreenElements& layout) {
+        banners += static_cast<KivoTravelSouvenirEventsHubSagaMapScreenElements&>(layout).CanPlayEventCompleted();
+    });
+    ASSERT_GE(banners, 2);
+    int done = 0;
+    screen->StartEventCompletedAnimation({manager, [&done] { ++done; }});
+    Frames(2.5f);
+    EXPECT_GE(done, 1);
+    EXPECT_EQ(audio->Times(audio->hooks->travelSouvenirEventCompleted), 1);
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ void KivoTravelSouvenirEventsHubSagaMapScreenElements::AnimateEventCompletedSequ
             config.eventCompletedConfettiDelay, {this, [this](KivoTimerBase&) {
                                                      eventCompletedParticlesDelay = nullptr;
                                                      if (eventCompletedParticles) eventCompletedParticles->Play();
-                                                     PlayCore(&KivoCoreAudioHooks::travelSouvenirEventCompleted);
+                                                     // Every layout plays the banner; the one on screen is heard.
+                                                     if (node().activeInHierarchy())
+                                                         PlayCore(&KivoCoreAudioHooks::travelSouvenirEventCompleted);
                                                  }});
     eventCompletedContainer->SetActive(true);
     eventCompletedText->SetActive(true);
