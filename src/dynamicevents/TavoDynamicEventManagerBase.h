@@ -54,6 +54,8 @@ class TavoDynamicEventManagerCore : public TavoIDynamicEventManager {
     void AddEventStatusForAnalytics(AnalyticsParams& parameters) const final;
 
     TavoIDynamicEventScreenController* GetActiveEventScreenController() const;
+    /// The held occurrence behind a shown one, for a view that must outlive its dropping; empty once dropped.
+    Shared<TavoDynamicEventInstanceCore> FindInstance(const TavoIDynamicEventInstance* instance) const;
 
     // ---- in slot order
     void DoFirstUpdate() override {}
@@ -130,7 +132,6 @@ class TavoDynamicEventManagerCore : public TavoIDynamicEventManager {
 
     const Shared<TavoDynamicEventInstanceCore>& activeEventCore() const { return activeEventCore_; }
     const Shared<TavoDynamicEventInstanceCore>& finishedEventCore() const { return finishedEventCore_; }
-    Shared<TavoDynamicEventInstanceCore> FindInstance(const TavoIDynamicEventInstance* instance) const;
 
   private:
     void LoadEventInstance(KivoIStorageReader& reader, std::string_view prefix,

@@ -126,6 +126,7 @@ class TestDynamicManager
     std::string GetEventTypeId() const override { return typeId; }
     std::optional<PlayMenuButtons> GetEventPlayMenuButton() override { return std::nullopt; }
 
+    using TavoDynamicEventManagerCore::FinishEvent;
     using TavoDynamicEventManagerCore::OnWillViewFinishedEvent;
     using TavoDynamicEventManagerCore::SetEventsViewable;
 

@@ -56,12 +56,17 @@ class ViewBaseTest : public ::testing::Test {
 
 TEST_F(ViewBaseTest, EventCardsRankByStateThenByTheEarlierEnd) {
     auto schedule = MakeShared<TestDynamicSchedule>();
-    TestDynamicManager manager(schedule);
+    // A card shows an occurrence its manager holds: each is held by a manager of its own.
+    TestDynamicManager manager(schedule), other(schedule);
     auto definition = TestDynamicDefinition::Make("weekly");
-    TestDynamicInstance soon(&manager, definition, schedule), later(&manager, definition, schedule);
+    auto soonHeld = MakeShared<TestDynamicInstance>(&manager, definition, schedule);
+    auto laterHeld = MakeShared<TestDynamicInstance>(&other, definition, schedule);
+    TestDynamicInstance &soon = *soonHeld, &later = *laterHeld;
     const DateTime now = Clock::current().Now();
     soon.StartNewEvent(now, now.AddDays(1), now);
     later.StartNewEvent(now, now.AddDays(2), now);
+    manager.FinishEvent(soonHeld);
+    other.FinishEvent(laterHeld);
 
     struct Case {
         std::string_view state;

@@ -1,6 +1,8 @@
 #include "dynamicevents/ui/TavoSpecialGoalsEventUICard.h"
 
 #include "dynamicevents/TavoDynamicEventDefinitionBase.h"
+#include "dynamicevents/TavoDynamicEventInstanceBase.h"
+#include "dynamicevents/TavoDynamicEventManagerBase.h"
 #include "dynamicevents/TavoIDynamicEventInstance.h"
 
 REFLECT(TavoSpecialGoalsEventUICard) {}
@@ -20,6 +22,8 @@ DateTime TavoSpecialGoalsEventUICard::GetExpirationDate() const {
 void TavoSpecialGoalsEventUICard::Init(Shared<TavoDynamicEventDefinitionBase> definition,
                                        TavoIDynamicEventInstance* instance, std::string_view state) {
     eventDefinition = std::move(definition);
-    optionalEventInstance = instance;
+    auto* manager = instance ? dynamic_cast<TavoDynamicEventManagerCore*>(instance->GetAssociatedManager()) : nullptr;
+    optionalEventInstance = manager ? Shared<TavoIDynamicEventInstance>(manager->FindInstance(instance))
+                                    : Shared<TavoIDynamicEventInstance>();
     cardState = std::string(state);
 }

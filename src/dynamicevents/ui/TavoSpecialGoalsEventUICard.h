@@ -18,7 +18,9 @@ class TavoSpecialGoalsEventUICard : public TavoSpecialGoalsUICard {
     static constexpr std::string_view LOCKED_STATE = "Locked";
 
     std::string cardState;
-    TavoIDynamicEventInstance* optionalEventInstance = nullptr;
+    /// Held: the tab stays up while the manager drops the occurrence (a result seen hours ago, or in an
+    /// earlier run once the server's time comes), and the card still shows and opens it.
+    Shared<TavoIDynamicEventInstance> optionalEventInstance;
     Shared<TavoDynamicEventDefinitionBase> eventDefinition;
 
     /// By state; a state the tab never makes sorts last.

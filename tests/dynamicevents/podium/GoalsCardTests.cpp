@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
 #include "goals/screens/special/TavoSpecialGoalsTabView.h"
+#include "ui/widgets/buttons/KivoButton.h"
 
 using namespace podium_test;
 
@@ -107,4 +108,34 @@ TEST_F(PodiumGoalsCardTest, TheTabListsARaceStartingWithinTwoDaysAsUpcomingAndAR
     ASSERT_EQ(both.size(), 1u);
     EXPECT_EQ(both[0].state, TavoSpecialGoalsEventUICard::ACTIVE_STATE);
     EXPECT_TRUE(both[0].optionalEventInstance);
+}
+
+// A result seen four hours ago goes from the manager while the goals screen still shows its card:
+// the card keeps the race it shows, reads it and opens it, and lets it go with the tab.
+TEST_F(PodiumGoalsCardTest, AFinishedCardKeepsItsRaceWhenTheManagerDropsItUnderTheOpenTab) {
+    ASSERT_TRUE(Start());
+    AtLocal(L(10, 0, 1));
+    Tick();
+    ASSERT_TRUE(manager->finishedEvent());
+    ASSERT_FALSE(manager->activeEvent());
+    manager->finishedEvent()->GetProgressArchive().viewedFinishedEvent = Now();
+    tab->Init(true, false, true);
+    ASSERT_EQ(tab->displayedCards.size(), 1u);
+    auto* card = dynamic_cast<Card*>(tab->displayedCards[0].get());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->cardState, TavoSpecialGoalsEventUICard::FINISHED_STATE);
+    const std::weak_ptr<TavoPodiumCompetitionEventInstance> shown = manager->finishedEvent().std();
+
+    AtLocal(L(10, 4, 2));
+    Tick();
+    ASSERT_FALSE(manager->finishedEvent()) << "seen four hours ago, it goes";
+    ASSERT_FALSE(shown.expired()) << "the card still shows it";
+    EXPECT_EQ(card->GetExpirationDate(), shown.lock()->GetExpirationDate());
+    tab->DoUpdate(KivoTimeVals{1.0f / 60, 1.0f / 60});
+    ASSERT_TRUE(card->button);
+    card->button->onClick.Invoke();
+
+    Destroy(&tab->node());
+    SceneManager::instance().EndOfFrame();
+    EXPECT_TRUE(shown.expired()) << "let go of with the tab";
 }

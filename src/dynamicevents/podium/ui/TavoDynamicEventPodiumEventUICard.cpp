@@ -41,11 +41,11 @@ void ShowAll(const std::vector<Ref<Node>>& nodes, bool shown) {
 void TavoDynamicEventPodiumEventUICard::Init(Shared<TavoDynamicEventDefinitionBase> definition,
                                              TavoIDynamicEventInstance* instance, std::string_view state) {
     TavoSpecialGoalsEventUICard::Init(std::move(definition), instance, state);
-    optionalPodiumEventInstance = dynamic_cast<TavoPodiumCompetitionEventInstance*>(instance);
+    optionalPodiumEventInstance = optionalEventInstance.As<TavoPodiumCompetitionEventInstance>();
     if (!button) return;
     button->onClick.RemoveAllListeners();
-    TavoPodiumCompetitionEventInstance* podium = optionalPodiumEventInstance;
-    button->onClick.AddListener({this, [podium] {
+    button->onClick.AddListener({this, [this] {
+                                     Shared<TavoPodiumCompetitionEventInstance> podium = optionalPodiumEventInstance;
                                      if (!podium) return;
                                      if (TavoDynamicEventCollectionConfiguration::HasAccessToOnlineEvents()) {
                                          podium->ShowEventScreen("Special_Event_Tab", {}, {}, false);

@@ -28,7 +28,7 @@ class TavoDynamicEventPodiumEventUICard : public TavoSpecialGoalsEventUICard {
     Ref<TavoLeaguesBadge> lockedLeagueBadge;
     Ref<Label> lockedLeagueName;
     TavoServerTimerTextUpdater timerTextUpdater;
-    TavoPodiumCompetitionEventInstance* optionalPodiumEventInstance = nullptr;
+    Shared<TavoPodiumCompetitionEventInstance> optionalPodiumEventInstance;
     DateTime upcomingStartDate = DateTime::MinValue;
 
     using TavoSpecialGoalsEventUICard::Init;
