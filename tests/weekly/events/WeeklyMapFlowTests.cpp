@@ -4,6 +4,9 @@
 // badges once every level is done, and hands a blocked level to a rewarded video.
 #include "support/DormantFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoDateTime.h"
@@ -12,6 +15,7 @@
 #include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -26,8 +30,29 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/events/ui/KivoWeeklyEventsBadgesScreenController.h"
+
+namespace {
+
+/// Notes every sound it is asked to play, without a device.
+class WeeklyRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(WeeklyRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+
+}  // namespace
+
+REFLECT(WeeklyRecordingAudio) {}
 
 namespace {
 
@@ -223,6 +248,25 @@ TEST_F(WeeklyMapFlowTest, AWonLevelUnlocksWithInputOffUntilItEndsAndTheLastOneSh
     Tick(6);
     EXPECT_TRUE(ui->IsInputEnabled());
     EXPECT_TRUE(ui->IsShowingUI<KivoWeeklyEventsBadgesScreenController>());
+}
+
+// Every layout of the map plays a badge's celebration, but its confetti, appear, flight and landing
+// sounds are heard once each.
+TEST_F(WeeklyMapFlowTest, ABadgesCelebrationIsHeardOnceThoughEveryLayoutPlaysIt) {
+    auto* audio = Node::Create("Audio")->AddComponent<WeeklyRecordingAudio>();
+    ASSERT_TRUE(audio->hooks);
+    AddUI();
+    FirstUpdate();
+    for (int i = 0; i < 3; ++i) weekly->OnDealComplete();
+    ui->ShowWeeklyEventsGameWonPopup({}, {});
+    ASSERT_TRUE(ui->sagaMapController);
+    ASSERT_GE(ui->sagaMapController->GetInstancedLayouts().size(), 2u);
+    Tick(8);
+    const KivoCoreAudioHooks& hooks = *audio->hooks;
+    EXPECT_EQ(audio->Times(hooks.weeklyEventFinalConfettiFlutter), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventMilestoneBadgeAppear), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventBadgeMove), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventMilestoneBadgeLand), 1);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ KivoAudioManager::Request PlayHook(KivoAudioHook KivoCoreAudioHooks::*hook) {
     if (!hooks || !audio) return {};
     return audio->PlayAudioHook(&((*hooks).*hook));
 }
+
+/// Every layout plays the badge's celebration; the one on screen is heard.
+KivoAudioManager::Request PlayIfShown(const Behaviour& layout, KivoAudioHook KivoCoreAudioHooks::*hook) {
+    return layout.node().activeInHierarchy() ? PlayHook(hook) : KivoAudioManager::Request{};
+}
 }  // namespace
 
 // ---------------------------------------------------------------- one layout
@@ -162,14 +167,13 @@ void KivoSagaMapScreenElements::PlayWeeklyEventsBadgeEarnedAnimation(
         dimmer->setAlpha(0);
         auto dimIn = KivoCanvasGroupAlphaTweener::GetPooledTween(0, config.dimmerAlpha, dimmer,
                                                                  config.dimmerFadeInDuration, 0, Easing::IOSEaseInOut);
-        dimIn->onTweenCompleted.Add({this, [this, dimmer, widgetRef, alpha = config.dimmerAlpha] {
-                                         if (dimmer) dimmer->setAlpha(alpha);
-                                         if (widgetRef && widgetRef->badgeCompleteConfetti)
-                                             widgetRef->badgeCompleteConfetti->Play();
-                                         if (auto request =
-                                                 PlayHook(&KivoCoreAudioHooks::weeklyEventFinalConfettiFlutter))
-                                             confettiFlutterAudioRequest = Shared<KivoAudioRequest>(request);
-                                     }});
+        dimIn->onTweenCompleted.Add(
+            {this, [this, dimmer, widgetRef, alpha = config.dimmerAlpha] {
+                 if (dimmer) dimmer->setAlpha(alpha);
+                 if (widgetRef && widgetRef->badgeCompleteConfetti) widgetRef->badgeCompleteConfetti->Play();
+                 if (auto request = PlayIfShown(*this, &KivoCoreAudioHooks::weeklyEventFinalConfettiFlutter))
+                     confettiFlutterAudioRequest = Shared<KivoAudioRequest>(request);
+             }});
         dimIn->Start();
         auto dimOut = KivoCanvasGroupAlphaTweener::GetPooledTween(
             config.dimmerAlpha, 0, dimmer, config.badgeFadeOutDuration, t2, Easing::IOSEaseInOut);
@@ -191,9 +195,9 @@ void KivoSagaMapScreenElements::PlayWeeklyEventsBadgeEarnedAnimation(
         },
         config.badgeAppearDuration, 0, Easing::Linear);
     popUp->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
-        this, [eventCompleted] {
-            PlayHook(eventCompleted ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeAppear
-                                    : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeAppear);
+        this, [this, eventCompleted] {
+            PlayIfShown(*this, eventCompleted ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeAppear
+                                              : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeAppear);
         }};
     auto flight = MakeShared<KivoGenericTweener>(
         [container, badgeSize, minimumScale, target](float t, bool) {
@@ -202,11 +206,12 @@ void KivoSagaMapScreenElements::PlayWeeklyEventsBadgeEarnedAnimation(
             container->transform().setLocalPosition(Vector3::Lerp(Vector3::zero(), target, std::clamp(t, 0.0f, 1.0f)));
         },
         config.moveToTabDuration, t1, Easing::CubeIn);
-    flight->onTweenBegan +=
-        KivoTweenerBase::OnTweenBeganCallback{this, [] { PlayHook(&KivoCoreAudioHooks::weeklyEventBadgeMove); }};
+    flight->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
+        this, [this] { PlayIfShown(*this, &KivoCoreAudioHooks::weeklyEventBadgeMove); }};
     flight->onTweenCompleted.Add({this, [this, eventCompleted] {
-                                      PlayHook(eventCompleted ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeLand
-                                                              : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeLand);
+                                      PlayIfShown(*this, eventCompleted
+                                                             ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeLand
+                                                             : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeLand);
                                       if (badgeButton) KivoBadge::Attach(&badgeButton->transform(), true);
                                   }});
     auto fadeOut = MakeShared<KivoGenericTweener>(
