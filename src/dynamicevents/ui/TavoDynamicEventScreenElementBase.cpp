@@ -1,5 +1,7 @@
 #include "dynamicevents/ui/TavoDynamicEventScreenElementBase.h"
 
+#include "dynamicevents/TavoDynamicEventInstanceBase.h"
+#include "dynamicevents/TavoDynamicEventManagerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 
@@ -13,6 +15,11 @@ void TavoDynamicEventScreenElementBase::Init(TavoIDynamicEventManager* manager, 
                                              TavoIDynamicEventScreenController* argController) {
     eventManager = manager;
     optionalEventInstance = instance;
+    if (heldInstance_.get() != instance) {
+        auto* core = dynamic_cast<TavoDynamicEventManagerCore*>(manager);
+        heldInstance_ = core && instance ? Shared<TavoIDynamicEventInstance>(core->FindInstance(instance))
+                                         : Shared<TavoIDynamicEventInstance>();
+    }
     entryPoint = std::string(argEntryPoint);
     controller = argController;
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Shared.h"
 #include "ui/views/KivoMultiLayoutElementBase.h"
 #include "ui/views/KivoViewInterfaces.h"
 
@@ -25,4 +26,9 @@ class TavoDynamicEventScreenElementBase : public KivoMultiLayoutElementBase {
     virtual void ViewWillBeShown() = 0;
     virtual void ViewWasShown() = 0;
     virtual void Dismiss();
+
+  private:
+    /// The shown occurrence, held while shown: its manager drops a result seen some hours ago while
+    /// the screen may still be open, and the screen's views go on reading it.
+    Shared<TavoIDynamicEventInstance> heldInstance_;
 };

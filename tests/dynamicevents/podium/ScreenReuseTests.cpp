@@ -273,3 +273,27 @@ TEST_F(PodiumScreenReuseTest, AScreenThatLeftItsFirstPageOrWasTurnedIsBuiltAnew)
     EXPECT_NE(third.get(), second.get()) << "a screen kept through a turn is not shown again";
     EXPECT_FALSE(second);
 }
+
+// A result seen four hours ago goes from the manager while its screen may still be open; the screen's
+// header reads its end every frame. The screen keeps the race until it goes.
+TEST_F(ShippedPodiumScreenTest, AnOpenScreenKeepsItsRaceWhenTheManagerDropsASeenResult) {
+    AtLocal(L(10, 0, 1));
+    PodiumTest::Tick();
+    ASSERT_EQ(manager->finishedEvent(), event);
+    ASSERT_FALSE(manager->activeEvent());
+    event->GetProgressArchive().viewedFinishedEvent = Now();
+    Screen* screen = Open();
+    ASSERT_TRUE(screen);
+    const std::weak_ptr<TavoPodiumCompetitionEventInstance> shown = event.std();
+    event = {};
+
+    AtLocal(L(10, 4, 2));
+    PodiumTest::Tick();
+    ASSERT_FALSE(manager->finishedEvent()) << "seen four hours ago, it goes";
+    ASSERT_FALSE(shown.expired()) << "the open screen still shows it";
+    Tick(1);
+
+    Destroy(&screen->node());
+    SceneManager::instance().EndOfFrame();
+    EXPECT_TRUE(shown.expired()) << "let go of with the screen";
+}
