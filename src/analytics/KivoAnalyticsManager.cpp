@@ -165,11 +165,7 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
         library->PopulatePlayerData(event);
     if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->PopulatePlayerData(event);
-    if (KivoHolidayEventsManager::IsFeatureAvailable()) {
-        std::map<std::string, std::string> columns;
-        KivoHolidayEventsManager::instance()->PopulatePlayerData(columns);
-        for (auto& [key, value] : columns) event.Set(key, value);
-    }
+    if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->PopulatePlayerData(event);
     if (KivoBrainTrainingEventsManager::IsFeatureAvailable())
         KivoBrainTrainingEventsManager::instance()->PopulatePlayerData(event);
     if (KivoTravelEventsManager::IsFeatureAvailable()) {

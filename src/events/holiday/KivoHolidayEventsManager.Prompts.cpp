@@ -337,49 +337,47 @@ void KivoHolidayEventsManager::PlayObjectiveVictorySound() {
 
 // ---- analytics
 
-std::map<std::string, std::string> KivoHolidayEventsManager::GetHolidayEventsRVTreasureData() const {
-    std::map<std::string, std::string> out;
+AnalyticsEvent KivoHolidayEventsManager::GetHolidayEventsRVTreasureData() const {
+    AnalyticsEvent out;
     Shared<KivoHolidayEventInstance> active = activeEvent();
     if (!active) return out;
-    out["parameter_current_event"] = EventNameAndYear(active);
-    out["parameter_current_event_type"] = "HolidayEvent";
-    out["parameter_objective_event_deal_number"] = std::to_string(GetEventDealNumberForAnalytics());
-    out["parameter_is_objective_event_tutorial_deal"] = tutorialsAreActive ? "True" : "False";
+    out.Set("parameter_current_event", EventNameAndYear(active));
+    out.Set("parameter_current_event_type", std::string("HolidayEvent"));
+    out.Set("parameter_objective_event_deal_number", GetEventDealNumberForAnalytics());
+    out.Set("parameter_is_objective_event_tutorial_deal", tutorialsAreActive);
     return out;
 }
 
-void KivoHolidayEventsManager::PopulatePlayerData(std::map<std::string, std::string>& playerData) const {
+void KivoHolidayEventsManager::PopulatePlayerData(AnalyticsEvent& playerData) const {
     Shared<KivoHolidayEventInstance> active = activeEvent();
     if (!active) return;
     if (IsPlayingEventDeal()) {
         KivoObjectiveGoal* goal = currentGoal();
-        playerData.try_emplace("parameter_current_event", EventNameAndYear(active));
-        playerData.try_emplace("parameter_current_event_type", "HolidayEvent");
-        playerData.try_emplace("parameter_objective_event_deal_number",
-                               std::to_string(GetEventDealNumberForAnalytics()));
-        playerData.try_emplace("parameter_is_objective_event_tutorial_deal", tutorialsAreActive ? "True" : "False");
+        playerData.TryAdd("parameter_current_event", EventNameAndYear(active));
+        playerData.TryAdd("parameter_current_event_type", std::string("HolidayEvent"));
+        playerData.TryAdd("parameter_objective_event_deal_number", GetEventDealNumberForAnalytics());
+        playerData.TryAdd("parameter_is_objective_event_tutorial_deal", tutorialsAreActive);
         Ref<KivoAdManager> ads = KivoAdManager::instance();
-        playerData.try_emplace("parameter_rv_watched_current_session",
-                               std::to_string(ads ? ads->rvsWatchedInCurrentSession : 0));
-        playerData.try_emplace("parameter_event_start_day_of_week", std::to_string(int(eventRefreshDayOfWeek)));
-        playerData["parameter_deal_objective_type"] = goal ? goal->name() : std::string();
-        playerData.try_emplace("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
-        playerData.try_emplace("parameter_num_objectives_in_event", std::to_string(active->GetNumberOfLevelsInEvent()));
-        playerData["parameter_deal_objective_details"] = goal ? goal->GetGoalDisplayDescription(true) : std::string();
-        playerData.try_emplace("parameter_objective_event_deals_available",
-                               std::to_string(currentBlockerLevel() - highestUnlockedLevel()));
+        playerData.TryAdd("parameter_rv_watched_current_session", int32_t(ads ? ads->rvsWatchedInCurrentSession : 0));
+        playerData.TryAdd("parameter_event_start_day_of_week", int32_t(eventRefreshDayOfWeek));
+        playerData.Set("parameter_deal_objective_type", goal ? goal->name() : std::string());
+        playerData.TryAdd("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
+        playerData.TryAdd("parameter_num_objectives_in_event", active->GetNumberOfLevelsInEvent());
+        playerData.Set("parameter_deal_objective_details",
+                       goal ? goal->GetGoalDisplayDescription(true) : std::string());
+        playerData.TryAdd("parameter_objective_event_deals_available", currentBlockerLevel() - highestUnlockedLevel());
     }
-    playerData["parameter_holiday_event_start_date"] =
-        KivoUtil::GetCultureAppropriateDateTimeString(active->GetEventStartTime());
-    playerData["stat_total_holiday_events_completed"] = std::to_string(
-        holidayEventArchiveCollection_ ? holidayEventArchiveCollection_->GetTotalNumCompletedEvents() : 0);
-    playerData["stat_holiday_badges"] = std::to_string(GetNumRewardsEarned());
-    playerData["stat_total_holiday_event_deals_completed"] = std::to_string(GetNumDealsCompleted());
+    playerData.Set("parameter_holiday_event_start_date",
+                   KivoUtil::GetCultureAppropriateDateTimeString(active->GetEventStartTime()));
+    playerData.Set("stat_total_holiday_events_completed",
+                   holidayEventArchiveCollection_ ? holidayEventArchiveCollection_->GetTotalNumCompletedEvents() : 0);
+    playerData.Set("stat_holiday_badges", GetNumRewardsEarned());
+    playerData.Set("stat_total_holiday_event_deals_completed", GetNumDealsCompleted());
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     if (settings && !settings->eventsEnabled)
-        playerData["setting_holiday_event_popup"] = "Null";
+        playerData.Set("setting_holiday_event_popup", std::string("Null"));
     else
-        playerData["setting_holiday_event_popup"] =
-            eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On";
+        playerData.Set("setting_holiday_event_popup",
+                       std::string(eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On"));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoIMultiRestoreHandler.h"
 #include "engine/base/DateTime.h"
@@ -329,8 +330,9 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     float GetObjectiveWinningSequenceDelay() const override { return 0; }
 
     // ---- analytics
-    virtual void PopulatePlayerData(std::map<std::string, std::string>& playerData) const;
-    std::map<std::string, std::string> GetHolidayEventsRVTreasureData() const;
+    /// Adds the week's columns to what others wrote, replacing only the objective's own.
+    virtual void PopulatePlayerData(AnalyticsEvent& playerData) const;
+    AnalyticsEvent GetHolidayEventsRVTreasureData() const;
 
     // ---- restore and migration
     bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) override;

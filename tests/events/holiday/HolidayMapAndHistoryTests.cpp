@@ -53,6 +53,13 @@ class VideoAds : public KivoAdManager {
     bool AreRewardedVideoAdsEnabled() override { return true; }
 };
 
+// A manager whose week's deal is always on the table.
+class PlayingManager : public Manager {
+    CORVANE_OBJECT(PlayingManager, Manager)
+  public:
+    bool IsPlayingEventDeal() const override { return true; }
+};
+
 // A manager whose migration fails, as a damaged weekly history would make it.
 class FailingMigrationManager : public Manager {
     CORVANE_OBJECT(FailingMigrationManager, Manager)
@@ -247,24 +254,57 @@ TEST_F(HolidayHistoryTest, TheSoftFailTextTellsWhetherTheNextTryReplaysOrEases) 
 }
 
 TEST_F(HolidayHistoryTest, PlayerDataOutsideAHolidayDealHasOnlyTheWeeksTotals) {
-    std::map<std::string, std::string> data;
+    AnalyticsEvent data;
     manager->PopulatePlayerData(data);
     EXPECT_TRUE(data.empty());
     auto week = Start(DateTime(2026, 3, 10, 12, 0, 0));
     ASSERT_TRUE(week);
     for (int i = 0; i < 4; ++i) manager->OnDealComplete();
-    data["parameter_current_event"] = "another event";
+    data.Set("parameter_current_event", std::string("another event"));
     manager->PopulatePlayerData(data);
-    EXPECT_EQ(data["parameter_current_event"], "another event");
-    EXPECT_EQ(data["stat_total_holiday_event_deals_completed"], "4");
-    EXPECT_EQ(data["stat_holiday_badges"], "1");
-    EXPECT_EQ(data["stat_total_holiday_events_completed"], "0");
-    EXPECT_EQ(data["setting_holiday_event_popup"], "On");
-    EXPECT_TRUE(data.count("parameter_holiday_event_start_date"));
+    EXPECT_EQ(data.Get("parameter_current_event"), AnalyticsValue(std::string("another event")));
+    EXPECT_EQ(data.Get("stat_total_holiday_event_deals_completed"), AnalyticsValue(4));
+    EXPECT_EQ(data.Get("stat_holiday_badges"), AnalyticsValue(1));
+    EXPECT_EQ(data.Get("stat_total_holiday_events_completed"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("setting_holiday_event_popup"), AnalyticsValue(std::string("On")));
+    EXPECT_TRUE(data.Contains("parameter_holiday_event_start_date"));
     EXPECT_EQ(data.size(), 6u);
     // The fixture's weeks have no names.
     ExpectErrors unnamed("There was no translation for 0");
-    EXPECT_EQ(manager->GetHolidayEventsRVTreasureData().at("parameter_current_event_type"), "HolidayEvent");
+    const AnalyticsEvent video = manager->GetHolidayEventsRVTreasureData();
+    EXPECT_EQ(video.Get("parameter_current_event_type"), AnalyticsValue(std::string("HolidayEvent")));
+    EXPECT_EQ(video.Get("parameter_objective_event_deal_number"),
+              AnalyticsValue(manager->GetEventDealNumberForAnalytics()));
+    EXPECT_EQ(video.Get("parameter_is_objective_event_tutorial_deal"), AnalyticsValue(false));
+}
+
+// While its deal is played the week adds its columns to what other features wrote, keeping theirs
+// but for the objective's own two, and counts as numbers.
+TEST_F(HolidayHistoryTest, PlayerDataOfAHolidayDealKeepsWhatOthersWrote) {
+    // One holiday manager at a time.
+    StaticReset::RunAll();
+    Clock::Set(clock);
+    manager = Make<PlayingManager>();
+    auto week = Start(DateTime(2026, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(week);
+    manager->OnDealComplete();
+    ExpectErrors unnamed("There was no translation for 0");
+    AnalyticsEvent data;
+    data.Set("parameter_current_event", std::string("another event"));
+    data.Set("parameter_num_objectives_in_event", 7);
+    data.Set("parameter_deal_objective_type", std::string("another goal"));
+    manager->PopulatePlayerData(data);
+    EXPECT_EQ(data.Get("parameter_current_event"), AnalyticsValue(std::string("another event")));
+    EXPECT_EQ(data.Get("parameter_num_objectives_in_event"), AnalyticsValue(7));
+    EXPECT_NE(data.Get("parameter_deal_objective_type"), AnalyticsValue(std::string("another goal")));
+    EXPECT_EQ(data.Get("parameter_current_event_type"), AnalyticsValue(std::string("HolidayEvent")));
+    EXPECT_EQ(data.Get("parameter_objective_event_deal_number"),
+              AnalyticsValue(manager->GetEventDealNumberForAnalytics()));
+    EXPECT_EQ(data.Get("parameter_is_objective_event_tutorial_deal"), AnalyticsValue(false));
+    EXPECT_EQ(data.Get("parameter_event_start_day_of_week"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("parameter_current_event_week"), AnalyticsValue(std::string("Week 10")));
+    EXPECT_EQ(data.Get("parameter_objective_event_deals_available"),
+              AnalyticsValue(manager->currentBlockerLevel() - manager->highestUnlockedLevel()));
 }
 
 // ---- restore links
@@ -470,6 +510,10 @@ TEST_F(HolidayHistoryTest, ChoosingAWeekInTheHubReportsTextValues) {
         EXPECT_TRUE(chosen[key].isString()) << key;
         EXPECT_EQ(chosen[key].AsString(), value) << key;
     }
+    // The week's player columns that count go out as numbers.
+    for (const char* key :
+         {"stat_holiday_badges", "stat_total_holiday_event_deals_completed", "stat_total_holiday_events_completed"})
+        EXPECT_TRUE(chosen[key].isInteger()) << key;
 }
 
 // Once the install is a month old the start-up only announces new weeks.
@@ -540,4 +584,5 @@ TEST_F(HolidayHistoryTest, ASecondPlayTapWhileTheVideoShowsAsksForNoOther) {
 
 REFLECT(VideoAds) {}
 REFLECT(FailingMigrationManager) {}
+REFLECT(PlayingManager) {}
 REFLECT(SettingsGameManager) {}
