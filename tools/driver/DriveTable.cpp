@@ -7,6 +7,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/Collider.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
@@ -135,6 +136,18 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
         seats.push_back(onScreen(hud ? hud->node().transformAs<RectTransform>() : nullptr));
     }
     out["seats"] = seats;
+    // Each seat whose display glows for its turn.
+    auto lit = nlohmann::ordered_json::array();
+    for (int seat = 0; huds && seat < 4; ++seat) {
+        CorvanePlayerHUD* hud = huds->GetHUD(seat);
+        Animator* animator = hud ? hud->avatarAnimator.get() : nullptr;
+        auto turn = [](const AnimatorStateInfo& s) {
+            return s.IsName(CorvanePlayerHUD::kAvatarTurnState) || s.IsName(CorvanePlayerHUD::kAvatarTurnHoldState);
+        };
+        if (animator && (turn(animator->GetCurrentStateInfo(0)) || turn(animator->GetNextStateInfo(0))))
+            lit.push_back(seat);
+    }
+    out["lit"] = lit;
     // Each seat's bubble while it is shown.
     auto bubbles = nlohmann::ordered_json::array();
     TavoPlayerBubblesElement* shownBubbles =
