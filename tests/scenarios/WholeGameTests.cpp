@@ -171,6 +171,39 @@ TEST_F(WholeGame, AQuitMidTrickResumesTheTrick) {
     EXPECT_EQ((*same)["score"], next["score"]) << "the resumed round was scored once";
 }
 
+// A quit while the user is to bid, after the three others have passed: the start brings the table
+// back as it was left, each pass in its seat's bubble and the user's seat glowing for its turn.
+TEST_F(WholeGame, AQuitDuringTheBiddingBringsBackTheBidsAndTheTurn) {
+    // An event's deal, so that no lesson of a first start skips the bubbles; with this seed the user bids last.
+    scenario::DriveSession drive(dir / "data",
+                                 {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00", "--seed", "1"});
+    for (const char* command : {"wait 5", "pages", "souvenir deal", "wait 15"})
+        ASSERT_TRUE(drive(command)["ok"].get<bool>()) << command;
+    auto passes = [&] {
+        const json ui = drive("ui");
+        return std::count_if(ui["texts"].begin(), ui["texts"].end(), [](const json& t) { return t["text"] == "Pass"; });
+    };
+    const json before = drive("table");
+    ASSERT_EQ(before["phase"], "Bidding") << before;
+    ASSERT_EQ(before["turn"], 0) << before;
+    const json& left = before["places"]["bubbles"];
+    ASSERT_EQ(std::count_if(left.begin(), left.end(), [](const json& b) { return !b.is_null(); }), 3) << before;
+    ASSERT_EQ(before["places"]["lit"], json::array({0})) << before;
+    const auto passesBefore = passes();
+
+    ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+    drive("wait 5");
+    const json after = drive("table");
+    ASSERT_EQ(after["phase"], "Bidding") << after;
+    EXPECT_EQ(after["turn"], 0) << after;
+    EXPECT_FALSE(after["places"]["popup"].is_null()) << "the user's bid is asked again";
+    for (int seat = 0; seat < 4; ++seat)
+        EXPECT_EQ(after["places"]["bubbles"][seat].is_null(), left[seat].is_null()) << "seat " << seat;
+    EXPECT_EQ(passes(), passesBefore) << "each bubble says Pass again";
+    EXPECT_EQ(after["places"]["lit"], json::array({0})) << "the user's seat glows for the turn";
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // Every round's end adds experience, the game's end adds more, each award is shown and taken off the
 // queue, so the title follows the level; all of it is there again after a restart.
 TEST_F(WholeGame, ExperienceAndTitlesFollowEveryRoundAndTheGame) {

@@ -100,7 +100,7 @@ void CorvaneGameLogic::LoadStatistics(KivoIStorageReader& reader) {
     statistics->LoadMyData(reader);
 }
 
-void CorvaneGameLogic::ShowResumedBidBubbles() {
+void CorvaneGameLogic::ShowResumedBidBubbles(bool onlyHidden) {
     auto* emotes = CorvaneEmoteManager::gameInstance();
     CorvaneModelRound* r = round();
     if (!emotes || !r) return;
@@ -118,6 +118,10 @@ void CorvaneGameLogic::ShowResumedBidBubbles() {
         const bool roundTwo = bidsLeft > 3;
         const int bid = roundTwo ? player->corvaneBid.bidTwo : player->corvaneBid.bidOne;
         if (bid == -1) continue;
+        if (onlyHidden && emotes->playerBubblesController)
+            if (CorvanePlayerBubble* shown = emotes->playerBubblesController->GetActiveBubble(i);
+                shown && shown->IsVisible())
+                continue;
         if (bid == 0) {
             emotes->MakeBidBubbleTextRequest(i, text(0x1d79ac0a), false, 0);
         } else if (roundTwo) {
@@ -189,7 +193,13 @@ bool CorvaneGameLogic::ResumeGameFromSerializedData(const Shared<CorvaneGameSeri
     CorvaneGameLogicState* state = logicState();
     if (state && state->gameInProgress && state->roundInProgress) {
         if (waitTwoFramesRoutine) StopRoutine(waitTwoFramesRoutine);
-        waitTwoFramesRoutine = StartRoutine(WaitTwoFrames([this] { TriggerNextAction(); }), "ResumeNextAction");
+        // The first frame after a start always counts as a screen change, which hides every seat's
+        // bubble: the bids shown with the restored table come back before play goes on.
+        waitTwoFramesRoutine = StartRoutine(WaitTwoFrames([this] {
+                                                if (model && model->IsBiddingPhase()) ShowResumedBidBubbles(true);
+                                                TriggerNextAction();
+                                            }),
+                                            "ResumeNextAction");
     }
     if (IsGameCompleted() || IsFreshInstall()) return true;
 
@@ -260,8 +270,10 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
             for (auto& player : players)
                 if (player && player->IsTeammateGoingAlone())
                     if (player->hand) player->hand->Dismiss();
-            SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
         }
+        // The replayed round already stands on its turn, so no turn change will light the seat that
+        // the table waits on, during the bidding as after it.
+        SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
         SetupBiddingScrim();
         if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(true, false);
         if (CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) {

@@ -346,8 +346,9 @@ class CorvaneGameLogic : public TavoGameLogic,
     static int GetPlayerSeatPreDeal(int index, int dealer);
     static int Mod(int value, int modulus);
     Shared<CorvaneModelPlayer> GetModelForPlayerIndex(int index) const;
-    /// A round resumed during bidding shows every seat's bid so far in its bubble.
-    void ShowResumedBidBubbles();
+    /// A round resumed during bidding shows every seat's bid so far in its bubble; with onlyHidden,
+    /// a bubble still showing is left as it is.
+    void ShowResumedBidBubbles(bool onlyHidden = false);
     int GetTrickIndex() const;
     int GetLeadingPlayerIndex() const;
     int GetNumTricksTakenByPlayer(const CorvanePlayer* player) const;
