@@ -2,10 +2,12 @@
 // remote configuration may set, won deals with their badges and blockers, saving and restoring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
@@ -14,20 +16,25 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
+#include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
 #include "events/souvenir/KivoTravelSouvenirEventInstance.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
@@ -37,13 +44,18 @@
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/DormantFixture.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "support/ui/OutOfMovesClicks.h"
+#include "support/ui/ScreenManagers.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
 
@@ -826,6 +838,92 @@ TEST(TravelContent, EveryWeekHasADefinitionWithItsPicturesAndEveryObjectiveItsGo
     }
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
+}
+
+}  // namespace
+
+// ---- the map's badge, on the screen the dormant overlay lays
+
+namespace {
+
+/// Notes every sound it is asked to play, without a device.
+class TravelRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(TravelRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+
+}  // namespace
+
+REFLECT(TravelRecordingAudio) {}
+
+namespace {
+
+class TravelMapTest : public DormantFixture {
+  protected:
+    void SetUp() override {
+        DormantFixture::SetUp();
+        clock = std::make_shared<ManualClock>(DateTime(2026, 2, 4, 12, 0, 0));
+        Clock::Set(clock);
+        Camera::SetScreenSize(540, 960);
+        const ScreenManagers managers = MakeScreenManagers();
+        timers = managers.timers, tweens = managers.tweens;
+        ASSERT_TRUE(managers.ui && managers.ui->defs);
+        LayDormant("travel");
+        FirstUpdate();
+        Update(1.5f);
+        travel = KivoTravelEventsManager::instance().get();
+        ASSERT_TRUE(travel && travel->activeEvent());
+    }
+    void TearDown() override {
+        DormantFixture::TearDown();
+        Clock::Set(nullptr);
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            Update(step);
+        }
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    KivoTravelEventsManager* travel = nullptr;
+};
+
+// Every layout of the map flies its own badge, but the confetti, appear, flight and landing sounds are
+// heard once each.
+TEST_F(TravelMapTest, ABadgesFlightIsHeardOnceThoughEveryLayoutFliesOne) {
+    auto* audio = Node::Create("Audio")->AddComponent<TravelRecordingAudio>();
+    ASSERT_TRUE(audio->hooks);
+    travel->ShowSagaMap(false);
+    Tick(0.5f);
+    ASSERT_TRUE(travel->sagaMapUIController());
+    int layouts = 0;
+    travel->sagaMapUIController()->ForEachLayout([&](KivoEventsHubSagaMapScreenElements&) { ++layouts; });
+    ASSERT_GE(layouts, 2);
+    const int badge = travel->activeEvent()->badgeLevels().front();
+    while (travel->activeEvent()->GetEventProgress() < badge) travel->OnDealComplete();
+    int ended = 0;
+    audio->played.clear();
+    travel->ShowBadgeEarnedAnimation(Delegate<void(bool)>::Unowned([&](bool) { ++ended; }));
+    ASSERT_TRUE(travel->IsBadgeEarnedAnimationPlaying());
+    Tick(10);
+    EXPECT_EQ(ended, 1);
+    const KivoCoreAudioHooks& hooks = *audio->hooks;
+    EXPECT_EQ(audio->Times(hooks.weeklyEventFinalConfettiFlutter), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventMilestoneBadgeAppear), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventBadgeMove), 1);
+    EXPECT_EQ(audio->Times(hooks.weeklyEventMilestoneBadgeLand), 1);
 }
 
 }  // namespace

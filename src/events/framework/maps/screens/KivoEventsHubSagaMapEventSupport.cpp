@@ -28,6 +28,11 @@ void PlayHook(KivoAudioHook KivoCoreAudioHooks::*hook) {
     if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
         KivoAudioHookExtensions::PlayNullCheck(&((*hooks).*hook));
 }
+
+/// Every layout plays the badge's flight; the one on screen is heard.
+void PlayIfShown(const Ref<Node>& layout, KivoAudioHook KivoCoreAudioHooks::*hook) {
+    if (layout && layout->activeInHierarchy()) PlayHook(hook);
+}
 }  // namespace
 
 void KivoPlayEventsHubSagaMapBadgeFlight(Lifetime* owner, KivoEventsHubSagaMapScreenElements& element,
@@ -39,15 +44,16 @@ void KivoPlayEventsHubSagaMapBadgeFlight(Lifetime* owner, KivoEventsHubSagaMapSc
     const float fadeAt = flyAt + config.moveToTabDuration;
     Ref<CanvasGroup> dimmer = widget->dimmerCanvasGroup;
     Ref<KivoEventHubBadgeWidget> widgetRef = widget;
+    Ref<Node> layout(&element.node());
     if (dimmer) {
         dimmer->setAlpha(0);
         auto dimIn = KivoCanvasGroupAlphaTweener::GetPooledTween(0, config.dimmerAlpha, dimmer,
                                                                  config.dimmerFadeInDuration, 0, Easing::IOSEaseInOut);
-        dimIn->onTweenCompleted.Add({owner, [dimmer, widgetRef, alpha = config.dimmerAlpha] {
+        dimIn->onTweenCompleted.Add({owner, [dimmer, widgetRef, layout, alpha = config.dimmerAlpha] {
                                          if (dimmer) dimmer->setAlpha(alpha);
                                          if (widgetRef && widgetRef->badgeCompleteConfetti)
                                              widgetRef->badgeCompleteConfetti->Play();
-                                         PlayHook(&KivoCoreAudioHooks::weeklyEventFinalConfettiFlutter);
+                                         PlayIfShown(layout, &KivoCoreAudioHooks::weeklyEventFinalConfettiFlutter);
                                      }});
         dimIn->Start();
         auto dimOut = KivoCanvasGroupAlphaTweener::GetPooledTween(
@@ -79,9 +85,9 @@ void KivoPlayEventsHubSagaMapBadgeFlight(Lifetime* owner, KivoEventsHubSagaMapSc
         },
         config.badgeAppearDuration, 0, Easing::Linear);
     popUp->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
-        owner, [completed] {
-            PlayHook(completed ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeAppear
-                               : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeAppear);
+        owner, [completed, layout] {
+            PlayIfShown(layout, completed ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeAppear
+                                          : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeAppear);
         }};
     auto flight = MakeShared<KivoGenericTweener>(
         [container, badgeSize, minimumScale, target](float t, bool) {
@@ -90,12 +96,13 @@ void KivoPlayEventsHubSagaMapBadgeFlight(Lifetime* owner, KivoEventsHubSagaMapSc
             container->transform().setLocalPosition(Vector3::Lerp(Vector3::zero(), target, std::clamp(t, 0.0f, 1.0f)));
         },
         config.moveToTabDuration, flyAt, Easing::CubeIn);
-    flight->onTweenBegan +=
-        KivoTweenerBase::OnTweenBeganCallback{owner, [] { PlayHook(&KivoCoreAudioHooks::weeklyEventBadgeMove); }};
+    flight->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
+        owner, [layout] { PlayIfShown(layout, &KivoCoreAudioHooks::weeklyEventBadgeMove); }};
     Ref<Button> rewardsButton(element.GetRewardsButton());
-    flight->onTweenCompleted.Add({owner, [completed, rewardsButton] {
-                                      PlayHook(completed ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeLand
-                                                         : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeLand);
+    flight->onTweenCompleted.Add({owner, [completed, rewardsButton, layout] {
+                                      PlayIfShown(layout, completed
+                                                              ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeLand
+                                                              : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeLand);
                                       if (rewardsButton) KivoBadge::Attach(&rewardsButton->transform(), true);
                                   }});
     auto fadeOut = MakeShared<KivoGenericTweener>(
