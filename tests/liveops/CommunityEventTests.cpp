@@ -4,21 +4,26 @@
 // variants when the screen turns.
 #include "../core/CoreTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ads/KivoAdManager.h"
 #include "ads/params/KivoAdParamsProvider.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "liveops/community/KivoCommunityEventAudioHooks.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventManager.h"
 #include "liveops/community/KivoCommunityEventResourceDefinition.h"
@@ -27,6 +32,8 @@
 #include "support/Testing.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -543,6 +550,36 @@ TEST_F(CommunityTest, EveryPromptEndsItsContentJustAboveItsButtons) {
 
 // ---------------------------------------------------------------- the popups' variants
 
+namespace {
+/// The framework's sounds with the community event's among them, as the dormant driver offers them.
+class CommunitySoundHooks : public KivoCoreAudioHooks {
+    CORVANE_OBJECT(CommunitySoundHooks, KivoCoreAudioHooks)
+  public:
+    Shared<KivoCommunityEventAudioHooks> community =
+        DataAsset::Load<KivoCommunityEventAudioHooks>("dormant/community/AudioHooks");
+    std::shared_ptr<DataAsset> GetSubHooksOf(const TypeInfo& type) const override {
+        if (community && community->typeInfo().IsA(type)) return community.std();
+        return KivoCoreAudioHooks::GetSubHooksOf(type);
+    }
+};
+
+/// Notes every sound it is asked to play, without a device.
+class CommunityRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(CommunityRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Create<CommunitySoundHooks>();
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+}  // namespace
+
+REFLECT(CommunitySoundHooks) {}
+REFLECT(CommunityRecordingAudio) {}
+
 class CommunityPopupTest : public CommunityManagerTest {
   protected:
     void SetUp() override {
@@ -610,6 +647,24 @@ TEST_F(CommunityPopupTest, TheChoiceMadeUprightIsShownAndConfirmedSideways) {
     sideways->buttonDone()->onClick.Invoke();
     EXPECT_EQ(Active().variantSelected, "owls");
     EXPECT_TRUE(Active().hasParticipatedInEvent);
+}
+
+// Once the screen has turned the popup keeps both variants and a tap reaches both, but it ticks once.
+TEST_F(CommunityPopupTest, ATapOnAChoiceTicksOnceWhateverTheVariantsMade) {
+    ExpectErrors missing("Unable to find Card Back with ID: 1.");
+    auto* audio = Node::Create("Audio")->AddComponent<CommunityRecordingAudio>();
+    Shared<KivoCommunityEventAudioHooks> sounds = KivoCommunityEventManager::GetAudioHooks();
+    ASSERT_TRUE(sounds);
+    auto* popup = ui->InstantiateMultiLayoutUI<KivoCommunityEventChoiceController>("liveops/community/ChoicePopup");
+    ASSERT_TRUE(popup);
+    Turn(1280, 720, *popup);
+    ASSERT_EQ(popup->instancedLayouts.size(), 2u);
+    KivoCommunityEventChoiceElements* sideways = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(sideways && sideways->choiceViews.size() >= 2 && sideways->choiceViews[0]);
+    sideways->choiceViews[0]->button->onClick.Invoke();
+    EXPECT_EQ(audio->Times(sounds->pickChoiceCheckboxOn), 1);
+    sideways->choiceViews[0]->button->onClick.Invoke();
+    EXPECT_EQ(audio->Times(sounds->pickChoiceCheckboxOff), 1);
 }
 
 TEST_F(CommunityPopupTest, TheHubOpenedSidewaysMakesItsUprightVariantOnTheTurnInItsPlace) {

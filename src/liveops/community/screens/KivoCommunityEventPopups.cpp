@@ -171,10 +171,11 @@ void KivoCommunityEventChoiceController::InitLayoutMadeLater(KivoCommunityEventC
 
 void KivoCommunityEventChoiceController::HandleVariantClicked(int index, bool select) {
     KivoCommunityEventManager* manager = KivoCommunityEventManager::Find();
+    // One tap, one tick, however many layouts show the choice.
+    if (manager)
+        manager->PlayAudio(select ? KivoCommunityEventAudioType::PickChoiceCheckboxOn
+                                  : KivoCommunityEventAudioType::PickChoiceCheckboxOff);
     ForEachLayout([&](KivoCommunityEventChoiceElements& element) {
-        if (manager)
-            manager->PlayAudio(select ? KivoCommunityEventAudioType::PickChoiceCheckboxOn
-                                      : KivoCommunityEventAudioType::PickChoiceCheckboxOff);
         element.SetSelectedVariant(select ? index : -1);
         if (element._buttonDone) element._buttonDone->setInteractable(select);
     });
