@@ -166,18 +166,14 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
         library->PopulatePlayerData(event);
     if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->PopulatePlayerData(event);
     if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->PopulatePlayerData(event);
-    if (KivoBrainTrainingEventsManager::IsFeatureAvailable())
-        KivoBrainTrainingEventsManager::instance()->PopulatePlayerData(event);
-    if (KivoTravelEventsManager::IsFeatureAvailable()) {
-        std::map<std::string, std::string> columns;
-        KivoTravelEventsManager::instance()->PopulatePlayerData(columns);
-        for (auto& [key, value] : columns) event.Set(key, value);
-    }
+    if (KivoTravelEventsManager::IsFeatureAvailable()) KivoTravelEventsManager::instance()->PopulatePlayerData(event);
     if (KivoTravelSouvenirEventsManager::IsFeatureAvailable()) {
         std::map<std::string, std::string> columns;
         KivoTravelSouvenirEventsManager::instance()->PopulatePlayerData(columns);
         for (auto& [key, value] : columns) event.Set(key, value);
     }
+    if (KivoBrainTrainingEventsManager::IsFeatureAvailable())
+        KivoBrainTrainingEventsManager::instance()->PopulatePlayerData(event);
     if (KivoJigsawEventsManager::IsFeatureAvailable()) KivoJigsawEventsManager::instance()->PopulatePlayerData(event);
     if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->PopulatePlayerData(event);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {

@@ -291,47 +291,43 @@ int32_t KivoTravelEventsManager::GetEventDealNumberForAnalytics() const {
     return HasCompletedCurrentEventDeal() ? progress : progress + 1;
 }
 
-std::map<std::string, std::string> KivoTravelEventsManager::GetTravelEventsRVTreasureData() const {
-    std::map<std::string, std::string> out;
+AnalyticsEvent KivoTravelEventsManager::GetTravelEventsRVTreasureData() const {
+    AnalyticsEvent out;
     Shared<KivoTravelEventInstance> active = activeEvent();
     if (!active) return out;
     Shared<KivoTravelEventDefinition> definition = active->eventDefinition();
-    out["parameter_current_event"] =
-        Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
-               active->GetEventStartTime().year());
-    out["parameter_current_event_type"] = "TravelEvent";
-    out["parameter_objective_event_deal_number"] = std::to_string(GetEventDealNumberForAnalytics());
+    out.Set("parameter_current_event",
+            Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
+                   active->GetEventStartTime().year()));
+    out.Set("parameter_current_event_type", std::string("TravelEvent"));
+    out.Set("parameter_objective_event_deal_number", GetEventDealNumberForAnalytics());
     return out;
 }
 
-void KivoTravelEventsManager::PopulatePlayerData(std::map<std::string, std::string>& playerData) const {
+void KivoTravelEventsManager::PopulatePlayerData(AnalyticsEvent& playerData) const {
     Shared<KivoTravelEventInstance> active = activeEvent();
     if (!active) return;
     if (IsPlayingEventDeal()) {
-        for (auto& [key, value] : GetTravelEventsRVTreasureData()) playerData.try_emplace(key, value);
+        for (auto& [key, value] : GetTravelEventsRVTreasureData()) playerData.TryAdd(key, value);
         Ref<KivoAdManager> ads = KivoAdManager::instance();
-        playerData.try_emplace("parameter_rv_watched_current_session",
-                               std::to_string(ads ? ads->rvsWatchedInCurrentSession : 0));
-        playerData.try_emplace("parameter_event_start_day_of_week",
-                               std::to_string(int(active->GetEventStartTime().dayOfWeek())));
-        playerData.try_emplace("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
-        playerData.try_emplace("parameter_num_objectives_in_event", std::to_string(active->numberOfNodes));
-        playerData.try_emplace("parameter_objective_event_deals_available",
-                               std::to_string(currentBlockerLevel() - highestUnlockedLevel()));
-        playerData["parameter_deal_objective_type"] = "Null";
-        playerData["parameter_deal_objective_details"] = "Null";
+        playerData.TryAdd("parameter_rv_watched_current_session", int32_t(ads ? ads->rvsWatchedInCurrentSession : 0));
+        playerData.TryAdd("parameter_event_start_day_of_week", int32_t(active->GetEventStartTime().dayOfWeek()));
+        playerData.TryAdd("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
+        playerData.TryAdd("parameter_num_objectives_in_event", active->numberOfNodes);
+        playerData.TryAdd("parameter_objective_event_deals_available", currentBlockerLevel() - highestUnlockedLevel());
+        playerData.Set("parameter_deal_objective_type", std::string("Null"));
+        playerData.Set("parameter_deal_objective_details", std::string("Null"));
     }
-    playerData["parameter_travel_event_start_date"] =
-        KivoUtil::GetCultureAppropriateDateTimeString(active->GetEventStartTime());
-    playerData["stat_total_travel_events_completed"] =
-        std::to_string(travelEventArchiveCollection().GetTotalNumCompletedEvents());
-    playerData["stat_travel_badges"] = std::to_string(GetNumRewardsEarned());
-    playerData["stat_total_travel_deals_completed"] = std::to_string(GetNumDealsCompleted());
+    playerData.Set("parameter_travel_event_start_date",
+                   KivoUtil::GetCultureAppropriateDateTimeString(active->GetEventStartTime()));
+    playerData.Set("stat_total_travel_events_completed", travelEventArchiveCollection().GetTotalNumCompletedEvents());
+    playerData.Set("stat_travel_badges", GetNumRewardsEarned());
+    playerData.Set("stat_total_travel_deals_completed", GetNumDealsCompleted());
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     if (settings && !settings->eventsEnabled)
-        playerData["setting_travel_event_popup"] = "Null";
+        playerData.Set("setting_travel_event_popup", std::string("Null"));
     else
-        playerData["setting_travel_event_popup"] =
-            eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On";
+        playerData.Set("setting_travel_event_popup",
+                       std::string(eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On"));
 }

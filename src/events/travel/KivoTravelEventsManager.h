@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoIMultiRestoreHandler.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
@@ -231,8 +232,9 @@ class KivoTravelEventsManager
     float GetObjectiveWinningSequenceDelay() const override { return 0; }
 
     // ---- analytics
-    virtual void PopulatePlayerData(std::map<std::string, std::string>& playerData) const;
-    std::map<std::string, std::string> GetTravelEventsRVTreasureData() const;
+    /// Adds the week's columns to what others wrote, replacing only the objective's own.
+    virtual void PopulatePlayerData(AnalyticsEvent& playerData) const;
+    AnalyticsEvent GetTravelEventsRVTreasureData() const;
     int32_t GetEventDealNumberForAnalytics() const;
 
     // ---- restore

@@ -624,17 +624,57 @@ TEST_F(TravelTest, TheOutOfMovesBoxReportsTheOptionClicked) {
 
 TEST_F(TravelTest, ThePopupSettingIsNullWhileTheUserSwitchesEventsOff) {
     StartThisWeek();
-    std::map<std::string, std::string> data;
+    AnalyticsEvent data;
     manager->PopulatePlayerData(data);
-    EXPECT_EQ(data["setting_travel_event_popup"], "On");
+    EXPECT_EQ(data.Get("setting_travel_event_popup"), AnalyticsValue(std::string("On")));
     auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
     game->settings->eventsEnabled = false;
     manager->PopulatePlayerData(data);
-    EXPECT_EQ(data["setting_travel_event_popup"], "Null");
+    EXPECT_EQ(data.Get("setting_travel_event_popup"), AnalyticsValue(std::string("Null")));
     game->settings->eventsEnabled = true;
     manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(true);
     manager->PopulatePlayerData(data);
-    EXPECT_EQ(data["setting_travel_event_popup"], "Off");
+    EXPECT_EQ(data.Get("setting_travel_event_popup"), AnalyticsValue(std::string("Off")));
+}
+
+// While its deal is played the week adds its columns to what the event already holds, keeping
+// those values but for the objective's two, and counts as numbers.
+TEST_F(TravelTest, PlayerDataOfATravelDealKeepsWhatTheEventHolds) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    manager->OnDealComplete();
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    logic->StartDeal(DealType::TravelEvent, 0);
+    DesktopPlugins::Install();
+    auto* analytics = Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    // The fixture's weeks have no names.
+    ExpectErrors unnamed("There was no translation");
+    AnalyticsEvent data;
+    data.Set("parameter_current_event", std::string("another event"));
+    data.Set("parameter_num_objectives_in_event", 7);
+    data.Set("parameter_deal_objective_type", std::string("another goal"));
+    analytics->PopulatePlayerData(data);
+    EXPECT_EQ(data.Get("parameter_current_event"), AnalyticsValue(std::string("another event")));
+    EXPECT_EQ(data.Get("parameter_num_objectives_in_event"), AnalyticsValue(7));
+    EXPECT_EQ(data.Get("parameter_deal_objective_type"), AnalyticsValue(std::string("Null")));
+    EXPECT_EQ(data.Get("parameter_deal_objective_details"), AnalyticsValue(std::string("Null")));
+    EXPECT_EQ(data.Get("parameter_current_event_type"), AnalyticsValue(std::string("TravelEvent")));
+    EXPECT_EQ(data.Get("parameter_objective_event_deal_number"),
+              AnalyticsValue(manager->GetEventDealNumberForAnalytics()));
+    EXPECT_EQ(data.Get("parameter_rv_watched_current_session"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("parameter_event_start_day_of_week"), AnalyticsValue(int32_t(DayOfWeek::Tuesday)));
+    EXPECT_EQ(data.Get("parameter_current_event_week"), AnalyticsValue(std::string("Week 10")));
+    EXPECT_EQ(data.Get("parameter_objective_event_deals_available"),
+              AnalyticsValue(manager->currentBlockerLevel() - manager->highestUnlockedLevel()));
+    EXPECT_EQ(data.Get("stat_total_travel_events_completed"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("stat_travel_badges"), AnalyticsValue(manager->GetNumRewardsEarned()));
+    EXPECT_EQ(data.Get("stat_total_travel_deals_completed"), AnalyticsValue(1));
+    EXPECT_TRUE(std::holds_alternative<std::string>(data.Get("parameter_travel_event_start_date")));
+    const AnalyticsEvent video = manager->GetTravelEventsRVTreasureData();
+    EXPECT_EQ(video.size(), 3u);
+    EXPECT_EQ(video.Get("parameter_objective_event_deal_number"),
+              AnalyticsValue(manager->GetEventDealNumberForAnalytics()));
 }
 
 // Play on the new-week prompt clears the ignored count, but not under the hub's reduced popups,
