@@ -21,5 +21,7 @@ void TavoUserSettings::LoadMyData(KivoIStorageReader& reader) {
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     bool existingUser = gm && gm->isExistingUser;
     usingModernStyleAssets = reader.GetBool(USING_MODERN_STYLE_ASSETS_KEY, !existingUser);
-    if (IsProfileScreenViewable()) profileHeaderCollapsed = reader.GetBool(PROFILE_HEADER_COLLAPSED_KEY, false);
+    // The settings load before the remote values that make the profile screen viewable, so the
+    // switch cannot be asked here: the key exists only if it was viewable at the last save.
+    profileHeaderCollapsed = reader.GetBool(PROFILE_HEADER_COLLAPSED_KEY, false);
 }

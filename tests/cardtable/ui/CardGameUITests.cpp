@@ -54,6 +54,7 @@
 #include "online/TavoOnlineGameManager.h"
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
@@ -577,6 +578,25 @@ TEST(CardGameLayerValues, SettingsKeepTheModernStyleAndNoProfileHeaderWithoutAPr
     back.LoadMyData(store);
     EXPECT_FALSE(back.usingModernStyleAssets);
     EXPECT_FALSE(back.profileHeaderCollapsed);
+}
+
+// A start loads the settings before the remote values say whether the profile screen shows: a
+// header state saved while it showed must still come back then.
+TEST(CardGameLayerValues, TheProfileHeaderStateComesBackBeforeTheRemoteValues) {
+    StaticReset::RunAll();
+    auto* profile = Node::Create("Profile")->AddComponent<TavoPlayerProfileManager>();
+    profile->firebaseAppShowsPlayerProfile = true;
+    KivoDictionaryStorage store;
+    TavoUserSettings before;
+    before.profileHeaderCollapsed = true;
+    before.SaveMyData(store);
+    ASSERT_TRUE(store.HasKey(TavoUserSettings::PROFILE_HEADER_COLLAPSED_KEY));
+
+    profile->firebaseAppShowsPlayerProfile = false;
+    TavoUserSettings after;
+    after.LoadMyData(store);
+    EXPECT_TRUE(after.profileHeaderCollapsed);
+    SceneManager::instance().Reset();
 }
 
 TEST(CardGameLayerValues, AudioHookGroupsAnswerByClass) {
