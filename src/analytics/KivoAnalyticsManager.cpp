@@ -167,11 +167,8 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->PopulatePlayerData(event);
     if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->PopulatePlayerData(event);
     if (KivoTravelEventsManager::IsFeatureAvailable()) KivoTravelEventsManager::instance()->PopulatePlayerData(event);
-    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable()) {
-        std::map<std::string, std::string> columns;
-        KivoTravelSouvenirEventsManager::instance()->PopulatePlayerData(columns);
-        for (auto& [key, value] : columns) event.Set(key, value);
-    }
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+        KivoTravelSouvenirEventsManager::instance()->PopulatePlayerData(event);
     if (KivoBrainTrainingEventsManager::IsFeatureAvailable())
         KivoBrainTrainingEventsManager::instance()->PopulatePlayerData(event);
     if (KivoJigsawEventsManager::IsFeatureAvailable()) KivoJigsawEventsManager::instance()->PopulatePlayerData(event);

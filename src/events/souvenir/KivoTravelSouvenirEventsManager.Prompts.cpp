@@ -390,49 +390,45 @@ int32_t KivoTravelSouvenirEventsManager::GetEventDealNumberForAnalytics() const 
     return HasCompletedCurrentEventDeal() ? progress : progress + 1;
 }
 
-std::map<std::string, std::string> KivoTravelSouvenirEventsManager::GetTravelEventsRVTreasureData() const {
-    std::map<std::string, std::string> out;
+AnalyticsEvent KivoTravelSouvenirEventsManager::GetTravelEventsRVTreasureData() const {
+    AnalyticsEvent out;
     Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
     if (!active) return out;
     Shared<KivoTravelSouvenirEventDefinition> definition = active->eventDefinition();
-    out["parameter_current_event"] =
-        Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
-               active->GetEventStartTime().year());
-    out["parameter_current_event_type"] = "TravelSouvenirEvent";
-    out["parameter_objective_event_deal_number"] = std::to_string(GetEventDealNumberForAnalytics());
+    out.Set("parameter_current_event",
+            Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
+                   active->GetEventStartTime().year()));
+    out.Set("parameter_current_event_type", std::string("TravelSouvenirEvent"));
+    out.Set("parameter_objective_event_deal_number", GetEventDealNumberForAnalytics());
     return out;
 }
 
-void KivoTravelSouvenirEventsManager::PopulatePlayerData(std::map<std::string, std::string>& playerData) const {
+void KivoTravelSouvenirEventsManager::PopulatePlayerData(AnalyticsEvent& playerData) const {
     Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
     if (!active) return;
     if (IsPlayingEventDeal()) {
-        for (auto& [key, value] : GetTravelEventsRVTreasureData()) playerData.try_emplace(key, value);
+        for (auto& [key, value] : GetTravelEventsRVTreasureData()) playerData.TryAdd(key, value);
         Ref<KivoAdManager> ads = KivoAdManager::instance();
-        playerData.try_emplace("parameter_rv_watched_current_session",
-                               std::to_string(ads ? ads->rvsWatchedInCurrentSession : 0));
-        playerData.try_emplace("parameter_event_start_day_of_week",
-                               std::to_string(int(active->GetEventStartTime().dayOfWeek())));
-        playerData["parameter_deal_objective_type"] = "Null";
-        playerData.try_emplace("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
-        playerData.try_emplace("parameter_num_objectives_in_event", std::to_string(active->GetNumberOfLevelsInEvent()));
-        playerData["parameter_deal_objective_details"] = "Null";
-        playerData.try_emplace("parameter_objective_event_deals_available",
-                               std::to_string(currentBlockerLevel() - highestUnlockedLevel()));
-        if (KivoObjectiveGoal* goal = Goal())
-            playerData.try_emplace("parameter_num_golden", std::to_string(goal->GetProgressMaxValue()));
+        playerData.TryAdd("parameter_rv_watched_current_session", int32_t(ads ? ads->rvsWatchedInCurrentSession : 0));
+        playerData.TryAdd("parameter_event_start_day_of_week", int32_t(active->GetEventStartTime().dayOfWeek()));
+        playerData.Set("parameter_deal_objective_type", std::string("Null"));
+        playerData.TryAdd("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
+        playerData.TryAdd("parameter_num_objectives_in_event", active->GetNumberOfLevelsInEvent());
+        playerData.Set("parameter_deal_objective_details", std::string("Null"));
+        playerData.TryAdd("parameter_objective_event_deals_available", currentBlockerLevel() - highestUnlockedLevel());
+        if (KivoObjectiveGoal* goal = Goal()) playerData.TryAdd("parameter_num_golden", goal->GetProgressMaxValue());
     }
-    playerData["stat_total_travel_souvenir_events_completed"] =
-        std::to_string(travelSouvenirEventArchiveCollection().GetTotalNumCompletedEvents());
-    playerData["stat_travel_souvenir_badges"] = std::to_string(GetNumRewardsEarned());
-    playerData["stat_total_travel_souvenir_deals_completed"] = std::to_string(GetNumDealsCompleted());
+    playerData.Set("stat_total_travel_souvenir_events_completed",
+                   travelSouvenirEventArchiveCollection().GetTotalNumCompletedEvents());
+    playerData.Set("stat_travel_souvenir_badges", GetNumRewardsEarned());
+    playerData.Set("stat_total_travel_souvenir_deals_completed", GetNumDealsCompleted());
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     if (settings && !settings->eventsEnabled)
-        playerData["setting_travel_souvenir_event_popup"] = "Null";
+        playerData.Set("setting_travel_souvenir_event_popup", std::string("Null"));
     else
-        playerData["setting_travel_souvenir_event_popup"] =
-            eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On";
+        playerData.Set("setting_travel_souvenir_event_popup",
+                       std::string(eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On"));
 }
 
 // ---- restore

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoIMultiRestoreHandler.h"
 #include "engine/base/Ref.h"
@@ -327,8 +328,9 @@ class KivoTravelSouvenirEventsManager
     void HandlePauseMusic() override;
 
     // ---- analytics
-    virtual void PopulatePlayerData(std::map<std::string, std::string>& playerData) const;
-    std::map<std::string, std::string> GetTravelEventsRVTreasureData() const;
+    /// Adds the event's columns to what others wrote, replacing only the objective's own.
+    virtual void PopulatePlayerData(AnalyticsEvent& playerData) const;
+    AnalyticsEvent GetTravelEventsRVTreasureData() const;
     int32_t GetEventDealNumberForAnalytics() const;
 
     // ---- restore

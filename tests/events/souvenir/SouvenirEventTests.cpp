@@ -635,20 +635,61 @@ TEST_F(SouvenirTest, TheOutOfMovesBoxReportsTheOptionClicked) {
 }
 
 TEST_F(SouvenirTest, PlayerDataHasNothingWithoutAnOccurrenceAndTheSouvenirStatsWithOne) {
-    std::map<std::string, std::string> data;
+    AnalyticsEvent data;
     manager->PopulatePlayerData(data);
     EXPECT_TRUE(data.empty());
     EXPECT_TRUE(manager->GetTravelEventsRVTreasureData().empty());
     ASSERT_TRUE(FirstUpdate());
     manager->PopulatePlayerData(data);
-    EXPECT_EQ(data["stat_total_travel_souvenir_events_completed"], "0");
-    EXPECT_EQ(data["stat_travel_souvenir_badges"], "0");
-    EXPECT_EQ(data["stat_total_travel_souvenir_deals_completed"], "0");
-    EXPECT_EQ(data["setting_travel_souvenir_event_popup"], "On");
-    EXPECT_FALSE(data.contains("parameter_current_event_type"));
+    EXPECT_EQ(data.Get("stat_total_travel_souvenir_events_completed"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("stat_travel_souvenir_badges"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("stat_total_travel_souvenir_deals_completed"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("setting_travel_souvenir_event_popup"), AnalyticsValue(std::string("On")));
+    EXPECT_EQ(data.size(), 4u);
     // The test definitions have no name.
     ExpectErrors unnamed("There was no translation");
-    EXPECT_EQ(manager->GetTravelEventsRVTreasureData()["parameter_current_event_type"], "TravelSouvenirEvent");
+    const AnalyticsEvent video = manager->GetTravelEventsRVTreasureData();
+    EXPECT_EQ(video.Get("parameter_current_event_type"), AnalyticsValue(std::string("TravelSouvenirEvent")));
+    EXPECT_EQ(video.Get("parameter_objective_event_deal_number"),
+              AnalyticsValue(manager->GetEventDealNumberForAnalytics()));
+}
+
+// While its deal is played the event adds its columns to what the event already holds, keeping
+// those values but for the objective's two, and counts as numbers.
+TEST_F(SouvenirTest, PlayerDataOfASouvenirDealKeepsWhatTheEventHolds) {
+    Shared<Instance> active = FirstUpdate();
+    ASSERT_TRUE(active);
+    manager->OnDealComplete();
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    logic->StartDeal(DealType::TravelSouvenirEvent, 0);
+    ASSERT_TRUE(manager->currentDealObjective && manager->currentDealObjective->backingGoal);
+    DesktopPlugins::Install();
+    auto* analytics = Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    ExpectErrors unnamed("There was no translation");
+    AnalyticsEvent data;
+    data.Set("parameter_current_event", std::string("another event"));
+    data.Set("parameter_num_objectives_in_event", 7);
+    data.Set("parameter_deal_objective_type", std::string("another goal"));
+    analytics->PopulatePlayerData(data);
+    EXPECT_EQ(data.Get("parameter_current_event"), AnalyticsValue(std::string("another event")));
+    EXPECT_EQ(data.Get("parameter_num_objectives_in_event"), AnalyticsValue(7));
+    EXPECT_EQ(data.Get("parameter_deal_objective_type"), AnalyticsValue(std::string("Null")));
+    EXPECT_EQ(data.Get("parameter_deal_objective_details"), AnalyticsValue(std::string("Null")));
+    EXPECT_EQ(data.Get("parameter_current_event_type"), AnalyticsValue(std::string("TravelSouvenirEvent")));
+    EXPECT_EQ(data.Get("parameter_objective_event_deal_number"),
+              AnalyticsValue(manager->GetEventDealNumberForAnalytics()));
+    EXPECT_EQ(data.Get("parameter_rv_watched_current_session"), AnalyticsValue(0));
+    EXPECT_EQ(data.Get("parameter_event_start_day_of_week"),
+              AnalyticsValue(int32_t(active->GetEventStartTime().dayOfWeek())));
+    EXPECT_EQ(data.Get("parameter_current_event_week"),
+              AnalyticsValue(Format("Week {0}", manager->GetCurrentWeekIndex())));
+    EXPECT_EQ(data.Get("parameter_objective_event_deals_available"),
+              AnalyticsValue(manager->currentBlockerLevel() - manager->highestUnlockedLevel()));
+    EXPECT_EQ(data.Get("parameter_num_golden"),
+              AnalyticsValue(manager->currentDealObjective->backingGoal->GetProgressMaxValue()));
+    EXPECT_EQ(data.Get("stat_total_travel_souvenir_deals_completed"), AnalyticsValue(1));
+    EXPECT_FALSE(data.Contains("parameter_travel_event_start_date"));
 }
 
 // ---- saving and restoring
