@@ -8,7 +8,10 @@
 #include "leagues/ui/archives/TavoLeaguesSeasonsArchives.h"
 #include "services/notifications/KivoSmartNotificationConfiguration.h"
 #include "services/notifications/KivoSmartNotificationScheduler.h"
+#include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoPresentation.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(TavoLeaguesBadgeCollectionController) {
@@ -65,6 +68,19 @@ void TavoLeaguesBadgeCollectionController::ViewWillBeShown() {
     const int year = preSelectedYear < 1 ? KivoDateTime::Today().year() : preSelectedYear;
     preSelectedYear = 0;
     LoadYear(all ? all->GetArchiveForYear(year, true) : nullptr);
+    // The collection is kept between showings: a layout an earlier dismissal slid away would come in
+    // there if the device turned now, so the hidden ones stand where their presentation ends.
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) {
+        TavoLeaguesBadgeCollectionElementsBase* shown = currentlyDisplayedElement();
+        ForEachLayout([&](TavoLeaguesBadgeCollectionElementsBase& layout) {
+            if (&layout == shown) return;
+            Transform* target = layout.GetPresentationTarget();
+            KivoPresentationParams* params = layout.GetPresentationParams();
+            if (!target || !params) return;
+            if (Shared<KivoTweenerBase> tween = ui->CreateTweener(*target, params->presentParameters, false, nullptr))
+                tween->SampleTween(1, false);
+        });
+    }
     if (KivoSmartNotificationScheduler::Static_IsCapabilityEnabled())
         if (KivoSmartNotificationScheduler* scheduler = KivoSmartNotificationScheduler::instance())
             scheduler->IncrementHistoryForTag(KivoSmartNotificationTag::Seasons);

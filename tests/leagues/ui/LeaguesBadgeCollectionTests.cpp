@@ -1,0 +1,43 @@
+// The full-screen badge collection is made once and kept: a showing must leave every layout, not
+// only the one on screen, where its presentation ends, so that a turn of the device while it is up
+// never brings in a layout an earlier dismissal slid away.
+#include "support/ViewStackFixture.h"
+
+#include "engine/scene/Transform.h"
+#include "leagues/ui/badges/TavoLeaguesBadgeCollectionController.h"
+
+namespace {
+
+class LeaguesBadgeCollectionTest : public ViewStackFixture {};
+
+TEST_F(LeaguesBadgeCollectionTest, ATurnWhileShownBringsInALayoutThatAnEarlierDismissalSlidAway) {
+    auto* collection =
+        ui->InstantiateMultiLayoutUI<TavoLeaguesBadgeCollectionController>("leagues/badges/BadgeCollection");
+    ASSERT_TRUE(collection);
+    collection->node().SetActive(false);
+    Ref<TavoLeaguesBadgeCollectionElementsBase> upright(collection->currentlyDisplayedElement());
+    ASSERT_TRUE(upright && upright->GetPresentationTarget());
+    const Vector3 rest = upright->GetPresentationTarget()->localPosition();
+
+    ui->ShowView(collection);
+    Tick(1);
+    ui->DismissView(collection);
+    Tick(1);
+    ASSERT_NE(upright->GetPresentationTarget()->localPosition(), rest) << "the dismissal slid it away";
+
+    // Turned while closed (as the leagues UI manager passes it on), then shown on its side.
+    Camera::SetScreenSize(1280, 720);
+    ui->DoUpdate({});
+    collection->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    ASSERT_NE(collection->currentlyDisplayedElement(), upright.get());
+    ui->ShowView(collection);
+    Tick(1);
+
+    // Turned back while it is up: the upright layout comes in where the shown one stood.
+    Camera::SetScreenSize(720, 1280);
+    Tick(0.1f);
+    ASSERT_EQ(collection->currentlyDisplayedElement(), upright.get());
+    EXPECT_EQ(upright->GetPresentationTarget()->localPosition(), rest);
+}
+
+}  // namespace
