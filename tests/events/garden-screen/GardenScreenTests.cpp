@@ -2,6 +2,7 @@
 // text, the reward pots, and the cans popup's badge numbers when it ends early or has nothing to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,41 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "events/garden/KivoRoyalGardenAudioHooks.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "events/garden/screen/KivoRoyalGardenContextualUITooltipController.h"
 #include "events/garden/screen/KivoRoyalGardenFlowerComposition.h"
 #include "events/garden/screen/KivoRoyalGardenResultsScreenElement.h"
 #include "events/garden/screen/KivoRoyalGardenScreen.h"
+#include "events/garden/screen/KivoRoyalGardenUIController.h"
 #include "events/garden/screen/KivoRoyalGardenWateringCansEarnedController.h"
 #include "support/DormantFixture.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+namespace {
+
+/// Notes every sound it is asked to play, without a device.
+class GardenRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(GardenRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/CorvaneAudioHooks");
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+
+}  // namespace
+
+REFLECT(GardenRecordingAudio) {}
 
 namespace {
 
@@ -192,6 +218,32 @@ TEST_F(GardenScreenViews, APotReportsItsGardenAndOpensOnceWithItsBuildThenIdles)
     planting->SetOpen(true);
     EXPECT_TRUE(clips->IsPlaying(KivoRoyalGardenFlowerCompositionTier::FLOWER_IDLE_ANIM));
     EXPECT_TRUE(planting->areFlowersOpened);
+}
+
+// The header keeps an upright and a sideways layout and both fade the completion message in, but its
+// sound is one, heard once.
+TEST_F(GardenScreenViews, TheEventCompleteMessageIsHeardOnceThoughEveryLayoutShowsIt) {
+    auto* audio = Node::Create("Audio")->AddComponent<GardenRecordingAudio>();
+    Shared<KivoRoyalGardenAudioHooks> hooks = KivoRoyalGardenAudioHooks::instance();
+    ASSERT_TRUE(hooks);
+    auto* header = Node::Create("header")->AddComponent<KivoRoyalGardenUIController>();
+    header->layoutPrefabs = {Template::Load("events/garden/screen/HeaderPortrait"),
+                             Template::Load("events/garden/screen/HeaderLandscape")};
+    const KivoLayout upright{-1, 1, -1, -1}, any{-1, -1, -1, -1};
+    header->Init(&upright, &any);
+    ASSERT_EQ(header->GetInstancedLayouts().size(), 2u);
+    audio->played.clear();
+    header->SetEventCompleteMessageVisible(true, true, nullptr, true);
+    Frames(40);
+    header->ForEachLayout([](KivoRoyalGardenScreenHeaderElements& layout) {
+        EXPECT_EQ(layout.eventCompleteMessageCanvasGroup->alpha(), 1.0f);
+        EXPECT_FALSE(layout.timerCanvasGroup->node().activeSelf());
+    });
+    EXPECT_EQ(audio->Times(hooks->royalGardenEventCompletePopupAppear), 1);
+    // Shown without its sound, it stays silent in every layout.
+    header->SetEventCompleteMessageVisible(true, true, nullptr, false);
+    Frames(40);
+    EXPECT_EQ(audio->Times(hooks->royalGardenEventCompletePopupAppear), 1);
 }
 
 // One layout of the popup, with its cans, under a controller, as the UI manager would make it.

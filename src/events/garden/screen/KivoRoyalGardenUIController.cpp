@@ -749,8 +749,10 @@ void KivoRoyalGardenUIController::SetCanvasGroupInteractable(bool interactable) 
 
 void KivoRoyalGardenUIController::SetEventCompleteMessageVisible(bool visible, bool animate, const std::string* text,
                                                                  bool playAudio) {
+    // Every layout shows the message; only the one on screen is heard.
+    auto* shown = currentlyDisplayedElement();
     ForEachLayout([&](KivoRoyalGardenScreenHeaderElements& e) {
-        e.SetEventCompleteMessageVisible(visible, animate, text, playAudio);
+        e.SetEventCompleteMessageVisible(visible, animate, text, playAudio && &e == shown);
     });
 }
 
