@@ -1,6 +1,13 @@
 // The champions badge, the champions popups' own rules and the season badge collection, on small rigs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -13,11 +20,31 @@
 #include "leagues/champions/ui/TavoLeaguesChampionsTimeEndedController.h"
 #include "leagues/seasons/TavoLeaguesSeasonsBadgeArchives.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "leagues/ui/archives/TavoLeaguesSeasonsArchives.h"
 #include "leagues/ui/badges/TavoLeaguesBadgeCollectionController.h"
 #include "leagues/ui/badges/TavoLeaguesSeasonBadgeTile.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+namespace {
+/// Notes every sound it is asked to play, without a device.
+class ChampionsRecordingAudio : public KivoAudioManager {
+    CORVANE_OBJECT(ChampionsRecordingAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/CorvaneAudioHooks");
+    std::vector<const KivoAudioHook*> played;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
+
+  protected:
+    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
+};
+}  // namespace
+
+REFLECT(ChampionsRecordingAudio) {}
 
 namespace {
 template <class T>
@@ -154,6 +181,32 @@ TEST_F(ChampionsViewsTest, TheWeeksEndNamesTheNewTierAndItsSeriesOnlyWhenPromote
         EXPECT_EQ(dismissed, 1);
     }
     DestroyImmediate(root);
+}
+
+// Both layouts of the week's-end popup are set up, but its fanfare is heard once, from the one on screen.
+TEST_F(ChampionsViewsTest, TheWeeksEndFanfareIsHeardOnceThoughEveryLayoutIsSetUp) {
+    config->_championsTierDefinitions[0]->tierTitle = LocString(LocKey::GameKey("LEAGUES_TIER_CHAMPIONS_V"));
+    Start();
+    ladder->championsManager = MakeShared<TavoLeaguesChampionsManager>(nullptr);
+    ladder->championsManager->OverrideFirebaseAppSupportsChampions(true);
+    ladder->SetHumanPlayerCurrentLeagueTier(config->GetStartOfChampionsTiers());
+    auto* audio = Node::Create("Audio")->AddComponent<ChampionsRecordingAudio>();
+    TavoLeaguesAudioHooks* hooks = ladder->GetAudioHooks();
+    ASSERT_TRUE(hooks);
+    for (bool promoted : {true, false}) {
+        SCOPED_TRACE(promoted);
+        auto* popup =
+            Instantiate<TavoLeaguesChampionsTimeEndedController>(Template::Load("leagues/champions/TimeEnded"));
+        ASSERT_TRUE(popup);
+        const KivoLayout upright{-1, 1, -1, -1}, any{-1, -1, -1, -1};
+        static_cast<KivoIMultiLayoutUI&>(*popup).Init(&upright, &any);
+        ASSERT_EQ(popup->GetInstancedLayouts().size(), 2u);
+        audio->played.clear();
+        popup->Init(2, promoted, nullptr);
+        EXPECT_EQ(audio->Times(hooks->championsPromotedPopup), promoted ? 1 : 0);
+        EXPECT_EQ(audio->Times(hooks->championsNotPromotedPopup), promoted ? 0 : 1);
+        DestroyImmediate(&popup->node());
+    }
 }
 
 TEST_F(ChampionsViewsTest, TheInfoPopupRunsItsCloseActionOnceWhicheverWayItCloses) {
