@@ -343,9 +343,7 @@ void KivoStatistics::AddPlayerStatsToDictionary(std::map<std::string, std::strin
 }
 
 void KivoStatistics::AddPlayerStatsToEvent(AnalyticsEvent& event) {
-    std::map<std::string, std::string> stats;
-    AddPlayerStatsToDictionary(stats);
-    for (auto& [key, value] : stats) event.Set(key, std::move(value));
+    if (auto* rv = GetCumulativeRecord(LIFETIME_RV_WATCHED_KEY)) event.Set("stat_RV_watched", int32_t{rv->value()});
 }
 
 KivoStatistics::Record* KivoStatistics::GetRecord(const std::string& key) const {

@@ -250,7 +250,7 @@ class KivoStatistics : public KivoISaveable, public KivoICloudSaveable {
     virtual void UpdateGameLostStatistics(KivoDealBase* deal, KivoGameLogicState* state);
     virtual Shared<KivoGameWonResult> UpdateGameWonStatistics(KivoDealBase* deal, KivoGameLogicState* state);
     virtual void AddPlayerStatsToDictionary(std::map<std::string, std::string>& playerData);
-    /// The same figures set on an event, in the dictionary's order.
+    /// The same figures set on an event, in the dictionary's order, counts as numbers.
     virtual void AddPlayerStatsToEvent(AnalyticsEvent& event);
     virtual void ResetGamesPlayed() { numGamesEverStarted = 0; }
 

@@ -436,31 +436,39 @@ void CorvaneStatistics::AddPlayerStatsToDictionary(std::map<std::string, std::st
 // Every event carries the figures: they go straight in, merged in the dictionary's order with the
 // base's few, instead of through a dictionary of their own built and dropped each time.
 void CorvaneStatistics::AddPlayerStatsToEvent(AnalyticsEvent& event) {
-    std::map<std::string, std::string> base;
-    TavoStatistics::AddPlayerStatsToDictionary(base);
+    AnalyticsEvent baseColumns;
+    TavoStatistics::AddPlayerStatsToEvent(baseColumns);
+    std::vector<std::pair<std::string, AnalyticsValue>> base(baseColumns.begin(), baseColumns.end());
+    std::sort(base.begin(), base.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto next = base.begin();
     for (const PlayerStat& stat : playerStats) {
         for (; next != base.end() && next->first < stat.column; ++next) event.Set(next->first, std::move(next->second));
         // Where a figure has the base's column, the figure wrote it last.
         if (next != base.end() && next->first == stat.column) ++next;
-        event.Set(stat.column, stat.Text());
+        event.Set(stat.column, stat.Value());
     }
     for (; next != base.end(); ++next) event.Set(next->first, std::move(next->second));
 }
 
-std::string CorvaneStatistics::PlayerStat::Text() const {
+AnalyticsValue CorvaneStatistics::PlayerStat::Value() const {
     auto read = [](const SingleIntRecord* record) { return record ? record->GetValue() : 0; };
     switch (kind) {
         case Kind::Value:
-            return std::to_string(read(value));
+            return int32_t(read(value));
         case Kind::Sum:
-            return std::to_string(read(value) + read(other));
+            return int32_t(read(value) + read(other));
         case Kind::Percent:
-            return std::to_string(GetPercentAsInteger(read(value), read(other)));
+            return int32_t(GetPercentAsInteger(read(value), read(other)));
         case Kind::Average:
-            return Format("{0}", average ? average->value() : 0.0f);
+            return average ? average->value() : 0.0f;
     }
     return {};
+}
+
+std::string CorvaneStatistics::PlayerStat::Text() const {
+    const AnalyticsValue figure = Value();
+    if (const float* average = std::get_if<float>(&figure)) return Format("{0}", *average);
+    return std::to_string(std::get<int32_t>(figure));
 }
 
 void CorvaneStatistics::TDAddStatValueToDictionary(const std::string& title, const std::string& suffix,

@@ -148,6 +148,8 @@ class CorvaneStatistics : public TavoStatistics {
         const SingleIntRecord* value = nullptr;
         const SingleIntRecord* other = nullptr;
         const AverageRecord* average = nullptr;
+        /// An int, or a float for an average.
+        AnalyticsValue Value() const;
         std::string Text() const;
     };
     /// By column, each column once.

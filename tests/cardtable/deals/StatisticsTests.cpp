@@ -139,6 +139,10 @@ TEST(Statistics, RegistryCountersAndCopies) {
     loaded.GetCumulativeRecord("LifetimeRVWatched")->Update(4);
     loaded.AddPlayerStatsToDictionary(player);
     EXPECT_EQ(player["stat_RV_watched"], "4");
+    // On an event the count goes out as a number.
+    AnalyticsEvent event;
+    loaded.AddPlayerStatsToEvent(event);
+    EXPECT_EQ(event.Get("stat_RV_watched"), AnalyticsValue(int32_t{4}));
 }
 
 TEST(Statistics, KeysForADealAndPrecision) {

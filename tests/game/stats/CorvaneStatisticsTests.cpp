@@ -10,6 +10,7 @@
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Format.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
@@ -255,7 +256,7 @@ TEST_F(StatisticsTest, AnalyticsFiguresFollowTheRecordsThroughUpdatesLoadsAndRes
     EXPECT_EQ(Joined(data), filled);
 
     // Set on an event, the same figures in the same order, where a column the event holds
-    // already keeps its place.
+    // already keeps its place; counts go out as integers and averages as floats.
     auto startEvent = [] {
         AnalyticsEvent event;
         event.Set("parameter_x", int32_t{1});
@@ -266,7 +267,17 @@ TEST_F(StatisticsTest, AnalyticsFiguresFollowTheRecordsThroughUpdatesLoadsAndRes
     stats->AddPlayerStatsToEvent(event);
     for (const auto& [key, value] : data) expected.Set(key, value);
     EXPECT_EQ(event.Keys(), expected.Keys());
-    EXPECT_EQ(event.Values(), expected.Values());
+    EXPECT_EQ(event.Get("parameter_x"), AnalyticsValue(int32_t{1}));
+    for (const auto& [key, text] : data) {
+        const AnalyticsValue& value = event.Get(key);
+        if (key.find("avg") != std::string::npos || key.find("average") != std::string::npos) {
+            ASSERT_TRUE(std::holds_alternative<float>(value)) << key;
+            EXPECT_EQ(Format("{0}", std::get<float>(value)), text) << key;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<int32_t>(value)) << key;
+            EXPECT_EQ(std::to_string(std::get<int32_t>(value)), text) << key;
+        }
+    }
 
     // Loaded into another manager, the same figures; reset, zeros; a round on, its own.
     KivoDictionaryStorage store;
