@@ -480,8 +480,8 @@ void KivoToastManager::ShowToast() {
     toast->ConfigToast(*next->config);
     placedFor_ = PlacementKey();
     keptClearOf_ = ToastKeepClearBox();
-    if (keptClearOf_)
-        if (KivoToastElement* shown = toast->currentlyDisplayedElement()) shown->KeepClearOf(*keptClearOf_);
+    // Also with nothing to keep clear of: the toast is kept, and the last showing may have narrowed it.
+    if (KivoToastElement* shown = toast->currentlyDisplayedElement()) shown->KeepClearOf(keptClearOf_.value_or(Rect{}));
     currentToastInstance_ = Ref<KivoToastController>(toast);
     RiseOffTable();
     toastTimer = 0;

@@ -328,6 +328,9 @@ TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
         const Case cases[] = {
             {"over its left part", seat, true},
             {"again", seat, true},
+            // Kept between showings: the next one with nothing to keep clear of has its whole width.
+            {"with no box after one", std::nullopt, false},
+            {"over its left part once more", seat, true},
             {"above it", Rect(seat.x, own.yMax() + 10, seat.width, seat.height), false},
             {"over its right part", Rect(own.xMax() - seat.width, seat.y, seat.width, seat.height), false}};
         float narrowed = 0;
