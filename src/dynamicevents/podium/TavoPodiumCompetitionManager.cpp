@@ -270,8 +270,12 @@ bool TavoPodiumCompetitionManager::AttemptToSwizzleEventScreenOpen(
             // stands on it: the popup's close keeps it until then.
             results([this, finished, page, eventDefinition, optionalEventInstance, entry, onComplete,
                      onEventAnimationsComplete, suppressSpecialTransitions] {
-                ShowEventScreenAtPageType(*page, eventDefinition, optionalEventInstance, entry, onComplete,
-                                          onEventAnimationsComplete, suppressSpecialTransitions);
+                // Asked for the occurrence just let go (a view made while it ran), the screen shows
+                // the running one: the dropped one goes with this popup.
+                TavoIDynamicEventInstance* shown = optionalEventInstance;
+                if (shown == finished.get() && finishedEvent() != finished) shown = activeEvent().get();
+                ShowEventScreenAtPageType(*page, eventDefinition, shown, entry, onComplete, onEventAnimationsComplete,
+                                          suppressSpecialTransitions);
             });
             return true;
         }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PodiumFixture.h"
+#include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionEndPopups.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenController.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStartController.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -152,6 +154,43 @@ TEST_F(PodiumEndPopupTest, AnUnseenResultShownBeforeTheRunningRaceOutlivesItsDro
     SceneManager::instance().EndOfFrame();
     EXPECT_FALSE(ui->IsShowingUI<TavoPodiumCompetitionEndWinController>());
     EXPECT_TRUE(lastWeek.expired()) << "once it is gone, last week's occurrence is let go";
+}
+
+// Last week's race, asked for by a view that still shows it (the round's banner, made while it ran),
+// comes up with its unseen result first; seeing it drops that race, as a new one runs, and the screen
+// that follows shows the running race, not the one just let go.
+TEST_F(PodiumEndPopupTest, AScreenAskedForLastWeeksRaceAfterItsResultShowsTheRunningOne) {
+    Node::Create("Rewards")->AddComponent<TavoUnlockableRewardsManager>()->AddRewardDefinitions(
+        {definition->topXTrophies.begin(), definition->topXTrophies.end()});
+    Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    definition->eventEndWonPopupController = Template::Load("dynamicevents/podium/Won");
+    definition->eventEndLossPopupController = Template::Load("dynamicevents/podium/Lost");
+    definition->eventScreenControllerPrefab = Template::Load("dynamicevents/podium/Screen");
+    event->GetTypedProgressArchive().collectionAmount = 100000;
+    AtLocal(L(10, 0, 1));
+    PodiumTest::Tick();
+    AtLocal(L(11, 9));
+    PodiumTest::Tick();
+    Shared<TavoPodiumCompetitionEventInstance> running = manager->activeEvent();
+    ASSERT_TRUE(running && running != event);
+    const std::weak_ptr<TavoPodiumCompetitionEventInstance> lastWeek = event.std();
+    TavoPodiumCompetitionEventInstance* asked = event.get();
+    event = {};
+
+    manager->ShowEventScreen(definition, asked, "Test", {}, {}, true);
+    Tick(1);
+    auto* popup = ui->GetShowingUI<TavoPodiumCompetitionEndWinController>();
+    ASSERT_NE(popup, nullptr) << "the result comes first";
+    ASSERT_TRUE(popup->currentlyDisplayedElement() && popup->currentlyDisplayedElement()->button);
+    popup->currentlyDisplayedElement()->button->onClick.Invoke();
+    Tick(1);
+    SceneManager::instance().EndOfFrame();
+    EXPECT_TRUE(lastWeek.expired()) << "once its popup is gone, last week's race is let go";
+    auto* screen = dynamic_cast<TavoPodiumCompetitionScreenController*>(manager->GetActiveEventScreenController());
+    ASSERT_NE(screen, nullptr) << "the screen follows the result";
+    ASSERT_NE(screen->currentlyDisplayedElement(), nullptr);
+    EXPECT_EQ(screen->currentlyDisplayedElement()->optionalEventInstance, running.get());
+    Tick(1);
 }
 
 }  // namespace
