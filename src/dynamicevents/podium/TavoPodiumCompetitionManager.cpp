@@ -288,6 +288,13 @@ bool TavoPodiumCompetitionManager::AttemptToSwizzleEventScreenOpen(
         }
     }
 
+    if (finished && finished.get() == optionalEventInstance && finishedEvent() != finished) {
+        // Seen with no popup, the result let its race go: the screen shows the running one instead.
+        ShowEventScreenAtPageType(pageType, eventDefinition, activeEvent().get(), entryLocation, onComplete,
+                                  onEventAnimationsComplete, suppressSpecialTransitions);
+        return true;
+    }
+
     auto* runner = dynamic_cast<TavoPodiumCompetitionEventInstance*>(optionalEventInstance);
     if (runner && runner == activeEvent().get() && ShouldAutoShowStartPopup(runner)) {
         const TypeInfo* page = &pageType;

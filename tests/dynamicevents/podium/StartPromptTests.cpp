@@ -157,8 +157,9 @@ TEST_F(PodiumEndPopupTest, AnUnseenResultShownBeforeTheRunningRaceOutlivesItsDro
 }
 
 // Last week's race, asked for by a view that still shows it (the round's banner, made while it ran),
-// comes up with its unseen result first; seeing it drops that race, as a new one runs, and the screen
-// that follows shows the running race, not the one just let go.
+// comes up with its unseen result first, a popup when it was won and none when it was lost; seeing it
+// drops that race, as a new one runs, and the screen that follows shows the running race, not the one
+// just let go.
 TEST_F(PodiumEndPopupTest, AScreenAskedForLastWeeksRaceAfterItsResultShowsTheRunningOne) {
     Node::Create("Rewards")->AddComponent<TavoUnlockableRewardsManager>()->AddRewardDefinitions(
         {definition->topXTrophies.begin(), definition->topXTrophies.end()});
@@ -166,31 +167,42 @@ TEST_F(PodiumEndPopupTest, AScreenAskedForLastWeeksRaceAfterItsResultShowsTheRun
     definition->eventEndWonPopupController = Template::Load("dynamicevents/podium/Won");
     definition->eventEndLossPopupController = Template::Load("dynamicevents/podium/Lost");
     definition->eventScreenControllerPrefab = Template::Load("dynamicevents/podium/Screen");
-    event->GetTypedProgressArchive().collectionAmount = 100000;
-    AtLocal(L(10, 0, 1));
-    PodiumTest::Tick();
-    AtLocal(L(11, 9));
-    PodiumTest::Tick();
-    Shared<TavoPodiumCompetitionEventInstance> running = manager->activeEvent();
-    ASSERT_TRUE(running && running != event);
-    const std::weak_ptr<TavoPodiumCompetitionEventInstance> lastWeek = event.std();
-    TavoPodiumCompetitionEventInstance* asked = event.get();
-    event = {};
+    // Two weeks running: a race won, then the next one lost.
+    for (int week = 0; week < 2; ++week) {
+        const bool won = week == 0;
+        SCOPED_TRACE(won ? "won" : "lost");
+        event->GetTypedProgressArchive().collectionAmount = won ? 100000 : 0;
+        AtLocal(L(10 + 7 * week, 0, 1));
+        PodiumTest::Tick();
+        AtLocal(L(11 + 7 * week, 9));
+        PodiumTest::Tick();
+        Shared<TavoPodiumCompetitionEventInstance> running = manager->activeEvent();
+        ASSERT_TRUE(running && running != event);
+        manager->MarkStartPopupShown(running.get(), false);
+        const std::weak_ptr<TavoPodiumCompetitionEventInstance> lastWeek = event.std();
+        TavoPodiumCompetitionEventInstance* asked = event.get();
+        event = {};
 
-    manager->ShowEventScreen(definition, asked, "Test", {}, {}, true);
-    Tick(1);
-    auto* popup = ui->GetShowingUI<TavoPodiumCompetitionEndWinController>();
-    ASSERT_NE(popup, nullptr) << "the result comes first";
-    ASSERT_TRUE(popup->currentlyDisplayedElement() && popup->currentlyDisplayedElement()->button);
-    popup->currentlyDisplayedElement()->button->onClick.Invoke();
-    Tick(1);
-    SceneManager::instance().EndOfFrame();
-    EXPECT_TRUE(lastWeek.expired()) << "once its popup is gone, last week's race is let go";
-    auto* screen = dynamic_cast<TavoPodiumCompetitionScreenController*>(manager->GetActiveEventScreenController());
-    ASSERT_NE(screen, nullptr) << "the screen follows the result";
-    ASSERT_NE(screen->currentlyDisplayedElement(), nullptr);
-    EXPECT_EQ(screen->currentlyDisplayedElement()->optionalEventInstance, running.get());
-    Tick(1);
+        manager->ShowEventScreen(definition, asked, "Test", {}, {}, true);
+        Tick(1);
+        if (won) {
+            auto* popup = ui->GetShowingUI<TavoPodiumCompetitionEndWinController>();
+            ASSERT_NE(popup, nullptr) << "the result comes first";
+            ASSERT_TRUE(popup->currentlyDisplayedElement() && popup->currentlyDisplayedElement()->button);
+            popup->currentlyDisplayedElement()->button->onClick.Invoke();
+            Tick(1);
+        }
+        SceneManager::instance().EndOfFrame();
+        EXPECT_TRUE(lastWeek.expired()) << "once seen, last week's race is let go";
+        auto* screen = dynamic_cast<TavoPodiumCompetitionScreenController*>(manager->GetActiveEventScreenController());
+        ASSERT_NE(screen, nullptr) << "the screen follows the result";
+        ASSERT_NE(screen->currentlyDisplayedElement(), nullptr);
+        EXPECT_EQ(screen->currentlyDisplayedElement()->optionalEventInstance, running.get());
+        Tick(1);
+        ui->DismissView(screen);
+        Tick(1);
+        event = running;
+    }
 }
 
 }  // namespace
