@@ -4,6 +4,8 @@
 #include "cardtable/logic/TavoIGameLogic.h"
 #include "cardtable/ui/TavoUIManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "dynamicevents/TavoDynamicEventInstanceBase.h"
+#include "dynamicevents/TavoDynamicEventManagerBase.h"
 #include "dynamicevents/TavoIDynamicEventInstance.h"
 #include "dynamicevents/TavoIDynamicEventManager.h"
 #include "dynamicevents/ui/TavoDynamicEventResultsBannerContent.h"
@@ -86,6 +88,11 @@ void TavoDynamicEventResultsBannerElement::OnTouch() {
 
 void TavoDynamicEventResultsBannerController::Populate(TavoIDynamicEventInstance* instance) {
     associatedEventInstance = instance;
+    if (heldInstance_.get() != instance) {
+        auto* core = instance ? dynamic_cast<TavoDynamicEventManagerCore*>(instance->GetAssociatedManager()) : nullptr;
+        heldInstance_ = core ? Shared<TavoIDynamicEventInstance>(core->FindInstance(instance))
+                             : Shared<TavoIDynamicEventInstance>();
+    }
     ForEachLayout([instance](TavoDynamicEventResultsBannerElement& e) { e.Populate(instance); });
 }
 

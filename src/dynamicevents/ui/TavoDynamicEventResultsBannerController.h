@@ -69,4 +69,9 @@ class TavoDynamicEventResultsBannerController : public KivoMultiLayoutUI<TavoDyn
     bool HandleBackButtonPressed() override { return false; }
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+
+  private:
+    /// The banner's occurrence, held while it stands: the results may stay up past the race's end and
+    /// its result being seen while a new race runs, which drops it, and a tap then still leads to it.
+    Shared<TavoIDynamicEventInstance> heldInstance_;
 };

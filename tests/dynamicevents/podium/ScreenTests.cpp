@@ -7,8 +7,10 @@
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionResultsBanner.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenContentView.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -341,3 +343,27 @@ TEST(PodiumHistoryChart, ALineWithoutAPreviousPointKeepsItsDirectionAndReachesTh
 }
 
 }  // namespace
+
+// The round's banner, made while the race ran, stays up past its end: the race's result seen four
+// hours ago goes from the manager while the banner may still be tapped. The banner keeps its race.
+TEST_F(PodiumTest, AResultsBannerKeepsItsRaceWhenTheManagerDropsIt) {
+    Shared<TavoPodiumCompetitionEventInstance> race = Start();
+    ASSERT_TRUE(race);
+    auto* banner = Node::Create("Banner")->AddComponent<TavoDynamicEventResultsBannerController>();
+    banner->Populate(race.get());
+    const std::weak_ptr<TavoPodiumCompetitionEventInstance> shown = race.std();
+    race = {};
+    AtLocal(L(10, 0, 1));
+    Tick();
+    ASSERT_TRUE(manager->finishedEvent());
+    manager->finishedEvent()->GetProgressArchive().viewedFinishedEvent = Now();
+    AtLocal(L(10, 4, 2));
+    Tick();
+    ASSERT_FALSE(manager->finishedEvent()) << "seen four hours ago, it goes";
+    EXPECT_FALSE(shown.expired()) << "the banner still leads to it";
+    EXPECT_EQ(banner->associatedEventInstance, shown.lock().get());
+
+    Destroy(&banner->node());
+    SceneManager::instance().EndOfFrame();
+    EXPECT_TRUE(shown.expired()) << "let go of with the banner";
+}
