@@ -295,6 +295,9 @@ void KivoUIManagerBase::UpdateUICanvasScaler() {
         if (pair.scaler) UpdateCanvasScaler(*pair.scaler);
     if (uiRootCanvas.scaler) uiRootCanvas.scaler->Apply();
     if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance()) miniGames->UpdateCanvasScalers();
+    // The canvases otherwise take their new size only at the end of the frame, while the views laid out
+    // and the screens opened by the resize listeners below would measure the old one.
+    Canvas::ForceUpdateCanvases();
 }
 
 void KivoUIManagerBase::UpdateSafeAreaEdgeOffsets() {

@@ -414,6 +414,32 @@ TEST_F(UIManagerTest, AResizeAnnouncesTheLayoutAndCutsGenieShrinksShort) {
     EXPECT_EQ(completions, 1);
 }
 
+// The game logic's resize listener may start the next end-of-game step, whose screen is made and
+// fitted there and then: the root canvas must already have the turned screen's size.
+TEST_F(UIManagerTest, ResizeListenersFindTheRootCanvasAlreadyTurned) {
+    ui->uiRootCanvas.canvas = ui->node().GetComponent<Canvas>();
+    ui->uiRootCanvas.scaler = ui->node().AddComponent<KivoCanvasScaler>();
+    ui->uiRoot = ui->node().transformAs<RectTransform>();
+    ui->DoFirstUpdate();
+    Tick(0.05f);
+    Canvas::UpdateAll(0, 0);
+    std::vector<Vector2> seen;
+    KivoUIManager::OnScreenSizeChangedCallback listener(gm, [&](const KivoLayout&) {
+        seen.push_back({ui->uiRoot->rect().width, ui->uiRoot->rect().height});
+    });
+    ui->SubscribeToScreenSizeChanged(listener);
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        Camera::SetScreenSize(width, height);
+        Tick(0.05f);
+        ASSERT_FALSE(seen.empty());
+        const Vector2 canvas = ui->GetCanvasSize();
+        EXPECT_NEAR(seen.back().x, canvas.x, 0.5f) << width;
+        EXPECT_NEAR(seen.back().y, canvas.y, 0.5f) << width;
+        Canvas::UpdateAll(0, 0);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(UIManagerTest, SafeAreasFollowTheAnnouncedLayoutWhileEnabled) {
     ui->DoFirstUpdate();
     Tick(0.05f);
