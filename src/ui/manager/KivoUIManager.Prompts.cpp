@@ -824,11 +824,16 @@ void KivoUIManager::ShowExtraPiecesPopup(Action buildAction, Action extraPiecesA
 }
 
 void KivoUIManager::ShowCansEarnedPopup(Action callback) {
+    // The garden's end-of-game step waits for this callback: without a popup it runs at once.
     KivoLazyLoadingDefinitions* defs = prefabDefs();
-    if (!defs || !defs->royalGardenCansEarnedPath.IsSet()) return;
-    auto* popup = InstantiateMultiLayoutUI<KivoRoyalGardenWateringCansEarnedController>(
-        LoadLazy(&KivoLazyLoadingDefinitions::royalGardenCansEarnedPath));
-    if (!popup) return;
+    auto* popup = defs && defs->royalGardenCansEarnedPath.IsSet()
+                      ? InstantiateMultiLayoutUI<KivoRoyalGardenWateringCansEarnedController>(
+                            LoadLazy(&KivoLazyLoadingDefinitions::royalGardenCansEarnedPath))
+                      : nullptr;
+    if (!popup) {
+        DelegateExtensions::InvokeNullCheck(callback);
+        return;
+    }
     wateringCansEarnedController = Ref<KivoRoyalGardenWateringCansEarnedController>(popup);
     ShowHUD(false);
     popup->Configure(std::move(callback));

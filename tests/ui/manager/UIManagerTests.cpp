@@ -378,6 +378,11 @@ TEST_F(UIManagerTest, AbsentScreensTakeTheirFallbacks) {
     ui->ShowProgressionUI(true, [&] { ++done; });
     ui->StartProgressionAnimation(static_cast<Transform*>(nullptr), 10, [&] { ++done; });
     EXPECT_EQ(done, 5);
+
+    // A reward popup that cannot be made still lets its end-of-game step go on.
+    ui->ShowNewPieceEarnedPopup([&] { ++done; });
+    ui->ShowCansEarnedPopup([&] { ++done; });
+    EXPECT_EQ(done, 7);
 }
 
 TEST_F(UIManagerTest, AResizeAnnouncesTheLayoutAndCutsGenieShrinksShort) {
