@@ -50,6 +50,7 @@
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
@@ -57,6 +58,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "events/garden/board/KivoRoyalGardenBoardView.h"
+#include "events/garden/board/KivoRoyalGardenCellViewBase.h"
+#include "events/garden/screen/KivoRoyalGardenScreen.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
@@ -752,9 +756,28 @@ bool InPagedView(const Node* node) {
             if (c->typeInfo().IsA(KivoPaginatedPopupElements::StaticType())) return true;
     return false;
 }
+
+// The cell that the garden's first-time walkthrough points at, in the pointer's pixels (y up): while it points,
+// the board ignores every other cell and the header's buttons are off, so a user taps that cell.
+bool GardenPointedCell(float& x, float& y) {
+    Ref<KivoRoyalGardenBoardView> board = KivoRoyalGardenBoardView::instance();
+    Ref<KivoRoyalGardenScreen> screen = KivoRoyalGardenScreen::instance();
+    if (!board || !screen || !screen->screenCamera || !board->isShowingPointerFTUE()) return false;
+    const Vector3 at =
+        screen->screenCamera->WorldToScreenPoint(board->GetWorldPositionForGridPosition(board->ftueCellView->gridPos));
+    x = at.x;
+    y = at.y;
+    return true;
+}
 }  // namespace
 
 bool Driver::PlayOneStep() {
+    // The walkthrough's dimmer stands over everything else on screen, the table's cards too.
+    if (float x, y; GardenPointedCell(x, y)) {
+        Press(x, y);
+        Release(x, y);
+        return true;
+    }
     auto screen = ReadScreen(host_->width(), host_->height(), true);
     std::vector<const ScreenItem*> offered;
     const ScreenItem *eventBar = nullptr, *eventWidget = nullptr;
