@@ -148,23 +148,29 @@ void KivoRoyalGardenEventsManager::SaveMyData(KivoIStorageWriter& writer) {
     KivoEventManagerBase::SaveMyData(writer);
     writer.SetBool(SEEN_NEW_FEATURE_POPUP_KEY, shouldShowRoyalGardenNewFeaturePopup);
     writer.SetDateTime(LATEST_DATE_TIME_EVER_KEY, latestDateTimeEver);
-    writer.SetBool(HAS_VIEWED_ACTIVE_EVENT_SCREEN_KEY, hasViewedActiveEventGameScreen);
+    writer.SetBool(AppendEventsTypePrefix(HAS_VIEWED_ACTIVE_EVENT_SCREEN_KEY), hasViewedActiveEventGameScreen);
     writer.SetBool(HAS_VIEWED_SCREEN_KEY, hasViewedRoyalGardenScreen);
     writer.SetBool(POINTER_DISMISSED_KEY, hasRoyalGardenPointerDismissed);
-    writer.SetBool(HAS_SEEN_EARNED_CANS_KEY, hasSeenEarnedCansAnimation);
+    writer.SetBool(AppendEventsTypePrefix(HAS_SEEN_EARNED_CANS_KEY), hasSeenEarnedCansAnimation);
     writer.SetBool(HAS_SEEN_FTUE_KEY, hasSeenRoyalGardenFTUE);
     writer.SetBool(ENABLED_KEY, isRoyalGardenEnabled);
     if (royalGardenGame) royalGardenGame->SaveMyData(writer);
+}
+
+bool KivoRoyalGardenEventsManager::GetSharedNameBool(KivoIStorageReader& reader, std::string_view key) const {
+    const std::string own = AppendEventsTypePrefix(key);
+    if (reader.HasKey(own)) return reader.GetBool(own, false);
+    return reader.GetBool(key, false);
 }
 
 void KivoRoyalGardenEventsManager::LoadMyData(KivoIStorageReader& reader) {
     KivoEventManagerBase::LoadMyData(reader);
     shouldShowRoyalGardenNewFeaturePopup = reader.GetBool(SEEN_NEW_FEATURE_POPUP_KEY, true);
     latestDateTimeEver = reader.GetDateTime(LATEST_DATE_TIME_EVER_KEY, KivoDateTime::Now());
-    hasViewedActiveEventGameScreen = reader.GetBool(HAS_VIEWED_ACTIVE_EVENT_SCREEN_KEY, false);
+    hasViewedActiveEventGameScreen = GetSharedNameBool(reader, HAS_VIEWED_ACTIVE_EVENT_SCREEN_KEY);
     hasViewedRoyalGardenScreen = reader.GetBool(HAS_VIEWED_SCREEN_KEY, false);
     hasRoyalGardenPointerDismissed = reader.GetBool(POINTER_DISMISSED_KEY, false);
-    hasSeenEarnedCansAnimation = reader.GetBool(HAS_SEEN_EARNED_CANS_KEY, false);
+    hasSeenEarnedCansAnimation = GetSharedNameBool(reader, HAS_SEEN_EARNED_CANS_KEY);
     hasSeenRoyalGardenFTUE = reader.GetBool(HAS_SEEN_FTUE_KEY, false);
     isRoyalGardenEnabled = reader.GetBool(ENABLED_KEY, false);
     if (royalGardenGame) royalGardenGame->LoadMyData(reader);

@@ -50,6 +50,8 @@ class KivoRoyalGardenEventsManager
     // Three keys say the opposite of what they hold; saved games rely on the pairings.
     static constexpr const char* SEEN_NEW_FEATURE_POPUP_KEY = "SeenRoyalGardenNewFeaturePopup";
     static constexpr const char* LATEST_DATE_TIME_EVER_KEY = "RoyalGardensLatestDateTimeEver";
+    // The jigsaw saves two flags under these same names in the same store: the garden's go under
+    // its type prefix, and a save that holds none there is read under the bare names.
     static constexpr const char* HAS_VIEWED_ACTIVE_EVENT_SCREEN_KEY = "ShouldShowActiveEventBouncingBox";
     static constexpr const char* HAS_VIEWED_SCREEN_KEY = "ShouldShowRoyalGardenEventFTUE";
     static constexpr const char* POINTER_DISMISSED_KEY = "hasRoyalGardenPointerDismissed";
@@ -253,4 +255,6 @@ class KivoRoyalGardenEventsManager
     KivoGameLogic* GameLogic() const;
     /// The start steps of an occurrence, for new and restored ones alike.
     void StartOccurrence(KivoRoyalGardenEventInstance& instance);
+    /// A flag the jigsaw also saves: under the type prefix, else under the bare name.
+    bool GetSharedNameBool(KivoIStorageReader& reader, std::string_view key) const;
 };

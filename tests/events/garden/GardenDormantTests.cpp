@@ -2,11 +2,13 @@
 // restore link reaches the manager under the events hub.
 #include <gtest/gtest.h>
 
+#include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "events/garden/KivoRoyalGardenAudioHooks.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "support/DormantFixture.h"
 
 namespace {
@@ -87,6 +89,41 @@ TEST_F(GardenDormantTest, TheGardensSoundsAllHaveClipsAndLaterLandingsRepeatTheL
     }
     KivoRoyalGardenAudioHooks empty;
     EXPECT_EQ(empty.GetRoyalGardenWateringCanEarnedHitAudioHook(0), nullptr);
+}
+
+TEST_F(GardenDormantTest, TheGardenAndTheJigsawSavedInOneStoreEachGetBackTheirOwnFlags) {
+    LayDormant("garden,jigsaw");
+    Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+    Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
+    ASSERT_TRUE(jigsaw && garden);
+    jigsaw->hasViewedActiveEventPuzzleMenu = true;
+    jigsaw->hasSeenEarnedPieceAnimation = false;
+    garden->hasViewedActiveEventGameScreen = false;
+    garden->hasSeenEarnedCansAnimation = true;
+    // The driver saves the garden after the game manager's chain has saved the jigsaw.
+    KivoDictionaryStorage store;
+    jigsaw->SaveMyData(store);
+    garden->SaveMyData(store);
+
+    SceneManager::instance().Reset();
+    LayDormant("garden,jigsaw");
+    jigsaw = KivoJigsawEventsManager::instance();
+    garden = KivoRoyalGardenEventsManager::instance();
+    ASSERT_TRUE(jigsaw && garden);
+    jigsaw->LoadMyData(store);
+    garden->LoadMyData(store);
+    EXPECT_TRUE(jigsaw->hasViewedActiveEventPuzzleMenu);
+    EXPECT_FALSE(jigsaw->hasSeenEarnedPieceAnimation);
+    EXPECT_FALSE(garden->hasViewedActiveEventGameScreen);
+    EXPECT_TRUE(garden->hasSeenEarnedCansAnimation);
+
+    // A garden saved before its flags had keys of their own finds them under the shared names.
+    KivoDictionaryStorage older;
+    older.SetBool("ShouldShowActiveEventBouncingBox", true);
+    older.SetBool("hasSeenEarnedPieceAnimation", true);
+    garden->LoadMyData(older);
+    EXPECT_TRUE(garden->hasViewedActiveEventGameScreen);
+    EXPECT_TRUE(garden->hasSeenEarnedCansAnimation);
 }
 
 }  // namespace
