@@ -471,6 +471,8 @@ void TavoEmoteMenuController::ShowEmoteMenu() {
     // In front of whatever joined its group since, the table's hint among them.
     node().SetAsLastSibling();
     node().SetActive(true);
+    // A page turn cut short by closing would still hide or fly in buttons of the page shown now.
+    ForEachLayout([](TavoEmoteMenu& layout) { layout.CancelAllAnimations(nullptr); });
     int index = 0;
     if (TavoEmoteMenu* shown = currentlyDisplayedElement()) {
         auto it = std::ranges::find(loadedEmotePages, shown->lastPageShown());

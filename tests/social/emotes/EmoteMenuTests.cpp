@@ -138,6 +138,25 @@ TEST_F(EmoteMenuTest, NextPageAnimatesAndIgnoresTapsWhileItMoves) {
     for (const auto& b : Shown()->emoteButtons) EXPECT_FALSE(b->isAnimating);
 }
 
+TEST_F(EmoteMenuTest, ClosedAndReopenedWhilePagingShowsTheWholePage) {
+    // Closed and opened again during the page turn, its hide and reveal must not touch the reopened page.
+    for (float closedAfter : {0.04f, 0.2f}) {
+        menu->DisplayPage(0, false);
+        menu->ShowEmoteMenu();
+        ButtonAt(0)->button->onClick.Invoke();
+        Tick(closedAfter);
+        menu->CloseEmoteMenu();
+        menu->ShowEmoteMenu();
+        Tick(1.0f);
+        const auto placed = Placed();
+        ASSERT_EQ(placed.size(), 7u) << closedAfter;
+        EXPECT_EQ(placed.front().second, -3) << closedAfter;
+        EXPECT_EQ(placed.back().second, pages[1]->buttonConfigs.front()->id) << closedAfter;
+        for (const auto& b : Shown()->emoteButtons) EXPECT_FALSE(b->isAnimating) << closedAfter;
+        menu->CloseEmoteMenu();
+    }
+}
+
 TEST_F(EmoteMenuTest, AnEmoteTapIsCountedAndARefusedOneLeavesTheMenuOpen) {
     menu->ShowEmoteMenu();
     // No catalogue here, so the manager refuses the emote after counting it.
