@@ -1,6 +1,7 @@
 // The screens of a game as a user leaves and finds them through the driver: a screen covered by the
-// settings comes back as it was left, with its buttons, its marks and the table's; the back key leads a
-// league game's results on as Continue does.
+// settings comes back as it was left, with its buttons, its marks and the table's; behind the settings the
+// computer players hold their bids and the trick after their card; the back key leads a league game's
+// results on as Continue does.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -111,4 +112,59 @@ TEST_F(ViewStack, TheBackKeyLeadsALeagueGamesResultsOnAndItsPointsAreTaken) {
     EXPECT_FALSE(scenario::HasView(drive("ui"), "CorvaneGameResultsController")) << "ten presses of the back key";
     scenario::OnToTheHub(drive);
     EXPECT_FALSE(drive("leagues")["pending"].get<bool>()) << "the game's points wait for the next league game";
+}
+
+// Behind a view the user must close, a computer player's bid waits; its card leaves the hand at once, and
+// only what follows its landing waits.
+TEST_F(ViewStack, BehindTheSettingsTheComputerPlayersHoldTheirBidsAndTheTrickAfterTheirCard) {
+    DriveSession drive(dir, {"--window", "540x960"});
+    drive("wait 2");
+    drive("pages");
+    auto settingsTakeTaps = [&drive] {
+        const json ui = drive("ui");
+        for (const json& b : ui["buttons"])
+            if (b["node"] == "settings" && b["interactable"].get<bool>()) return true;
+        return false;
+    };
+    auto cardsInTricks = [](const json& table) {
+        size_t n = 0;
+        for (const json& trick : table["places"]["tricks"]) n += trick["cards"].size();
+        return n;
+    };
+    // Frame by frame to the first moment a computer player is on turn in `phase`, the user's cards played on the way.
+    auto reach = [&](const std::string& phase) {
+        for (int step = 0; step < 3000; ++step) {
+            drive("wait 0.02");
+            json table = drive("table");
+            if (table.value("phase", "") != phase) continue;
+            const int turn = table["turn"].get<int>();
+            if (turn == 0 && !table["playable"].empty()) {
+                drive("tap " + table["playable"][0].get<std::string>());
+                continue;
+            }
+            if (turn > 0 && (phase != "TrickTaking" || cardsInTricks(table) > 0) && settingsTakeTaps()) return table;
+        }
+        return json();
+    };
+
+    const json bidding = reach("Bidding");
+    ASSERT_FALSE(bidding.is_null()) << "no computer player came to bid";
+    ASSERT_TRUE(drive("tap settings")["ok"].get<bool>());
+    drive("wait 4");
+    EXPECT_EQ(drive("table")["turn"], bidding["turn"]) << "a bid was made behind the settings";
+    ASSERT_TRUE(drive("back")["ok"].get<bool>());
+    drive("wait 4");
+    EXPECT_NE(drive("table")["turn"], bidding["turn"]) << "the bid waits on after the settings closed";
+
+    const json playing = reach("TrickTaking");
+    ASSERT_FALSE(playing.is_null()) << "no computer player came to play into a trick";
+    const size_t played = cardsInTricks(playing);
+    ASSERT_TRUE(drive("tap settings")["ok"].get<bool>());
+    drive("wait 4");
+    EXPECT_EQ(drive("table")["turn"], -1) << "the computer player's card did not leave its hand behind the settings";
+    ASSERT_TRUE(drive("back")["ok"].get<bool>());
+    drive("wait 0.1");
+    EXPECT_EQ(cardsInTricks(drive("table")), played + 1) << "only the one card left behind the settings";
+    drive("wait 4");
+    EXPECT_EQ(drive("errors")["errors"], json::array());
 }
