@@ -1,5 +1,6 @@
 // The goals screen and its tutorial as the UI manager opens them: the first opening waits on the
-// tutorial, Done closes and reports, a skip asks first, and a tap cuts a running award short.
+// tutorial, Done closes and reports, a skip asks first, a tap cuts a running award short, and the
+// new-goals reminder waits for any screen but the play menu before it opens the goals.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -31,11 +32,13 @@
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/tweens/KivoSequenceSteps.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/links/KivoLinkManager.h"
 
 namespace {
 class FlowGameManager : public KivoGameManagerBase {
@@ -245,5 +248,36 @@ TEST_F(GoalsScreenFlowTest, ATapSkipsEveryWaitingAwardStepAroundTheLevelUpAndKee
     ASSERT_EQ(queue->Length(), 1);
     EXPECT_EQ(queue->GetWinningSequences().front().get(), static_cast<KivoIWinningSequence*>(last.get()));
     EXPECT_TRUE(Shown()->GetDoneButtonInteractable());
+}
+
+// The new-goals reminder opens the goals over the play menu, which it closes; under another screen
+// it waits its turn, and over the goals themselves there is nothing left for it to do.
+TEST_F(GoalsScreenFlowTest, TheReminderWaitsUnderAScreenOpensOverThePlayMenuAndIsDroppedOverTheGoals) {
+    goals->OnGoalsTutorialWasShown();
+    Node* menu = Instantiate(Template::Load("ui/menus/PlayMenu"), &ui->node());
+    ASSERT_NE(menu, nullptr);
+    ui->playMenu = menu->GetComponent<KivoPlayMenuController>();
+    ASSERT_TRUE(ui->playMenu);
+    PendingLink link;
+    link.handledKey = KivoGoalsManager::NOTIFICATION_FLAG;
+
+    KivoMessageBoxController* box = ui->CreateMessageBox();
+    ASSERT_NE(box, nullptr);
+    ui->ShowMessageBox(box);
+    Tick(0.5f);
+    EXPECT_EQ(goals->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Wait);
+    EXPECT_FALSE(Screen());
+    ui->DismissMessageBox(box);
+    Tick(0.5f);
+
+    ui->ShowPlayMenu();
+    Tick(1);
+    ASSERT_TRUE(ui->IsViewDisplayed(ui->playMenu.get()));
+    EXPECT_EQ(goals->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Handle);
+    Tick(1);
+    EXPECT_FALSE(ui->IsViewDisplayed(ui->playMenu.get()));
+    ASSERT_TRUE(Screen());
+    EXPECT_TRUE(ui->IsViewDisplayed(Screen()));
+    EXPECT_EQ(goals->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Cancel);
 }
 }  // namespace
