@@ -3,6 +3,9 @@
 #include "DriveShow.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoUIManager.h"
+#include "core/prompts/KivoTermsOfServiceUpdatePrompt.h"
+#include "core/prompts/KivoThemeEvents.h"
+#include "core/time/KivoEventPeriod.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -87,6 +90,28 @@ CORVANE_SHOW_VIEW(orientationLockRemoved, "core", "the orientation message",
                   ui->ShowOrientationLockSettingRemovedPopup());
 CORVANE_SHOW_VIEW(dontKeepActivities, "core", "the developer-option prompt",
                   ui->ShowDisableDontKeepActivitiesPrompt({}));
+
+// The start-up prompts an existing user meets: updated terms, the privacy policy, a seasonal theme
+// and the reminder that follows a closed theme offer.
+#define CORVANE_SHOW_GAME_PROMPT(NAME, AREA, WHAT, ...)                       \
+    CORVANE_DRIVE_SHOW(NAME, AREA, "", kClosePages, [](DriveShowContext& c) { \
+        CorvaneUIManager* ui = Ui(c);                                         \
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();      \
+        if (!ui) return false;                                                \
+        if (!game) return c.Fail("the app has no game manager");              \
+        return Pushed(                                                        \
+            c, *ui, [&game] { __VA_ARGS__; }, WHAT);                          \
+    })
+CORVANE_SHOW_GAME_PROMPT(termsUpdate, "core", "the terms update prompt", game->termsOfServicePrompt->Show());
+CORVANE_SHOW_GAME_PROMPT(privacyPolicy, "core", "the privacy policy prompt",
+                         game->privacyPolicyPrompt->ShowPrivacyPolicyMessageBox({}));
+CORVANE_SHOW_GAME_PROMPT(themeOffer, "customise", "the theme offer", {
+    KivoThemeEvents& themes = *game->themeEventPrompts;
+    if (!themes.eventPeriods.empty())
+        themes.ShowThemeEventMessageboxForEventPeriod(*themes.eventPeriods.front(), nullptr);
+});
+CORVANE_SHOW_GAME_PROMPT(themeReminder, "customise", "the theme reminder",
+                         game->themeEventPrompts->ShowCustomizationReminderMessagebox());
 
 // Progression.
 // The "title" variant: the first level that brings a new title, with the line that names it.
