@@ -188,6 +188,10 @@ void CorvaneGameLogic::QueueWinningSequences(const Shared<KivoDealBase>& deal,
         if (auto* settings = corvane_logic::Settings())
             if (!DoesPlayerTeamWonTheGame()) settings->skipWinningCardAnimations = true;
         TavoGameLogic::QueueWinningSequences(deal, dailyChallengeResults);
+        // Queued only now, after the game was won: at the game's end the bar stays up after a level-up.
+        if (_winningSequencesQueue)
+            if (auto levelUp = _winningSequencesQueue->GetSequenceOfType<KivoLevelUpSequence>())
+                levelUp->hideProgressionUIAfterClose = false;
     };
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->ShowRoundResults(true, queue)) return;
     queue();

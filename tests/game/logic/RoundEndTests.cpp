@@ -5,8 +5,12 @@
 
 #include "support/Testing.h"
 
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
+#include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -23,12 +27,35 @@ namespace {
 using RoundType = CorvaneGameLogic::RoundCompleteType;
 using FlowState = CorvaneGameLogic::GameFlowState;
 
+// A banner that stays up until it is cancelled.
+class HeldBanner : public KivoVictoryAnimationSequence {
+  public:
+    HeldBanner() : KivoVictoryAnimationSequence(nullptr, "", "", false, {}, {}) {}
+    void StartSequence(Action) override {}
+};
+
+// A game whose end-of-game run is a banner and then a level-up.
+class LevelUpLogic : public CorvaneGameLogic {
+    CORVANE_OBJECT(LevelUpLogic, CorvaneGameLogic)
+  public:
+    std::vector<Shared<KivoIWinningSequence>> GetWinningSequences(const Shared<KivoDealBase>&,
+                                                                  const Shared<KivoGameWonResult>&,
+                                                                  const KivoDailyChallengeResults&, bool) override {
+        return {MakeShared<HeldBanner>(), MakeShared<KivoLevelUpSequence>(2, 1)};
+    }
+};
+}  // namespace
+REFLECT(LevelUpLogic) {}
+namespace {
+
 class RoundEndTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { Build<CorvaneGameLogic>(); }
+    template <class Logic>
+    void Build() {
         StaticReset::RunAll();
         CorvaneUtil::SetRandomSeed(3);
-        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        logic = Node::Create("Logic")->AddComponent<Logic>();
         for (int i = 0; i < 4; ++i)
             logic->players[static_cast<size_t>(i)] =
                 MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
@@ -137,6 +164,20 @@ TEST_F(RoundEndTest, OnlyAGameUnderWayWithARoundDealtAndNoWinnerCountsAsLostWhen
         EXPECT_EQ(logic->lastGameScoreInfo, c.counted ? "Player: 3, Bot1: 5, Bot2: 3, Bot3: 5" : "")
             << c.inProgress << " " << c.roundsDealt << " " << c.ally << "-" << c.opponents;
     }
+}
+
+TEST_F(RoundEndTest, AGamesLastLevelUpLeavesTheProgressionBarUp) {
+    // The game's sequences are queued only after its last round's results: its level-up must still
+    // keep the bar.
+    SceneManager::instance().Reset();
+    Build<LevelUpLogic>();
+    SetTotals(10, 5);
+    ASSERT_TRUE(logic->IsGameCompleted());
+    logic->QueueWinningSequences(nullptr, KivoDailyChallengeResults{});
+    ASSERT_TRUE(logic->_winningSequencesQueue);
+    auto levelUp = logic->_winningSequencesQueue->GetSequenceOfType<KivoLevelUpSequence>();
+    ASSERT_TRUE(levelUp);
+    EXPECT_FALSE(levelUp->hideProgressionUIAfterClose);
 }
 
 TEST_F(RoundEndTest, TheFlowStateFollowsTheBiddingThePlayAndTheResults) {
