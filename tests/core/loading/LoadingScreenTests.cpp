@@ -144,6 +144,18 @@ TEST_F(LoadingScreenTest, LoadsTheMainSceneWaitsForTheGameAndThenFadesAndGoes) {
     EXPECT_NE(SceneManager::instance().GetSceneByPath(kMain), nullptr);
 }
 
+// Hints that an earlier launch stored show on the shipped screen, one a launch, as the default tip does.
+TEST_F(LoadingScreenTest, StoredHintsShowOnTheLoadingScreen) {
+    PreferenceStore::instance().SetString("Hints", "Lead trumps early{Count the aces");
+    Ref<KivoLoadingScreenController> controller = LoadLoadingScene();
+    ASSERT_TRUE(controller);
+    Frames(5);
+    EXPECT_TRUE(KivoLoadingScreenController::isLoadingScreenVisible());
+    EXPECT_TRUE(controller->loadingScreenTips->isShowingHint());
+    EXPECT_EQ(controller->loadingScreenTips->textComponent->text(), "Lead trumps early");
+    EXPECT_EQ(PreferenceStore::instance().GetInt("Hint_Index"), 1) << "the next launch shows the next hint";
+}
+
 TEST_F(LoadingScreenTest, UnsteadyFramesStillStartTheFadeAfterTheLongestWait) {
     Ref<KivoLoadingScreenController> controller = LoadLoadingScene();
     ASSERT_TRUE(controller);
