@@ -219,6 +219,8 @@ void CorvaneGameLogic::SetUpPlayfieldAndPlayers(int layoutId) {
     if (auto* table = playfield()) table->ChangeLayout(layoutId);
     AttachPlayersToHands();
     for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, false);
+    // A deal cut short may have sent its token on its way: it must not land on the deal set up now.
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->StopDealerToken();
 }
 
 void CorvaneGameLogic::AttachPlayersToHands() {

@@ -378,8 +378,7 @@ Animator* CorvaneUIManager::DealerStartAnimator() {
 
 void CorvaneUIManager::HandleUIForNewRound() {
     // The dealer token's waits of an earlier round must not continue this one's deal.
-    for (auto& wait : waits_) StopRoutine(wait);
-    waits_.clear();
+    StopDealerToken();
     dealerTokenShown_ = false;
     CorvaneGameLogic* logic = gameLogic();
     const int roundIndex = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 0;
@@ -521,8 +520,19 @@ void CorvaneUIManager::ShowDealerToken() {
             auto tween = MakeShared<KivoPositionTweener>(
                 tokenRef->transform().position(), target, Ref<Transform>(&tokenRef->transform()), true, moveDuration,
                 0.0f, easing, KivoTweenerBase::OnTweenCompletedCallback{this, landed});
+            dealerTokenTween_ = tween;
             tween->Start();
         })));
+}
+
+void CorvaneUIManager::StopDealerToken() {
+    for (auto& wait : waits_) StopRoutine(wait);
+    waits_.clear();
+    // Its landing would badge that deal's dealer and continue whichever deal is at the table by then.
+    if (Shared<KivoTweenerBase> tween = std::exchange(dealerTokenTween_, nullptr)) tween->Remove(false, false);
+    for (const Ref<Animator>& token : {dealerStartPhoneAnimator, dealerStartTabAnimator})
+        if (token) token->node().SetActive(false);
+    dealerTokenShown_ = true;
 }
 
 // ---- decision views

@@ -145,6 +145,8 @@ class CorvaneUIManager : public TavoUIManager {
     void StartCorvaneMomentTextAnimationSequence(const std::string& header);
     void TriggerBiddingOverlay(bool argShow);
     void ShowDealerToken();
+    /// Drops a dealer token still on its way, and refuses one until the next round's start.
+    void StopDealerToken();
     Task WaitToExecuteAction(float delay, std::function<void()> action);
 
     // ---- decision views
@@ -274,6 +276,7 @@ class CorvaneUIManager : public TavoUIManager {
     void LogToolbarEvent(std::string_view name, int services);
     void HideTitleGenderTabs();
     std::vector<TaskHandle> waits_;
+    Shared<KivoTweenerBase> dealerTokenTween_;
     Ref<KivoProgressionController> genderTabsHiddenOn_;
     bool dealerTokenShown_ = false;
 };

@@ -14,11 +14,13 @@
 #include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -33,17 +35,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneRoundResultsController.h"
 #include "game/results/CorvaneTeamScorePip.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/seats/CorvaneMatchmakingAnimationSequence.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "goals/rewards/TavoUnlockableReward.h"
@@ -637,6 +642,52 @@ TEST_F(SeatsTest, AnEmoteThatRunsItsCourseCallsBackOnce) {
         EXPECT_FALSE(bubble->node().activeSelf());
         EXPECT_EQ(*finished, 1);
     }
+}
+
+// ---- the dealer's badge
+
+// A deal cut short while its dealer token is on its way (an event's deal taken from the first lesson's
+// entrance) must not badge its dealer beside the next deal's.
+TEST_F(SeatsTest, ATokenOfADealCutShortNeverBadgesItsDealerBesideTheNextDeals) {
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    SeatFourPlayers(*logic);
+    logic->normalBotDefinitions = {MakeShared<CorvaneBotDefinition>(), MakeShared<CorvaneBotDefinition>()};
+    Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+    auto* ui = Node::Create("UIManager")->AddComponent<CorvaneUIManager>();
+    ui->biddingAnimationParameters = DataAsset::Load<CorvaneBiddingAnimationParameters>("data/table/BiddingAnimation");
+    auto* huds = Make<CorvanePlayerHUDController>("game/seats/PlayerHUDs");
+    ASSERT_TRUE(huds && ui->biddingAnimationParameters);
+    ui->playerHUDs = Ref<CorvanePlayerHUDController>(huds);
+    auto lesson = CorvaneDeal::CreateRandomDeal(11, CorvaneDeal::BotsDifficulty::Normal);
+    lesson->dealerIndex = 3;
+    // An event's deal is a game of its own: its first round opens with the seats' entrance.
+    auto event = MakeShared<CorvaneDeal>(KivoDealBase::Type::TravelSouvenirEvent, DateTime::Now(), false);
+    event->CreateRandomShuffle(12);
+    event->dealerIndex = 0;
+    auto badged = [&] {
+        std::vector<int> seats;
+        for (int s = 0; s < 4; ++s)
+            if (huds->GetActiveHUDByIndex(s)->avatarDealerContainer->activeSelf()) seats.push_back(s);
+        return seats;
+    };
+    // Without the game manager's own start, which wants the whole app: timers, tweens and routines.
+    auto run = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) {
+            Time::BeginFrame(0.02f, Time::realtimeSinceStartup() + 0.02f);
+            timers->DoUpdate({0.02f, 0.02f});
+            tweens->DoUpdate({0.02f, 0.02f});
+            SceneManager::instance().RunRoutines();
+            SceneManager::instance().EndOfFrame();
+        }
+    };
+    logic->DealGame(lesson, false);
+    run(0.3f);  // the first round's short pause: the token sets off for seat 3
+    ASSERT_FALSE(logic->IntroAnimationFinished);
+    logic->CleanupGameToEmptyState();
+    logic->DealGame(event, false);
+    ASSERT_EQ(logic->playerLogicState->currentRoundIndex, 1);
+    run(3.0f);
+    EXPECT_EQ(badged(), std::vector<int>{0});
 }
 
 // ---- the partnerships' entrance
