@@ -167,6 +167,11 @@ void CorvaneRoundResultsElement::PlayOutroAnimation() {
     if (animator) animator->SetBool(ANIM_OUTRO, true);
 }
 
+void CorvaneRoundResultsElement::ResetAnimators() {
+    if (animator) animator->ResetState();
+    if (celebrationAnimator) celebrationAnimator->ResetState();
+}
+
 void CorvaneRoundResultsElement::ClearHints() {
     if (!hintBanner) return;
     hintBanner->CancelHintUI();
@@ -627,6 +632,9 @@ void CorvaneRoundResultsController::ViewWillBeShown() {
         ui->SetToolBarButtonInteraction(KivoToolbarButtons::MoreGames, false);
         ui->SetToolbarShowing(false);
     }
+    // A hidden variant's animators never ran the last outro nor were reset by the view's closing: one that a
+    // turn brings in would fade out again, and with it the only way on.
+    ForEachLayout([](CorvaneRoundResultsElement& element) { element.ResetAnimators(); });
     if (CorvaneRoundResultsElement* element = currentlyDisplayedElement()) element->SetAlpha(1);
     // A round within the game carries no jigsaw section: the pieces it brought have had their popup, and
     // are forgotten here as the section forgets them, so that a later round never shows them again.

@@ -78,6 +78,8 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     void OnSkipButtonPressed();
     void PlayOptionsAnimation();
     void PlayOutroAnimation();
+    /// The panel and medal back to how they start: a variant hidden through a showing keeps what was set on it.
+    void ResetAnimators();
     void SetAlpha(float alpha);
     void SetSkipButtonVisible(bool visible);
     void SetNextButtonLabel(bool gameOver);

@@ -17,6 +17,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -284,6 +285,56 @@ TEST_F(RoundResultsTest, TheCallToActionIsHeardOnceWhenTheCountEnds) {
     Step(0.6f);
     e->OnSkipButtonPressed();
     EXPECT_EQ(heard(), 1u);
+}
+
+// Every variant plays the outro when the results close, the hidden ones too; a turn of the screen at the
+// next round's count brings one of those in, and it must come in with the results, not fade out again.
+TEST_F(RoundResultsTest, TurnedDuringTheNextCountTheResultsShowInTheNewShape) {
+    PlayRound(1234);
+    const KivoLayout landscape{1, 2, 2, 2};
+    auto* view = MakeView(landscape);
+    ASSERT_NE(view, nullptr);
+    CorvaneRoundResultsElement* wide = view->currentlyDisplayedElement();
+    view->HandleScreenSizeChanged(portrait);
+    CorvaneRoundResultsElement* upright = view->currentlyDisplayedElement();
+    ASSERT_NE(upright, wide);
+    view->HandleScreenSizeChanged(landscape);
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) AnimationSystem::Update(1.0f / 60, 1.0f / 60);
+    };
+    auto drawn = [](CorvaneRoundResultsElement* e) {
+        return e->node().activeInHierarchy() ? e->canvasGroup->alpha() : 0.0f;
+    };
+
+    // A first round, shown and closed in the wide shape, as the view stack does it.
+    view->ViewWillBeShown();
+    view->ViewWasShown();
+    view->ResumeRoundResultsScreen();
+    frames(30);
+    EXPECT_NEAR(drawn(wide), 1, 0.01f);
+    view->ViewWillBeDismissed();
+    frames(30);
+    view->node().SetActive(false);
+    view->ViewWasDismissed();
+
+    // The next round's count, turned upright halfway.
+    view->node().SetActive(true);
+    view->ViewWillBeShown();
+    view->ViewWasShown();
+    wide->PerformRoundResultsTweenSequence(CorvaneRoundResultsAnimationParameters{},
+                                           [view](bool c, bool u) { view->OnRoundResultsAnimationCompleted(c, u); });
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        frames(3);
+    }
+    view->HandleScreenSizeChanged(portrait);
+    ASSERT_EQ(view->currentlyDisplayedElement(), upright);
+    frames(30);
+    EXPECT_NEAR(drawn(upright), 1, 0.01f) << "the upright panel fades out as it comes in";
+    EXPECT_TRUE(upright->animator->GetCurrentStateInfo(0).IsName("Options"));
+    Node* next = upright->canvasGroup->node().Find("next");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->GetComponent<CanvasGroup>()->blocksRaycasts()) << "Next cannot be tapped";
 }
 
 TEST_F(RoundResultsTest, TheSkipButtonSaysSkipAndGoesWhenTheCountEnds) {
