@@ -4,6 +4,7 @@
 #include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -421,10 +422,20 @@ void KivoRoyalGardenEventsManager::PlayNextDealForGardenEvent() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui) ui->DismissPlayMenu();
     if (!logic) return;
-    if (IsPlayingEventDeal())
-        logic->DealNextGame();
-    else
+    if (!IsPlayingEventDeal()) {
         logic->DealNewWinningGame();
+        return;
+    }
+    // A game of rounds is no longer in progress between two of them, yet it goes on: the garden's
+    // deal is its next round, and a new game only once it has ended.
+    if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic)) {
+        if (rounds->IsGameCompleted())
+            rounds->DealNewGame();
+        else
+            rounds->DealNextRound();
+        return;
+    }
+    logic->DealNextGame();
 }
 
 void KivoRoyalGardenEventsManager::OnFlowerPotTapped(int32_t tierIndex) {

@@ -250,7 +250,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     void DisplayKitty(bool animateFlip, Completion completion);
     void DismissKitty();
     void ScoreRound();
-    void DealNextRound();
+    void DealNextRound() override;
     void StartNewGameFromData(CorvaneGameSerializedData& record, bool isOnline);
     void PrepareStateForGameFromData(CorvaneGameSerializedData& record, bool isOnline);
     void SendReadyForNextRound();
@@ -630,7 +630,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     bool needsToSeeOnlineModePopup = true;
     bool waitingForHowToPlayToShow = false;
 
-    void DealNewGame();
+    void DealNewGame() override;
     void OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame);
     void DealNewLeaguesGame() override;
     void OnNewLeaguesGameStarted();

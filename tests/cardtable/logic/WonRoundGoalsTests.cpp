@@ -25,6 +25,8 @@ class ScoredLogic : public TestLogic, public TavoIGameLogic {
   public:
     bool completed = false;
     bool IsGameCompleted() const override { return completed; }
+    void DealNextRound() override {}
+    void DealNewGame() override {}
 };
 
 class ScoredGameManager : public KivoGameManagerBase {

@@ -142,6 +142,8 @@ class RoundsLogic : public EndLogic, public TavoIGameLogic {
   public:
     bool completed = false;
     bool IsGameCompleted() const override { return completed; }
+    void DealNextRound() override {}
+    void DealNewGame() override {}
 };
 
 /// Online play that never reaches a server.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cardtable/end/EndTestLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -32,6 +33,17 @@ class GardenGameManager : public KivoGameManagerBase {
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
 };
 REFLECT(GardenGameManager) {}
+
+// A table whose game runs over several rounds, recording which of its deals was asked for.
+class GardenRoundsLogic : public EndLogic, public TavoIGameLogic {
+    CORVANE_OBJECT(GardenRoundsLogic, EndLogic)
+  public:
+    bool completed = false;
+    bool IsGameCompleted() const override { return completed; }
+    void DealNextRound() override { calls.push_back("DealNextRound"); }
+    void DealNewGame() override { calls.push_back("DealNewGame"); }
+};
+REFLECT(GardenRoundsLogic) {}
 
 namespace {
 
@@ -334,6 +346,36 @@ TEST_F(GardenEventTest, EngagementCountsCansEarnedToLiftDoNotShowAndGatesTheWinn
     suppression.SetDoNotShowEventPromptsChecked(true);
     spend();
     EXPECT_TRUE(suppression.doNotShowEventPromptsChecked());
+}
+
+TEST_F(GardenEventTest, TheGardensDealGoesOnWithAGameOfRoundsAndANewGameOnlyOnceItHasEnded) {
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* name;
+        bool rounds, inProgress, completed;
+        Calls dealt;
+    } cases[] = {
+        {"between two rounds of a game that goes on", true, false, false, {"DealNextRound"}},
+        {"after the game's last round", true, false, true, {"DealNewGame"}},
+        {"during a round: back to it", true, true, false, {}},
+        {"a table of single deals", false, false, false, {"DealNextGame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndLogic* table = nullptr;
+        if (c.rounds) {
+            auto* rounds = Node::Create("Rounds")->AddComponent<GardenRoundsLogic>();
+            rounds->completed = c.completed;
+            table = rounds;
+        } else {
+            table = Node::Create("Deals")->AddComponent<EndLogic>();
+        }
+        manager->kivoGameLogic = Ref<KivoGameLogic>(table);
+        table->player->setCurrDealBase(MakeShared<EndDeal>(DealType::Random));
+        table->player->gameInProgress = c.inProgress;
+        manager->OnDealPlayNow();
+        EXPECT_EQ(table->calls, c.dealt);
+    }
 }
 
 // ---- tiers
