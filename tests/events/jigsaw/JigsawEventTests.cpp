@@ -8,6 +8,7 @@
 
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/end/EndTestLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -38,6 +39,16 @@ class BoardLogic : public EndLogic {
     void DealNewWinningGame() override { calls.push_back("DealNewWinningGame"); }
 };
 
+// A table whose game runs over several rounds, recording which of its deals was asked for.
+class RoundsBoardLogic : public BoardLogic, public TavoIGameLogic {
+    CORVANE_OBJECT(RoundsBoardLogic, BoardLogic)
+  public:
+    bool completed = false;
+    bool IsGameCompleted() const override { return completed; }
+    void DealNextRound() override { calls.push_back("DealNextRound"); }
+    void DealNewGame() override { calls.push_back("DealNewGame"); }
+};
+
 class BoardGameManager : public SettingsGameManager {
     CORVANE_OBJECT(BoardGameManager, SettingsGameManager)
   public:
@@ -47,6 +58,7 @@ class BoardGameManager : public SettingsGameManager {
 }  // namespace
 
 REFLECT(BoardLogic) {}
+REFLECT(RoundsBoardLogic) {}
 REFLECT(BoardGameManager) {}
 
 namespace {
@@ -926,6 +938,24 @@ TEST_F(JigsawTest, TheBoardsPlayButtonReturnsToTheGameUnderWayOrDealsTheNextOne)
         EXPECT_EQ(logic->pendingDealEntryPoint, "JigsawBoardPlay");
         EXPECT_EQ(logic->calls, c.dealt ? Calls{c.dealt} : Calls{});
     }
+
+    // A game of rounds goes on between two of them: the board deals its next round, and a new game
+    // only once it has ended.
+    auto* rounds = Node::Create("Rounds")->AddComponent<RoundsBoardLogic>();
+    game->logic = rounds;
+    const Ref<KivoGameLogic> kept = manager->kivoGameLogic;
+    manager->kivoGameLogic = Ref<KivoGameLogic>(rounds);
+    for (bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "after the game's last round" : "between two rounds");
+        rounds->calls.clear();
+        rounds->completed = completed;
+        rounds->StartDeal(DealType::Winning, 3);
+        rounds->player->gameInProgress = false;
+        manager->OnDealPlayNow();
+        EXPECT_EQ(rounds->calls, Calls{completed ? "DealNewGame" : "DealNextRound"});
+    }
+    game->logic = logic;
+    manager->kivoGameLogic = kept;
 
     // A finished puzzle waits to be collected: the button says so and stops flashing.
     logic->StartDeal(DealType::Random, 3);

@@ -6,6 +6,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/render/Camera.h"
@@ -172,10 +173,20 @@ void KivoJigsawEventsManager::PlayNextDealForPuzzleEvent() {
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissPlayMenu();
     KivoGameLogic* logic = Logic();
     if (!logic) return;
-    if (IsPlayingEventDeal())
-        logic->DealNextGame();
-    else
+    if (!IsPlayingEventDeal()) {
         logic->DealNewWinningGame();
+        return;
+    }
+    // Between two rounds a game of rounds is not in progress yet goes on: the board's deal is its
+    // next round, and a new game only once it has ended.
+    if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic)) {
+        if (rounds->IsGameCompleted())
+            rounds->DealNewGame();
+        else
+            rounds->DealNextRound();
+        return;
+    }
+    logic->DealNextGame();
 }
 
 std::string KivoJigsawEventsManager::GetPuzzleUIPlayButtonText() const {
