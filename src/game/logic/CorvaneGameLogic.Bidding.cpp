@@ -134,7 +134,14 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         return;
     }
 
-    // Trump has been named.
+    // Trump has been named. The steps below wait on countdowns; a deal dealt meanwhile is not theirs
+    // to move on, so each one ends with the round it was started for.
+    Shared<CorvaneModelRound> bidRound = model->currentRound();
+    auto later = [this, bidRound](float seconds, Completion step) {
+        return StartTableTimer(seconds, [this, bidRound, step] {
+            if (model && model->currentRound() == bidRound) step();
+        });
+    };
     auto* dealer = GetCurrDealer();
     if (auto* huds = CorvanePlayerHUDController::gameInstance()) {
         if (CorvanePlayerHUD* hud = dealer ? huds->GetActiveHUDByIndex(GetPlayerIndex(dealer)) : nullptr)
@@ -146,7 +153,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
     int trump = r->currentTrumpSuit;
     if (!IsLeaguesTutorialDeal(1)) {
         float delay = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeTrumpDeclare : 2.0f;
-        StartTableTimer(delay, [trump] {
+        later(delay, [trump] {
             auto* ui = CorvaneUIManager::gameInstance();
             Animator* declare = ui ? ui->GetTrumpDeclareAnimator() : nullptr;
             if (!declare) return;
@@ -187,56 +194,56 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         if (!dealersPartnerAlone && action.upcard) {
             CorvaneCard upcard = *action.upcard;
             float delay = BiddingTimings() ? BiddingTimings()->upcardToDealerHandDelayTime : 0;
-            StartTableTimer(delay, [this, upcard] { AddUpcardToDealerHand(upcard, nullptr); });
+            later(delay, [this, upcard] { AddUpcardToDealerHand(upcard, nullptr); });
         }
         if (bidderSeat && bidderSeat->isHumanPlayer && hintManager &&
             GetTotalGamesCompleted() < SHOW_DEALER_GETS_CARD_HINT_FOR_N_GAMES)
             hintManager->ShowDealerGetsCardHint();
         float decalDelay = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeTrumpDecal : 0.25f;
-        StartTableTimer(
-            decalDelay, [this, trump, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
-                if (auto* table = playfield(); table && table->backgroundDecal()) {
-                    auto* decal = table->backgroundDecal();
-                    decal->PlayDecalMovingTween(static_cast<KivoCard::Suit>(trump));
-                    backgroundDecalLayer = decal->node().layer();
-                    if (auto* ui = CorvaneUIManager::gameInstance()) decal->node().setLayer(ui->node().layer());
-                }
-                float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
-                bidCombineTimer = StartTableTimer(
-                    combine, [this, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
-                        bidCombineTimer = nullptr;
-                        if (dealersPartnerAlone) DismissKitty();
-                        if (auto* emotes = CorvaneEmoteManager::gameInstance()) emotes->HideAllPlayerBubbles(true);
-                        playMakerAndDefender();
-                        if (bidder != 0 && !userBidThisRound)
-                            ApplyTrumpCardTreatment(true);
-                        else
-                            SetTrumpCardFaces();  // a layout switch since the user's bid left them plain
-                        if (dealersPartnerAlone) {
-                            HandleExitBiddingPhaseState(completion);
-                            return;
-                        }
-                        float wait = 3.25f;
-                        if (gameplayTimingParameters)
-                            wait = IsLeaguesTutorialDeal(1) ? gameplayTimingParameters->delayBeforeDiscardStartFTUEDeal1
-                                                            : gameplayTimingParameters->delayBeforeDiscardStart;
-                        else if (IsLeaguesTutorialDeal(1))
-                            wait = 0.5f;
-                        StartTableTimer(wait, [this, completion] {
-                            if (backgroundDecalLayer != -1) {
-                                if (auto* table = playfield(); table && table->backgroundDecal())
-                                    table->backgroundDecal()->node().setLayer(backgroundDecalLayer);
-                                backgroundDecalLayer = -1;
-                            }
-                            DelegateExtensions::InvokeNullCheck(completion);
-                        });
-                    });
-            });
+        later(decalDelay,
+              [this, later, trump, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
+                  if (auto* table = playfield(); table && table->backgroundDecal()) {
+                      auto* decal = table->backgroundDecal();
+                      decal->PlayDecalMovingTween(static_cast<KivoCard::Suit>(trump));
+                      backgroundDecalLayer = decal->node().layer();
+                      if (auto* ui = CorvaneUIManager::gameInstance()) decal->node().setLayer(ui->node().layer());
+                  }
+                  float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
+                  bidCombineTimer = later(combine, [this, later, bidder, userBidThisRound, dealersPartnerAlone,
+                                                    playMakerAndDefender, completion] {
+                      bidCombineTimer = nullptr;
+                      if (dealersPartnerAlone) DismissKitty();
+                      if (auto* emotes = CorvaneEmoteManager::gameInstance()) emotes->HideAllPlayerBubbles(true);
+                      playMakerAndDefender();
+                      if (bidder != 0 && !userBidThisRound)
+                          ApplyTrumpCardTreatment(true);
+                      else
+                          SetTrumpCardFaces();  // a layout switch since the user's bid left them plain
+                      if (dealersPartnerAlone) {
+                          HandleExitBiddingPhaseState(completion);
+                          return;
+                      }
+                      float wait = 3.25f;
+                      if (gameplayTimingParameters)
+                          wait = IsLeaguesTutorialDeal(1) ? gameplayTimingParameters->delayBeforeDiscardStartFTUEDeal1
+                                                          : gameplayTimingParameters->delayBeforeDiscardStart;
+                      else if (IsLeaguesTutorialDeal(1))
+                          wait = 0.5f;
+                      later(wait, [this, completion] {
+                          if (backgroundDecalLayer != -1) {
+                              if (auto* table = playfield(); table && table->backgroundDecal())
+                                  table->backgroundDecal()->node().setLayer(backgroundDecalLayer);
+                              backgroundDecalLayer = -1;
+                          }
+                          DelegateExtensions::InvokeNullCheck(completion);
+                      });
+                  });
+              });
         return;
     }
 
     float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
-    bidCombineTimer = StartTableTimer(combine, [this, trump, playMakerAndDefender, completion] {
+    bidCombineTimer = later(combine, [this, later, trump, playMakerAndDefender, completion] {
         bidCombineTimer = nullptr;
         if (auto* table = playfield(); table && table->backgroundDecal())
             table->backgroundDecal()->PlayLockInTrumpSuitAnimation(static_cast<KivoCard::Suit>(trump));
@@ -244,7 +251,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         playMakerAndDefender();
         ApplyTrumpCardTreatment(true);
         float start = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeRoundStartAfterRoundTwoBid : 0.5f;
-        StartTableTimer(start, [this, completion] { HandleExitBiddingPhaseState(completion); });
+        later(start, [this, completion] { HandleExitBiddingPhaseState(completion); });
     });
 }
 
@@ -282,11 +289,14 @@ void CorvaneGameLogic::AddUpcardToDealerHand(const CorvaneCard& upcard, Completi
     float time = BiddingTimings() ? BiddingTimings()->upcardToDealerHandTime : 0;
     bool dealerIsUser = dealer->isHumanPlayer;
     Ref<KivoCard> cardRef(card);
+    Shared<CorvaneModelRound> upcardRound = model ? model->currentRound() : nullptr;
     AnimateCardMoveBetweenStacks(*card, index, *kitty, *hand, false, time, true,
-                                 [this, dealerIsUser, cardRef, completion] {
+                                 [this, dealerIsUser, cardRef, upcardRound, completion] {
+                                     // The card is dealt again in a later deal: the flip is this round's only.
                                      if (!dealerIsUser)
-                                         StartTableTimer(0.5f, [cardRef] {
-                                             if (cardRef) cardRef->FlipToSide(KivoCard::Side::Back, true, 0, 0.23f);
+                                         StartTableTimer(0.5f, [this, cardRef, upcardRound] {
+                                             if (cardRef && model && model->currentRound() == upcardRound)
+                                                 cardRef->FlipToSide(KivoCard::Side::Back, true, 0, 0.23f);
                                          });
                                      DelegateExtensions::InvokeNullCheck(completion);
                                  });
@@ -362,7 +372,10 @@ void CorvaneGameLogic::DiscardCard(const CorvaneModelActionMoveDiscard& action, 
     Ref<KivoCard> cardRef(card);
     Ref<KivoCardStack> fromRef(from);
     Ref<KivoCardStack> toRef(to);
-    auto startMove = [this, cardRef, fromRef, toRef, completion] {
+    Shared<CorvaneModelRound> discardRound = model ? model->currentRound() : nullptr;
+    auto startMove = [this, cardRef, fromRef, toRef, discardRound, completion] {
+        // A deal dealt during the pause or the glow has its own bidding to leave.
+        if (!model || model->currentRound() != discardRound) return;
         Play(&CorvaneAudioHooks::playerDiscardCard);
         float rollAway = BiddingTimings() ? BiddingTimings()->discardCardRollAwayAnimDuration() : 0;
         HandleCardMove(

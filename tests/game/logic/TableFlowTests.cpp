@@ -756,3 +756,20 @@ TEST_F(TableFlowTest, EveryHighCardOfTheDeckGetsOneHiddenTrumpSwapEffectBeforeAn
     }
     EXPECT_EQ(logic->cardToTrumpSwapVFXMap.size(), 3u);
 }
+
+TEST_F(TableFlowTest, ANewDealOverAPendingOrderUpLeavesNoStepOfTheOldBidding) {
+    Seat(true);
+    Deal(4321, 3);
+    auto orderUpThenPlay = [this](CorvaneModelRound& r) {
+        if (r.IsWaitingForInputOfType<CorvaneModelPhaseBid>())
+            logic->SendInput(CorvaneModelInput::MakeBid(r.IsInOrderUpPhase() ? r.GetUpcard()->suit : 0, false));
+        else
+            PlayFirstCard(*logic, r);
+    };
+    RunUntil([this] { return logic->round()->IsTrumpSuitEstablished(); }, orderUpThenPlay);
+    // The order-up's declare, upcard, decal and discard-start countdowns are pending now. Once due they
+    // must not act on the new deal: the new round plays through with one turn at a time.
+    Deal(55, 3);
+    RunUntil([this] { return Scored(); }, orderUpThenPlay);
+    EXPECT_EQ(logic->round()->GetTrickIndex(), 5);
+}
