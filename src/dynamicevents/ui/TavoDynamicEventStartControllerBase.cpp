@@ -1,7 +1,17 @@
 #include "dynamicevents/ui/TavoDynamicEventStartControllerBase.h"
 
+#include "dynamicevents/TavoDynamicEventInstanceBase.h"
+#include "dynamicevents/TavoDynamicEventManagerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoUIManagerBase.h"
+
+void TavoDynamicEventStartControllerCore::HoldInstance(TavoIDynamicEventInstance* eventInstance) {
+    if (heldInstance_.get() == eventInstance) return;
+    auto* core =
+        eventInstance ? dynamic_cast<TavoDynamicEventManagerCore*>(eventInstance->GetAssociatedManager()) : nullptr;
+    heldInstance_ = core ? Shared<TavoIDynamicEventInstance>(core->FindInstance(eventInstance))
+                         : Shared<TavoIDynamicEventInstance>();
+}
 
 std::pair<std::function<void()>, std::function<void()>> TavoDynamicEventStartControllerCore::MakeButtonActions(
     KivoIPresentableUIView* view, std::function<void()> onTryLaterCallback,

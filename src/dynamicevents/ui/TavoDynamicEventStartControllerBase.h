@@ -6,6 +6,7 @@
 
 #include "dynamicevents/ui/TavoDynamicEventStartElementBase.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
 
@@ -20,6 +21,10 @@ class TavoDynamicEventStartControllerCore {
     virtual ~TavoDynamicEventStartControllerCore() = default;
 
   protected:
+    /// Keeps the popup's occurrence while the popup stands: at the window's end its manager may finish
+    /// and drop it in one pass (a tournament always, a race whose user opted out), and the opt-out
+    /// box and the buttons still lead to it.
+    void HoldInstance(TavoIDynamicEventInstance* eventInstance);
     /// The two button actions, made once and shared by every layout: each closes the popup first.
     std::pair<std::function<void()>, std::function<void()>> MakeButtonActions(
         KivoIPresentableUIView* view, std::function<void()> onTryLaterCallback,
@@ -35,6 +40,7 @@ class TavoDynamicEventStartControllerCore {
         std::function<void()> tryLater;
     };
     std::shared_ptr<Answer> answer_;
+    Shared<TavoIDynamicEventInstance> heldInstance_;
 };
 
 /// The popup that announces a new occurrence of an event.
@@ -51,6 +57,7 @@ class TavoDynamicEventStartControllerBase : public KivoMultiLayoutUI<LayoutType>
     void Populate(TavoIDynamicEventInstance* eventInstance, std::function<void()> onLetsGoOnlyCallback,
                   bool useTryLaterOption, std::function<void()> onTryLaterCallback) {
         associatedEventInstance = eventInstance;
+        HoldInstance(eventInstance);
         auto [tryLater, letsGo] =
             MakeButtonActions(this, std::move(onTryLaterCallback), std::move(onLetsGoOnlyCallback));
         this->ForEachLayout([&](LayoutType& e) { e.Populate(eventInstance, tryLater, letsGo, useTryLaterOption); });

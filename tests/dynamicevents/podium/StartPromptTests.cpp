@@ -84,6 +84,31 @@ TEST_F(PodiumStartPromptTest, ThePromptWaitsWhileAViewCoversTheTableAndComesAtTh
     EXPECT_TRUE(event->GetTypedProgressArchive().hasShownStartPopup);
 }
 
+// The race's popup, opened from its screen's info button, may stand past the window's end; with the
+// user opted out of these events the manager finishes the race and drops it in the same pass. The
+// popup keeps its race until it goes: its button still leads to it.
+TEST_F(PodiumStartPromptTest, AStandingStartPopupKeepsItsRaceWhenTheManagerDropsIt) {
+    event->OnClickEventInfoButton();
+    Tick(1);
+    auto* popup = ui->GetShowingUI<TavoPodiumCompetitionStartController>();
+    ASSERT_NE(popup, nullptr);
+    const std::weak_ptr<TavoPodiumCompetitionEventInstance> shown = event.std();
+    event = {};
+    manager->SetEventsViewable(false);
+    AtLocal(L(10, 0, 1));
+    PodiumTest::Tick();
+    ASSERT_FALSE(manager->finishedEvent() || manager->activeEvent()) << "finished and dropped at once";
+    EXPECT_FALSE(shown.expired()) << "the popup still stands on it";
+    EXPECT_EQ(popup->associatedEventInstance, shown.lock().get());
+
+    ASSERT_TRUE(popup->currentlyDisplayedElement() && popup->currentlyDisplayedElement()->tryLaterButton);
+    popup->currentlyDisplayedElement()->tryLaterButton->onClick.Invoke();
+    Tick(1);
+    SceneManager::instance().EndOfFrame();
+    EXPECT_FALSE(ui->IsShowingUI<TavoPodiumCompetitionStartController>());
+    EXPECT_TRUE(shown.expired()) << "let go of with the popup";
+}
+
 // The race's end popups, won and lost: the button takes the popup down and goes on to what follows;
 // the back key and a tap on the dimmer take it down without going on.
 class PodiumEndPopupTest : public PodiumStartPromptTest {

@@ -14,6 +14,7 @@
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyAnnouncementController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
@@ -40,6 +41,7 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 #include "support/Testing.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 #include "util/localization/KivoLocalization.h"
@@ -532,6 +534,40 @@ TEST_F(TourneyHubTest, AToastWithNoPlayButtonToReachEndsWithoutTheFlightsSound) 
     toast->DoMoveToGoalButtonAnimation();
     EXPECT_FALSE(toast->animating) << "nothing to fly to: the toast ends";
     EXPECT_EQ(audio->Count(&audio->hooks->newGoalsFlyUp), 0);
+}
+
+// The announcement may stand past the window's end, when the manager finishes the tournament and
+// drops it in the same pass; its opt-out box still asks the tournament's manager on a tap.
+TEST_F(TourneyHubTest, AStandingAnnouncementKeepsItsTournamentForItsOptOutBox) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* ui = root->AddComponent<KivoUIManagerBase>();
+    ui->uiRoot = Ref<RectTransform>(root->transformAs<RectTransform>());
+    auto* popup =
+        ui->InstantiateMultiLayoutUI<TavoTimedTourneyAnnouncementController>("dynamicevents/tourney/Announcement");
+    ASSERT_NE(popup, nullptr);
+    popup->Populate(instance, {}, true, {});
+    TavoTimedTourneyAnnouncementElement* shownLayout = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(shownLayout && shownLayout->eventSuppressionButton && shownLayout->eventSuppressionCheckmark);
+    ASSERT_TRUE(shownLayout->eventSuppressionContainer->activeSelf());
+    shownLayout->eventSuppressionButton->onClick.Invoke();
+    ASSERT_FALSE(manager->AreEventsViewable());
+
+    std::weak_ptr<TavoTimedTourneyEventInstance> shown = manager->activeEvent().std();
+    clock->Advance(TimeSpan::FromHours(25));
+    manager->AttemptToAddAndUpdateAllEventStates(Clock::current().Now(), true);
+    ASSERT_EQ(manager->focusedEvent(), nullptr) << "finished and removed at once";
+    ASSERT_FALSE(shown.expired()) << "the announcement still stands on it";
+    shownLayout->eventSuppressionButton->onClick.Invoke();
+    EXPECT_TRUE(manager->AreEventsViewable()) << "the box still reaches the manager";
+    EXPECT_FALSE(shownLayout->eventSuppressionCheckmark->activeSelf());
+
+    Destroy(&popup->node());
+    SceneManager::instance().EndOfFrame();
+    EXPECT_TRUE(shown.expired()) << "let go of with the announcement";
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
 
 // The card-game layer's toasts wait while the tournament's banner stands over the table.
