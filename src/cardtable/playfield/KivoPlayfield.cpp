@@ -179,7 +179,7 @@ void KivoPlayfield::TransitionBackground(Shared<KivoBackgroundDefinition> oldDef
     std::string fadePath;
     if (auto ui = KivoUIManager::instance())
         if (KivoLazyLoadingDefinitions* defs = ui->prefabDefs())
-            fadePath = defs->backgroundFadeMaterialPath.assetPath();
+            fadePath = KivoStringBackedAsset::ResourcesPathOf(defs->backgroundFadeMaterialPath.assetPath());
     KivoBackground* old = background();
     Shared<Material> fadeMaterial = fadePath.empty() ? nullptr : Resources::TryLoad<Material>(fadePath);
     if (!old || !old->meshRenderer || !fadeMaterial) {
@@ -200,7 +200,11 @@ void KivoPlayfield::TransitionBackground(Shared<KivoBackgroundDefinition> oldDef
     oldNode.transform().setLocalPosition(oldNode.transform().localPosition() + Vector3{0, 0, -1});
     oldNode.setName(oldNode.name() + " (Old)");
     Shared<Material> faded = Material::Copy(*fadeMaterial);
-    if (auto shared = old->meshRenderer->sharedMaterial()) faded->setMainTexture(shared->mainTexture());
+    if (auto shared = old->meshRenderer->sharedMaterial()) {
+        faded->setMainTexture(shared->mainTexture());
+        faded->setMainTextureOffset(shared->mainTextureOffset());
+        faded->setMainTextureScale(shared->mainTextureScale());
+    }
     old->meshRenderer->sharedMaterials = {faded};
 
     ChangeBackground(std::move(newDefinition));

@@ -1,3 +1,4 @@
+#include "cardtable/cards/KivoBackground.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "cardtable/playfield/KivoAspectRatioLerpedValue.h"
@@ -6,9 +7,14 @@
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "engine/base/StaticReset.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
 
 namespace {
 
@@ -216,6 +222,36 @@ TEST_F(PlayfieldTest, DeckIsBuiltAndPreparedForADeal) {
     EXPECT_EQ(card->sideShown(), KivoCard::Side::Back);
     EXPECT_FLOAT_EQ(card->transform().localPosition().x, 0);
     EXPECT_LT(card->transform().localPosition().y, -960);
+}
+
+TEST_F(PlayfieldTest, ABackgroundChangeFadesTheOldOneOutWithItsTextureMapping) {
+    auto* ui = Node::Create("UI", nullptr, &RectTransform::StaticType())->AddComponent<TestUIManager>();
+    Resources::Add<Material>("materials/BackgroundFade", Material::Create(Shader::Find("Unlit/Color")));
+    Node* bgNode = Node::Create("Background", &playfield->node());
+    auto* renderer = bgNode->AddComponent<MeshRenderer>();
+    auto table = Material::Create(Shader::Find("Unlit/Color"));
+    table->setMainTextureOffset({0.25f, 0.5f});
+    table->setMainTextureScale({2, 3});
+    renderer->sharedMaterials = {table};
+    playfield->_background = bgNode->AddComponent<KivoBackground>();
+    playfield->UpdatePlayfield();
+
+    // Without a fade material the background simply changes.
+    playfield->TransitionBackground(nullptr, nullptr, 1);
+    EXPECT_FALSE(playfield->fadeBackground);
+
+    // The path is written the way the definitions write every asset of the resources folder.
+    ui->defs->backgroundFadeMaterialPath.setAssetPath("Resources/materials/BackgroundFade.mat");
+    playfield->TransitionBackground(nullptr, nullptr, 1);
+    ASSERT_TRUE(playfield->fadeBackground);
+    EXPECT_EQ(playfield->fadeBackground.get(), bgNode->GetComponent<KivoBackground>());
+    EXPECT_NE(playfield->background(), playfield->fadeBackground.get());
+    EXPECT_EQ(bgNode->name(), "Background (Old)");
+    const Shared<Material>& faded = renderer->sharedMaterial();
+    ASSERT_TRUE(faded);
+    EXPECT_NE(faded.get(), table.get());
+    EXPECT_EQ(faded->mainTextureOffset(), (Vector2{0.25f, 0.5f}));
+    EXPECT_EQ(faded->mainTextureScale(), (Vector2{2, 3}));
 }
 
 }  // namespace
