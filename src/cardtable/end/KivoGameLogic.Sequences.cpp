@@ -353,11 +353,10 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetProgressionWinningSe
 // ---- callbacks and the end of the chain
 
 void KivoGameLogic::OnWinningSequenceEnded(const Shared<KivoIWinningSequence>& sequence) {
-    if (sequence.As<KivoWinningAnimationEmpty>()) {
+    // The empty pause is a celebration as well: it ends the banner's hold too.
+    if (sequence.As<KivoWinningAnimationBase>()) victorySequenceInstance = nullptr;
+    if (sequence.As<KivoWinningAnimationEmpty>())
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissWinAnimationCollectionPopup();
-    } else if (sequence.As<KivoWinningAnimationBase>()) {
-        victorySequenceInstance = nullptr;
-    }
 }
 
 void KivoGameLogic::OnWinningSequencesCompleted() {

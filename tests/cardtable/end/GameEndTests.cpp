@@ -321,6 +321,16 @@ TEST_F(GameEndTest, ASkippedBannerIsReportedByItsKindAndOtherStepsAreNot) {
         EXPECT_FALSE(logic->IsDoingWinningSequence()) << c.name;
     }
 }
+TEST_F(GameEndTest, TheKeptBannerIsForgottenWhenAnyCelebrationEnds) {
+    // The pause that follows a banner is a celebration too: once it ends, a later skip must not
+    // reach back to the banner.
+    logic->victorySequenceInstance = MakeShared<HeldBanner>();
+    logic->OnWinningSequenceEnded(MakeShared<KivoSequenceableAction>([](KivoSequenceableAction::Action) {}));
+    EXPECT_TRUE(logic->victorySequenceInstance);
+    logic->OnWinningSequenceEnded(MakeShared<KivoWinningAnimationEmpty>(nullptr, 4.0f));
+    EXPECT_FALSE(logic->victorySequenceInstance);
+}
+
 TEST_F(GameEndTest, TheWonEventNamesAPerfectWeekOnlyWhenThereIsOne) {
     Node::Create("streak")->AddComponent<StreakOn>();
     auto* tracked = Node::Create("tracked")->AddComponent<TrackedEndLogic>();
