@@ -363,8 +363,9 @@ void KivoAnimationCollectionMenuController::ViewWillBeShown() {
         hiddenSagaMap_->HideTemporarily();
         return;
     }
+    // The jigsaw screen is kept between showings: only one on screen is set aside.
     Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
-    if (jigsaw && jigsaw->jigsawController) {
+    if (jigsaw && jigsaw->jigsawController && jigsaw->jigsawController->isShowing) {
         hiddenJigsawScreen_ = jigsaw->jigsawController;
         hiddenJigsawScreen_->HideTemporarily();
     }

@@ -8,10 +8,15 @@
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
+#include "events/jigsaw/ui/KivoJigsawScreenController.h"
 #include "support/Testing.h"
 
 namespace {
@@ -93,4 +98,26 @@ TEST_F(CollectionScreenTest, ACollectedTileWithoutAnIconShowsItsButtonButNoPictu
     item->collectedButton->Press();
     EXPECT_EQ(tapped, item->dataObject());
     Destroy(copy);
+}
+
+TEST_F(CollectionScreenTest, TheMenuSetsAsideTheJigsawBoardOnlyWhileItIsOpen) {
+    auto* jigsaw = Node::Create("Jigsaw")->AddComponent<KivoJigsawEventsManager>();
+    auto* board = Node::Create("Pieces")->AddComponent<KivoJigsawEventProgressView>();
+    auto* screen =
+        Node::Create("Screen", nullptr, &RectTransform::StaticType())->AddComponent<KivoJigsawScreenController>();
+    screen->jigsawProgressView = board;
+    jigsaw->jigsawController = screen;
+    auto* menu = Node::Create("Menu", nullptr, &RectTransform::StaticType())
+                     ->AddComponent<KivoAnimationCollectionMenuController>();
+
+    // The screen outlives its showings: a closed one is left as it is.
+    menu->ViewWillBeShown();
+    EXPECT_FALSE(screen->isPuzzleHidden);
+
+    screen->isShowing = true;
+    menu->ViewWillBeShown();
+    EXPECT_TRUE(screen->isPuzzleHidden);
+    menu->ViewWasDismissed();
+    EXPECT_FALSE(screen->isPuzzleHidden);
+    SceneManager::instance().Reset();
 }
