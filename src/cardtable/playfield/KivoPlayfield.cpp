@@ -12,6 +12,7 @@
 #include "core/logging/KivoLogger.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
@@ -196,6 +197,11 @@ void KivoPlayfield::TransitionBackground(Shared<KivoBackgroundDefinition> oldDef
     copyNode->setName(oldNode.name());
     fadeBackground = _background;
     _background = copyNode->GetComponent<KivoBackground>();
+    // The copy draws a quad of its own: the new picture's crop must not reshape the one fading out.
+    if (KivoBackground* fresh = _background.get(); fresh && fresh->meshRenderer && fresh->meshRenderer->mesh) {
+        fresh->meshRenderer->mesh = fresh->meshRenderer->mesh->Clone();
+        fresh->meshFilter = fresh->meshRenderer->mesh;
+    }
 
     oldNode.transform().setLocalPosition(oldNode.transform().localPosition() + Vector3{0, 0, -1});
     oldNode.setName(oldNode.name() + " (Old)");

@@ -252,6 +252,12 @@ TEST_F(PlayfieldTest, ABackgroundChangeFadesTheOldOneOutWithItsTextureMapping) {
     EXPECT_NE(faded.get(), table.get());
     EXPECT_EQ(faded->mainTextureOffset(), (Vector2{0.25f, 0.5f}));
     EXPECT_EQ(faded->mainTextureScale(), (Vector2{2, 3}));
+    // The new picture is cropped on a quad of its own, not on the one fading out.
+    KivoBackground* fresh = playfield->background();
+    ASSERT_TRUE(fresh->meshRenderer);
+    EXPECT_NE(fresh->meshRenderer.get(), renderer);
+    EXPECT_NE(fresh->meshRenderer->mesh.get(), renderer->mesh.get());
+    EXPECT_EQ(fresh->meshFilter.get(), fresh->meshRenderer->mesh.get());
 }
 
 }  // namespace
