@@ -198,6 +198,27 @@ TEST_F(GardenScenario, ASignedLinkArchivesTwoPastWeeksAsCompleted) {
     EXPECT_EQ(drive("garden")["archived"], garden["archived"]);
 }
 
+// After a holiday game, whose rounds earn no cans, the garden's New deal starts a new game that earns
+// them, in place of closing the garden over the holiday game.
+TEST_F(GardenScenario, NewDealAfterAHolidayGameStartsAGameThatEarnsCans) {
+    DriveSession drive(run, {"--dormant", "events,garden,holiday", "--settings", settings.string()});
+    for (const char* command : {"wait 5", "pages", "wait 6", "holiday deal", "wait 15"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_FALSE(drive("garden")["eventDeal"]) << "the holiday game earns no cans";
+    ASSERT_TRUE(drive("show garden")["ok"]);
+    drive("wait 1");
+    ASSERT_TRUE(HasButton(drive("ui"), "New deal")) << drive("ui")["buttons"];
+    ASSERT_TRUE(drive("tap \"New deal\"")["ok"]);
+    drive("wait 10");
+    const json garden = drive("garden");
+    EXPECT_FALSE(garden["screen"]);
+    EXPECT_TRUE(garden["eventDeal"]) << "no deal followed the garden's New deal";
+    const json table = drive("table");
+    EXPECT_EQ(table["score"], json::array({0, 0})) << table;
+    EXPECT_EQ(table["phase"], "Bidding") << table;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // What the board area shows: the can counter, the flower tallies under the pots, the time left.
 struct Shown {
     bool counter, tallies, timer;

@@ -423,7 +423,12 @@ void KivoRoyalGardenEventsManager::PlayNextDealForGardenEvent() {
     if (ui) ui->DismissPlayMenu();
     if (!logic) return;
     if (!IsPlayingEventDeal()) {
-        logic->DealNewWinningGame();
+        // A game of rounds has no winning deals to hand out, and its later rounds keep the deal's own
+        // type: the deal that earns here is a new game.
+        if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic))
+            rounds->DealNewGame();
+        else
+            logic->DealNewWinningGame();
         return;
     }
     // A game of rounds is no longer in progress between two of them, yet it goes on: the garden's

@@ -34,9 +34,17 @@ class GardenGameManager : public KivoGameManagerBase {
 };
 REFLECT(GardenGameManager) {}
 
+// A table of single deals that records its winning deals too.
+class GardenDealsLogic : public EndLogic {
+    CORVANE_OBJECT(GardenDealsLogic, EndLogic)
+  public:
+    void DealNewWinningGame() override { calls.push_back("DealNewWinningGame"); }
+};
+REFLECT(GardenDealsLogic) {}
+
 // A table whose game runs over several rounds, recording which of its deals was asked for.
-class GardenRoundsLogic : public EndLogic, public TavoIGameLogic {
-    CORVANE_OBJECT(GardenRoundsLogic, EndLogic)
+class GardenRoundsLogic : public GardenDealsLogic, public TavoIGameLogic {
+    CORVANE_OBJECT(GardenRoundsLogic, GardenDealsLogic)
   public:
     bool completed = false;
     bool IsGameCompleted() const override { return completed; }
@@ -352,26 +360,34 @@ TEST_F(GardenEventTest, TheGardensDealGoesOnWithAGameOfRoundsAndANewGameOnlyOnce
     ASSERT_TRUE(Start());
     struct Case {
         const char* name;
-        bool rounds, inProgress, completed;
+        bool rounds;
+        DealType deal;
+        bool inProgress, completed;
         Calls dealt;
     } cases[] = {
-        {"between two rounds of a game that goes on", true, false, false, {"DealNextRound"}},
-        {"after the game's last round", true, false, true, {"DealNewGame"}},
-        {"during a round: back to it", true, true, false, {}},
-        {"a table of single deals", false, false, false, {"DealNextGame"}},
+        {"between two rounds of a game that goes on", true, DealType::Random, false, false, {"DealNextRound"}},
+        {"after the game's last round", true, DealType::Random, false, true, {"DealNewGame"}},
+        {"during a round: back to it", true, DealType::Random, true, false, {}},
+        {"a table of single deals", false, DealType::Random, false, false, {"DealNextGame"}},
+        // A deal that earns no cans: its game's next round would earn none either.
+        {"between two rounds of a holiday game", true, DealType::HolidayEvent, false, false, {"DealNewGame"}},
+        {"during a round of a travel game", true, DealType::TravelEvent, true, false, {"DealNewGame"}},
+        {"after a holiday game's last round", true, DealType::HolidayEvent, false, true, {"DealNewGame"}},
+        {"no deal yet", true, DealType::Invalid, false, false, {"DealNewGame"}},
+        {"single deals after a holiday deal", false, DealType::HolidayEvent, false, false, {"DealNewWinningGame"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EndLogic* table = nullptr;
+        GardenDealsLogic* table = nullptr;
         if (c.rounds) {
             auto* rounds = Node::Create("Rounds")->AddComponent<GardenRoundsLogic>();
             rounds->completed = c.completed;
             table = rounds;
         } else {
-            table = Node::Create("Deals")->AddComponent<EndLogic>();
+            table = Node::Create("Deals")->AddComponent<GardenDealsLogic>();
         }
         manager->kivoGameLogic = Ref<KivoGameLogic>(table);
-        table->player->setCurrDealBase(MakeShared<EndDeal>(DealType::Random));
+        if (c.deal != DealType::Invalid) table->player->setCurrDealBase(MakeShared<EndDeal>(c.deal));
         table->player->gameInProgress = c.inProgress;
         manager->OnDealPlayNow();
         EXPECT_EQ(table->calls, c.dealt);

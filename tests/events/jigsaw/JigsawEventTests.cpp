@@ -940,19 +940,31 @@ TEST_F(JigsawTest, TheBoardsPlayButtonReturnsToTheGameUnderWayOrDealsTheNextOne)
     }
 
     // A game of rounds goes on between two of them: the board deals its next round, and a new game
-    // only once it has ended.
+    // only once it has ended. After a deal that awards nothing, whose next round would award nothing
+    // either, it is a new game.
     auto* rounds = Node::Create("Rounds")->AddComponent<RoundsBoardLogic>();
     game->logic = rounds;
     const Ref<KivoGameLogic> kept = manager->kivoGameLogic;
     manager->kivoGameLogic = Ref<KivoGameLogic>(rounds);
-    for (bool completed : {false, true}) {
-        SCOPED_TRACE(completed ? "after the game's last round" : "between two rounds");
+    struct RoundsCase {
+        const char* name;
+        DealType deal;
+        bool inProgress, completed;
+        const char* dealt;
+    } roundsCases[] = {
+        {"between two rounds", DealType::Winning, false, false, "DealNextRound"},
+        {"after the game's last round", DealType::Winning, false, true, "DealNewGame"},
+        {"between two rounds of a travel game", DealType::TravelEvent, false, false, "DealNewGame"},
+        {"during a round of a holiday game", DealType::HolidayEvent, true, false, "DealNewGame"},
+    };
+    for (const RoundsCase& c : roundsCases) {
+        SCOPED_TRACE(c.name);
         rounds->calls.clear();
-        rounds->completed = completed;
-        rounds->StartDeal(DealType::Winning, 3);
-        rounds->player->gameInProgress = false;
+        rounds->completed = c.completed;
+        rounds->StartDeal(c.deal, 3);
+        rounds->player->gameInProgress = c.inProgress;
         manager->OnDealPlayNow();
-        EXPECT_EQ(rounds->calls, Calls{completed ? "DealNewGame" : "DealNextRound"});
+        EXPECT_EQ(rounds->calls, Calls{c.dealt});
     }
     game->logic = logic;
     manager->kivoGameLogic = kept;

@@ -174,7 +174,12 @@ void KivoJigsawEventsManager::PlayNextDealForPuzzleEvent() {
     KivoGameLogic* logic = Logic();
     if (!logic) return;
     if (!IsPlayingEventDeal()) {
-        logic->DealNewWinningGame();
+        // A game of rounds has no winning deals to hand out, and its later rounds keep the deal's own
+        // type: the deal that earns here is a new game.
+        if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic))
+            rounds->DealNewGame();
+        else
+            logic->DealNewWinningGame();
         return;
     }
     // Between two rounds a game of rounds is not in progress yet goes on: the board's deal is its
