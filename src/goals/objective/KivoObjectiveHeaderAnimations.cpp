@@ -1,5 +1,6 @@
 #include "goals/objective/KivoObjectiveHeaderAnimations.h"
 
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -211,13 +212,16 @@ Shared<KivoTweenerBase> KivoObjectiveHeaderAnimations::PlayCompletedParticles(fl
 
 namespace {
 
+Shared<KivoDealBase> CurrentDeal() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    return logic ? logic->currDealBase() : nullptr;
+}
+
 /// With the events hub, the enabled objective event manager of the current deal, which plays the
 /// header's sounds itself; none is logged as such.
 KivoIObjectiveEventManager* ObjectiveEventManagerOfCurrentDeal() {
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    KivoIEventManager* owner =
-        KivoEventsHubManager::instance()->GetEventManagerForDeal(logic ? logic->currDealBase() : nullptr);
+    KivoIEventManager* owner = KivoEventsHubManager::instance()->GetEventManagerForDeal(CurrentDeal());
     auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(owner);
     if (objective && owner->IsFeatureEnabled()) return objective;
     KivoLogger::LogError("Objective event manager not found for current deal");
@@ -261,6 +265,24 @@ Shared<KivoTweenSequenceController> KivoObjectiveHeaderAnimations::GetIntroTween
     auto sequence = MakeShared<KivoTweenSequenceController>();
     Ref<KivoBackgroundDimmer> dim(dimmer);
 
+    // The intro is its deal's. A deal taken while the last one still deals finishes that one first,
+    // which starts its intro just before the new deal replaces it: the next step of an intro whose
+    // deal is gone ends it quietly, without that deal's sounds.
+    const Shared<KivoDealBase> introDeal = CurrentDeal();
+    const bool hadDeal = introDeal != nullptr;
+    WeakShared<KivoDealBase> weakDeal(introDeal);
+    WeakShared<KivoTweenSequenceController> weakSequence(sequence);
+    auto stoppedForNewDeal = [hadDeal, weakDeal, weakSequence] {
+        if (!hadDeal) return false;
+        if (Shared<KivoDealBase> deal = weakDeal.lock(); deal && CurrentDeal() == deal) return false;
+        if (Shared<KivoTweenSequenceController> s = weakSequence.lock()) s->CancelSequence();
+        return true;
+    };
+    // Added after a step's own began handler, so the clean-up hides what that handler showed.
+    auto stopStepIfDealGone = [this, stoppedForNewDeal](const Shared<KivoTweenerBase>& step) {
+        step->onTweenBegan.Add({this, [stoppedForNewDeal] { stoppedForNewDeal(); }});
+    };
+
     const float flyDelay = f * objectiveTransitionInDelay, flyDuration = f * objectiveTransitionInDuration;
     Shared<KivoTweenerBase> flyIn;
     if (objectiveContainer) {
@@ -271,7 +293,9 @@ Shared<KivoTweenSequenceController> KivoObjectiveHeaderAnimations::GetIntroTween
     } else {
         flyIn = Wait(flyDuration, flyDelay);
     }
-    flyIn->onTweenBegan.Add({this, &KivoObjectiveHeaderAnimations::PlayObjectiveHeaderIntroInAudio});
+    flyIn->onTweenBegan.Add({this, [this, stoppedForNewDeal] {
+                                 if (!stoppedForNewDeal()) PlayObjectiveHeaderIntroInAudio();
+                             }});
 
     std::vector<Shared<KivoTweenerBase>> fades;
     if (headerType == HeaderType::Challenge && objectiveChallengeTitleTextContainer) {
@@ -291,6 +315,7 @@ Shared<KivoTweenSequenceController> KivoObjectiveHeaderAnimations::GetIntroTween
                  if (title) title->node().SetActive(false);
              }},
             KivoTweenerBase::PlayStyle::Once, objectiveChallengeTextOutCurve);
+        stopStepIfDealGone(in);
         fades = {in, out};
     }
 
@@ -307,7 +332,9 @@ Shared<KivoTweenSequenceController> KivoObjectiveHeaderAnimations::GetIntroTween
     } else {
         rise = Wait(riseDuration, riseDelay);
     }
-    rise->onTweenBegan.Add({this, &KivoObjectiveHeaderAnimations::PlayObjectiveHeaderIntroUpAudio});
+    rise->onTweenBegan.Add({this, [this, stoppedForNewDeal] {
+                                if (!stoppedForNewDeal()) PlayObjectiveHeaderIntroUpAudio();
+                            }});
     const float riseEnd = riseDelay + riseDuration;
 
     auto undim = Wait(0, riseEnd + 0.5f, {this, [dim] {
@@ -316,6 +343,8 @@ Shared<KivoTweenSequenceController> KivoObjectiveHeaderAnimations::GetIntroTween
     Shared<KivoTweenerBase> secondGleam = GetGleamPositionTweener(riseEnd);
     Shared<KivoTweenerBase> swell =
         PlayScaleUpAnimation(riseEnd + gleamAnimationDelay + gleamAnimationDuration, headerType);
+
+    for (const Shared<KivoTweenerBase>& step : {firstGleam, secondGleam, swell}) stopStepIfDealGone(step);
 
     sequence->AddTweener(flyIn);
     sequence->AddTweeners(fades);

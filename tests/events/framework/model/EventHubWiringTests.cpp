@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "TestEventType.h"
+#include "cardtable/logic/TestLogic.h"
 #include "engine/base/Clock.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "goals/objective/KivoObjectiveHeaderAnimations.h"
 #include "support/DormantFixture.h"
+#include "support/LogicGameManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoTweenSequenceController.h"
+
+REFLECT(TestLogic) {}
+REFLECT(LogicGameManager) {}
 
 namespace {
 
@@ -47,6 +55,35 @@ TEST_F(EventHubWiringTest, TheHeaderIntroSoundsAskTheHubForTheObjectiveEventOfTh
     header->PlayObjectiveHeaderIntroInAudio();
     header->PlayObjectiveHeaderIntroUpAudio();
     EXPECT_EQ(missing.count(), 2);
+}
+
+// A deal taken while the last one still deals first finishes that one, which starts its header intro
+// just before the new deal replaces it. The intro then stops at its next step: no sound is asked of
+// the new deal (which has no objective event to ask), and the header is no longer held in the intro.
+TEST_F(EventHubWiringTest, AnIntroWhoseDealIsReplacedStopsAtItsNextStepWithoutItsSounds) {
+    LayDormant("events");
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    tweens->DoFirstUpdate();
+    auto* logic = Node::Create("Logic")->AddComponent<TestLogic>();
+    Node::Create("GameManager")->AddComponent<LogicGameManager>()->logic = logic;
+    auto header = DataAsset::Create<KivoObjectiveHeaderAnimations>();
+    auto tick = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) tweens->DoUpdate({1.0f / 60, 1.0f / 60});
+    };
+    for (bool replaced : {false, true}) {
+        logic->player->setCurrDealBase(MakeDeal(KivoDealBase::Type::HolidayEvent));
+        auto intro = header->GetIntroTweenSequenceController(nullptr, 1,
+                                                             KivoObjectiveHeaderElements::ObjectiveHeaderType::Normal);
+        intro->StartSequence();
+        if (replaced) logic->player->setCurrDealBase(MakeDeal(KivoDealBase::Type::Random));
+        // Kept, the intro asks the hub for its deal's sounds (there is no holiday manager here).
+        std::optional<ExpectErrors> missing;
+        if (!replaced) missing.emplace("Objective event manager not found for current deal");
+        tick(3);
+        EXPECT_EQ(intro->isPlaying(), !replaced) << replaced;
+        if (missing) EXPECT_EQ(missing->count(), 2);
+        intro->CancelSequence();
+    }
 }
 
 }  // namespace
