@@ -20,6 +20,7 @@
 #include "game/rules/bots/CorvaneDealerWeightParameters.h"
 #include "game/rules/model/CorvaneModelActions.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
@@ -387,8 +388,24 @@ bool CorvaneGameLogic::IsOneTapDiscardOn() const {
 }
 
 void CorvaneGameLogic::ShowAltDiscardView() {
+    auto* ui = CorvaneUIManager::gameInstance();
+    if (!ui) return;
+    // A round that comes to the discard under a prompt or a menu opens the popup once the screen is
+    // clear: pushed now it would sit over what the user had opened. By then the discard may be
+    // another's, done, or in a new deal (which drops the wait).
+    if (!IsPlayingOnline() && !ui->altDiscardController && ui->IsNonDismissingViewDisplayed()) {
+        Ref<CorvaneGameLogic> self(this);
+        viewBlockedCallback.push_back([self] {
+            CorvaneModelRound* r = self ? self->round() : nullptr;
+            if (!r || !r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>() ||
+                !self->IsHumanPlayer(r->currentTurnPlayerIndex) || self->IsOneTapDiscardOn())
+                return;
+            if (auto* later = CorvaneUIManager::gameInstance()) later->ShowAltDiscardView(nullptr);
+        });
+        return;
+    }
     // The view's discard button is given its input when the user puts a card in its slot.
-    if (auto* ui = CorvaneUIManager::gameInstance()) ui->ShowAltDiscardView(nullptr);
+    ui->ShowAltDiscardView(nullptr);
 }
 
 bool CorvaneGameLogic::IsTutorialDeal() const {

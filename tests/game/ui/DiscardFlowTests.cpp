@@ -1,5 +1,6 @@
 // The dealer's discard at a real table: the user deals, orders the upcard up on their own turn, and
-// the popup that asks for the card leaves the hand touchable while any other view holds it.
+// the popup that asks for the card leaves the hand touchable while any other view holds it; a discard
+// that comes while another view is open waits for it to close.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
@@ -11,6 +12,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
@@ -29,11 +32,13 @@
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "platform/DesktopPlugins.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
@@ -51,8 +56,17 @@ class DiscardFlowTest : public ::testing::Test {
         tweens->DoFirstUpdate();
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
-        ui = root->AddComponent<TestUIManager>();
-        ui->DoFirstUpdate();
+        if (withGameUI) {
+            auto* game = root->AddComponent<CorvaneUIManager>();
+            game->wrenPrefabDefs =
+                DataAsset::Load<CorvaneLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+            gameUI = game;
+            ui = game;
+        } else {
+            auto* test = root->AddComponent<TestUIManager>();
+            test->DoFirstUpdate();
+            ui = test;
+        }
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
         SeatFourPlayers(*logic);
     }
@@ -65,6 +79,7 @@ class DiscardFlowTest : public ::testing::Test {
         timers->DoUpdate({dt, dt});
         tweens->DoUpdate({dt, dt});
         logic->DoUpdate({dt, dt});
+        if (gameUI) gameUI->KivoUIManagerBase::DoUpdate({dt, dt});
     }
     // The user deals and, last to speak in round one, orders the upcard into their own hand.
     CorvaneModelRound* DealerOrdersUp() {
@@ -84,9 +99,12 @@ class DiscardFlowTest : public ::testing::Test {
         return nullptr;
     }
 
+    // The game's own UI manager, through which the table opens its decision views itself.
+    bool withGameUI = false;
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    TestUIManager* ui = nullptr;
+    KivoUIManager* ui = nullptr;
+    CorvaneUIManager* gameUI = nullptr;
     CorvaneGameLogic* logic = nullptr;
 };
 
@@ -120,5 +138,50 @@ TEST_F(DiscardFlowTest, TheDiscardPopupLeavesTheHandTouchableAndAnyOtherViewDoes
     ASSERT_NE(other, nullptr);
     ui->ShowView(other, {}, {}, true, true, false);
     EXPECT_FALSE(logic->CanCardsBeTouchedRightNow()) << "a view over the popup holds the table";
+}
+
+class DiscardUnderAViewTest : public DiscardFlowTest {
+  protected:
+    DiscardUnderAViewTest() { withGameUI = true; }
+};
+
+// A seat before the user orders the upcard up while the user has a prompt open (the play menu's
+// forfeit question, say): the round comes to the user's discard behind it, and the popup for it
+// must not land on top of the prompt.
+TEST_F(DiscardUnderAViewTest, ADiscardReachedUnderAPromptOpensItsPopupOnlyOnceThePromptHasGone) {
+    // In this deal the seat after the user orders the upcard up.
+    auto deal = CorvaneDeal::CreateRandomDeal(606, CorvaneDeal::BotsDifficulty::Normal);
+    deal->dealerIndex = 0;
+    logic->DealGame(deal, false);
+    // The dealer token's landing goes on with the deal; this table has no seats to land it on.
+    if (!logic->IntroAnimationFinished) logic->ContinueDeal();
+    KivoMessageBoxController* prompt = nullptr;
+    CorvaneModelRound* r = nullptr;
+    for (int i = 0; i < 4000 && !prompt; ++i) {
+        r = logic->round();
+        ASSERT_FALSE(gameUI->biddingController) << "the user was asked to bid: the deal no longer fits";
+        // Ordered up and on its way to the dealer's discard: the prompt opens now.
+        if (r && r->IsTrumpSuitEstablished() && !r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>()) {
+            prompt = ui->InstantiateMultiLayoutUI<KivoMessageBoxController>("ui/views/MessageBox");
+            ASSERT_NE(prompt, nullptr);
+            ui->ShowView(prompt, {}, {}, true, true, false);
+        }
+        Frame();
+    }
+    ASSERT_NE(prompt, nullptr) << "no computer player ordered the upcard up";
+    auto* gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    for (int i = 0; i < 200 && !r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>(); ++i) Frame();
+    ASSERT_TRUE(r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>());
+    ASSERT_EQ(r->currentTurnPlayerIndex, 0);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(ui->GetTopDisplayedView(), prompt) << "the discard popup came up over the prompt";
+    EXPECT_FALSE(gameUI->altDiscardController);
+
+    ui->DismissView(prompt, {}, {}, true, true, true);
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_TRUE(gameUI->altDiscardController) << "the discard still waits on the user";
+    EXPECT_EQ(ui->GetTopDisplayedView(), gameUI->altDiscardController.get());
+    EXPECT_TRUE(logic->CanCardsBeTouchedRightNow());
 }
 }  // namespace
