@@ -21,6 +21,7 @@
 using nlohmann::json;
 using scenario::DriveSession;
 using scenario::HasButton;
+using scenario::HasText;
 using scenario::HasView;
 
 namespace {
@@ -199,12 +200,14 @@ TEST_F(GardenScenario, ASignedLinkArchivesTwoPastWeeksAsCompleted) {
 }
 
 // After a holiday game, whose rounds earn no cans, the garden's New deal starts a new game that earns
-// them, in place of closing the garden over the holiday game.
+// them, in place of closing the garden over the holiday game, and the header drops the holiday's objective.
 TEST_F(GardenScenario, NewDealAfterAHolidayGameStartsAGameThatEarnsCans) {
+    constexpr const char* kHolidayObjective = "Finish a round";
     DriveSession drive(run, {"--dormant", "events,garden,holiday", "--settings", settings.string()});
     for (const char* command : {"wait 5", "pages", "wait 6", "holiday deal", "wait 15"})
         ASSERT_TRUE(drive(command)["ok"]) << command;
     ASSERT_FALSE(drive("garden")["eventDeal"]) << "the holiday game earns no cans";
+    ASSERT_TRUE(HasText(drive("ui"), kHolidayObjective));
     ASSERT_TRUE(drive("show garden")["ok"]);
     drive("wait 1");
     ASSERT_TRUE(HasButton(drive("ui"), "New deal")) << drive("ui")["buttons"];
@@ -216,6 +219,7 @@ TEST_F(GardenScenario, NewDealAfterAHolidayGameStartsAGameThatEarnsCans) {
     const json table = drive("table");
     EXPECT_EQ(table["score"], json::array({0, 0})) << table;
     EXPECT_EQ(table["phase"], "Bidding") << table;
+    EXPECT_FALSE(HasText(drive("ui"), kHolidayObjective)) << "the new game's header kept the holiday's objective";
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 

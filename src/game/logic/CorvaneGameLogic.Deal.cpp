@@ -201,7 +201,12 @@ void CorvaneGameLogic::PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) {
     SetHeaderButtonsInteractable(false);
     SetToolbarButtonsInteractable({KivoToolbarButtons::Hint, KivoToolbarButtons::Settings}, false);
     RefreshUndoButton();
-    if (auto ui = KivoUIManager::instance()) ui->ShowDealBasedToolbarButtons();
+    if (auto ui = KivoUIManager::instance()) {
+        ui->ShowDealBasedToolbarButtons();
+        // The header chose its content for the deal being replaced; a plain deal dealt over an event's
+        // would keep that event's objective.
+        ui->ShowDealBasedHeaderContent();
+    }
 }
 
 void CorvaneGameLogic::PreparePlayfieldForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
