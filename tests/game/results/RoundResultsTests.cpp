@@ -273,7 +273,9 @@ TEST_F(RoundResultsTest, TheCallToActionIsHeardOnceWhenTheCountEnds) {
     CorvaneRoundResultsElement* e = view->currentlyDisplayedElement();
     auto onDone = [view](bool c, bool u) { view->OnRoundResultsAnimationCompleted(c, u); };
 
-    e->PerformRoundResultsTweenSequence(CorvaneRoundResultsAnimationParameters{}, onDone);
+    // The sequence's steps read the parameters until they end, as the game's own live for the run.
+    const CorvaneRoundResultsAnimationParameters params{};
+    e->PerformRoundResultsTweenSequence(params, onDone);
     for (int i = 0; i < 300; ++i) Step();
     EXPECT_EQ(heard(), 1u);
     view->ForEachLayout([](CorvaneRoundResultsElement& layout) {
@@ -281,7 +283,7 @@ TEST_F(RoundResultsTest, TheCallToActionIsHeardOnceWhenTheCountEnds) {
     });
 
     audio->hookRequests.clear();
-    e->PerformRoundResultsTweenSequence(CorvaneRoundResultsAnimationParameters{}, onDone);
+    e->PerformRoundResultsTweenSequence(params, onDone);
     Step(0.6f);
     e->OnSkipButtonPressed();
     EXPECT_EQ(heard(), 1u);
