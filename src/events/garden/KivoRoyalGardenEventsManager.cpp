@@ -3,8 +3,8 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/logic/KivoEventNextDeal.h"
 #include "cardtable/logic/KivoGameLogic.h"
-#include "cardtable/logic/TavoIGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -422,25 +422,7 @@ void KivoRoyalGardenEventsManager::PlayNextDealForGardenEvent() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui) ui->DismissPlayMenu();
     if (!logic) return;
-    if (!IsPlayingEventDeal()) {
-        // A game of rounds has no winning deals to hand out, and its later rounds keep the deal's own
-        // type: the deal that earns here is a new game.
-        if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic))
-            rounds->DealNewGame();
-        else
-            logic->DealNewWinningGame();
-        return;
-    }
-    // A game of rounds is no longer in progress between two of them, yet it goes on: the garden's
-    // deal is its next round, and a new game only once it has ended.
-    if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic)) {
-        if (rounds->IsGameCompleted())
-            rounds->DealNewGame();
-        else
-            rounds->DealNextRound();
-        return;
-    }
-    logic->DealNextGame();
+    DealEventsNextDeal(*logic, IsPlayingEventDeal());
 }
 
 void KivoRoyalGardenEventsManager::OnFlowerPotTapped(int32_t tierIndex) {

@@ -5,8 +5,8 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsKeys.h"
+#include "cardtable/logic/KivoEventNextDeal.h"
 #include "cardtable/logic/KivoGameLogic.h"
-#include "cardtable/logic/TavoIGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/render/Camera.h"
@@ -173,25 +173,7 @@ void KivoJigsawEventsManager::PlayNextDealForPuzzleEvent() {
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissPlayMenu();
     KivoGameLogic* logic = Logic();
     if (!logic) return;
-    if (!IsPlayingEventDeal()) {
-        // A game of rounds has no winning deals to hand out, and its later rounds keep the deal's own
-        // type: the deal that earns here is a new game.
-        if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic))
-            rounds->DealNewGame();
-        else
-            logic->DealNewWinningGame();
-        return;
-    }
-    // Between two rounds a game of rounds is not in progress yet goes on: the board's deal is its
-    // next round, and a new game only once it has ended.
-    if (auto* rounds = dynamic_cast<TavoIGameLogic*>(logic)) {
-        if (rounds->IsGameCompleted())
-            rounds->DealNewGame();
-        else
-            rounds->DealNextRound();
-        return;
-    }
-    logic->DealNextGame();
+    DealEventsNextDeal(*logic, IsPlayingEventDeal());
 }
 
 std::string KivoJigsawEventsManager::GetPuzzleUIPlayButtonText() const {
