@@ -16,7 +16,8 @@ TavoLeaguesRulesetManager* Rulesets() {
 void TavoGameLogicState::PrepareForNewDeal(Shared<KivoDealBase> deal, bool isReplay) {
     KivoGameLogicState::PrepareForNewDeal(std::move(deal), isReplay);
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
-    if (leagues && leagues->isRulesetCapabilityEnabled() &&
+    // A game keeps the ruleset it started with: the next deals of the same game do not re-pick it.
+    if (leagues && leagues->isRulesetCapabilityEnabled() && !activeRuleset &&
         leagues->rulesetManager->DoesDealSupportRulesets(_currDealBase.get()))
         activeRuleset = leagues->rulesetManager->GetSelectedRuleset(false);
 }

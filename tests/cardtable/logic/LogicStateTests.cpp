@@ -3,11 +3,19 @@
 
 #include "support/Testing.h"
 
+#include "../../leagues/LadderFixture.h"
 #include "TestLogic.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Culture.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Resources.h"
+#include "game/logic/CorvaneDeal.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/rulesets/TavoLeaguesRulesetConfiguration.h"
+#include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 
 namespace {
 
@@ -102,6 +110,64 @@ TEST(LogicState, SavedKeysRoundTripAndDefaultWhenMissing) {
     EXPECT_FLOAT_EQ(fresh.gameplayTime(), 0.0f);
     EXPECT_EQ(fresh.previousDealDescription, "");
     EXPECT_FALSE(fresh.activeRuleset);
+}
+
+}  // namespace
+
+namespace {
+
+// The league ruleset a game starts with is its own until the game ends: choosing another one
+// between rounds (or while the game is suspended) applies to the next game only.
+class LogicStateRulesetTest : public LadderTest {
+  protected:
+    void SetUp() override {
+        LadderTest::SetUp();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Node* n = Node::Create("Leagues");
+        n->SetActive(false);
+        ladder = n->AddComponent<CorvaneLeaguesManager>();
+        ladder->rulesetConfiguration =
+            DataAsset::Load<TavoLeaguesRulesetConfiguration>("data/leagues/rulesets/RulesetConfiguration");
+        ladder->leaguesConfiguration = DataAsset::Load<TavoLeaguesConfiguration>("data/leagues/LeaguesConfiguration");
+        n->SetActive(true);
+        ladder->LoadMyData(store);
+        ladder->rulesetManager->firebaseAppSupportsRulesets = true;
+        ladder->rulesetManager->AssignDefaultSelectedRulesetIfNeeded();
+    }
+    void TearDown() override {
+        DestroyImmediate(&ladder->node());
+        LadderTest::TearDown();
+    }
+    Shared<CorvaneDeal> LeagueDeal() {
+        auto deal = MakeShared<CorvaneDeal>();
+        deal->type = Type::Random;
+        deal->isLeaguesDeal = true;
+        return deal;
+    }
+};
+
+TEST_F(LogicStateRulesetTest, AGameKeepsTheRulesetItStartedWith) {
+    TavoLeaguesRulesetManager& rulesets = *ladder->rulesetManager;
+    ASSERT_TRUE(ladder->isRulesetCapabilityEnabled());
+    auto classic = rulesets.GetRulesetDefinitionById("classic");
+    auto quick = rulesets.GetRulesetDefinitionById("quick");
+    ASSERT_TRUE(classic && quick);
+    rulesets.selectedRuleset = classic;
+
+    TavoGameLogicState state;
+    state.PrepareForNewDeal(MakeShared<CorvaneDeal>(), false);  // not a league deal: no ruleset
+    EXPECT_FALSE(state.activeRuleset);
+    state.PrepareForNewDeal(LeagueDeal(), false);
+    EXPECT_EQ(state.activeRuleset, classic);
+
+    rulesets.selectedRuleset = quick;  // chosen between two rounds of the same game
+    state.PrepareForNewDeal(LeagueDeal(), false);
+    EXPECT_EQ(state.activeRuleset, classic);
+
+    state.ResetForNewGame();
+    state.PrepareForNewDeal(LeagueDeal(), false);
+    EXPECT_EQ(state.activeRuleset, quick);
 }
 
 }  // namespace
