@@ -1,5 +1,7 @@
 #include "ads/KivoAdManager.h"
 
+#include <atomic>
+
 #include "ads/library/AdControl.h"
 #include "ads/rewarded/KivoIAdEventParams.h"
 #include "ads/rewarded/KivoRewardedAdEventHandler.h"
@@ -22,6 +24,9 @@ struct KivoAdManager::RewardedRequest {
     AdControlEvent::Handler rewardHandler;
     AdControlEvent::Handler clickHandler;
     Shared<AdControl> subscribedTo;
+    /// Set on the library's thread by the first result: the handlers leave only on the main
+    /// thread, so a second report may still reach them and must neither pay nor count.
+    std::atomic<bool> resultTaken{false};
 };
 
 namespace {
@@ -281,6 +286,7 @@ void KivoAdManager::UnsubscribeRewardedRequest() {
 }
 
 void KivoAdManager::OnRewardedVideoResult(const std::shared_ptr<RewardedRequest>& request, const AdEventArgs& args) {
+    if (request->resultTaken.exchange(true)) return;
     const auto* reward = dynamic_cast<const AdRewardEventArgs*>(&args);
     std::shared_ptr<AdRewardEventArgs> kept = reward ? std::make_shared<AdRewardEventArgs>(*reward) : nullptr;
     KivoThreadManager::ExecuteOnMainThread([life = lifeToken(), this, request, kept] {
@@ -306,6 +312,7 @@ void KivoAdManager::OnRewardedVideoResult(const std::shared_ptr<RewardedRequest>
 }
 
 void KivoAdManager::OnRewardedVideoClicked(const std::shared_ptr<RewardedRequest>& request, const AdEventArgs& args) {
+    if (request->resultTaken) return;
     const auto* click = dynamic_cast<const AdClickEventArgs*>(&args);
     std::shared_ptr<AdClickEventArgs> kept = click ? std::make_shared<AdClickEventArgs>(*click) : nullptr;
     KivoThreadManager::ExecuteOnMainThread([life = lifeToken(), this, request, kept] {

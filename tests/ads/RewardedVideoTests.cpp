@@ -5,6 +5,8 @@
 #include "ads/rewarded/KivoIAdEventParams.h"
 #include "platform/DesktopAdControl.h"
 
+#include <thread>
+
 namespace {
 
 class RewardedVideoTest : public AdsTest {
@@ -101,6 +103,23 @@ TEST_F(ScriptedRewardedTest, AResultThatNeverCameCannotPayTheNextRequest) {
     Frame();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+TEST_F(ScriptedRewardedTest, AResultReportedTwiceBeforeItIsHandledPaysOnce) {
+    library.answers["displayRewardedAdWithTierName"] = JavaValue(true);
+    int paid = 0;
+    ASSERT_TRUE(Request(paid));
+    // All three come on the library's thread before the main thread takes the first.
+    std::thread([this] {
+        library.Report("adRewarded", {int32_t(0)});
+        library.Report("adRewarded", {int32_t(0)});
+        library.Report("adClick", {"Source", "Net", "Placement"});
+    }).join();
+    Frame();
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(ads->rvsWatchedInCurrentSession, 1);
+    EXPECT_EQ(Events("treasuredata", "RVRewarded").size(), 1u);
+    EXPECT_TRUE(Events("treasuredata", "RVClicked").empty());
 }
 
 TEST_F(ScriptedRewardedTest, NoVideoFromAnyTierOrTheBuiltInOneIsAFailureNamingTheTiers) {
