@@ -187,7 +187,7 @@ void KivoAdManager::OnAdNoLongerShowing() {
 bool KivoAdManager::IsRetryAfterPriorIncompleteAd() const {
     if (!isShowingAd) return false;
     double seconds = (KivoDateTime::UtcNow() - lastTimeAdShown).totalSeconds();
-    return static_cast<int64_t>(seconds) > loadingScreenMaxDurationSeconds;
+    return seconds > loadingScreenMaxDurationSeconds;
 }
 
 bool KivoAdManager::IsAdDisplayOrRewardProcessing() const {

@@ -54,7 +54,11 @@ TEST_F(AdManagerTest, ASecondRequestWhileAnAdShowsFailsUntilTheFirstIsStale) {
     EXPECT_EQ(noAd, 1);
     EXPECT_EQ(library.Count("displayAd"), 0);
     EXPECT_TRUE(ads->ShouldIgnoreInputBelowAd());
-    clock_->AdvanceSeconds(8);
+    // Touches stay blocked for the window and a retry is allowed once it is past: the two meet.
+    clock_->AdvanceSeconds(6.9);
+    EXPECT_FALSE(ads->IsRetryAfterPriorIncompleteAd());
+    EXPECT_TRUE(ads->ShouldIgnoreInputBelowAd());
+    clock_->AdvanceSeconds(0.6);
     EXPECT_TRUE(ads->IsRetryAfterPriorIncompleteAd());
     EXPECT_FALSE(ads->ShouldIgnoreInputBelowAd());
     // The first touch after the window ends the ad whose end never came.
