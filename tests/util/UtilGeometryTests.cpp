@@ -18,11 +18,15 @@ TEST(UtilQuads, SizeAndTextureCoordinates) {
     std::vector<Vector2> uvs{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     EXPECT_EQ(mesh->uv(0), uvs);
     EXPECT_EQ(mesh->GetIndices(0), (std::vector<uint32_t>{0, 1, 2, 3, 2, 1}));
+    std::vector<Vector3> normals(4, Vector3{0, 0, -1});
+    EXPECT_EQ(mesh->normals(), normals);
     ExpectError("Unsupported uvIndex supplied to SetQuadMeshUVs(): 1");
     KivoUtil::SetQuadMeshUVs(*mesh, {0, 0, 1, 1}, 1);
     KivoUtil::SetMeshVertexColors(*mesh, Color::red());
     EXPECT_EQ(mesh->colors().size(), 4u);
-    EXPECT_EQ(KivoUtil::DuplicateMesh(*mesh)->vertices(), expected);
+    Shared<Mesh> copy = KivoUtil::DuplicateMesh(*mesh);
+    EXPECT_EQ(copy->vertices(), expected);
+    EXPECT_EQ(copy->normals(), normals);
 }
 
 TEST(UtilRects, UnionDistanceAndRanges) {

@@ -19,7 +19,7 @@ void KivoUtil::CreateSimpleQuadMesh(Mesh& mesh, float width, float height, const
     SetQuadMeshSize(mesh, width, height);
     SetQuadMeshUVs(mesh, uvRect, 0);
     mesh.setTriangles(QUAD_TRIANGLES);
-    // The engine's meshes carry no normals: the quads are lit by nothing.
+    mesh.setNormals(QUAD_NORMALS);
 }
 
 void KivoUtil::SetQuadMeshSize(Mesh& mesh, float width, float height) {
