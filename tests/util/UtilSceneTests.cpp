@@ -111,6 +111,27 @@ TEST_F(SceneTest, PathsActivationLayersAndChildOrder) {
     EXPECT_EQ(Names(*odd), "CBA");
 }
 
+TEST_F(SceneTest, SceneObjectListsHoldEveryActiveObject) {
+    Node* a = Node::Create("A");
+    Node* b = Node::Create("B", a);
+    Node* c = Node::Create("C", a);
+    Node::Create("D", c);
+    c->SetActive(false);
+    Node* e = Node::Create("E");
+    Node::Create("F", e);
+    e->SetActive(false);
+    auto names = [](const std::vector<Ref<Node>>& nodes) {
+        std::string out;
+        for (const Ref<Node>& n : nodes) out += n->name();
+        return out;
+    };
+    EXPECT_EQ(names(KivoUtil::GetAllRootSceneObjectsInScene()), "CanvasAB");
+    // Each found object brings its whole subtree, inactive ones included, so B comes twice.
+    EXPECT_EQ(names(KivoUtil::GetAllSceneObjectsInScene()), "CanvasABCDB");
+    b->SetActive(false);
+    EXPECT_EQ(names(KivoUtil::GetAllRootSceneObjectsInScene()), "CanvasA");
+}
+
 TEST_F(SceneTest, FadesWithoutDurationHappenAtOnce) {
     auto* group = canvasNode->AddComponent<CanvasGroup>();
     int done = 0;

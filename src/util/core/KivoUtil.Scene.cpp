@@ -20,6 +20,13 @@ void AddTree(Node& node, std::vector<Ref<Node>>& out) {
     for (Node* child : node.children()) AddTree(*child, out);
 }
 
+// Below an inactive object nothing is active in the hierarchy.
+void AddActiveTree(Node& node, std::vector<Ref<Node>>& out) {
+    if (!node.activeInHierarchy()) return;
+    out.emplace_back(&node);
+    for (Node* child : node.children()) AddActiveTree(*child, out);
+}
+
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw IOException("Could not open " + path + " for writing");
@@ -33,8 +40,7 @@ std::vector<Ref<Node>> KivoUtil::GetAllRootSceneObjectsInScene() {
     std::vector<Ref<Node>> out;
     SceneManager& scenes = SceneManager::instance();
     for (size_t i = 0; i < scenes.sceneCount(); ++i)
-        for (Node* root : scenes.GetSceneAt(i).rootNodes())
-            if (root->activeInHierarchy()) out.emplace_back(root);
+        for (Node* root : scenes.GetSceneAt(i).rootNodes()) AddActiveTree(*root, out);
     return out;
 }
 

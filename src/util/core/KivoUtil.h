@@ -372,7 +372,10 @@ class KivoUtil {
 
     enum class KivoImageFormats { JPG = 0, PNG = 1, EXR = 2 };
 
+    /// Every active object of the loaded scenes (children too, despite the name), in hierarchy order.
     static std::vector<Ref<Node>> GetAllRootSceneObjectsInScene();
+    /// Each of those with its whole subtree, inactive objects included: an object below another
+    /// found one comes more than once.
     static std::vector<Ref<Node>> GetAllSceneObjectsInScene();
     static std::string GetFullPath(const Transform* transform);
     /// Written in front of what the builder holds.
