@@ -1,5 +1,7 @@
 #include "goals/model/KivoStarterGoals.h"
 
+#include <algorithm>
+
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
@@ -135,8 +137,10 @@ void KivoStarterGoalsController::SaveMyData(KivoIStorageWriter& writer) {
 }
 
 void KivoStarterGoalsController::LoadMyData(KivoIStorageReader& reader) {
-    nextEasyGoal = reader.GetInt("NextEasyGoalIndex", 0);
-    nextMediumGoal = reader.GetInt("NextMediumGoalIndex", 0);
-    nextHardGoal = reader.GetInt("NextHardGoalIndex", 0);
-    nextExtraGoal = reader.GetInt("NextExtraGoalIndex", 0);
+    // The indexes only grow from 0: a negative one is damage, and would index before a list's start.
+    auto index = [&reader](const char* key) { return std::max(0, reader.GetInt(key, 0)); };
+    nextEasyGoal = index("NextEasyGoalIndex");
+    nextMediumGoal = index("NextMediumGoalIndex");
+    nextHardGoal = index("NextHardGoalIndex");
+    nextExtraGoal = index("NextExtraGoalIndex");
 }

@@ -272,6 +272,15 @@ TEST_F(GoalModelTest, StarterListsHandOutInOrderEachBoundedByItsOwnLength) {
               (std::vector<int>{3, 1, 3}));
     loaded.ResetNextGoalIndexes();
     EXPECT_TRUE(loaded.HasAnyRemainingGoals());
+
+    // A damaged save with negative indexes starts the lists over rather than read before their start.
+    store.SetInt("S.NextEasyGoalIndex", -1);
+    store.SetInt("S.NextExtraGoalIndex", -3);
+    starters->extraGoals = {Goal("x1", 31, Difficulty::Hard, {})};
+    KivoStarterGoalsController damaged(starters);
+    store.LoadMyDataWithPrefix(damaged, "S.");
+    EXPECT_EQ(damaged.GetNextGoal(Difficulty::Easy)->name(), "e1");
+    EXPECT_EQ(damaged.GetNextExtraGoal()->name(), "x1");
 }
 
 TEST_F(GoalModelTest, PlatformAchievementsFoldProgressIntoTheirAchievedFlag) {
