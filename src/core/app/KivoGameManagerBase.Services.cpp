@@ -304,12 +304,18 @@ void KivoGameManagerBase::AuthenticateUserIfScheduled(bool authenticateFromLaunc
             argDelay, {this, [this, authenticateFromLaunch](KivoTimerBase&) {
                            Ref<KivoSocialManager> manager = KivoSocialManager::instance();
                            if (!manager) return;
+                           // Only the launch sign-in reports back: a later one must not stand in for it
+                           // at the data-rights manager.
+                           if (!authenticateFromLaunch) {
+                               manager->AuthenticateUser(std::function<void(bool)>(), false);
+                               return;
+                           }
                            std::weak_ptr<LifeToken> life = lifeToken();
                            manager->AuthenticateUser(std::function<void(bool)>([this, life](bool ok) {
                                                          auto token = life.lock();
                                                          if (token && token->alive) OnSilentLaunchAuthentication(ok);
                                                      }),
-                                                     authenticateFromLaunch);
+                                                     true);
                        }});
         return;
     }

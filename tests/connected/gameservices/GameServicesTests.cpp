@@ -10,7 +10,10 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "game/social/CorvaneSocialManager.h"
 #include "platform/DesktopGameServices.h"
+#include "support/SettingsGameManager.h"
 #include "util/core/KivoUtil.h"
+
+REFLECT(SettingsGameManager) {}
 
 namespace {
 
@@ -152,6 +155,26 @@ TEST_F(GameServicesTest, ProgressPushedAtSignInCompletesAndIsCountedLikeAnyRepor
         EXPECT_TRUE(social->IsAchievementCompleted(id)) << id;
     }
     EXPECT_EQ(Events("treasuredata", "Achievement earned").size(), 2u);
+}
+
+TEST_F(GameServicesTest, AScheduledSignInWaitsItsDelayAndOnlyTheLaunchOneSignsInSilentlyWithItsAnswer) {
+    auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+    game->doSystemsNeedToBeChecked = false;  // its own frames stay out of the way
+    for (bool fromLaunch : {false, true}) {
+        SCOPED_TRACE(fromLaunch ? "from launch" : "later");
+        CorvaneSocialManager* social = StartSwitchedOn();
+        game->ScheduleUserAuthentication();
+        game->AuthenticateUserIfScheduled(fromLaunch, 0.5f);
+        EXPECT_FALSE(game->userAuthenticationScheduled);
+        Run(0.4f);
+        EXPECT_FALSE(social->IsInitialized()) << "the sign-in waits for its delay";
+        Run(0.3f);
+        EXPECT_TRUE(social->isAuthenticated());
+        // Only a sign-in with an answer to give initialises the manager.
+        EXPECT_EQ(social->IsInitialized(), fromLaunch);
+        Destroy(&social->node());
+        Frame();
+    }
 }
 
 }  // namespace
