@@ -6,6 +6,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/base/Utf8.h"
 #include "engine/scene/Node.h"
+#include "engine/text/TextMesh.h"
 #include "engine/ui/Label.h"
 #include "util/localization/LocString.h"
 
@@ -108,6 +109,13 @@ Label* LocalizeText::FindTarget() {
     return label;
 }
 
+TextMesh* LocalizeText::FindWorldTarget() {
+    if (worldText_) return worldText_.get();
+    TextMesh* mesh = node().GetComponent<TextMesh>();
+    if (mesh) worldText_ = Ref<TextMesh>(mesh);
+    return mesh;
+}
+
 namespace {
 int32_t FirstSet(LocKey::Kivo k, LocKey::Tavo t, LocKey::Game g) {
     if (k != LocKey::Kivo::INVALID_KEY) return int32_t(k);
@@ -118,7 +126,9 @@ int32_t FirstSet(LocKey::Kivo k, LocKey::Tavo t, LocKey::Game g) {
 
 void LocalizeText::ApplyLocalizationChange() {
     Label* label = FindTarget();
-    if (!label) {
+    // A node without a UI label may carry its text in the world.
+    TextMesh* mesh = label ? nullptr : FindWorldTarget();
+    if (!label && !mesh) {
         Log::Warning("LocalizeText on " + node().name() + " has no label to write to");
         return;
     }
@@ -137,19 +147,22 @@ void LocalizeText::ApplyLocalizationChange() {
         text = alwaysUseEnglish ? KivoLocalization::GetEnglishStringById(id)
                                 : KivoLocalization::GetTranslatedValueById(id);
     }
-    WriteText(*label, std::move(text));
+    if (label)
+        label->setText(WithModifiers(label->text(), std::move(text)));
+    else
+        mesh->setText(WithModifiers(mesh->text(), std::move(text)));
 }
 
-void LocalizeText::WriteText(Label& label, std::string text) {
+std::string LocalizeText::WithModifiers(const std::string& shownText, std::string text) {
     if (text.find(SIZE_TAG) != std::string::npos) {
-        if (!origSizeTagsCollected) CollectSizeTags(label.text());
+        if (!origSizeTagsCollected) CollectSizeTags(shownText);
         text = ApplySizeTags(text);
     }
     if (stringMod == StringModification::ToUpper)
         text = Utf8::ToUpper(text);
     else if (stringMod == StringModification::ToLower)
         text = Utf8::ToLower(text);
-    label.setText(text);
+    return text;
 }
 
 void LocalizeText::CollectSizeTags(const std::string& authorText) {
@@ -178,7 +191,10 @@ std::string LocalizeText::ApplySizeTags(const std::string& text) const {
 
 void LocalizeText::OnLanguageWillChange() {
     if (isSetInCode) return;
-    if (Label* label = FindTarget()) label->setText("");
+    if (Label* label = FindTarget())
+        label->setText("");
+    else if (TextMesh* mesh = FindWorldTarget())
+        mesh->setText("");
 }
 
 void LocalizeText::OnLanguageChanged() { ApplyLocalizationChange(); }

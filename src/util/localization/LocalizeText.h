@@ -11,6 +11,7 @@
 #include "util/localization/LocKey.h"
 
 class Label;
+class TextMesh;
 class LocString;
 
 enum class StringModification { None = 0, ToUpper = 1, ToLower = 2 };
@@ -67,9 +68,14 @@ class LocalizeText : public Behaviour {
     void OnLanguageWillChange();
     void OnLanguageChanged();
     Label* FindTarget();
-    void WriteText(Label& label, std::string text);
+    /// The text in the world, for a node without a UI label.
+    TextMesh* FindWorldTarget();
+    /// The text with the author's size tags and the case change, given what the target shows now.
+    std::string WithModifiers(const std::string& shownText, std::string text);
     void CollectSizeTags(const std::string& authorText);
     std::string ApplySizeTags(const std::string& text) const;
+
+    Ref<TextMesh> worldText_;
 };
 
 /// One row of the translation sheet, as an import tool reads it.

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextMesh.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "support/Testing.h"
@@ -302,6 +303,19 @@ TEST_F(LocalizationTest, LabelsKeepTheAuthorsSizesAndOverrides) {
     ExpectErrors twice("Trying to add a translation for EN to the 'CLOSE' key when one already exists.");
     row.AddLanguageValue("EN", "Shut");
     EXPECT_EQ(row.LanguageTranslations().at("EN"), "Close");
+}
+
+// A node without a UI label takes its text in the world.
+TEST_F(LocalizationTest, ANodeWithoutALabelWritesItsWorldText) {
+    Node* node = Node::Create("Sign", nullptr);
+    TextMesh* mesh = node->AddComponent<TextMesh>();
+    mesh->setText("<size=80>old</size>");
+    auto* loc = node->AddComponent<LocalizeText>();
+    loc->setKeyText("Kivo.CLOSE");
+    loc->ApplyLocalizationChange();
+    EXPECT_EQ(mesh->text(), "Close");
+    loc->SetOverrideId(LocKey::Game(int32_t(0x1593C612)), {int64_t(3)});
+    EXPECT_EQ(mesh->text(), "By value 3");
 }
 
 TEST_F(LocalizationTest, ADroppedInTableNeedsItsEnglishOriginals) {
