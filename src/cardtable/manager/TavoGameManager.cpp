@@ -27,6 +27,7 @@
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "online/TavoOnlineGameManager.h"
+#include "online/TavoOnlineGameServiceDataManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
@@ -241,7 +242,11 @@ void TavoGameManager::HandleAdParamsReady() {
 
 void TavoGameManager::UpdateFabricKeyValues() {
     KivoGameManagerBase::UpdateFabricKeyValues();
-    // Online play is never enabled in this game, so its crash-reporter values are never refreshed.
+    if (!TavoOnlineGameManager::IsOnlineEnabled()) return;
+    Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
+    if (!online || !online->serviceDataManager) return;
+    online->serviceDataManager->UpdateGameInfoForCS();
+    online->serviceDataManager->UpdateFabricKeyValues();
 }
 
 void TavoGameManager::ReloadAvatarAssetsFromStyleSwap(bool useModernStyle) {

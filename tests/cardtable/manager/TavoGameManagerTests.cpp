@@ -14,6 +14,10 @@
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
+#include "online/TavoOnlineGameManager.h"
+#include "online/TavoOnlineGameServiceDataManager.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "ui/views/KivoLoadingIndicator.h"
 
 namespace {
 
@@ -153,4 +157,36 @@ TEST_F(TavoManagerTest, EveryFrameUpdatesEachUpdatingSubManagerOnceAsTheListChan
     EXPECT_EQ(first->frames, 3);
     EXPECT_EQ(later->frames, 2);
     EXPECT_EQ(replacement->frames, 1);
+}
+
+namespace {
+/// Online play that never reaches a server.
+class KeyedOnline : public TavoOnlineGameManager {
+    CORVANE_OBJECT(KeyedOnline, TavoOnlineGameManager)
+  public:
+    void OnCancelOnlineMatchmakingAttempts() override {}
+    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
+                          std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
+};
+}  // namespace
+
+REFLECT(KeyedOnline) {}
+
+TEST_F(TavoManagerTest, TheCrashReportersKeysNameTheOnlineIdsWhileOnlinePlayIsOn) {
+    manager->UpdateFabricKeyValues();
+    EXPECT_FALSE(KivoFirebaseCrashlyticsHandler::pendingCustomKVPs().ContainsKey("OnlineGame_PlayerEntityID"));
+
+    Node* node = Node::Create("Online");
+    node->SetActive(false);
+    auto* online = node->AddComponent<KeyedOnline>();
+    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    node->SetActive(true);
+    ASSERT_TRUE(TavoOnlineGameManager::IsOnlineEnabled());
+    online->serviceDataManager->previousEntityId = "entity-7";
+    manager->UpdateFabricKeyValues();
+    const auto& keys = KivoFirebaseCrashlyticsHandler::pendingCustomKVPs();
+    ASSERT_TRUE(keys.ContainsKey("OnlineGame_PlayerEntityID"));
+    EXPECT_EQ(keys.Get("OnlineGame_PlayerEntityID"), "entity-7");
+    EXPECT_EQ(keys.Get("OnlineGame_CURRENT_GAME_INFO"), "None");  // no game being played
 }
