@@ -415,6 +415,30 @@ TEST_F(DailyGoalsTest, RemindersFallOnTheNextFiveReminderEveningsOnlyWhileSwitch
     EXPECT_TRUE(manager->GetLocalNotificationsToSchedule().empty());
 }
 
+TEST_F(DailyGoalsTest, SwitchingRemindersOnWaitsForTheSystemsPermissionAndASystemRefusalSwitchesThemOff) {
+    std::vector<bool> answers;
+    auto record = [&answers](bool allowed) { answers.push_back(allowed); };
+    // Without a notification manager nothing refuses.
+    manager->EnableDailyGoalNotifications(record, true);
+    EXPECT_TRUE(manager->goalNotificationsEnabled());
+    manager->SetGoalNotificationsEnabled(false);
+    EXPECT_FALSE(manager->goalNotificationsEnabled());
+
+    // Here the system has not allowed notifications: the setting stays off, the caller hears no.
+    Node::Create("notifications")->AddComponent<KivoNotificationManager>();
+    manager->EnableDailyGoalNotifications(record, true);
+    EXPECT_FALSE(manager->goalNotificationsEnabled());
+    manager->SetGoalNotificationsEnabled(true);
+    EXPECT_FALSE(manager->goalNotificationsEnabled());
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+
+    // A setting left on while the system forbids notifications is switched off on resume.
+    manager->EnableDailyGoalNotifications({}, false);
+    EXPECT_TRUE(manager->goalNotificationsEnabled()) << "without the permission request it is taken as allowed";
+    manager->OnAppResume();
+    EXPECT_FALSE(manager->goalNotificationsEnabled());
+}
+
 }  // namespace
 
 namespace {
