@@ -1,5 +1,5 @@
-// The league ruleset screens, for `show` and the tour: the hub's ruleset line, the selection, a
-// reminder and the banner over a league game.
+// The league ruleset screens, for `show` and the tour: the hub's ruleset line, the selection, the
+// reminders and the banner over a league game.
 #include "DriveShow.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
@@ -72,6 +72,13 @@ CORVANE_DRIVE_SHOW(rulesetReminder, "leagues", kRulesetsOn, kClosePages, [](Driv
     TavoLeaguesRulesetManager* rulesets = Rulesets(c);
     if (!rulesets) return false;
     rulesets->ShowRulesetsReminderForFirstUnlock(rulesets->GetRulesetDefinitionById("marathon"), nullptr, nullptr);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(rulesetSwitchBack, "leagues", kRulesetsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesRulesetManager* rulesets = Rulesets(c);
+    if (!rulesets) return false;
+    rulesets->ShowRulesetsSwitchBackReminder(nullptr, nullptr);
     return true;
 });
 
