@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "DriveSession.h"
@@ -13,6 +14,7 @@
 using nlohmann::json;
 using scenario::DriveSession;
 using scenario::HasButton;
+using scenario::HasView;
 
 namespace {
 
@@ -62,6 +64,27 @@ TEST(DailyDealScenario, TodaysDealPlayedMidGameIsAFreshGameOfItsOwn) {
     json played = drive("play 1");
     ASSERT_TRUE(played["ok"]) << played;
     EXPECT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// A day whose deal cannot be fetched offers a new deal in its place; taking it closes the calendar, so
+// that the new hand is not dealt behind it.
+TEST(DailyDealScenario, ANewDealInPlaceOfADayThatCannotBeFetchedClosesTheCalendar) {
+    TempFolder data, config;
+    const std::filesystem::path settings = config.path() / "settings.json";
+    std::ofstream(settings) << R"({"services": {"dailyChallenges": "http://127.0.0.1:9/"}})";
+    DriveSession drive(data.path(), {"--dormant", "daily", "--settings", settings.string()});
+    for (const char* command : {"wait 5", "pages", "wait 2", "show dailyChallenges", "daily deal", "wait 6"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    json offer = drive("ui");
+    ASSERT_TRUE(HasView(offer, "KivoDailyChallengesCalendarView")) << offer["views"];
+    ASSERT_TRUE(HasButton(offer, "New deal")) << offer["views"];
+
+    ASSERT_TRUE(drive("tap \"New deal\"")["ok"]);
+    ASSERT_TRUE(drive("wait 4")["ok"]);
+    json after = drive("ui");
+    EXPECT_FALSE(HasView(after, "KivoDailyChallengesCalendarView")) << after["views"];
+    EXPECT_EQ(drive("table")["hands"].size(), 4u);
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 

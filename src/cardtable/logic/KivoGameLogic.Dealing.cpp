@@ -604,7 +604,22 @@ void KivoGameLogic::LoadChallengeForDay(const DateTime& challengeDay, DealLoaded
                                }});
 }
 
-void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) { OfferRandomDealForDailyChallenge(callback); }
+void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || !KivoDailyChallengesManager::instance()) {
+        OfferRandomDealForDailyChallenge(callback);
+        return;
+    }
+    // The day was asked for from its screen: the deal taken in its place must not go out behind it.
+    ui->ShowDailyChallengeNetworkNotAvailableMessageBox(
+        [callback] { DelegateExtensions::InvokeNullCheck(callback, false); },
+        [this, callback, life = lifeToken()] {
+            if (!life->alive) return;
+            if (Ref<KivoUIManager> screens = KivoUIManager::instance()) screens->DismissDailyChallengesUI();
+            DealNewRandomGame();
+            DelegateExtensions::InvokeNullCheck(callback, true);
+        });
+}
 
 void KivoGameLogic::OfferRandomDealForDailyChallenge(DealtCallback callback) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
