@@ -68,10 +68,18 @@ bool KivoGameManagerBase::_dismissLoadingScreen = false;
 
 namespace {
 
+// The manager that took the slot, compared by address at teardown: by then its Ref already reads
+// false, so the slot cannot tell it from none.
+const KivoGameManagerBase*& RegisteredManager() {
+    static const KivoGameManagerBase* registered = nullptr;
+    return registered;
+}
+
 Ref<KivoGameManagerBase>& InstanceSlot() {
     static Ref<KivoGameManagerBase> slot;
     static const bool resets = (StaticReset::Register([] {
                                     InstanceSlot().reset();
+                                    RegisteredManager() = nullptr;
                                     KivoGameManagerBase::optInAdSuppressionAnalytics = false;
                                     KivoGameManagerBase::_dismissLoadingScreen = false;
                                 }),
@@ -101,6 +109,7 @@ void KivoGameManagerBase::OnCreated() {
                              existing->node().name() + "]");
     } else {
         InstanceSlot() = Ref<KivoGameManagerBase>(this);
+        RegisteredManager() = this;
         isPaused = false;
         gameBootDateTime = KivoDateTime::Now();
         nicknameManager = std::make_unique<KivoNickname>(std::make_unique<KivoNicknameAndroid>());
@@ -146,7 +155,8 @@ void KivoGameManagerBase::OnDestroyed() {
     if (visualCustomizationUnlockableRewards &&
         KivoVisualCustomizationUnlockableRewards::GameInstance() == visualCustomizationUnlockableRewards.get())
         KivoVisualCustomizationUnlockableRewards::SetGameInstance(nullptr);
-    if (InstanceSlot().get() == this) {
+    if (RegisteredManager() == this) {
+        RegisteredManager() = nullptr;
         InstanceSlot().reset();
         JavaBridge::RemoveReceiver(PLUGIN_ANSWER_OBJECT);
         KivoLinkManager::UnregisterLinkHandler(CAMPAIGN_INSTALL_LINK_KEY);

@@ -197,6 +197,34 @@ TEST_F(GameManagerTest, IsFoundAsItStandsUntilItGoes) {
     EXPECT_FALSE(KivoGameManagerBase::instance());
 }
 
+TEST_F(GameManagerTest, AGoneManagerGivesUpItsLinkKeyAndPluginAnswersToTheNextOne) {
+    for (bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed at the end of the frame");
+        Boot();
+        ASSERT_TRUE(KivoLinkManager::linkHandlerDictionary().Contains("c"));
+        if (immediate) {
+            DestroyImmediate(&gm->node());
+        } else {
+            Destroy(&gm->node());
+            SceneManager::instance().EndOfFrame();
+        }
+        EXPECT_FALSE(KivoLinkManager::linkHandlerDictionary().Contains("c"));
+
+        // The next one takes the key without a complaint, and the answers reach it.
+        DestroyImmediate(managers);
+        Boot();
+        EXPECT_TRUE(KivoLinkManager::linkHandlerDictionary().Contains("c"));
+        ExpectError("Malformed data paths");
+        JavaBridge::SendMessage("GameManager", "OnImagePickerSucceeded", "a,-,b,-,c");
+        MainThread::RunPending();
+        EXPECT_EQ(log.Count("Malformed data paths"), 1);
+        EXPECT_EQ(log.Count("already registered"), 0);
+        DestroyImmediate(&gm->node());
+        DestroyImmediate(managers);
+        log.Clear();
+    }
+}
+
 TEST_F(GameManagerTest, FramesCapTheGameDeltaAndKeepTheRealOne) {
     Boot();
     Frames(2);
