@@ -21,6 +21,7 @@
 #include "online/TavoOnlineConfiguration.h"
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameServiceDataManager.h"
+#include "support/BareGameLogic.h"
 #include "support/Testing.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -504,47 +505,14 @@ TEST_F(OnlineManagerTest, SavingKeepsTheTicketCountersAndAPlayedRoom) {
 
 namespace {
 /// The table as the game manager holds it, so that a forfeit reaches it.
-class ForfeitableTable : public KivoGameLogic, public TableLogic {
-    CORVANE_OBJECT(ForfeitableTable, KivoGameLogic)
+class ForfeitableTable : public BareGameLogic, public TableLogic {
+    CORVANE_OBJECT(ForfeitableTable, BareGameLogic)
   public:
     bool IsGameBeingReplayed() const override { return false; }
     void StopReplay() override {}
     bool IsGameInProgress() const override { return false; }
     bool IsPlayingMultiplayerMatch() const override { return true; }
-    void DealNewRandomGame() override {}
     void PerformUndo() override {}
-    std::vector<KivoCard::Suit> supportedSuits() const override { return {}; }
-    KivoPlayfield* playfieldBase() const override { return nullptr; }
-    KivoHintManager* hintManagerBase() const override { return nullptr; }
-    KivoStatistics* statisticsBase() const override { return nullptr; }
-    KivoGameLogicState* playerLogicStateBase() const override { return nullptr; }
-    void setPlayerLogicStateBase(Shared<KivoGameLogicState>) override {}
-    KivoGameLogicState* replayLogicStateBase() const override { return nullptr; }
-    void setReplayLogicStateBase(Shared<KivoGameLogicState>) override {}
-    KivoGameState* savedGameStateBase() const override { return nullptr; }
-    Shared<KivoGameWonResult> gameWonResultBase() const override { return nullptr; }
-    void setGameWonResultBase(Shared<KivoGameWonResult>) override {}
-    void UpdateGameTimeLabel(bool) override {}
-    bool HasGameBeenWon() override { return false; }
-    bool IsOutOfMoves() override { return false; }
-    int CalculateGameScore() override { return 0; }
-    void DealNextGame() override {}
-    void PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) override {}
-    void SaveGameState(KivoIStorageWriter&) override {}
-    void LoadGameInProgress(KivoIStorageReader&) override {}
-    void LoadDeal(KivoIStorageReader&) override {}
-    void LoadStatistics(KivoIStorageReader&) override {}
-    void ResumeSavedGame() override {}
-    bool IsWaitingOnAnimationForGameWon() override { return false; }
-    Shared<KivoGameWonResult> GetGameWonResults(const Shared<KivoDealBase>&) override { return nullptr; }
-    void ReportNewDealOrSolution(KivoGameLogicState*, const Shared<KivoGameWonResult>&) override {}
-    std::string GetGameWonMessage(bool, const Shared<KivoGameWonResult>&) override { return {}; }
-    std::string GetLeaderboardRankMessage(const Shared<KivoGameWonResult>&, const Shared<KivoDealBase>&) override {
-        return {};
-    }
-    void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
-    bool CanMoveBeMade(const KivoMoveData&) override { return false; }
-    void OnReplayCompleteNewDeal() override {}
 };
 
 class TableGameManager : public KivoGameManagerBase {

@@ -3,6 +3,7 @@
 // progress, and banners during a winning sequence.
 #include <gtest/gtest.h>
 
+#include "support/BareGameLogic.h"
 #include "support/Testing.h"
 
 #include <string>
@@ -57,8 +58,8 @@ class TableState : public KivoGameLogicState {
 };
 
 /// A table whose state the test sets: replaying, dealing, in progress.
-class TableLogic : public KivoGameLogic {
-    CORVANE_OBJECT(TableLogic, KivoGameLogic)
+class TableLogic : public BareGameLogic {
+    CORVANE_OBJECT(TableLogic, BareGameLogic)
   public:
     bool replaying = false;
     bool inProgress = false;
@@ -76,39 +77,8 @@ class TableLogic : public KivoGameLogic {
     int undos = 0;
     void PerformUndo() override { ++undos; }
 
-    std::vector<KivoCard::Suit> supportedSuits() const override { return {}; }
-    KivoPlayfield* playfieldBase() const override { return nullptr; }
-    KivoHintManager* hintManagerBase() const override { return nullptr; }
-    KivoStatistics* statisticsBase() const override { return nullptr; }
     Shared<KivoGameLogicState> state;
     KivoGameLogicState* playerLogicStateBase() const override { return state.get(); }
-    void setPlayerLogicStateBase(Shared<KivoGameLogicState>) override {}
-    KivoGameLogicState* replayLogicStateBase() const override { return nullptr; }
-    void setReplayLogicStateBase(Shared<KivoGameLogicState>) override {}
-    KivoGameState* savedGameStateBase() const override { return nullptr; }
-    Shared<KivoGameWonResult> gameWonResultBase() const override { return nullptr; }
-    void setGameWonResultBase(Shared<KivoGameWonResult>) override {}
-    void UpdateGameTimeLabel(bool) override {}
-    bool HasGameBeenWon() override { return false; }
-    bool IsOutOfMoves() override { return false; }
-    int CalculateGameScore() override { return 0; }
-    void DealNextGame() override {}
-    void PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) override {}
-    void SaveGameState(KivoIStorageWriter&) override {}
-    void LoadGameInProgress(KivoIStorageReader&) override {}
-    void LoadDeal(KivoIStorageReader&) override {}
-    void LoadStatistics(KivoIStorageReader&) override {}
-    void ResumeSavedGame() override {}
-    bool IsWaitingOnAnimationForGameWon() override { return false; }
-    Shared<KivoGameWonResult> GetGameWonResults(const Shared<KivoDealBase>&) override { return nullptr; }
-    void ReportNewDealOrSolution(KivoGameLogicState*, const Shared<KivoGameWonResult>&) override {}
-    std::string GetGameWonMessage(bool, const Shared<KivoGameWonResult>&) override { return {}; }
-    std::string GetLeaderboardRankMessage(const Shared<KivoGameWonResult>&, const Shared<KivoDealBase>&) override {
-        return {};
-    }
-    void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
-    bool CanMoveBeMade(const KivoMoveData&) override { return false; }
-    void OnReplayCompleteNewDeal() override {}
 };
 
 /// A celebration that runs until it is told to stop.

@@ -20,6 +20,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/JavaBridge.h"
+#include "support/BareGameLogic.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 #include "weekly/ghosts/KivoMultiplayerManager.h"
@@ -57,45 +58,11 @@ class GhostGameManager : public KivoGameManagerBase {
 };
 
 /// A table that only counts the ghost-match entry's answers.
-class GhostLogic : public KivoGameLogic {
-    CORVANE_OBJECT(GhostLogic, KivoGameLogic)
+class GhostLogic : public BareGameLogic {
+    CORVANE_OBJECT(GhostLogic, BareGameLogic)
   public:
     int matchesStarted = 0;
     void DoStartMultiplayerMatch(const Shared<KivoMultiplayerGhostMatches>&) override { ++matchesStarted; }
-
-    std::vector<KivoCard::Suit> supportedSuits() const override { return {}; }
-    KivoPlayfield* playfieldBase() const override { return nullptr; }
-    KivoHintManager* hintManagerBase() const override { return nullptr; }
-    KivoStatistics* statisticsBase() const override { return nullptr; }
-    KivoGameLogicState* playerLogicStateBase() const override { return nullptr; }
-    void setPlayerLogicStateBase(Shared<KivoGameLogicState>) override {}
-    KivoGameLogicState* replayLogicStateBase() const override { return nullptr; }
-    void setReplayLogicStateBase(Shared<KivoGameLogicState>) override {}
-    KivoGameState* savedGameStateBase() const override { return nullptr; }
-    Shared<KivoGameWonResult> gameWonResultBase() const override { return nullptr; }
-    void setGameWonResultBase(Shared<KivoGameWonResult>) override {}
-    void UpdateGameTimeLabel(bool) override {}
-    bool HasGameBeenWon() override { return false; }
-    bool IsOutOfMoves() override { return false; }
-    int CalculateGameScore() override { return 0; }
-    void DealNextGame() override {}
-    void DealNewRandomGame() override {}
-    void PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) override {}
-    void SaveGameState(KivoIStorageWriter&) override {}
-    void LoadGameInProgress(KivoIStorageReader&) override {}
-    void LoadDeal(KivoIStorageReader&) override {}
-    void LoadStatistics(KivoIStorageReader&) override {}
-    void ResumeSavedGame() override {}
-    bool IsWaitingOnAnimationForGameWon() override { return false; }
-    Shared<KivoGameWonResult> GetGameWonResults(const Shared<KivoDealBase>&) override { return nullptr; }
-    void ReportNewDealOrSolution(KivoGameLogicState*, const Shared<KivoGameWonResult>&) override {}
-    std::string GetGameWonMessage(bool, const Shared<KivoGameWonResult>&) override { return {}; }
-    std::string GetLeaderboardRankMessage(const Shared<KivoGameWonResult>&, const Shared<KivoDealBase>&) override {
-        return {};
-    }
-    void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
-    bool CanMoveBeMade(const KivoMoveData&) override { return false; }
-    void OnReplayCompleteNewDeal() override {}
 };
 
 /// The bar replayer with scores the test sets, a minute per match and no bar or countdown on screen.
