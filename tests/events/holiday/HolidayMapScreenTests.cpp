@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "support/DormantFixture.h"
+#include "support/ui/DormantScreenFixture.h"
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/timers/KivoTimerManager.h"
@@ -26,7 +26,6 @@
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
-#include "support/ui/ScreenManagers.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -35,15 +34,12 @@
 
 namespace {
 
-class HolidayMapScreenTest : public DormantFixture {
+class HolidayMapScreenTest : public DormantScreenFixture {
   protected:
     void SetUp() override {
-        DormantFixture::SetUp();
-        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 10, 12, 0, 0));
-        Clock::Set(clock);
-        Camera::SetScreenSize(540, 960);
-        const ScreenManagers managers = MakeScreenManagers();
-        timers = managers.timers, tweens = managers.tweens, ui = managers.ui;
+        DormantScreenFixture::SetUp();
+        PinClock(DateTime(2026, 3, 10, 12, 0, 0));
+        MakeManagers();
         ASSERT_TRUE(ui->defs);
         LayDormant("holiday");
         FirstUpdate();
@@ -53,23 +49,7 @@ class HolidayMapScreenTest : public DormantFixture {
         ASSERT_TRUE(holiday->activeEvent());
         holiday->activeEvent()->MarkEventAttempted();
     }
-    void TearDown() override {
-        DormantFixture::TearDown();
-        Clock::Set(nullptr);
-    }
-    void Tick(float seconds, float step = 0.05f) {
-        for (float t = 0; t < seconds; t += step) {
-            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
-            timers->DoUpdate({step, step});
-            tweens->DoUpdate({step, step});
-            Update(step);
-        }
-    }
 
-    std::shared_ptr<ManualClock> clock;
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
-    TestUIManager* ui = nullptr;
     KivoHolidayEventsManager* holiday = nullptr;
 };
 

@@ -44,11 +44,10 @@
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
-#include "support/DormantFixture.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
+#include "support/ui/DormantScreenFixture.h"
 #include "support/ui/OutOfMovesClicks.h"
-#include "support/ui/ScreenManagers.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -905,38 +904,20 @@ REFLECT(TravelRecordingAudio) {}
 
 namespace {
 
-class TravelMapTest : public DormantFixture {
+class TravelMapTest : public DormantScreenFixture {
   protected:
     void SetUp() override {
-        DormantFixture::SetUp();
-        clock = std::make_shared<ManualClock>(DateTime(2026, 2, 4, 12, 0, 0));
-        Clock::Set(clock);
-        Camera::SetScreenSize(540, 960);
-        const ScreenManagers managers = MakeScreenManagers();
-        timers = managers.timers, tweens = managers.tweens;
-        ASSERT_TRUE(managers.ui && managers.ui->defs);
+        DormantScreenFixture::SetUp();
+        PinClock(DateTime(2026, 2, 4, 12, 0, 0));
+        MakeManagers();
+        ASSERT_TRUE(ui && ui->defs);
         LayDormant("travel");
         FirstUpdate();
         Update(1.5f);
         travel = KivoTravelEventsManager::instance().get();
         ASSERT_TRUE(travel && travel->activeEvent());
     }
-    void TearDown() override {
-        DormantFixture::TearDown();
-        Clock::Set(nullptr);
-    }
-    void Tick(float seconds, float step = 0.05f) {
-        for (float t = 0; t < seconds; t += step) {
-            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
-            timers->DoUpdate({step, step});
-            tweens->DoUpdate({step, step});
-            Update(step);
-        }
-    }
 
-    std::shared_ptr<ManualClock> clock;
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
     KivoTravelEventsManager* travel = nullptr;
 };
 

@@ -1,17 +1,14 @@
 // The weekly badges screen is made once and kept: each showing must leave every layout, not only
 // the one on screen, where its presentation ends, so that turning the device mid-showing never
 // brings in a layout still parked where an earlier dismissal left it.
-#include "support/DormantFixture.h"
+#include "support/ui/DormantScreenFixture.h"
 
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/DataAsset.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -22,45 +19,23 @@
 
 namespace {
 
-class WeeklyBadgesScreenTest : public DormantFixture {
+class WeeklyBadgesScreenTest : public DormantScreenFixture {
   protected:
     void SetUp() override {
-        DormantFixture::SetUp();
-        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 11, 9, 0, 0, DateTimeKind::Utc));
-        Clock::Set(clock);
+        DormantScreenFixture::SetUp();
+        PinClock(DateTime(2026, 3, 11, 9, 0, 0, DateTimeKind::Utc));
         LayDormant("weekly");
         ASSERT_TRUE(KivoWeeklyEventsManager::instance());
         KivoDictionaryStorage store;
         KivoWeeklyEventsManager::instance()->LoadMyData(store);
-        Camera::SetScreenSize(540, 960);
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
-        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-        ui = root->AddComponent<TestUIManager>();
-        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        MakeManagers();
         ASSERT_TRUE(ui->defs);
         FirstUpdate();
     }
     void TearDown() override {
         KivoUIManagerBase::setCurrentLayout(KivoLayout());
-        DormantFixture::TearDown();
-        Clock::Set(nullptr);
+        DormantScreenFixture::TearDown();
     }
-    void Tick(float seconds, float step = 0.05f) {
-        for (float t = 0; t < seconds; t += step) {
-            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
-            timers->DoUpdate({step, step});
-            tweens->DoUpdate({step, step});
-            Update(step);
-        }
-    }
-
-    std::shared_ptr<ManualClock> clock;
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
-    TestUIManager* ui = nullptr;
 };
 
 TEST_F(WeeklyBadgesScreenTest, EveryLayoutStandsAtItsPresentedPlaceAfterAnEarlierDismissal) {
