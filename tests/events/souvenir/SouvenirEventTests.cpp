@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "../EventsTestSupport.h"
 #include "ads/KivoAdManager.h"
 #include "ads/params/KivoAdParamsProvider.h"
 #include "analytics/KivoAnalyticsManager.h"
@@ -664,18 +665,9 @@ TEST_F(SouvenirTest, PlayerDataOfASouvenirDealKeepsWhatTheEventHolds) {
     Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
     logic->StartDeal(DealType::TravelSouvenirEvent, 0);
     ASSERT_TRUE(manager->currentDealObjective && manager->currentDealObjective->backingGoal);
-    DesktopPlugins::Install();
-    auto* analytics = Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
     ExpectErrors unnamed("There was no translation");
-    AnalyticsEvent data;
-    data.Set("parameter_current_event", std::string("another event"));
-    data.Set("parameter_num_objectives_in_event", 7);
-    data.Set("parameter_deal_objective_type", std::string("another goal"));
-    analytics->PopulatePlayerData(data);
-    EXPECT_EQ(data.Get("parameter_current_event"), AnalyticsValue(std::string("another event")));
-    EXPECT_EQ(data.Get("parameter_num_objectives_in_event"), AnalyticsValue(7));
-    EXPECT_EQ(data.Get("parameter_deal_objective_type"), AnalyticsValue(std::string("Null")));
-    EXPECT_EQ(data.Get("parameter_deal_objective_details"), AnalyticsValue(std::string("Null")));
+    const AnalyticsEvent data = PlayerDataOverAnotherEvent();
+    ExpectAnotherEventKept(data);
     EXPECT_EQ(data.Get("parameter_current_event_type"), AnalyticsValue(std::string("TravelSouvenirEvent")));
     EXPECT_EQ(data.Get("parameter_objective_event_deal_number"),
               AnalyticsValue(manager->GetEventDealNumberForAnalytics()));

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "../EventsTestSupport.h"
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
@@ -645,19 +646,10 @@ TEST_F(TravelTest, PlayerDataOfATravelDealKeepsWhatTheEventHolds) {
     auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
     Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
     logic->StartDeal(DealType::TravelEvent, 0);
-    DesktopPlugins::Install();
-    auto* analytics = Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
     // The fixture's weeks have no names.
     ExpectErrors unnamed("There was no translation");
-    AnalyticsEvent data;
-    data.Set("parameter_current_event", std::string("another event"));
-    data.Set("parameter_num_objectives_in_event", 7);
-    data.Set("parameter_deal_objective_type", std::string("another goal"));
-    analytics->PopulatePlayerData(data);
-    EXPECT_EQ(data.Get("parameter_current_event"), AnalyticsValue(std::string("another event")));
-    EXPECT_EQ(data.Get("parameter_num_objectives_in_event"), AnalyticsValue(7));
-    EXPECT_EQ(data.Get("parameter_deal_objective_type"), AnalyticsValue(std::string("Null")));
-    EXPECT_EQ(data.Get("parameter_deal_objective_details"), AnalyticsValue(std::string("Null")));
+    const AnalyticsEvent data = PlayerDataOverAnotherEvent();
+    ExpectAnotherEventKept(data);
     EXPECT_EQ(data.Get("parameter_current_event_type"), AnalyticsValue(std::string("TravelEvent")));
     EXPECT_EQ(data.Get("parameter_objective_event_deal_number"),
               AnalyticsValue(manager->GetEventDealNumberForAnalytics()));
