@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "game/rules/cards/CorvaneCard.h"
 #include "game/rules/model/CorvaneCardList.h"
 #include "game/rules/model/CorvaneUtil.h"
@@ -94,6 +96,23 @@ TEST(CorvaneCardList, TextFormKeepsEmptyEntries) {
     // A code that names no card, or a lone last character, is a lookup error rather than a read past the end.
     EXPECT_THROW(CorvaneCardList::FromString("Tc Zz"), KeyNotFoundException);
     EXPECT_THROW(CorvaneCardList::FromString("Tc Q"), KeyNotFoundException);
+}
+
+TEST(CorvaneUtil, TheAppSeedAndItsOffsetWrapAtTheLargestInt) {
+    // The app's seed comes from the clock and may be any int; each shuffle adds one more to it.
+    for (int seed : {12345, std::numeric_limits<int>::max(), -1}) {
+        SCOPED_TRACE(seed);
+        CorvaneUtil::ResetForTesting();
+        CorvaneUtil::SetRandomSeed(seed);
+        const std::vector<int> cards = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        for (uint32_t offset = 0; offset < 3; ++offset) {
+            std::vector<int> drawn = cards, expected = cards;
+            CorvaneUtil::ShuffleListInPlace(drawn);
+            CorvaneUtil::ShuffleListInPlace(expected, static_cast<int>(static_cast<uint32_t>(seed) + offset));
+            EXPECT_EQ(drawn, expected) << "shuffle " << offset;
+        }
+    }
+    CorvaneUtil::ResetForTesting();
 }
 
 TEST(CorvaneUtil, SeededShufflesAndTrumpQueries) {

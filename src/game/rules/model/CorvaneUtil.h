@@ -45,7 +45,9 @@ class CorvaneUtil {
     template <class T>
     static void ShuffleListInPlace(std::vector<T>& list) {
         InitRandomSeedIfNeeded();
-        ShuffleListInPlace(list, randomSeed + randomSeedOffset);
+        // The clock-derived seed may be any int: the sum wraps rather than overflows.
+        ShuffleListInPlace(
+            list, static_cast<int>(static_cast<uint32_t>(randomSeed) + static_cast<uint32_t>(randomSeedOffset)));
         ++randomSeedOffset;
     }
     /// The seeded shuffle that stored deals rely on; arithmetic wraps at 32 bits.
