@@ -27,9 +27,10 @@ KivoGhostMatchesLocalService::Answer KivoGhostMatchesLocalService::Reply(
     KivoMultiplayerGhostMatches batch;
     for (int i = 0; i < MATCHES_PER_BATCH; ++i) {
         auto match = MakeShared<KivoMultiplayerGhostMatch>();
-        match->matchId = seed * 10 + i;
+        // The seed comes from the query and may be any int: the id wraps rather than overflows.
+        match->matchId = static_cast<int32_t>(static_cast<uint32_t>(seed) * 10u + static_cast<uint32_t>(i));
         match->opponentDisplayName = NAMES[i % 3];
-        match->deckString = KivoWinningDealsLocalService::DeckForGame(seed * 10 + i);
+        match->deckString = KivoWinningDealsLocalService::DeckForGame(match->matchId);
         match->source = "multiplayer";
         match->platform = "android";
         // A steady recorded pace: a card every few seconds, the whole deal's 24 plays.

@@ -9,6 +9,9 @@
 #include "services/local/KivoLocalServices.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "services/net/ServicesTestSupport.h"
+#include "weekly/ghosts/KivoGhostMatchesLocalService.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
+#include "weekly/winningdeals/KivoWinningDealsLocalService.h"
 
 namespace {
 
@@ -128,6 +131,23 @@ TEST_F(LocalServicesTest, TheTokenServiceRefusesABadSignature) {
                           {"nonce", "n", Type::QueryString},
                           {"signature", "forged", Type::QueryString}});
     EXPECT_EQ(response.statusCode, KivoHttpStatusCode::Unauthorized);
+}
+
+TEST(GhostMatchesLocalService, ASeedNearTheLargestIntWrapsIntoTheMatchIdsAndTheirDecks) {
+    // The seed is read from the query: ids are ten times it plus the match's place, wrapping at 32 bits.
+    for (int seed : {7, 214748365, -214748365}) {
+        SCOPED_TRACE(seed);
+        auto answer = KivoGhostMatchesLocalService::Reply("POST", "request", {{"seed", std::to_string(seed)}});
+        ASSERT_EQ(answer.status, 200);
+        auto batch = KivoMultiplayerGhostMatches::FromJsonText(answer.body);
+        ASSERT_TRUE(batch);
+        ASSERT_EQ(batch->matches.size(), size_t(KivoGhostMatchesLocalService::MATCHES_PER_BATCH));
+        for (size_t i = 0; i < batch->matches.size(); ++i) {
+            const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(seed) * 10u + uint32_t(i));
+            EXPECT_EQ(batch->matches[i]->matchId, id);
+            EXPECT_EQ(batch->matches[i]->deckString, KivoWinningDealsLocalService::DeckForGame(id));
+        }
+    }
 }
 
 }  // namespace
