@@ -241,7 +241,7 @@ TEST_F(SaveDamageTest, AnEntryThatDoesNotReadCostsThatEntryOnly) {
         {"a swapped tag", "Level : True : System.Int32", "does not read as System.Int32"},
         {"a repeated key", "Wins : 5 : System.Int32", "'Wins' is repeated; its first entry is kept"},
         {"a value out of range", "Level : 4294967296 : System.UInt32", "does not read as System.UInt32"},
-        {"a float that is not a number", "Volume : NaN : System.Single", "does not read as System.Single"},
+        {"a float with a decimal comma", "Volume : 0,5 : System.Single", "does not read as System.Single"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -148,12 +148,40 @@ TEST_F(SaveFormatTest, ValueTextsReadAsTheTableSays) {
                              {"System.UInt32", "-1"},
                              {"System.Boolean", "yes"},
                              {"System.Single", "1,5"},
-                             {"System.Single", "NaN"},
-                             {"System.Single", "-Infinity"},
+                             {"System.Single", "nan"},
+                             {"System.Single", "\xE2\x88\x9E"},
                              {"System.Int64", ""},
                              {"System.UInt64", "0x10"}}) {
         EXPECT_THROW(KivoPlayerPrefs::GetTypeValue(tag, text), SystemException) << tag << " " << text;
     }
+}
+
+// A float that is not finite is written as "NaN" or "Infinity": it must read back, or the newest
+// save would count as damaged and the one before it would be loaded in its place.
+TEST_F(SaveFormatTest, FloatsThatAreNotFiniteReadBackAsWritten) {
+    auto save = [this](int n, bool withNonFinite) {
+        KivoPlayerPrefs p(dataDir());
+        p.SetInt("n", n);
+        if (withNonFinite) {
+            p.SetFloat("ratio", std::numeric_limits<float>::quiet_NaN());
+            p.SetFloat("up", std::numeric_limits<float>::infinity());
+            p.SetFloat("down", -std::numeric_limits<float>::infinity());
+        }
+        p.SavePrefs();
+        return p.Serialize();
+    };
+    save(1, false);
+    EXPECT_EQ(save(2, true),
+              "n : 2 : System.Int32 ; ratio : NaN : System.Single ; up : Infinity : System.Single ; down : "
+              "-Infinity : System.Single");
+    PreferenceStore::Reset();
+    KivoPlayerPrefs loaded(dataDir());
+    loaded.LoadPrefs();
+    EXPECT_EQ(loaded.GetInt("n", -1), 2);
+    EXPECT_TRUE(std::isnan(loaded.GetFloat("ratio", 0)));
+    EXPECT_EQ(loaded.GetFloat("up", 0), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(loaded.GetFloat("down", 0), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(loaded.entriesSkipped, 0u);
 }
 
 TEST_F(SaveFormatTest, AnEntryThatCannotBeReadIsSkippedAlone) {

@@ -76,7 +76,6 @@ TEST_F(SavedValuesTest, SumsAtTheirLimitStayThere) {
 
 // Three NaN values made every bot pass every bid, and the table bid round and round.
 TEST_F(SavedValuesTest, BotValuesOutOfRangeKeepTheirDefaults) {
-    ExpectError("DeserializeFail");
     KivoPlayerPrefs& prefs = Loaded(
         "seat_1_bid_threshold_partner : NaN : System.Single ; seat_2_bid_threshold_partner : 1E+30 : "
         "System.Single ; right_bower_hand_score : 2 : System.Single ; "

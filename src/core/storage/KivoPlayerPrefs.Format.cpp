@@ -73,15 +73,17 @@ T ReadInteger(std::string_view tag, std::string_view text) {
 
 float ReadFloat(std::string_view text) {
     std::string_view s = Trim(text);
+    // The texts FloatText gives a value that is not finite: a store that held one reads back as it
+    // was, rather than costing the whole save its place as the newest readable copy.
+    if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (s == "Infinity") return std::numeric_limits<float>::infinity();
+    if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
     bool negative = false;
     std::string_view body = s;
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    // Every saved float is a finite quantity: an infinity or NaN in a save can only be damage, and
-    // taken as it is it would stall whatever computes with it.
-    if (body == "Infinity" || body == "\xE2\x88\x9E" || s == "NaN") Unreadable(Tag::Single, text);
     if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) {
         Unreadable(Tag::Single, text);
     }
