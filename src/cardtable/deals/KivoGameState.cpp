@@ -31,21 +31,47 @@ std::string KivoGameState::MovesList::Serialize(const std::optional<std::vector<
     return root.Dump();
 }
 
+namespace {
+
+// A member of another type would read as its default and replay a move that was never made, so
+// it damages the list like text that does not parse. An absent member keeps its default.
+int MoveInt(const JsonValue& move, std::string_view key) {
+    const JsonValue* v = move.Find(key);
+    if (!v) return 0;
+    // AsInt answers its fallback for anything but an int, so two fallbacks tell the two apart.
+    const int read = v->AsInt(-1);
+    if (read == -1 && v->AsInt(0) == 0)
+        throw FormatException("The moves list's " + std::string(key) + " is not an int");
+    return read;
+}
+
+}  // namespace
+
 std::vector<KivoMoveData> KivoGameState::MovesList::Deserialize(const std::string& text) {
     std::vector<KivoMoveData> moves;
     if (text.empty()) return moves;
     const JsonValue root = JsonValue::Parse(text);
+    if (root.isNull()) return moves;
+    if (!root.isObject()) throw FormatException("The moves list is not an object");
     const JsonValue& list = root["moveData"];
     if (list.isNull()) return moves;
     if (!list.isArray()) throw FormatException("The moves list's moveData is not an array");
     for (auto& o : list.array()) {
+        if (!o.isObject()) throw FormatException("A move of the moves list is not an object");
         KivoMoveData m;
-        m.fromStackIdx = o.GetInt("fromStackIdx");
-        m.toStackIdx = o.GetInt("toStackIdx");
-        m.numCards = o.GetInt("numCards");
-        m.type = o.GetInt("type");
-        m.isUndo = o.GetBool("isUndo");
-        m.gameplayTimestamp = o.GetFloat("gameplayTimestamp");
+        m.fromStackIdx = MoveInt(o, "fromStackIdx");
+        m.toStackIdx = MoveInt(o, "toStackIdx");
+        m.numCards = MoveInt(o, "numCards");
+        m.type = MoveInt(o, "type");
+        if (const JsonValue* undo = o.Find("isUndo")) {
+            if (!undo->isBool()) throw FormatException("The moves list's isUndo is not true or false");
+            m.isUndo = undo->AsBool();
+        }
+        if (const JsonValue* time = o.Find("gameplayTimestamp")) {
+            if (!time->isNumber() && !time->isNull())
+                throw FormatException("The moves list's gameplayTimestamp is not a number");
+            m.gameplayTimestamp = time->AsFloat();
+        }
         moves.push_back(m);
     }
     return moves;

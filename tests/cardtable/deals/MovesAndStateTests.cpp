@@ -62,6 +62,16 @@ TEST(MovesList, SerializesAsOneObject) {
               0u);
     EXPECT_EQ(ML::Deserialize(text), moves);
     EXPECT_THROW(ML::Deserialize("{not json"), FormatException);
+    // What the writer can give stays readable: null for none, a non-finite time written as null,
+    // and a member left out keeps its default.
+    EXPECT_TRUE(ML::Deserialize("null").empty());
+    EXPECT_TRUE(ML::Deserialize(R"({"moveData":null})").empty());
+    const auto sparse = ML::Deserialize(R"({"moveData":[{"numCards":-1,"isUndo":true,"gameplayTimestamp":null}]})");
+    ASSERT_EQ(sparse.size(), 1u);
+    EXPECT_EQ(sparse[0].numCards, -1);
+    EXPECT_TRUE(sparse[0].isUndo);
+    EXPECT_EQ(sparse[0].gameplayTimestamp, 0.f);
+    EXPECT_EQ(sparse[0].type, 0);
 }
 
 class TestGameState : public KivoGameState {
@@ -138,6 +148,36 @@ TEST(GameState, DamagedSnapshotsFailWithoutThrowing) {
     ExpectErrors broken("Total moves = {broken");
     EXPECT_FALSE(s.LoadData(store));
     EXPECT_TRUE(s.loadingError());
+}
+
+// Well-formed text of another shape is as damaged as text that does not parse: the moves it
+// would give are not the ones that were made.
+TEST(GameState, WrongShapedMoveListsFailLikeDamagedOnes) {
+    const char* texts[] = {"[1]",
+                           "\"x\"",
+                           "3",
+                           R"({"moveData":{}})",
+                           R"({"moveData":"x"})",
+                           R"({"moveData":[1]})",
+                           R"({"moveData":[[]]})",
+                           R"({"moveData":[null]})",
+                           R"({"moveData":[{"fromStackIdx":"1"}]})",
+                           R"({"moveData":[{"numCards":[3]}]})",
+                           R"({"moveData":[{"isUndo":1}]})",
+                           R"({"moveData":[{"gameplayTimestamp":{}}]})",
+                           R"({"moveData":[{"type":2.5}]})",
+                           R"({"moveData":[{"toStackIdx":4294967296}]})"};
+    for (const char* text : texts) {
+        EXPECT_THROW(KivoGameState::MovesList::Deserialize(text), FormatException) << text;
+        KivoDictionaryStorage store;
+        store.SetInt("GameStateLayoutId", 1);
+        store.SetString("GameStateCards", "1 1 0 0 ");
+        store.SetString("GameStateTotalMoves", text);
+        TestGameState s;
+        ExpectErrors damaged(std::string("Total moves = ") + text);
+        EXPECT_FALSE(s.LoadData(store)) << text;
+        EXPECT_TRUE(s.loadingError()) << text;
+    }
 }
 
 TEST(GameState, AMissingTotalListTakesTheUndoMoves) {
