@@ -103,4 +103,38 @@ TEST_F(TooltipAboveEverythingTest, TappingTheCopyOfTheSourceClosesItAndPutsEvery
     EXPECT_FALSE(tipNode->activeSelf());
     EXPECT_FALSE(dimmerNode->activeSelf());
 }
+
+TEST_F(TooltipAboveEverythingTest, TheCopyOfASourceStretchedOverItsParentCoversJustTheSource) {
+    if (!ui->uiRoot) ui->uiRoot = ui->node().transformAs<RectTransform>();
+    Node* screen = Node::Create("Screen", &ui->node(), &RectTransform::StaticType());
+    screen->transformAs<RectTransform>()->setSizeDelta({720, 1280});
+    // A line scaled down inside the screen, its button stretched over it.
+    Node* line = Node::Create("Line", screen, &RectTransform::StaticType());
+    line->transformAs<RectTransform>()->setSizeDelta({640, 130});
+    line->transformAs<RectTransform>()->setAnchoredPosition({0, -300});
+    line->transform().setLocalScale({0.5f, 0.5f, 1});
+    Node* sourceNode = Node::Create("Source", line, &RectTransform::StaticType());
+    auto* sourceRect = sourceNode->transformAs<RectTransform>();
+    sourceRect->setAnchorMin({0, 0});
+    sourceRect->setAnchorMax({1, 1});
+    sourceRect->setSizeDelta({0, 0});
+    auto* source = sourceNode->AddComponent<Button>();
+    Node* tipNode = Node::Create("Tooltip", screen, &RectTransform::StaticType());
+    tipNode->transformAs<RectTransform>()->setSizeDelta({300, 100});
+    auto* tip = tipNode->AddComponent<TavoTooltipView>();
+    auto* dimmer = Node::Create("Dimmer", screen, &RectTransform::StaticType())->AddComponent<KivoBackgroundDimmer>();
+
+    tip->Init(*screen->transformAs<RectTransform>(), dimmer, source, "Not now", {}, true, true);
+    ui->ShowView(tip);
+    Tick(0.5f);
+    ASSERT_TRUE(tip->aboveDimmerCopy);
+    auto* copyRect = tip->aboveDimmerCopy->transformAs<RectTransform>();
+    ASSERT_TRUE(copyRect);
+    const auto want = sourceRect->GetWorldCorners();
+    const auto got = copyRect->GetWorldCorners();
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-3f) << "corner " << i;
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-3f) << "corner " << i;
+    }
+}
 }  // namespace

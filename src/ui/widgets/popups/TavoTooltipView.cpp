@@ -49,6 +49,23 @@ Box BoxOf(const RectTransform& rt) {
     return b;
 }
 bool Near0(float v) { return Mathf::Approximately(v, 0.0f); }
+
+float Ratio(float a, float b) { return Near0(b) ? 1.0f : a / b; }
+
+// A copy anchored to its old parent's edges would take the root's size; it keeps the source's
+// drawn size instead, so that it covers the source exactly.
+void MatchSourceRect(Node& copy, const Node& source, const RectTransform& root) {
+    auto* from = source.transformAs<RectTransform>();
+    auto* to = copy.transformAs<RectTransform>();
+    if (!from || !to) return;
+    const Vector3 scale = from->lossyScale(), rootScale = root.lossyScale();
+    const Rect size = from->rect();
+    to->setAnchorMin({0.5f, 0.5f});
+    to->setAnchorMax({0.5f, 0.5f});
+    to->setPivot(from->pivot());
+    to->setSizeDelta({size.width, size.height});
+    to->setLocalScale({Ratio(scale.x, rootScale.x), Ratio(scale.y, rootScale.y), Ratio(scale.z, rootScale.z)});
+}
 }  // namespace
 
 Transform* TavoTooltipView::GetPresentationTarget() {
@@ -131,6 +148,7 @@ void TavoTooltipView::ViewWillBeShown() {
             _dimmer->node().SetAsLastSibling();
             if (originalTooltipSource) {
                 Node* copy = Instantiate(originalTooltipSource->node(), &root->node());
+                MatchSourceRect(*copy, originalTooltipSource->node(), *root);
                 copy->transform().setPosition(originalTooltipSource->transform().position());
                 copy->transform().setRotation(originalTooltipSource->transform().rotation());
                 copy->SetAsLastSibling();
