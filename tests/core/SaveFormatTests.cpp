@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -575,6 +576,108 @@ TEST_F(SaveFormatTest, EntriesThatMovedAmongManyAreFoundByTheirKeys) {
         const std::string text = save();
         EXPECT_EQ(ExpectSavedAfter(last, text, prefs), 2u);
         last = text;
+    }
+}
+
+// Saves, changes between them and loads in any sequence: each text reads back as the store it
+// was made of, value for value, and enciphers as enciphering it whole does.
+TEST_F(SaveFormatTest, AnySequenceOfSavesAndChangesReadsBackAndEnciphersAsTheWhole) {
+    std::mt19937 random(3);
+    const std::string_view pieces[] = {"a",  "\\",  ";",      ":", " ", " ; ", " : ", "\xC3\xA9", "\xF0\x9F\x82\xA1",
+                                       "\n", "\\;", {"\0", 1}};
+    auto text = [&] {
+        std::string t;
+        for (int n = int(random() % 5); n-- > 0;) t += pieces[random() % std::size(pieces)];
+        return t;
+    };
+    auto value = [&]() -> KivoStorageValue {
+        const uint64_t bits = uint64_t(random()) << 32 | random();
+        switch (random() % 8) {
+            case 0:
+                return text();
+            case 1:
+                return int32_t(bits);
+            case 2:
+                return uint32_t(bits);
+            case 3:
+                return bits % 2 == 0;
+            case 4: {
+                // Some of them not finite, subnormal or minus zero.
+                const float special[] = {std::numeric_limits<float>::quiet_NaN(),
+                                         std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(), 1e-40f, -0.0f};
+                return bits % 4 == 0 ? special[(bits >> 2) % std::size(special)] : std::bit_cast<float>(uint32_t(bits));
+            }
+            case 5:
+                return int64_t(bits);
+            case 6:
+                return bits;
+            default:
+                return std::string(random() % 40, 'q');
+        }
+    };
+    std::vector<std::string> keys;
+    for (int i = 0; i < 60; ++i) keys.push_back(text() + std::to_string(i));
+    std::vector<std::pair<std::string, KivoStorageValue>> game;
+    for (int i = 0; i < 40; ++i) game.emplace_back(keys[size_t(i)], value());
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        switch (random() % 8) {
+            case 0:
+            case 1:
+            case 2: {  // a save: a few values change, a key comes or goes
+                for (int k = int(random() % 3); k-- > 0;) game[random() % game.size()].second = value();
+                if (random() % 4 == 0 && game.size() > 5) game.erase(game.begin() + random() % game.size());
+                const std::string& key = keys[random() % keys.size()];
+                if (std::none_of(game.begin(), game.end(), [&](const auto& e) { return e.first == key; }))
+                    game.insert(game.begin() + random() % (game.size() + 1), {key, value()});
+                if (random() % 10 == 0) std::shuffle(game.begin(), game.end(), random);
+                prefs.ResetForRewrite();
+                for (const auto& [k, v] : game) prefs.SetValue(k, v);
+                break;
+            }
+            case 3:
+                prefs.SetValue(keys[random() % keys.size()], value());
+                break;
+            case 4:
+                prefs.DeleteKey(keys[random() % keys.size()]);
+                break;
+            case 5: {  // the entries of another store, which made a text of its own in another order
+                KivoPlayerPrefs other("unused");
+                std::vector<std::pair<std::string, KivoStorageValue>> order = game;
+                std::shuffle(order.begin(), order.end(), random);
+                for (const auto& [k, v] : order) other.SetValue(k, v);
+                (void)other.Serialize();
+                prefs.TakeEntriesOf(other);
+                break;
+            }
+            case 6: {
+                const std::string loaded = prefs.Serialize();
+                prefs.DeleteAll();
+                prefs.Deserialize(loaded);
+                break;
+            }
+            default:
+                if (random() % 8 == 0) prefs.DeleteAll();
+        }
+        const std::string saved = prefs.Serialize();
+        KivoPlayerPrefs back("unused");
+        back.Deserialize(saved);
+        ASSERT_EQ(back.entriesSkipped, 0u);
+        ASSERT_EQ(back.GetDictionary().size(), prefs.GetDictionary().size());
+        for (const auto& [key, v] : prefs.GetDictionary()) {
+            const KivoStorageValue* read = back.GetDictionary().TryGet(key);
+            ASSERT_TRUE(read) << key;
+            // A float keeps seven digits: its text is what must come back.
+            if (std::holds_alternative<float>(v))
+                ASSERT_EQ(std::pair(KivoPlayerPrefs::ValueText(*read), KivoPlayerPrefs::TypeTag(*read)),
+                          std::pair(KivoPlayerPrefs::ValueText(v), KivoPlayerPrefs::TypeTag(v)));
+            else
+                ASSERT_TRUE(*read == v) << key;
+        }
+        const std::string enciphered = KivoPlayerPrefs::Encrypt(saved);
+        ASSERT_EQ(enciphered, saved.empty() ? "" : Base64::Encode(Des::EncryptCbc(saved, kTestKey, kTestKey)));
+        ASSERT_EQ(KivoPlayerPrefs::Decrypt(enciphered).value(), saved);
     }
 }
 
