@@ -30,9 +30,9 @@
 #include "liveops/community/screens/KivoCommunityEventPopups.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/Testing.h"
+#include "support/ui/RecordingAudio.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -563,22 +563,9 @@ class CommunitySoundHooks : public KivoCoreAudioHooks {
     }
 };
 
-/// Notes every sound it is asked to play, without a device.
-class CommunityRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(CommunityRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Create<CommunitySoundHooks>();
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
 }  // namespace
 
 REFLECT(CommunitySoundHooks) {}
-REFLECT(CommunityRecordingAudio) {}
 
 class CommunityPopupTest : public CommunityManagerTest {
   protected:
@@ -652,7 +639,8 @@ TEST_F(CommunityPopupTest, TheChoiceMadeUprightIsShownAndConfirmedSideways) {
 // Once the screen has turned the popup keeps both variants and a tap reaches both, but it ticks once.
 TEST_F(CommunityPopupTest, ATapOnAChoiceTicksOnceWhateverTheVariantsMade) {
     ExpectErrors missing("Unable to find Card Back with ID: 1.");
-    auto* audio = Node::Create("Audio")->AddComponent<CommunityRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+    audio->hooks = DataAsset::Create<CommunitySoundHooks>();
     Shared<KivoCommunityEventAudioHooks> sounds = KivoCommunityEventManager::GetAudioHooks();
     ASSERT_TRUE(sounds);
     auto* popup = ui->InstantiateMultiLayoutUI<KivoCommunityEventChoiceController>("liveops/community/ChoicePopup");

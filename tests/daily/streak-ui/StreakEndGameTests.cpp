@@ -34,32 +34,17 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "support/ui/RecordingAudio.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
 
 constexpr int THURSDAY = 4;
 
-/// Notes every sound it is asked to play, without a device.
-class StreakRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(StreakRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-
 }  // namespace
-
-REFLECT(StreakRecordingAudio) {}
 
 namespace {
 
@@ -120,7 +105,8 @@ TEST_F(StreakScreensTest, AFirstWinWithoutAFreezeRaisesTheNumberTicksTodayAndEnd
 
 // A phone keeps an upright and a sideways layout and both play the screen, but its celebration is heard once.
 TEST_F(StreakScreensTest, TheCelebrationIsHeardOnceThoughEveryLayoutPlaysTheScreen) {
-    auto* audio = Node::Create("Audio")->AddComponent<StreakRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+    audio->hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
     ASSERT_TRUE(audio->hooks);
     WinRunEndingToday(4);
     ASSERT_NE(Open(), nullptr);

@@ -9,7 +9,7 @@
 #include "ShippedScreenFixture.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/scene/DataAsset.h"
-#include "util/audio/KivoAudioManager.h"
+#include "support/ui/RecordingAudio.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 using namespace podium_test;
@@ -31,22 +31,9 @@ class BlockerCountingGame : public KivoGameManagerBase {
     void RemoveFrameRateLimiterBlocker(const KivoFrameRateLimiter::Blocker&) override { ++removed; }
 };
 
-/// Notes every sound it is asked to play, without a device.
-class RecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(RecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = MakeShared<KivoCoreAudioHooks>();
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-
 }  // namespace
 
 REFLECT(BlockerCountingGame) {}
-REFLECT(RecordingAudio) {}
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Canvas.h"
+#include "support/ui/RecordingAudio.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoPresentation.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 #include "core/storage/KivoDictionaryStorage.h"
@@ -79,22 +79,6 @@ class HubTourneyManager : public TavoTimedTourneyManager {
         return d ? MakeShared<HubTourneyInstance>(this, d, scheduleDefinition) : nullptr;
     }
 };
-
-/// Notes every sound it is asked to play, without a device.
-class HubRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(HubRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = MakeShared<KivoCoreAudioHooks>();
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Count(const KivoAudioHook* hook) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), hook));
-    }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-REFLECT(HubRecordingAudio) {}
 
 namespace {
 
@@ -501,7 +485,7 @@ TEST_F(TourneyHubTest, TheHubComesInWithoutTheViewStacksWindowSound) {
     root->AddComponent<Canvas>();
     auto* ui = root->AddComponent<KivoUIManagerBase>();
     ui->DoFirstUpdate();
-    auto* audio = Node::Create("Audio")->AddComponent<HubRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
     audio->hooks->windowInSound._clip = AudioClip::Create("in", std::vector<int16_t>(64, 0), 1, 8000);
     auto sliding = DataAsset::Load<KivoPresentationParams>("ui/views/MessageBoxPresentation");
     ASSERT_TRUE(sliding);
@@ -510,14 +494,14 @@ TEST_F(TourneyHubTest, TheHubComesInWithoutTheViewStacksWindowSound) {
     auto* stats = ui->InstantiateMultiLayoutUI<TavoTimedTourneyStatsController>("dynamicevents/tourney/StatsPopup");
     ASSERT_NE(stats, nullptr);
     ui->ShowView(stats);
-    ASSERT_EQ(audio->Count(&audio->hooks->windowInSound), 1);
+    ASSERT_EQ(audio->Times(audio->hooks->windowInSound), 1);
 
     auto* hub = ui->InstantiateMultiLayoutUI<TavoTimedTourneyScreenController>("dynamicevents/tourney/Screen");
     ASSERT_NE(hub, nullptr);
     hub->ForEachLayout([&](TavoTimedTourneyScreenElement& e) { e.presentationParams = sliding; });
     manager->ShowHubScreenView(hub);
     EXPECT_TRUE(ui->IsViewDisplayed(hub));
-    EXPECT_EQ(audio->Count(&audio->hooks->windowInSound), 1);
+    EXPECT_EQ(audio->Times(audio->hooks->windowInSound), 1);
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
@@ -526,14 +510,14 @@ TEST_F(TourneyHubTest, TheHubComesInWithoutTheViewStacksWindowSound) {
 // The new-tournament toast flies to the Play button with its sound; with no Play button to fly to, it
 // ends without the sound of a flight.
 TEST_F(TourneyHubTest, AToastWithNoPlayButtonToReachEndsWithoutTheFlightsSound) {
-    auto* audio = Node::Create("Audio")->AddComponent<HubRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
     audio->hooks->newGoalsFlyUp._clip = AudioClip::Create("up", std::vector<int16_t>(64, 0), 1, 8000);
     auto* toast =
         Node::Create("Toast", nullptr, &RectTransform::StaticType())->AddComponent<TavoTimedTourneyToastElement>();
     toast->animating = true;
     toast->DoMoveToGoalButtonAnimation();
     EXPECT_FALSE(toast->animating) << "nothing to fly to: the toast ends";
-    EXPECT_EQ(audio->Count(&audio->hooks->newGoalsFlyUp), 0);
+    EXPECT_EQ(audio->Times(audio->hooks->newGoalsFlyUp), 0);
 }
 
 // The announcement may stand past the window's end, when the manager finishes the tournament and

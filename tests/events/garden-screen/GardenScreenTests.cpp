@@ -25,28 +25,9 @@
 #include "events/garden/screen/KivoRoyalGardenUIController.h"
 #include "events/garden/screen/KivoRoyalGardenWateringCansEarnedController.h"
 #include "support/DormantFixture.h"
+#include "support/ui/RecordingAudio.h"
 #include "ui/tweens/KivoTweenManager.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
-
-namespace {
-
-/// Notes every sound it is asked to play, without a device.
-class GardenRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(GardenRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/CorvaneAudioHooks");
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-
-}  // namespace
-
-REFLECT(GardenRecordingAudio) {}
 
 namespace {
 
@@ -223,7 +204,8 @@ TEST_F(GardenScreenViews, APotReportsItsGardenAndOpensOnceWithItsBuildThenIdles)
 // The header keeps an upright and a sideways layout and both fade the completion message in, but its
 // sound is one, heard once.
 TEST_F(GardenScreenViews, TheEventCompleteMessageIsHeardOnceThoughEveryLayoutShowsIt) {
-    auto* audio = Node::Create("Audio")->AddComponent<GardenRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+    audio->hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/CorvaneAudioHooks");
     Shared<KivoRoyalGardenAudioHooks> hooks = KivoRoyalGardenAudioHooks::instance();
     ASSERT_TRUE(hooks);
     auto* header = Node::Create("header")->AddComponent<KivoRoyalGardenUIController>();

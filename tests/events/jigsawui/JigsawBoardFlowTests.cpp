@@ -17,31 +17,16 @@
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "events/jigsaw/ui/KivoJigsawFtueController.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
+#include "support/ui/RecordingAudio.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-/// Notes every sound it is asked to play, without a device.
-class RecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(RecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-
 }  // namespace
-
-REFLECT(RecordingAudio) {}
 
 namespace {
 
@@ -50,6 +35,7 @@ class JigsawBoardFlow : public JigsawWeekFixture {
     void SetUp() override {
         JigsawWeekFixture::SetUp();
         audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+        audio->hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
         ASSERT_TRUE(audio->hooks);
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();

@@ -42,32 +42,13 @@
 #include "events/souvenir/tokens/KivoTravelSouvenirCardToken.h"
 #include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
+#include "support/ui/RecordingAudio.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
-
-namespace {
-
-/// Notes every sound it is asked to play, without a device.
-class SouvenirRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(SouvenirRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-
-}  // namespace
-
-REFLECT(SouvenirRecordingAudio) {}
 
 namespace {
 
@@ -591,7 +572,8 @@ TEST_F(SouvenirTokenTest, AfterTheLastSouvenirInputComesBackWithOrWithoutTheBann
 
 // Every layout of the map plays the week's banner, each with its confetti, but its sound is heard once.
 TEST_F(SouvenirTokenTest, TheEventCompletedBannerIsHeardOnceThoughEveryLayoutPlaysIt) {
-    auto* audio = Node::Create("Audio")->AddComponent<SouvenirRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+    audio->hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
     ASSERT_TRUE(audio->hooks);
     ExpectError("KivoMusicManager is null");
     auto* screen = ui->InstantiateMultiLayoutUI<KivoTravelSouvenirEventsHubSagaMapScreenController>(

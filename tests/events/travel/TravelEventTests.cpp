@@ -49,12 +49,12 @@
 #include "support/Testing.h"
 #include "support/ui/DormantScreenFixture.h"
 #include "support/ui/OutOfMovesClicks.h"
+#include "support/ui/RecordingAudio.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
@@ -877,25 +877,6 @@ TEST(TravelContent, EveryWeekHasADefinitionWithItsPicturesAndEveryObjectiveItsGo
 
 namespace {
 
-/// Notes every sound it is asked to play, without a device.
-class TravelRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(TravelRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-
-}  // namespace
-
-REFLECT(TravelRecordingAudio) {}
-
-namespace {
-
 class TravelMapTest : public DormantScreenFixture {
   protected:
     void SetUp() override {
@@ -916,7 +897,8 @@ class TravelMapTest : public DormantScreenFixture {
 // Every layout of the map flies its own badge, but the confetti, appear, flight and landing sounds are
 // heard once each.
 TEST_F(TravelMapTest, ABadgesFlightIsHeardOnceThoughEveryLayoutFliesOne) {
-    auto* audio = Node::Create("Audio")->AddComponent<TravelRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+    audio->hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
     ASSERT_TRUE(audio->hooks);
     travel->ShowSagaMap(false);
     Tick(0.5f);

@@ -25,26 +25,9 @@
 #include "leagues/ui/archives/TavoLeaguesSeasonsArchives.h"
 #include "leagues/ui/badges/TavoLeaguesBadgeCollectionController.h"
 #include "leagues/ui/badges/TavoLeaguesSeasonBadgeTile.h"
+#include "support/ui/RecordingAudio.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
-
-namespace {
-/// Notes every sound it is asked to play, without a device.
-class ChampionsRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(ChampionsRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/CorvaneAudioHooks");
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-}  // namespace
-
-REFLECT(ChampionsRecordingAudio) {}
 
 namespace {
 template <class T>
@@ -190,7 +173,8 @@ TEST_F(ChampionsViewsTest, TheWeeksEndFanfareIsHeardOnceThoughEveryLayoutIsSetUp
     ladder->championsManager = MakeShared<TavoLeaguesChampionsManager>(nullptr);
     ladder->championsManager->OverrideFirebaseAppSupportsChampions(true);
     ladder->SetHumanPlayerCurrentLeagueTier(config->GetStartOfChampionsTiers());
-    auto* audio = Node::Create("Audio")->AddComponent<ChampionsRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+    audio->hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/CorvaneAudioHooks");
     TavoLeaguesAudioHooks* hooks = ladder->GetAudioHooks();
     ASSERT_TRUE(hooks);
     for (bool promoted : {true, false}) {

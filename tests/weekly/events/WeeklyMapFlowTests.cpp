@@ -26,33 +26,14 @@
 #include "events/framework/maps/scroller/KivoVerticalScrollerElement.h"
 #include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
+#include "support/ui/RecordingAudio.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
-#include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/events/ui/KivoWeeklyEventsBadgesScreenController.h"
-
-namespace {
-
-/// Notes every sound it is asked to play, without a device.
-class WeeklyRecordingAudio : public KivoAudioManager {
-    CORVANE_OBJECT(WeeklyRecordingAudio, KivoAudioManager)
-  public:
-    Shared<KivoCoreAudioHooks> hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
-    std::vector<const KivoAudioHook*> played;
-    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
-    int Times(const KivoAudioHook& hook) const { return int(std::count(played.begin(), played.end(), &hook)); }
-
-  protected:
-    void DoPlayRequest(const Request& request) override { played.push_back(request->requestedHook()); }
-};
-
-}  // namespace
-
-REFLECT(WeeklyRecordingAudio) {}
 
 namespace {
 
@@ -253,7 +234,8 @@ TEST_F(WeeklyMapFlowTest, AWonLevelUnlocksWithInputOffUntilItEndsAndTheLastOneSh
 // Every layout of the map plays a badge's celebration, but its confetti, appear, flight and landing
 // sounds are heard once each.
 TEST_F(WeeklyMapFlowTest, ABadgesCelebrationIsHeardOnceThoughEveryLayoutPlaysIt) {
-    auto* audio = Node::Create("Audio")->AddComponent<WeeklyRecordingAudio>();
+    auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();
+    audio->hooks = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
     ASSERT_TRUE(audio->hooks);
     AddUI();
     FirstUpdate();

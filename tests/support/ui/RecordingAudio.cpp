@@ -1,0 +1,5 @@
+#include "support/ui/RecordingAudio.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(RecordingAudio) {}
