@@ -5,7 +5,6 @@
 #include "support/Testing.h"
 
 #include "cardtable/end/EndTestLogic.h"
-#include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/CorvaneDailyStreakManager.h"
 #include "daily/streak/KivoDailyStreakManager.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopPlugins.h"
+#include "support/LogicGameManager.h"
 
 REFLECT(EndLogic) {}
 
@@ -28,18 +28,6 @@ class WinsLogic : public EndLogic {
     bool HasGameBeenWon() override { return gameWon; }
 };
 
-class WinsGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(WinsGameManager, KivoGameManagerBase)
-  public:
-    KivoGameLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-
 /// The framework's streak, switched on.
 class FrameworkStreak : public KivoDailyStreakManager {
     CORVANE_OBJECT(FrameworkStreak, KivoDailyStreakManager)
@@ -50,7 +38,7 @@ class FrameworkStreak : public KivoDailyStreakManager {
 }  // namespace
 
 REFLECT(WinsLogic) {}
-REFLECT(WinsGameManager) {}
+REFLECT(LogicGameManager) {}
 REFLECT(FrameworkStreak) { r.OwnNode(false); }
 
 namespace {
@@ -61,7 +49,7 @@ class StreakWinsTest : public ::testing::Test {
         StaticReset::RunAll();
         DesktopPlugins::Install();
         logic = Node::Create("logic")->AddComponent<WinsLogic>();
-        gm = Node::Create("GameManager")->AddComponent<WinsGameManager>();
+        gm = Node::Create("GameManager")->AddComponent<LogicGameManager>();
         gm->logic = logic;
     }
     void TearDown() override {
@@ -69,7 +57,7 @@ class StreakWinsTest : public ::testing::Test {
         StaticReset::RunAll();
     }
     WinsLogic* logic = nullptr;
-    WinsGameManager* gm = nullptr;
+    LogicGameManager* gm = nullptr;
 };
 
 TEST_F(StreakWinsTest, TheFrameworkSkipsMultiDealsAndTablesWithoutADeal) {
