@@ -2,15 +2,11 @@
 // overlay lays them, on a pinned clock late in the week.
 #include <gtest/gtest.h>
 
-#include "support/DormantFixture.h"
+#include "support/ui/DormantScreenFixture.h"
 
 #include "core/storage/KivoDictionaryStorage.h"
-#include "core/timers/KivoTimerManager.h"
-#include "engine/base/Clock.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Template.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/prompt/KivoEventsPromptController.h"
@@ -18,26 +14,21 @@
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "support/SettingsGameManager.h"
-#include "support/ui/ScreenManagers.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
-#include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
 
-class SouvenirFlowTest : public DormantFixture {
+class SouvenirFlowTest : public DormantScreenFixture {
   protected:
     void SetUp() override {
-        DormantFixture::SetUp();
+        DormantScreenFixture::SetUp();
         // Thursday: the week that began on Tuesday ends at midnight, 14 hours on.
-        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 12, 10, 0, 0));
-        Clock::Set(clock);
-        Camera::SetScreenSize(540, 960);
-        const ScreenManagers managers = MakeScreenManagers();
-        timers = managers.timers, tweens = managers.tweens, ui = managers.ui;
-        ui->uiRoot = Ref<RectTransform>(managers.root);
+        PinClock(DateTime(2026, 3, 12, 10, 0, 0));
+        MakeManagers();
+        ui->uiRoot = Ref<RectTransform>(static_cast<RectTransform*>(&ui->node().transform()));
         ASSERT_TRUE(ui->defs);
         ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
         // A player of some days who keeps the events on: their prompts are not held back.
@@ -56,18 +47,6 @@ class SouvenirFlowTest : public DormantFixture {
         souvenir->activeEvent()->MarkEventAttempted();
         travel->activeEvent()->MarkEventAttempted();
     }
-    void TearDown() override {
-        DormantFixture::TearDown();
-        Clock::Set(nullptr);
-    }
-    void Tick(float seconds, float step = 0.05f) {
-        for (float t = 0; t < seconds; t += step) {
-            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
-            timers->DoUpdate({step, step});
-            tweens->DoUpdate({step, step});
-            Update(step);
-        }
-    }
     // As after a restart in the middle of a deal started from the goals screen.
     void GoalsDealInProgress(bool inProgress) {
         KivoDictionaryStorage saved;
@@ -77,10 +56,6 @@ class SouvenirFlowTest : public DormantFixture {
     }
     KivoMessageBoxController* ShownBox() const { return ui->GetShowingUI<KivoMessageBoxController>(); }
 
-    std::shared_ptr<ManualClock> clock;
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
-    TestUIManager* ui = nullptr;
     KivoGoalsManager* goals = nullptr;
     KivoTravelSouvenirEventsManager* souvenir = nullptr;
     KivoTravelEventsManager* travel = nullptr;

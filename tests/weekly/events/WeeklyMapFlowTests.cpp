@@ -2,7 +2,7 @@
 // levels and keeps its blocker in the weekly save, opens at the level reached, plays a won level's
 // unlock with input held off until it ends, follows a finger pressed anywhere on it, shows the
 // badges once every level is done, and hands a blocked level to a rewarded video.
-#include "support/DormantFixture.h"
+#include "support/ui/DormantScreenFixture.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,13 +10,10 @@
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoDateTime.h"
-#include "core/timers/KivoTimerManager.h"
-#include "engine/base/Clock.h"
 #include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -28,9 +25,7 @@
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "support/ui/RecordingAudio.h"
 #include "support/ui/TestUIManager.h"
-#include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
-#include "ui/tweens/KivoTweenManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/events/ui/KivoWeeklyEventsBadgesScreenController.h"
@@ -39,12 +34,11 @@ namespace {
 
 using BlockerState = KivoSagaMapWorldSpaceController::BlockerState;
 
-class WeeklyMapFlowTest : public DormantFixture {
+class WeeklyMapFlowTest : public DormantScreenFixture {
   protected:
     void SetUp() override {
-        DormantFixture::SetUp();
-        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 11, 9, 0, 0, DateTimeKind::Utc));
-        Clock::Set(clock);
+        DormantScreenFixture::SetUp();
+        PinClock(DateTime(2026, 3, 11, 9, 0, 0, DateTimeKind::Utc));
         LayDormant("weekly");
         weekly = KivoWeeklyEventsManager::instance().get();
         ASSERT_TRUE(weekly);
@@ -55,29 +49,10 @@ class WeeklyMapFlowTest : public DormantFixture {
         map = weekly->sagaMapWorldSpaceController.get();
         ASSERT_TRUE(map) << "the weekly node holds the week's map";
     }
-    void TearDown() override {
-        DormantFixture::TearDown();
-        Clock::Set(nullptr);
-    }
     /// The UI manager and the timers and tweens its screens run on, before the first update.
     void AddUI() {
-        Camera::SetScreenSize(540, 960);
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
-        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-        ui = root->AddComponent<TestUIManager>();
-        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        MakeManagers();
         ASSERT_TRUE(ui->defs);
-    }
-    void Tick(float seconds, float step = 0.05f) {
-        for (float t = 0; t < seconds; t += step) {
-            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
-            timers->DoUpdate({step, step});
-            tweens->DoUpdate({step, step});
-            Update(step);
-        }
     }
     /// Puts the blocker on the level reached, counting down.
     void BlockReachedLevel() {
@@ -85,12 +60,8 @@ class WeeklyMapFlowTest : public DormantFixture {
         map->SetBlockerState(BlockerState::InProgress);
     }
 
-    std::shared_ptr<ManualClock> clock;
     KivoWeeklyEventsManager* weekly = nullptr;
     KivoSagaMapWorldSpaceController* map = nullptr;
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
-    TestUIManager* ui = nullptr;
 };
 
 TEST_F(WeeklyMapFlowTest, TheMapFollowsTheWeeksLevelsAndItsBlockerIsKeptInTheWeeklySave) {
