@@ -127,8 +127,13 @@ void KivoAdManager::InitializeAdsWithInternetCheck() {
     if (KivoUtil::IsInternetAvailable()) {
         initializedWithoutInternet = false;
         StopInternetTimerCheck();
-        RegisterOnAdParamsReadyCB({this, &KivoAdManager::ActivatePendingRewardedTiers});
+        // Tiers the offline client loaded are lost with it: the new client is asked for them again.
+        pendingNoInternetRewardedTiers.insert(pendingNoInternetRewardedTiers.begin(), activatedRewardedTiers.begin(),
+                                              activatedRewardedTiers.end());
+        activatedRewardedTiers.clear();
         InitializeAds(true, true);
+        // Registered once the new provider exists, so that the old one's values cannot run it early.
+        RegisterOnAdParamsReadyCB({this, &KivoAdManager::ActivatePendingRewardedTiers});
         return;
     }
     if (internetCheckIntervalTimer && internetCheckIntervalTimer->currentState() == KivoTimerBase::States::NotStarted)

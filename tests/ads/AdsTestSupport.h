@@ -34,6 +34,8 @@
 /// the app's listener proxy when the test sends them.
 struct ScriptedAdLibrary {
     std::vector<std::string> calls;
+    std::vector<int> callers;  // which client made each call, counted from 0 in order of creation
+    int clientsMade = 0;
     std::map<std::string, JavaValue> answers;
     Shared<JavaObject> listener;
 
@@ -42,10 +44,12 @@ struct ScriptedAdLibrary {
         engine->DefineConstructor([this](const JavaArgs& a) {
             auto object = MakeShared<JavaObject>("com.quenby.advertising.EngineAdControl");
             if (a.size() > 1) listener = a[1].AsObject();
+            int client = clientsMade++;
             for (const char* m : kMethods) {
                 std::string name = m;
-                object->Define(name, [this, name](const JavaArgs& args) {
+                object->Define(name, [this, name, client](const JavaArgs& args) {
                     calls.push_back(name);
+                    callers.push_back(client);
                     auto it = answers.find(name);
                     return it == answers.end() ? Default(name, args) : it->second;
                 });
@@ -66,6 +70,11 @@ struct ScriptedAdLibrary {
     /// A report of the plug-in, as it would come from its own thread.
     void Report(const std::string& method, JavaArgs args = {}) { listener->Call(method, args); }
     int Count(const std::string& name) const { return int(std::count(calls.begin(), calls.end(), name)); }
+    int CountOn(int client, const std::string& name) const {
+        int n = 0;
+        for (size_t i = 0; i < calls.size(); ++i) n += callers[i] == client && calls[i] == name;
+        return n;
+    }
 
     static constexpr const char* kMethods[] = {"displayAd",
                                                "displayAdTime",

@@ -3,6 +3,7 @@
 #include "AdsTestSupport.h"
 
 #include "ads/rewarded/KivoIAdEventParams.h"
+#include "engine/host/Application.h"
 #include "platform/DesktopAdControl.h"
 
 #include <thread>
@@ -147,6 +148,50 @@ TEST_F(ScriptedRewardedTest, TheBuiltInVideoCountsButIsNeverAPaidImpression) {
     EXPECT_EQ(startedEvent[0]["parameters"].GetString("parameter_AdSource"), "InternalVideo");
     EXPECT_EQ(startedEvent[0]["parameters"].GetString("parameter_rv_event_tier"), "InternalVideo");
     EXPECT_EQ(startedEvent[0]["parameters"].GetString("parameter_Reward_Detail"), "NewGoals_3");
+}
+
+// A start without internet whose first client already had its parameters: once online, the tiers
+// asked for before the late start must reach the client it makes, not only the one it replaces.
+class OfflineStartTest : public AdsTest {
+  protected:
+    void TearDown() override {
+        Application::setInternetReachabilityOverride(std::nullopt);
+        AdsTest::TearDown();
+    }
+    static void Online(bool online) {
+        Application::setInternetReachabilityOverride(online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable);
+    }
+    /// Starts offline, asks for tier "A" (online or not), then comes online and gains the focus.
+    void LateStartAfterAskingFor(bool askedOnline) {
+        library.Install();
+        Online(false);
+        StartAds();
+        library.Report("adParamsReady");
+        Frame();
+        ASSERT_TRUE(ads->adParamsReceived());
+        Online(askedOnline);
+        EXPECT_EQ(ads->ActivateRewardedAdTier("A"), askedOnline);
+        Online(true);
+        EngineLoop::instance().Focus(true);
+        ASSERT_EQ(library.clientsMade, 2);
+        library.Report("adParamsReady");
+        Frame();
+        EXPECT_EQ(library.CountOn(1, "activateRewardedAd"), 1);
+        EXPECT_EQ(ads->activatedRewardedTiers, std::vector<std::string>{"A"});
+        EXPECT_TRUE(ads->pendingNoInternetRewardedTiers.empty());
+    }
+    ScriptedAdLibrary library;
+};
+
+TEST_F(OfflineStartTest, ATierAskedForOfflineIsLoadedByTheNewClientOnly) {
+    LateStartAfterAskingFor(false);
+    EXPECT_EQ(library.CountOn(0, "activateRewardedAd"), 0);
+}
+
+TEST_F(OfflineStartTest, ATierTheOfflineClientLoadedIsLoadedAgainByTheNewClient) {
+    LateStartAfterAskingFor(true);
+    EXPECT_EQ(library.CountOn(0, "activateRewardedAd"), 1);
 }
 
 }  // namespace
