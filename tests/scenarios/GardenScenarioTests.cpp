@@ -199,8 +199,9 @@ TEST_F(GardenScenario, ASignedLinkArchivesTwoPastWeeksAsCompleted) {
     EXPECT_EQ(drive("garden")["archived"], garden["archived"]);
 }
 
-// After a holiday game, whose rounds earn no cans, the garden's New deal starts a new game that earns
-// them, in place of closing the garden over the holiday game, and the header drops the holiday's objective.
+// Over a holiday game under way, whose rounds earn no cans, the garden's New deal asks before giving
+// it up; on a forfeit it starts a new game that earns them, in place of closing the garden over the
+// holiday game, and the header drops the holiday's objective.
 TEST_F(GardenScenario, NewDealAfterAHolidayGameStartsAGameThatEarnsCans) {
     constexpr const char* kHolidayObjective = "Finish a round";
     DriveSession drive(run, {"--dormant", "events,garden,holiday", "--settings", settings.string()});
@@ -212,6 +213,9 @@ TEST_F(GardenScenario, NewDealAfterAHolidayGameStartsAGameThatEarnsCans) {
     drive("wait 1");
     ASSERT_TRUE(HasButton(drive("ui"), "New deal")) << drive("ui")["buttons"];
     ASSERT_TRUE(drive("tap \"New deal\"")["ok"]);
+    drive("wait 1");
+    EXPECT_FALSE(drive("garden")["eventDeal"]) << "the holiday game stays until the user gives it up";
+    ASSERT_TRUE(drive("tap \"Forfeit\"")["ok"]) << drive("ui")["texts"];
     drive("wait 10");
     const json garden = drive("garden");
     EXPECT_FALSE(garden["screen"]);

@@ -5,6 +5,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoEventNextDeal.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -422,7 +423,16 @@ void KivoRoyalGardenEventsManager::PlayNextDealForGardenEvent() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui) ui->DismissPlayMenu();
     if (!logic) return;
-    DealEventsNextDeal(*logic, IsPlayingEventDeal());
+    // Another kind of game under way is lost with the new deal: asked first, as the play menu asks.
+    Ref<KivoRoyalGardenEventsManager> self(this);
+    auto deal = [self] {
+        if (!self) return;
+        if (KivoGameLogic* current = self->GameLogic()) DealEventsNextDeal(*current, self->IsPlayingEventDeal());
+    };
+    if (Ref<TavoUIManager> tavo = TavoUIManager::TavoInstance())
+        tavo->AttemptForfeitWarningBeforeAction(deal, TavoUIManager::ForfeitWarningContext::PlayMenuNewGame);
+    else
+        deal();
 }
 
 void KivoRoyalGardenEventsManager::OnFlowerPotTapped(int32_t tierIndex) {

@@ -4,27 +4,36 @@
 
 #include "cardtable/end/EndTestLogic.h"
 #include "cardtable/logic/TavoIGameLogic.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 
 REFLECT(EndLogic) {}
 
-// A game manager that carries only the settings, the install date and whether the user is new.
+// A game manager that carries only the settings, the install date, whether the user is new and the table.
 class GardenGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(GardenGameManager, KivoGameManagerBase)
   public:
-    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoGameLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
     std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
     KivoUserSettings* baseSettings() const override { return settings.get(); }
     void PauseGameplayTimer() override {}
@@ -52,6 +61,24 @@ class GardenRoundsLogic : public GardenDealsLogic, public TavoIGameLogic {
     void DealNewGame() override { calls.push_back("DealNewGame"); }
 };
 REFLECT(GardenRoundsLogic) {}
+
+// The card-game layer's UI manager with nothing of a game's own: it asks the forfeit question.
+class GardenUIManager : public TavoUIManager {
+    CORVANE_OBJECT(GardenUIManager, TavoUIManager)
+  public:
+    Shared<KivoLazyLoadingDefinitions> defs = MakeShared<TestLazyLoadingDefinitions>();
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+    void InitSupportedOrientations() override {}
+    void OnMidGameScoreButtonPressed() override {}
+    bool IsToolbarButtonsActive() override { return true; }
+    KivoPlayMenuController* BuildPlayMenuController() override { return nullptr; }
+    void DealNewGameFromPlayMenu() override {}
+    bool IsGameResultsShowing() override { return false; }
+};
+REFLECT(GardenUIManager) {}
 
 namespace {
 
@@ -104,6 +131,7 @@ class GardenEventTest : public ::testing::Test {
         SceneManager::instance().Reset();
         Clock::Set(nullptr);
         StaticReset::RunAll();
+        Resources::SetRoots({"content", "build/content"});
     }
     Manager* Make() {
         auto* made = Node::Create("Garden")->AddComponent<Manager>();
@@ -392,6 +420,43 @@ TEST_F(GardenEventTest, TheGardensDealGoesOnWithAGameOfRoundsAndANewGameOnlyOnce
         manager->OnDealPlayNow();
         EXPECT_EQ(table->calls, c.dealt);
     }
+}
+
+// A holiday game under way is the user's: the garden's play button asks before giving it up, as the
+// play menu does, and deals only on a forfeit. Between its rounds nothing would be forfeited.
+TEST_F(GardenEventTest, ThePlayButtonOverAnotherKindOfGameUnderWayAsksBeforeGivingItUp) {
+    ASSERT_TRUE(Start());
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<GardenUIManager>();
+    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    auto* rounds = Node::Create("Rounds")->AddComponent<GardenRoundsLogic>();
+    manager->kivoGameLogic = Ref<KivoGameLogic>(rounds);
+    Node::Create("Game")->AddComponent<GardenGameManager>()->logic = rounds;
+    rounds->player->setCurrDealBase(MakeShared<EndDeal>(DealType::HolidayEvent));
+    auto box = [ui] {
+        auto* shown = ui->GetShowingUI<KivoMessageBoxController>();
+        return shown ? shown->currentlyDisplayedElement() : nullptr;
+    };
+
+    rounds->player->gameInProgress = true;
+    manager->OnDealPlayNow();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_TRUE(rounds->calls.empty()) << "nothing is dealt before the answer";
+    box()->OnButton1Clicked();
+    EXPECT_TRUE(rounds->calls.empty()) << "kept playing";
+
+    manager->OnDealPlayNow();
+    ASSERT_NE(box(), nullptr);
+    box()->OnButton2Clicked();
+    EXPECT_EQ(rounds->calls, (Calls{"DealNewGame"}));
+
+    rounds->calls.clear();
+    rounds->player->gameInProgress = false;
+    manager->OnDealPlayNow();
+    EXPECT_EQ(rounds->calls, (Calls{"DealNewGame"}));
 }
 
 // ---- tiers

@@ -9,13 +9,19 @@
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/end/EndTestLogic.h"
 #include "cardtable/logic/TavoIGameLogic.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
@@ -25,6 +31,8 @@
 #include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "util/extensions/ListExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -55,11 +63,29 @@ class BoardGameManager : public SettingsGameManager {
     KivoGameLogic* logic = nullptr;
     KivoGameLogic* gameLogicBase() const override { return logic; }
 };
+
+// The card-game layer's UI manager with nothing of a game's own: it asks the forfeit question.
+class BoardUIManager : public TavoUIManager {
+    CORVANE_OBJECT(BoardUIManager, TavoUIManager)
+  public:
+    Shared<KivoLazyLoadingDefinitions> defs = MakeShared<TestLazyLoadingDefinitions>();
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+    void InitSupportedOrientations() override {}
+    void OnMidGameScoreButtonPressed() override {}
+    bool IsToolbarButtonsActive() override { return true; }
+    KivoPlayMenuController* BuildPlayMenuController() override { return nullptr; }
+    void DealNewGameFromPlayMenu() override {}
+    bool IsGameResultsShowing() override { return false; }
+};
 }  // namespace
 
 REFLECT(BoardLogic) {}
 REFLECT(RoundsBoardLogic) {}
 REFLECT(BoardGameManager) {}
+REFLECT(BoardUIManager) {}
 
 namespace {
 
@@ -117,6 +143,7 @@ class JigsawTest : public ::testing::Test {
         ListExtensions::optInRepeatedRandomRolls = false;
         SceneManager::instance().Reset();
         Clock::Set(nullptr);
+        Resources::SetRoots({"content", "build/content"});
     }
     static void Seed(uint64_t seed) {
         Random::SetShared(seed);
@@ -989,6 +1016,43 @@ TEST_F(JigsawTest, TheBoardsPlayButtonReturnsToTheGameUnderWayOrDealsTheNextOne)
     logic->calls.clear();
     manager->OnDealPlayNow();
     EXPECT_TRUE(logic->calls.empty());
+}
+
+// A travel game under way is the user's: the board's play button asks before giving it up, as the
+// play menu does, and deals only on a forfeit. Between its rounds nothing would be forfeited.
+TEST_F(JigsawTest, TheBoardsPlayButtonOverAnotherKindOfGameUnderWayAsksBeforeGivingItUp) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<BoardUIManager>();
+    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    auto* game = Node::Create("Game")->AddComponent<BoardGameManager>();
+    auto* rounds = Node::Create("Rounds")->AddComponent<RoundsBoardLogic>();
+    game->logic = rounds;
+    manager->kivoGameLogic = Ref<KivoGameLogic>(rounds);
+    ASSERT_TRUE(StartThisWeek());
+    auto box = [ui] {
+        auto* shown = ui->GetShowingUI<KivoMessageBoxController>();
+        return shown ? shown->currentlyDisplayedElement() : nullptr;
+    };
+
+    rounds->StartDeal(DealType::TravelEvent, 3);
+    manager->OnDealPlayNow();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_TRUE(rounds->calls.empty()) << "nothing is dealt before the answer";
+    box()->OnButton1Clicked();
+    EXPECT_TRUE(rounds->calls.empty()) << "kept playing";
+
+    manager->OnDealPlayNow();
+    ASSERT_NE(box(), nullptr);
+    box()->OnButton2Clicked();
+    EXPECT_EQ(rounds->calls, Calls{"DealNewGame"});
+
+    rounds->calls.clear();
+    rounds->player->gameInProgress = false;
+    manager->OnDealPlayNow();
+    EXPECT_EQ(rounds->calls, Calls{"DealNewGame"});
 }
 
 TEST_F(JigsawTest, TheNewEventPromptOffersItselfOncePerUntouchedEvent) {

@@ -7,6 +7,7 @@
 #include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/logic/KivoEventNextDeal.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/render/Camera.h"
@@ -171,9 +172,17 @@ void KivoJigsawEventsManager::PlayNextDealForPuzzleEvent() {
     }
     if (GameInProgress() && IsPlayingEventDeal()) return;
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissPlayMenu();
-    KivoGameLogic* logic = Logic();
-    if (!logic) return;
-    DealEventsNextDeal(*logic, IsPlayingEventDeal());
+    if (!Logic()) return;
+    // Another kind of game under way is lost with the new deal: asked first, as the play menu asks.
+    Ref<KivoJigsawEventsManager> self(this);
+    auto deal = [self] {
+        if (!self) return;
+        if (KivoGameLogic* logic = Logic()) DealEventsNextDeal(*logic, self->IsPlayingEventDeal());
+    };
+    if (Ref<TavoUIManager> tavo = TavoUIManager::TavoInstance())
+        tavo->AttemptForfeitWarningBeforeAction(deal, TavoUIManager::ForfeitWarningContext::PlayMenuNewGame);
+    else
+        deal();
 }
 
 std::string KivoJigsawEventsManager::GetPuzzleUIPlayButtonText() const {
