@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/JavaBridge.h"
 #include "support/BareGameLogic.h"
+#include "support/LogicGameManager.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 #include "weekly/ghosts/KivoMultiplayerManager.h"
@@ -43,18 +44,6 @@ class TestMultiplayer : public KivoMultiplayerManager {
         params.Set("n", int64_t{3});
         RequestMultiplayerMatch(params);
     }
-};
-
-class GhostGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(GhostGameManager, KivoGameManagerBase)
-  public:
-    KivoGameLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
 };
 
 /// A table that only counts the ghost-match entry's answers.
@@ -206,7 +195,7 @@ class GhostManagerTest : public ServicesTest {
     void SetUp() override {
         ServicesTest::SetUp();
         Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        game = Node::Create("Game")->AddComponent<GhostGameManager>();
+        game = Node::Create("Game")->AddComponent<LogicGameManager>();
         game->setEnabled(false);
         auto nickname = std::make_unique<KivoNicknameCustom>();
         nickname->_nickname = "Bea";
@@ -232,7 +221,7 @@ class GhostManagerTest : public ServicesTest {
     }
 
     GhostServer server;
-    GhostGameManager* game = nullptr;
+    LogicGameManager* game = nullptr;
     KivoNicknameCustom* custom = nullptr;
     KivoPlayerIDManager* ids = nullptr;
     TestMultiplayer* manager = nullptr;
@@ -523,5 +512,5 @@ TEST_F(GhostLogicTest, AnEmptyBatchStartsNoMatchAndNoManagerDealsNoWinningDeal) 
 }  // namespace
 
 REFLECT(TestMultiplayer) {}
-REFLECT(GhostGameManager) {}
+REFLECT(LogicGameManager) {}
 REFLECT(GhostLogic) {}
