@@ -174,6 +174,11 @@ void CorvaneInputManager::OnCardsTapped(Vector3, KivoTouchCardGroup& group) {
         if (spot && spot->CanAdd(c))
             input = CorvaneModelInput::MakeCard(CorvaneCard(*c), hand->stackIndex, spot->stackIndex);
         if (gl->GetActivePlayerIndex() == 0 && InDiscardPhase(gl)) {
+            // A discard already on its way owns the turn: another pick now would be a second discard
+            // that the round refuses, its card taken off the table all the same.
+            if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+                ui && ui->altDiscardController && ui->altDiscardController->discardAccepted())
+                return;
             CorvaneModelRound* round = gl->round();
             if (round->GetUpcard() && *round->GetUpcard() == CorvaneCard(*c)) {
                 // The dealer cannot throw away the card just picked up.
