@@ -86,6 +86,7 @@ KivoMiniMoveList KivoMiniMoveList::FromJsonArray(const std::string& arrayText) {
     if (!data.isArray()) throw FormatException("A mini-move list must be a JSON array");
     KivoMiniMoveList list;
     for (auto& item : data.array()) {
+        if (!item.isObject()) throw FormatException("A mini-move list holds an entry that is not a move");
         KivoMiniMoveData m;
         m.f = item.GetInt("f");
         m.o = item.GetInt("o");

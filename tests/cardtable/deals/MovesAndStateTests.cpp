@@ -43,6 +43,16 @@ TEST(MoveRecords, MiniMovesReadLeniently) {
     EXPECT_FALSE(move.isUndo);
 }
 
+// A list entry that is no move at all would be replayed as a move from stack 0 to stack 0.
+TEST(MoveRecords, MiniMoveListsOfTheWrongShapeAreRefused) {
+    for (const char* text : {"{}", "3", "[1]", "[[]]", "[null]", R"(["f"])", R"([{"f":1},2])"})
+        EXPECT_THROW(KivoMiniMoveList::FromJsonArray(text), FormatException) << text;
+    const auto read = KivoMiniMoveList::FromJsonArray(R"([{"f":2}])").data;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].f, 2);
+    EXPECT_EQ(read[0].u, KivoMiniMoveData::NOT_UNDO_LETTER);
+}
+
 TEST(MoveRecords, TimestampsUseTheCurrentNumberFormat) {
     Culture::SetCurrent(*Culture::Find("de-DE"));
     KivoMiniMoveData mini(KivoMoveData(0, 1, 1, 12.5f, 1, false));
