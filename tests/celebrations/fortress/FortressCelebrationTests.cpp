@@ -40,6 +40,37 @@ TEST_F(FortressTest, EachEndsOnceAtAnyFrameRateAndGivesTheTableBack) {
         }
 }
 
+// The cards come from a table where some lie face down and the hands are fanned; every card the
+// fortress shows faces the player while it flies in, stands, hops, bursts and leaves.
+TEST_F(FortressTest, EveryCardShowsItsFaceFromTheBuildToTheEnd) {
+    for (HardCoded kind : {HardCoded::SIMPLE_FORTRESS, HardCoded::FORTRESS_COLLAPSE}) {
+        SCOPED_TRACE(int(kind));
+        float turn = 0;
+        for (const Ref<KivoCard>& card : deck->myCards) {
+            card->setSideShown(KivoCard::Side::Back);
+            card->SetNormalRotationZ(turn += 37);
+            card->ResetRotation();
+            card->transform().setLocalPosition({turn - 900, 300 - turn / 3, 0});
+        }
+        auto built = Build(kind);
+        auto& fortress = static_cast<Simple&>(*built);
+        Start(fortress);
+        int frames = 0;
+        while (!completed && frames < 60 * 10) {
+            Frame(fortress, 1.0f / 60);
+            ++frames;
+            if (completed) break;
+            for (const auto& d : fortress.cardDestinations)
+                // The camera looks along +z: a card shows its face while its own +z points away.
+                ASSERT_GT(d.card->transform().forward().z, 0.99f)
+                    << d.card->ToString() << " at frame " << frames << " of " << fortress.GetDuration() * 60;
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_GE(frames, 5.5f * 60 - 1);
+        ExpectTableRestored();
+    }
+}
+
 TEST_F(FortressTest, TheFortressFillsSevenCardsEachWayFromTheEndOfTheDeck) {
     constexpr Rect big{-500, -500, 1000, 1000};
     auto built = Build(HardCoded::FORTRESS_COLLAPSE, big);
