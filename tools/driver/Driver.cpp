@@ -384,6 +384,8 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
         return DriveSeasons::Read(r.json, error) || r.Fail(error);
     }
     if (n == "celebrate") {
+        // The deal's own flights and turns would move the same cards under the figure.
+        if (!AwaitSettledTable(r)) return false;
         std::string error;
         return DriveCelebrations::Celebrate(c.args[0], r.json, error) || r.Fail(error);
     }
