@@ -1,36 +1,47 @@
 // The dealer's discard at a real table: the user deals, orders the upcard up on their own turn, and
 // the popup that asks for the card leaves the hand touchable while any other view holds it; a discard
-// that comes while another view is open waits for it to close.
+// that comes while another view is open waits for it to close; a card tapped once the discard is on
+// its way to the pile is ignored.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include "cardtable/cards/KivoCard.h"
+#include "cardtable/input/KivoTouchCardGroup.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneCollectTrickAnimationSequence.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvaneInputManager.h"
+#include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneAltDiscardController.h"
+#include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "platform/DesktopPlugins.h"
@@ -82,10 +93,12 @@ class DiscardFlowTest : public ::testing::Test {
         if (gameUI) gameUI->KivoUIManagerBase::DoUpdate({dt, dt});
     }
     // The user deals and, last to speak in round one, orders the upcard into their own hand.
-    CorvaneModelRound* DealerOrdersUp() {
-        auto deal = CorvaneDeal::CreateRandomDeal(606, CorvaneDeal::BotsDifficulty::Normal);
+    CorvaneModelRound* DealerOrdersUp(int seed = 606) {
+        auto deal = CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal);
         deal->dealerIndex = 0;
         logic->DealGame(deal, false);
+        // The dealer token's landing goes on with the deal; this table has no seats to land it on.
+        if (!logic->IntroAnimationFinished) logic->ContinueDeal();
         for (int i = 0; i < 4000; ++i) {
             CorvaneModelRound* r = logic->round();
             if (r && r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>() && r->currentTurnPlayerIndex == 0 &&
@@ -183,5 +196,112 @@ TEST_F(DiscardUnderAViewTest, ADiscardReachedUnderAPromptOpensItsPopupOnlyOnceTh
     ASSERT_TRUE(gameUI->altDiscardController) << "the discard still waits on the user";
     EXPECT_EQ(ui->GetTopDisplayedView(), gameUI->altDiscardController.get());
     EXPECT_TRUE(logic->CanCardsBeTouchedRightNow());
+}
+
+// The same table with its cards, from the shipped template: the user's taps reach the hand through
+// the table's own input manager.
+class DiscardAtTheTableTest : public DiscardUnderAViewTest {
+  protected:
+    void SetUp() override {
+        DiscardUnderAViewTest::SetUp();
+        logic->gameplayTimingParameters = DataAsset::Load<CorvaneGameplayTimingParameters>("data/table/GameplayTiming");
+        logic->collectTrickAnimationParameters =
+            DataAsset::Load<CorvaneCollectTrickAnimationParameters>("data/table/CollectTrick");
+        logic->InitializeInGameAnimationsHandlers();
+        Shared<Template> asset = Template::Load("game/table/Table");
+        ASSERT_TRUE(asset);
+        Node* root = Instantiate(asset);
+        table = root->GetComponentInChildren<CorvanePlayfield>();
+        input = root->GetComponentInChildren<CorvaneInputManager>();
+        ASSERT_TRUE(table && input);
+        table->gameLogic = logic;
+        table->DoFirstUpdate();
+        auto suits = std::make_shared<const std::vector<KivoCard::Suit>>(logic->supportedSuits());
+        table->InitializeDeck(nullptr, suits, logic->supportedRanks());
+        table->ChangeLayout(CorvaneGameLogic::CORVANE_LAYOUT_ID);
+        // The discard's glow and the popup find the round through the game manager.
+        auto* gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+        gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    }
+    void Tap(KivoCard* card) {
+        KivoTouchCardGroup group(card);
+        input->OnCardsTapped({}, group);
+    }
+    CorvaneHandCardStack* Hand() { return table->handStacks()[0].get(); }
+    /// A card of the user's hand other than the upcard, trump or not.
+    KivoCard* HandCard(CorvaneModelRound& r, bool trump) {
+        for (auto& c : Hand()->cards)
+            if (c && !(r.GetUpcard() && *r.GetUpcard() == CorvaneCard(*c)) &&
+                CorvanePlayer::IsTrumpCard(CorvaneCard(*c), r.currentTrumpSuit) == trump)
+                return c.get();
+        return nullptr;
+    }
+    CorvaneAltDiscardElement* Popup() {
+        CorvaneAltDiscardController* view = gameUI->altDiscardController.get();
+        return view ? view->currentlyDisplayedElement() : nullptr;
+    }
+    /// Answers the trump question, if it is open.
+    void AnswerTheTrumpQuestion(bool discard) {
+        CorvaneBiddingController* question = gameUI->biddingController.get();
+        CorvaneBiddingElements* shown = question ? question->currentlyDisplayedElement() : nullptr;
+        if (!shown) return;
+        const auto& button = discard ? shown->discardConfirmButtonController : shown->discardDenyButtonController;
+        ASSERT_TRUE(button && button->GetButton());
+        button->GetButton()->onClick.Invoke();
+        for (int i = 0; i < 20; ++i) Frame();
+    }
+
+    CorvanePlayfield* table = nullptr;
+    CorvaneInputManager* input = nullptr;
+};
+
+// The dealer picks a card and presses Discard; while it glows on its way to the discard pile they
+// tap a trump. That tap is too late: taken, it asked about a second discard that the round refused,
+// and its card left the hand on screen while the round still held it. Picks before the Discard
+// count: the first one, and one after Cancel.
+TEST_F(DiscardAtTheTableTest, ACardTappedWhileTheDiscardIsOnItsWayIsIgnored) {
+    // In this deal the user, dealer, holds a trump besides the upcard.
+    CorvaneModelRound* r = DealerOrdersUp(1);
+    ASSERT_NE(r, nullptr) << "the user never came to discard";
+    for (int i = 0; i < 20 && !Popup(); ++i) Frame();
+    ASSERT_TRUE(Popup()) << "the discard popup did not open";
+    KivoCard* plain = HandCard(*r, false);
+    KivoCard* trump = HandCard(*r, true);
+    ASSERT_TRUE(plain && trump) << "the deal no longer gives the dealer a trump besides the upcard";
+
+    Tap(plain);
+    EXPECT_EQ(gameUI->altDiscardController->currentCard.get(), plain) << "the first pick did not reach the slot";
+    Popup()->cancelButton->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(plain->myStack.get(), Hand());
+    Tap(trump);
+    ASSERT_TRUE(gameUI->biddingController) << "a trump picked after Cancel was not asked about";
+    AnswerTheTrumpQuestion(false);
+    ASSERT_TRUE(Popup()) << "keeping the trump closed the discard";
+    EXPECT_EQ(trump->myStack.get(), Hand());
+
+    Tap(plain);
+    ASSERT_EQ(gameUI->altDiscardController->currentCard.get(), plain);
+    Popup()->discardButton->onClick.Invoke();
+    ASSERT_TRUE(gameUI->altDiscardController->discardAccepted());
+    Frame();
+    ASSERT_TRUE(r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>()) << "the discard is no longer on its way";
+    Tap(trump);
+    EXPECT_FALSE(gameUI->biddingController) << "a tap during the discard asked about another";
+    // Whatever was asked, answered as a user would, discarding once more.
+    AnswerTheTrumpQuestion(true);
+    if (CorvaneAltDiscardElement* second = Popup(); second && !gameUI->altDiscardController->discardAccepted())
+        second->discardButton->onClick.Invoke();
+    for (int i = 0; i < 200 && (r->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>() || Popup()); ++i) Frame();
+    ASSERT_FALSE(r->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>());
+
+    // The table's hand is the round's.
+    const CorvaneModelStackHand* held = logic->GetHumanPlayer()->handModel();
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(held->allCards.Contains(CorvaneCard(*plain))) << "the picked card was not the one discarded";
+    EXPECT_TRUE(held->allCards.Contains(CorvaneCard(*trump)));
+    EXPECT_EQ(trump->myStack.get(), Hand()) << "the tapped trump left the hand on screen";
+    EXPECT_EQ(int(Hand()->cards.size()), held->allCards.Count());
+    for (auto& c : Hand()->cards) EXPECT_TRUE(held->allCards.Contains(CorvaneCard(*c)));
 }
 }  // namespace
