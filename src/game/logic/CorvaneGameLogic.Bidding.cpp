@@ -329,6 +329,9 @@ void CorvaneGameLogic::CancelBiddingPhase() {
     biddingViewSeat_ = -1;
     if (auto* emotes = CorvaneEmoteManager::gameInstance()) {
         emotes->HideAllPlayerBubbles(false);
+        // A bid text still waiting for the next frame (a computer player's, held while a screen covered
+        // the table) belongs to the bidding that ends here, not to the next deal.
+        emotes->ClearAllScheduledBids();
         if (TavoEmoteManager::IsEmotesEnabled() && emotes->emoteUIManager &&
             emotes->emoteUIManager->playerEmoteMenuController)
             emotes->emoteUIManager->playerEmoteMenuController->RemoveEmoteMenuBlocker(

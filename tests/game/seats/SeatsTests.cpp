@@ -614,6 +614,29 @@ TEST_F(SeatsTest, AHiddenEmoteNeverClosesTheBidShownAfterIt) {
     EXPECT_EQ(finished, 2) << "each hidden emote is over once";
 }
 
+// A computer player's pass held while a screen covered the table is made as the screen goes, just before
+// the deal it belonged to is replaced: the new deal opens with no bid bubble of the old one.
+TEST_F(SeatsTest, ANewDealShowsNoBidTheReplacedDealHadStillToShow) {
+    auto* bubbles = Make<CorvanePlayerBubblesController>("game/seats/Bubbles");
+    ASSERT_NE(bubbles, nullptr);
+    auto* emotes = Node::Create("Emotes", root)->AddComponent<CorvaneEmoteManager>();
+    {
+        ExpectErrors guard{"Could not create or get playerBubblesController!",
+                           "Could not create or get playerEmoteMenuController!"};
+        emotes->DoFirstUpdate();
+    }
+    emotes->playerBubblesController = Ref<CorvanePlayerBubblesController>(bubbles);
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    SeatFourPlayers(*logic);
+    emotes->MakeBidBubbleTextRequest(1, "Pass", false, 0);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(55, CorvaneDeal::BotsDifficulty::Normal), false);
+    emotes->DoUpdate({0.016f, 0.016f});
+    for (CorvanePlayerBubble* b : bubbles->GetCorvaneBubblesOfSeat(1)) {
+        EXPECT_FALSE(b->shouldBeShowing);
+        EXPECT_FALSE(b->node().activeSelf());
+    }
+}
+
 // Whoever waits on an emote (the user's menu stays shut while the user's own emote shows) hears from it
 // once it has run its course, whether it is a plain request or the game's.
 TEST_F(SeatsTest, AnEmoteThatRunsItsCourseCallsBackOnce) {
