@@ -252,18 +252,20 @@ void CorvanePlayfield::PositionAllCards() {
     CorvanePlayfieldPositionerBase* p = CorvanePositioner();
     const float cardWidth = p ? p->cardWidth() : 0;
 
-    if (isResumingGame) {
-        if (bidding && kittyStack_) {
-            for (int i = 0; i < kittyStack_->count(); ++i)
-                if (KivoCard* card = kittyStack_->Item(i))
-                    card->transform().setLocalPosition(kittyStack_->GetPositionForCardIndex(i));
-            if (KivoCard* upcard = kittyStack_->Item(0)) {
-                Vector3 pos = upcard->transform().localPosition();
-                upcard->transform().setLocalPosition({pos.x + 0.2f * cardWidth, pos.y, pos.z});
-            }
+    // The kitty is laid again on every layout while it is bid on, not only on a resume: a screen turned
+    // during bidding would leave it where the old layout put it, its upcard shifted by the old card width.
+    if (bidding && kittyStack_) {
+        for (int i = 0; i < kittyStack_->count(); ++i)
+            if (KivoCard* card = kittyStack_->Item(i))
+                card->transform().setLocalPosition(kittyStack_->GetPositionForCardIndex(i));
+        // Once its reveal has begun the upcard lies beside the rest, as the reveal leaves it.
+        KivoCard* upcard = kittyStack_->Item(0);
+        if (upcard && (isResumingGame || upcard->sideShown() == KivoCard::Side::Front)) {
+            Vector3 pos = upcard->transform().localPosition();
+            upcard->transform().setLocalPosition({pos.x + 0.2f * cardWidth, pos.y, pos.z});
         }
-        isResumingGame = false;
     }
+    isResumingGame = false;
 
     for (auto& hand : handStacks_) {
         if (!hand) continue;

@@ -351,6 +351,25 @@ TEST_F(TableTest, WhileBiddingTheKittyLiesInItsPlaceWithTheUpcardShiftedRight) {
     }
 }
 
+TEST_F(TableTest, AScreenTurnedWhileBiddingLaysTheKittyInItsNewPlace) {
+    Deal(11);
+    RunUntil([&] { return logic->upcardWasShown && logic->model->IsWaitingForInput(); });
+    auto* kitty = table->kittyStack();
+    ASSERT_EQ(kitty->count(), 4);
+    for (auto [w, h] : {std::pair{960, 540}, std::pair{540, 960}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Camera::SetScreenSize(w, h);
+        logic->HandleScreenSizeChanged();
+        const Vector3 at = kitty->transform().localPosition();
+        const float cardWidth = positioner()->cardWidth();
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = kitty->Item(i)->transform().localPosition();
+            EXPECT_NEAR(p.x, i == 0 ? at.x + 0.2f * cardWidth : at.x, 0.01f) << i;
+            EXPECT_NEAR(p.y, at.y, 0.01f) << i;
+        }
+    }
+}
+
 TEST_F(TableTest, TheTableStoppedDuringTheUpcardsRevealLeavesTheNextDealAlone) {
     Deal(11);
     RunUntil([&] { return logic->gameState() != KivoGameLogic::State::Dealing; });
