@@ -140,8 +140,25 @@ void CorvanePlayerHUD::OnEnabled() {
     hasBeenDisabled = false;
 }
 
-void CorvanePlayerHUD::OnEmoteMenuShown() { node().SetActive(false); }
-void CorvanePlayerHUD::OnEmoteMenuHid() { node().SetActive(true); }
+// The table may show or hide its seats while the menu is open (the bidding ends, a round begins): the
+// menu keeps the user's display off until it closes, then leaves it as the table last asked.
+void CorvanePlayerHUD::OnEmoteMenuShown() {
+    if (!hiddenByEmoteMenu_) shownUnderEmoteMenu_ = node().activeSelf();
+    hiddenByEmoteMenu_ = true;
+    node().SetActive(false);
+}
+void CorvanePlayerHUD::OnEmoteMenuHid() {
+    if (!hiddenByEmoteMenu_) return;
+    hiddenByEmoteMenu_ = false;
+    node().SetActive(shownUnderEmoteMenu_);
+}
+
+void CorvanePlayerHUD::SetShown(bool show) {
+    if (hiddenByEmoteMenu_)
+        shownUnderEmoteMenu_ = show;
+    else
+        node().SetActive(show);
+}
 
 void CorvanePlayerHUD::SetAvatarActiveState(bool active) {
     if (!avatarAnimator) return;
@@ -262,7 +279,7 @@ void CorvanePlayerHUD::SetHUDPosition(Vector2 anchor) {
 
 void CorvanePlayerHUD::SetHUDVisibility(bool show) {
     isShowing = show;
-    node().SetActive(show);
+    SetShown(show);
     if (rootAlphaLayer) rootAlphaLayer->setAlpha(show ? 1.0f : 0.0f);
 }
 
@@ -325,16 +342,16 @@ Shared<KivoCanvasGroupAlphaTweener> CorvanePlayerHUD::GetRootLayerAlphaTweener(b
     const float from = rootAlphaLayer ? rootAlphaLayer->alpha() : (show ? 0.0f : 1.0f);
     const float target = show ? 1.0f : 0.0f;
     Ref<CanvasGroup> group = rootAlphaLayer;
-    Ref<Node> self(&node());
+    Ref<CorvanePlayerHUD> self(this);
     auto tweener = MakeShared<KivoCanvasGroupAlphaTweener>(from, target, group, duration, delay, easing);
     if (show) {
         tweener->onTweenBegan += Delegate<void()>::Unowned([self] {
-            if (self) self->SetActive(true);
+            if (self) self->SetShown(true);
         });
     }
     tweener->onTweenCompleted += Delegate<void()>::Unowned([self, group, target, show] {
         if (group) group->setAlpha(target);
-        if (!show && self) self->SetActive(false);
+        if (!show && self) self->SetShown(false);
     });
     return tweener;
 }

@@ -129,6 +129,10 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
   private:
     static Animator* FirstActiveAnimator(Node* container);
     void PlaceAvatarForName(bool named);
+    /// Shows or hides the display, or, while the emote menu stands in for it, what the menu gives back.
+    void SetShown(bool show);
+    bool hiddenByEmoteMenu_ = false;
+    bool shownUnderEmoteMenu_ = false;
     Vector2 avatarContainerSize_{};
     // Where the avatar, and the trophy and emote button over it, rest in a plate with a name line.
     struct NamedRest {

@@ -1,12 +1,13 @@
 // The seat displays beside a real round: the trump caller keeps its badge when its display is shown
 // again mid-round, and every other seat loses it; a score box shown again while a trick is gathered
-// fills that trick's marker once.
+// fills that trick's marker once; the user's displays stay under the open emote menu.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
@@ -169,5 +170,48 @@ TEST_F(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOn
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex + shown->opponentScoreBox->currentPipIndex, 5);
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex, seen[0]);
     EXPECT_EQ(shown->opponentScoreBox->currentPipIndex, seen[1]);
+}
+
+// The open emote menu stands in for the user's displays: the table showing its seats (the bidding over,
+// a round begun) leaves them to the menu, which gives back what the table asked for meanwhile.
+TEST_F(SeatsAtTheTable, TheUsersDisplaysStayUnderTheOpenEmoteMenuUntilItCloses) {
+    auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    KivoLayout layout;
+    huds->Init(&layout, &layout);
+    huds->SetVisibilityForAllHUDs(true, false);
+    const std::vector<CorvanePlayerHUD*> users = huds->GetHUDsByIndex(0);
+    ASSERT_FALSE(users.empty());
+    auto open = [&] {
+        for (CorvanePlayerHUD* hud : users) hud->OnEmoteMenuShown();
+    };
+    auto close = [&] {
+        for (CorvanePlayerHUD* hud : users) hud->OnEmoteMenuHid();
+    };
+    auto shown = [&](const char* when, bool expected) {
+        for (CorvanePlayerHUD* hud : users) EXPECT_EQ(hud->node().activeSelf(), expected) << when;
+    };
+
+    open();
+    huds->SetVisibilityForAllHUDs(true, false);
+    shown("shown at once under the menu", false);
+    EXPECT_TRUE(huds->GetActiveHUDByIndex(1)->node().activeSelf());
+    close();
+    shown("the menu closed", true);
+
+    open();
+    huds->SetVisibilityForAllHUDs(true, true);
+    for (int i = 0; i < 40; ++i) tweens->DoUpdate({0.05f, 0.05f});
+    shown("faded in under the menu", false);
+    huds->HideAll();
+    close();
+    shown("hidden while the menu was open", false);
+
+    huds->SetVisibilityForAllHUDs(true, false);
+    open();
+    huds->SetVisibilityForAllHUDs(false, true);
+    for (int i = 0; i < 40; ++i) tweens->DoUpdate({0.05f, 0.05f});
+    close();
+    shown("faded out while the menu was open", false);
 }
 }  // namespace
