@@ -379,3 +379,297 @@ TEST(CorvaneBotGameState, RewindGivesEveryPlayerTheHandItPlayedFrom) {
     EXPECT_EQ(state->modelGame()->currentRound()->GetTrickIndex(), 0);
     EXPECT_EQ(round.GetTrickIndex(), 2);  // the live game is untouched
 }
+
+TEST(CorvaneBotRules, LeadsByWhoNamedTrumpAndWhichSideTheBotIsOn) {
+    // Dealer 3; player 0 (seat 1) leads with hearts trump; each case sets the round's facts on the
+    // bot's copy and hands the bot its playable cards.
+    struct Case {
+        const char* playable;
+        bool firstTrick = true;
+        int bidRound = 0;  // 0 for round one
+        int seat = 1;      // the seat that named trump
+        const char* upcard = "9c";
+        bool oppAlone = false;
+        int oppScore = 0;
+        int myScore = 0;
+        bool trumpLed = false;
+        const char* played = "";
+        const char* expected = "";
+        const char* why = "";
+    };
+    const Case cases[] = {
+        {.playable = "Jh 9s Ts Qs Ad",
+         .seat = 4,
+         .oppAlone = true,
+         .expected = "9s",
+         .why = "Opposition Going Alone: Leading lowest card from 3+ Non-Trump suit."},
+        {.playable = "Jh Qh 9s Ac Kc",
+         .seat = 4,
+         .oppAlone = true,
+         .expected = "Ac",
+         .why = "Opposition Going Alone: Leading off-suit Ace."},
+        {.playable = "Jh Qh 9s Kc Qc",
+         .seat = 4,
+         .oppAlone = true,
+         .expected = "Kc",
+         .why = "Opposition Going Alone: Leading highest card from suit with most cards."},
+        {.playable = "Jh Ah Qh 9h Th",
+         .seat = 4,
+         .oppAlone = true,
+         .expected = "Jh",
+         .why = "Opposition Going Alone: Leading best Trump card."},
+        {.playable = "Jh 9s Kc Qc Ad",
+         .bidRound = 1,
+         .upcard = "9d",
+         .expected = "Qc",
+         .why = "Round 2 Bid: Opponent passed Bower Upcard, dumping card."},
+        {.playable = "Jh 9h Kc 9c As",
+         .bidRound = 1,
+         .expected = "9c",
+         .why = "Round 2 Bid, Seat 1: Leading card from Upcard suit."},
+        {.playable = "Jh 9h As Kd Qd", .bidRound = 1, .expected = "As", .why = "Round 2 Bid, Seat 1: Leading Ace."},
+        {.playable = "Ks Qs As Kd 9c",
+         .bidRound = 1,
+         .seat = 2,
+         .expected = "Ks",
+         .why = "Round 2 Bid, Seat 2: Leading high Non-Ace card."},
+        {.playable = "Jh 9h Kc As Qd",
+         .bidRound = 1,
+         .seat = 3,
+         .expected = "Jh",
+         .why = "Round 2 Bid, Seat 3: Leading best Trump card."},
+        {.playable = "Jh Kc 9c As Qd",
+         .bidRound = 1,
+         .seat = 3,
+         .expected = "9c",
+         .why = "Round 2 Bid, Seat 3: Leading card from Upcard suit."},
+        {.playable = "Jh As Ks Qd Td",
+         .bidRound = 1,
+         .seat = 3,
+         .expected = "Td",
+         .why = "Round 2 Bid, Seat 3: Dumping card."},
+        {.playable = "Jh Jd Kc 9s Td",
+         .bidRound = 1,
+         .seat = 4,
+         .expected = "Jh",
+         .why = "Round 2 Bid, Seat 4: Attempting Corvane, leading best Trump card."},
+        {.playable = "Jh Qh Kc 9s As",
+         .bidRound = 1,
+         .seat = 4,
+         .oppScore = 9,
+         .expected = "Kc",
+         .why = "Round 2 Bid, Seat 4: Opposition 1 Point from Winning, dumping card."},
+        {.playable = "Qh Kc 9s As Ad", .expected = "Qh", .why = "Round 1 Bid, Seat 1: Leading best Trump card."},
+        {.playable = "Kc 9s As Ad Td", .expected = "9s", .why = "Round 1 Bid, Seat 1: Dumping card."},
+        {.playable = "Kc Qc Ac 9s Td",
+         .seat = 2,
+         .expected = "Kc",
+         .why = "Round 1 Bid, Seat 2: Leading high Non-Ace card."},
+        {.playable = "Kc Qc Ac 9s Td", .seat = 3, .expected = "9s", .why = "Round 1 Bid, Seat 3: Dumping card."},
+        {.playable = "Jh Kc As 9d Td",
+         .seat = 4,
+         .expected = "As",
+         .why = "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading Ace."},
+        // Diamonds and clubs are as long: the lower suit number wins.
+        {.playable = "Jh Kc Qc 9d Td",
+         .seat = 4,
+         .expected = "Td",
+         .why = "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading highest card of longest suit."},
+        {.playable = "Jh Ah Kh Qh 9s",
+         .seat = 4,
+         .oppScore = 9,
+         .expected = "Jh",
+         .why = "Round 1 Bid, Seat 4: Opposition 1 Point from Winning, leading best Trump card."},
+        {.playable = "Jd Ah 9s", .seat = 0, .expected = "Jd", .why = "Fallback: Leading highest side suit card."},
+
+        // Later tricks on the making side (the bot named trump).
+        {.playable = "Ah Qh 9h Kc",
+         .firstTrick = false,
+         .bidRound = 1,
+         .expected = "Ah",
+         .why = "Maker: Leading best Trump card."},
+        {.playable = "Jd 9h Kc Qs",
+         .firstTrick = false,
+         .bidRound = 1,
+         .trumpLed = true,
+         .played = "Jh 9s Ts Qd",
+         .expected = "Jd",
+         .why = "Maker: Leading best Trump card."},
+        // Clubs hold their ace, so the spades are the suit to void.
+        {.playable = "Qh 9s Qs Kc Ac",
+         .firstTrick = false,
+         .bidRound = 1,
+         .expected = "9s",
+         .why = "Voiding suit: Discarding lowest card from the shortest non-Trump suit with no Ace."},
+        {.playable = "Kc Qs Td 9s",
+         .firstTrick = false,
+         .bidRound = 1,
+         .expected = "9s",
+         .why = "Maker: No Trumps, playing lowest off-suit card."},
+        {.playable = "Qh Kc As Td",
+         .firstTrick = false,
+         .bidRound = 1,
+         .trumpLed = true,
+         .expected = "As",
+         .why = "Maker: Trump suit lead, playing highest off-suit card."},
+
+        // Later tricks on defence.
+        {.playable = "Qh 9h Th",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 4,
+         .expected = "Qh",
+         .why = "Defense: Leading best Trump card."},
+        {.playable = "Qh Kc As",
+         .firstTrick = false,
+         .seat = 2,
+         .expected = "Qh",
+         .why = "Defense: Leading best Trump card."},
+        {.playable = "Jd Kc As",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 4,
+         .myScore = 2,
+         .trumpLed = true,
+         .played = "Jh 9h Th Qh",
+         .expected = "Jd",
+         .why = "Defense: Leading best Trump card."},
+        {.playable = "Jd Kc As",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 4,
+         .myScore = 1,
+         .trumpLed = true,
+         .played = "Jh 9h Th Qh",
+         .expected = "Kc",
+         .why = "Defense: Playing card from partner's Upcard suit."},
+        {.playable = "Jd Kc As",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 4,
+         .oppAlone = true,
+         .trumpLed = true,
+         .played = "Jh 9h Th Qh",
+         .expected = "Jd",
+         .why = "Defense: Leading best Trump card."},
+        {.playable = "Jd Ah Kc Qs",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 4,
+         .oppAlone = true,
+         .trumpLed = true,
+         .played = "Jh 9h Th Qh",
+         .expected = "Kc",
+         .why = "Defense: Playing card from partner's Upcard suit."},
+        // Named by the seat after the bot's, with two aces.
+        {.playable = "9h As Ac",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 2,
+         .expected = "9h",
+         .why = "Defense: Leading best Trump card."},
+        {.playable = "9h As Ac",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 2,
+         .trumpLed = true,
+         .expected = "Ac",
+         .why = "Defense: Playing card from partner's Upcard suit."},
+        {.playable = "Qh As Ac Td",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 4,
+         .expected = "Qh",
+         .why = "Defense: Leading best Trump card."},
+        {.playable = "Qh As Kd Td",
+         .firstTrick = false,
+         .bidRound = 1,
+         .seat = 4,
+         .expected = "Td",
+         .why = "Defense: Avoiding Upcard suit."},
+    };
+    const std::array<std::string, 4> hands = {"Jd As Jh Tc 9c", "Ac Ad Kd Qd Td", "Kc Qc 9d Js Ts", "Ah Kh Qh Th 9h"};
+    for (auto& c : cases) {
+        auto game = SecondRoundTable(hands, "Jc 9s Qs Ks", H, {});
+        auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(*game);
+        auto& copy = *state->modelGame();
+        auto& round = *copy.currentRound();
+        round.trumpEstablishedRound = c.bidRound;
+        round.seatThatCalledTrump = c.seat;
+        round.SetUpcard(C(c.upcard));
+        round.SetTrumpHasBeenLeadSuit(c.trumpLed);
+        copy.PlayerAt(1)->goingAlone = c.oppAlone ? 1 : 0;
+        copy.GetTeamScore(0)->totalScore = c.myScore;
+        copy.GetTeamScore(1)->totalScore = c.oppScore;
+        CorvaneBotRules bot;
+        auto playable = CorvaneCardList::FromString(c.playable);
+        auto card = c.firstTrick
+                        ? bot.GetLeadCardFirstTrick(*state, playable)
+                        : bot.GetLeadCardNotFirstTrick(*state, playable, CorvaneCardList::FromString(c.played));
+        EXPECT_EQ(card, C(c.expected)) << c.playable << ": " << c.why << "\n" << bot.reasonForPlay;
+        EXPECT_NE(bot.reasonForPlay.find(c.why), std::string::npos) << c.playable << "\n" << bot.reasonForPlay;
+    }
+}
+
+TEST(CorvaneBotRules, FollowersOnTrumpAndSideLeads) {
+    // Player 0 names hearts in round two and leads; the kitty is "Jc 9s Qs Ts".
+    struct Case {
+        std::array<std::string, 4> hands;
+        std::vector<std::string> plays;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"Kc Ah Qh Qc Tc", "Ac 9c Kd Qd Td", "Jh Th As Ks Js", "Kh 9h Jd 9d Ad"},
+         {"Kc"},
+         "Ac",
+         "Following lead suit: Playing highest lead suit card."},
+        {{"Ah Qh Kc Qc 9c", "9h Ad Kd Qd Td", "Kh Th Ac Tc Js", "Jh Jd 9d As Ks"},
+         {"Ah", "9h"},
+         "Th",
+         "Trump Lead: Partner winning, playing lowest lead suit card."},
+        {{"9h Qh Kc Qc 9c", "Ah Ad Kd Qd Td", "Jh Th Ac Tc Js", "Kh Jd 9d As Ks"},
+         {"9h", "Ah"},
+         "Jh",
+         "Trump Lead: Have highest lead suit card, playing highest lead suit card."},
+        {{"9h Ah Kc Qc 9c", "Qh Ad Kd Qd Td", "Kh Th Ac Tc Js", "Jh Jd 9d As Ks"},
+         {"9h", "Qh"},
+         "Kh",
+         "Trump Lead: Can win trick, playing lowest winning card."},
+        {{"9h Ah Kc Qc 9c", "Jh Ad Kd Qd Td", "Kh Th Ac Tc Js", "Qh Jd 9d As Ks"},
+         {"9h", "Jh"},
+         "Th",
+         "Trump Lead: Playing lowest lead suit card."},
+        {{"Kc Ah Qh Qc Tc", "Ac Ad Kd Qd Td", "Jh Th As Ks Js", "Kh 9h Jd 9d 9c"},
+         {"Kc", "Ac"},
+         "Jh",
+         "Non-Trump Lead: Have highest unplayed trump, playing highest trump card."},
+        {{"Kc Ah Ac Qc Tc", "9h Ad Kd Qd Td", "Qh Th As Ks Js", "Jh Kh Jd 9d 9c"},
+         {"Kc", "9h"},
+         "Th",
+         "Non-Trump Lead: Can win trick, playing lowest winning card."},
+        {{"Kc Ah 9h Qc Tc", "Ac Ad Kd Qd Td", "Qh Th As Ks Js", "Jh Kh Jd 9d 9c"},
+         {"Kc", "Ac"},
+         "Th",
+         "Non-Trump Lead: Playing lowest trump card."},
+        {{"Kc Ah 9h Qc Tc", "9c Ad Kd Qd Td", "Qh Th As Ks Js", "Jh Kh Jd 9d Ac"},
+         {"Kc", "9c"},
+         "Js",
+         "Non-Trump Lead: Partner is winning, dumping card."},
+        {{"Kc Ah Qc 9c Qh", "9h Ad Kd Qd Td", "Ac Tc As Ks Js", "Jh Kh Th Jd 9d"},
+         {"Kc", "9h"},
+         "Tc",
+         "Non-Trump Lead: Trump played, playing lowest lead suit card."},
+        // The left bower alone in the led suit does not follow it: the bot trumps low instead.
+        {{"Kd Ah 9h Qc Tc", "Ad Qd Td 9d Kc", "Jd Th As Ks Js", "Jh Kh Qh Ac 9c"},
+         {"Kd", "Ad"},
+         "Th",
+         "Non-Trump Lead: Playing lowest trump card."},
+    };
+    for (auto& c : cases) {
+        auto game = SecondRoundTable(c.hands, "Jc 9s Qs Ts", H, c.plays);
+        CorvaneBotRules bot;
+        EXPECT_EQ(BotCard(*game, bot), C(c.expected)) << c.why << "\n" << bot.reasonForPlay;
+        EXPECT_NE(bot.reasonForPlay.find(c.why), std::string::npos) << bot.reasonForPlay;
+    }
+}
