@@ -166,6 +166,9 @@ std::optional<Vector3> CorvaneBackgroundDecal::OrderUpWorldPosition(CorvaneGameL
 
 void CorvaneBackgroundDecal::PlayDecalMovingTween(KivoCard::Suit suit) {
     SetBackgroundDecalSprite(suit);
+    // The scoring of the round before switched the decal off: without this the flight of every deal
+    // after a game's first would be unseen, the decal only appearing at its lock-in.
+    node().SetActive(true);
     if (animator) animator->SetBool(ANIM_DISPLAY, true);
     CorvaneGameLogic* gl = GameLogic();
     const Vector3 P = transform().position();

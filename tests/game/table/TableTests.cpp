@@ -290,8 +290,11 @@ TEST_F(TableTest, TheTrumpDecalFliesInFromTheActiveSeatsOrderUpBadge) {
     const Vector3 rest = decal->transform().position();
     // Without a round the user's seat is the active one.
     const Vector3 badge = huds->GetActiveHUDByIndex(0)->GetOrderUpImage()->transform().position();
+    // As the scoring of a deal before leaves it: the flight must show all the same.
+    decal->EnableBackgroundDecal(false);
     decal->PlayDecalMovingTween(Suit::Hearts);
     tweens->DoUpdate({0.001f, 0.001f});
+    EXPECT_TRUE(decal->node().activeInHierarchy());
     const Vector3 start = camera->WorldToScreenPoint(decal->transform().position());
     EXPECT_NEAR(start.x, badge.x, 2);
     EXPECT_NEAR(start.y, badge.y, 2);
