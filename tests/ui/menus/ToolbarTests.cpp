@@ -1,7 +1,8 @@
 // The bottom bar: button looks and callbacks, badges, the slide out and in, flashing and the
-// left-handed mirror.
+// left-handed mirror, and what a match against other players keeps shut.
 #include <gtest/gtest.h>
 
+#include "support/BareGameLogic.h"
 #include "support/Testing.h"
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +26,31 @@
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoImageFlasher.h"
+
+namespace {
+/// A table that is, or is not, in a match against other players.
+class MatchLogic : public BareGameLogic {
+    CORVANE_OBJECT(MatchLogic, BareGameLogic)
+  public:
+    bool inMatch = true;
+    bool IsPlayingMultiplayerMatch() const override { return inMatch; }
+};
+
+class MatchGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(MatchGameManager, KivoGameManagerBase)
+  public:
+    MatchLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+}  // namespace
+
+REFLECT(MatchLogic) {}
+REFLECT(MatchGameManager) {}
 
 namespace {
 class ToolbarTest : public ::testing::Test {
@@ -134,6 +161,28 @@ TEST_F(ToolbarTest, BadgesFollowInteractabilityAndGoalsCount) {
     EXPECT_FALSE(elements->settingsButtonBadge->node().activeSelf());
     toolbar->RemoveBadgeFromGoalsButton();
     EXPECT_FALSE(elements->goalsButtonBadge);
+}
+
+TEST_F(ToolbarTest, AMatchAgainstOtherPlayersKeepsTheWaysOffTheTableShut) {
+    auto* gm = Node::Create("GameManager")->AddComponent<MatchGameManager>();
+    gm->logic = Node::Create("Table")->AddComponent<MatchLogic>();
+    toolbar->AttachBadgeToMoreGames();
+    toolbar->AttachBadgeToGoalsButton(2);
+    toolbar->AttachBadgeToSettings();
+    toolbar->AttachBadgeToPlayButton();
+    using B = KivoToolbarButtons;
+    for (const bool inMatch : {true, false}) {
+        SCOPED_TRACE(inMatch ? "in a match" : "no match");
+        gm->logic->inMatch = inMatch;
+        toolbar->SetInteractionWithAllToolbarButtons(true);
+        for (B b : {B::MoreGames, B::Goals, B::Settings})
+            EXPECT_EQ(toolbar->GetToolbarButtonIsInteractable(b), !inMatch);
+        for (B b : {B::Help, B::Play, B::Hint, B::Undo}) EXPECT_TRUE(toolbar->GetToolbarButtonIsInteractable(b));
+        EXPECT_EQ(elements->moreGamesButtonBadge->node().activeSelf(), !inMatch);
+        EXPECT_EQ(elements->goalsButtonBadge->node().activeSelf(), !inMatch);
+        EXPECT_EQ(elements->settingsButtonBadge->node().activeSelf(), !inMatch);
+        EXPECT_TRUE(elements->playButtonBadge->node().activeSelf());
+    }
 }
 
 TEST_F(ToolbarTest, PlayGlowWaitsForThePlayButtonToBeEnabled) {
