@@ -600,9 +600,16 @@ void CorvanePlayerHUDController::Init(const KivoLayout* currentLayout, const Kiv
 }
 
 void CorvanePlayerHUDController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    // Whether the dealer's coin pulses on the layout shown until now, read while that layout is still up.
+    bool coinPulsing = false;
+    if (CorvaneModelRound* round = corvane_seats::CurrentRound())
+        if (CorvanePlayerHUDElement* before = currentlyDisplayedElement())
+            if (CorvanePlayerHUD* hud = before->GetHUD(round->GetDealerIndex()))
+                if (Animator* coin = hud->GetDealerContainerAnimator()) coinPulsing = coin->GetBool("Highlight");
     KivoMultiLayoutUI<CorvanePlayerHUDElement>::HandleScreenSizeChanged(currentLayout);
     CancelAllCurrentAnimations(false);
-    // The badges were set on the layout shown before: the one shown now takes over the dealer's.
+    // The badges were set on the layout shown before: the one shown now takes over the dealer's, its coin
+    // pulsing if the one it replaces did.
     CorvaneModelGame* model = corvane_seats::Model();
     CorvaneModelRound* round = corvane_seats::CurrentRound();
     CorvanePlayerHUDElement* shown = currentlyDisplayedElement();
@@ -610,6 +617,7 @@ void CorvanePlayerHUDController::HandleScreenSizeChanged(const KivoLayout& curre
     const int dealer = round->GetDealerIndex();
     for (int seat = 0; seat < 4; ++seat)
         if (CorvanePlayerHUD* hud = shown->GetHUD(seat)) hud->SetAvatarDealerState(seat == dealer);
+    if (CorvanePlayerHUD* hud = shown->GetHUD(dealer); hud && coinPulsing) hud->PlayDealerHighlightAnimation();
 }
 
 void CorvanePlayerHUDController::CancelAllCurrentAnimations(bool isUndoCancel) {

@@ -1,6 +1,7 @@
 // The seat displays beside a real round: the trump caller keeps its badge when its display is shown
 // again mid-round, and every other seat loses it; a score box shown again while a trick is gathered
-// fills that trick's marker once; the user's displays stay under the open emote menu.
+// fills that trick's marker once; the dealer's coin pulses through the bids on every layout; the user's
+// displays stay under the open emote menu.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
@@ -11,6 +12,7 @@
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -170,6 +172,52 @@ TEST_F(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOn
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex + shown->opponentScoreBox->currentPipIndex, 5);
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex, seen[0]);
     EXPECT_EQ(shown->opponentScoreBox->currentPipIndex, seen[1]);
+}
+
+// The dealer's coin pulses while the bids go round, on whichever layout a turn of the screen brings in,
+// and rests once trump is fixed.
+TEST_F(SeatsAtTheTable, ATurnOfTheScreenKeepsTheDealersCoinPulsingThroughTheBids) {
+    auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    const KivoLayout portrait{1, 1, 2, 2}, landscape{1, 2, 2, 2}, any;
+    huds->Init(&portrait, &any);
+    huds->SetVisibilityForAllHUDs(true, false);
+    CorvanePlayerHUDElement* upright = huds->currentlyDisplayedElement();
+
+    SeatFourPlayers(*logic);
+    auto deal = CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal);
+    deal->dealerIndex = 3;
+    logic->DealGame(deal, false);
+    for (int i = 0; i < 3000 && !logic->model->IsBiddingPhase(); ++i) {
+        timers->DoUpdate({0.05f, 0.05f});
+        tweens->DoUpdate({0.05f, 0.05f});
+        logic->DoUpdate({0.05f, 0.05f});
+    }
+    CorvaneModelRound* r = logic->round();
+    ASSERT_TRUE(r && logic->model->IsBiddingPhase() && !r->IsTrumpSuitEstablished());
+    const int dealer = r->GetDealerIndex();
+    // The dealer announced, as the table does it: the coin on every layout, its pulse on the shown one.
+    huds->SetPlayerAvatarDealerState(dealer, true);
+    huds->GetActiveHUDByIndex(dealer)->PlayDealerHighlightAnimation();
+    auto pulsing = [&] {
+        Animator* coin = huds->GetActiveHUDByIndex(dealer)->GetDealerContainerAnimator();
+        return coin && coin->GetBool("Highlight");
+    };
+    ASSERT_TRUE(pulsing());
+
+    huds->HandleScreenSizeChanged(landscape);
+    ASSERT_NE(huds->currentlyDisplayedElement(), upright);
+    EXPECT_TRUE(pulsing()) << "the layout brought in at the first turn";
+    huds->HandleScreenSizeChanged(portrait);
+    EXPECT_TRUE(pulsing()) << "the layout shown again";
+
+    // Trump fixed: the coin rests, and a turn of the screen does not wake it.
+    r->currentTrumpSuit = 1;
+    r->playerIndexThatCalledTrump = 0;
+    if (Animator* coin = huds->GetActiveHUDByIndex(dealer)->GetDealerContainerAnimator())
+        coin->SetBool("Highlight", false);
+    huds->HandleScreenSizeChanged(landscape);
+    EXPECT_FALSE(pulsing());
 }
 
 // The open emote menu stands in for the user's displays: the table showing its seats (the bidding over,
