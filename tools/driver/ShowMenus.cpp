@@ -12,7 +12,11 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "social/profile/TavoPlayerProfileManager.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderFTUEOverlayController.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/KivoToolbarFTUEController.h"
 #include "ui/nickname/KivoNicknamePopupController.h"
 #include "ui/views/KivoToastVariants.h"
 #include "util/localization/KivoLocalization.h"
@@ -79,6 +83,37 @@ CORVANE_DRIVE_SHOW(help, "core", "", "wait 5\npages\nwait 12", [](DriveShowConte
     CorvaneUIManager* ui = Ui(c);
     return ui && Pushed(
                      c, *ui, [ui] { ui->OnHelpButtonPressed(); }, "the help");
+});
+
+// The walkthroughs that point at the bars. No flow of the game opens them yet; they open here as a
+// caller would: the toolbar's darkens the table down to the toolbar, the header's points at the
+// settings button with a line of its caller's.
+CORVANE_DRIVE_SHOW(toolbarWalkthrough, "core", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    auto* view = ui->InstantiateMultiLayoutUI<KivoToolbarFTUEController>("ui/menus/ToolbarFTUE");
+    if (!view) return c.Fail("the toolbar walkthrough did not load");
+    view->SetScreenDarkeningHeight(ui->GetCanvasSize().y - (ui->toolBar ? ui->toolBar->GetHeight() : 0));
+    return Pushed(
+        c, *ui, [ui, view] { ui->ShowView(view); }, "the toolbar walkthrough");
+});
+CORVANE_DRIVE_SHOW(headerWalkthrough, "core", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    KivoLazyLoadingDefinitions* defs = ui->prefabDefs();
+    auto* view = defs ? ui->InstantiateMultiLayoutUI<KivoHeaderFTUEOverlayController>(
+                            KivoLazyLoadingDefinitions::LoadTemplate(defs->ftueHeaderOverlayPath))
+                      : nullptr;
+    if (!view) return c.Fail("the header walkthrough did not load");
+    view->SetText("Sounds, cards and the table's look are all in Settings.");
+    view->SetDismissCallback({view, [view] {
+                                  if (Ref<KivoUIManagerBase> shown = KivoUIManagerBase::instance())
+                                      shown->DismissView(view);
+                              }});
+    c.frames(1);
+    view->EnableSpecificOverlay(KivoHeaderFTUEOverlayElements::OverlayType::Settings);
+    return Pushed(
+        c, *ui, [ui, view] { ui->ShowView(view); }, "the header walkthrough");
 });
 
 // Message boxes.
