@@ -384,6 +384,8 @@ void CorvaneGameLogic::DismissKitty() {
 
 void CorvaneGameLogic::ScoreRound() {
     PauseGameplayTimerIfNeeded();
+    // The turn glow holds until the turn moves on; after the round's last card it never does.
+    ResetAllPlayersAvatarHighlighting();
     if (auto* table = playfield(); table && table->backgroundDecal())
         table->backgroundDecal()->EnableBackgroundDecal(false);
     if (hintManager) hintManager->ClearHints(true, true, false, false);

@@ -1,17 +1,19 @@
 // The seat displays beside a real round: the trump caller keeps its badge when its display is shown
 // again mid-round, and every other seat loses it; a score box shown again while a trick is gathered
-// fills that trick's marker once; the dealer's coin pulses through the bids on every layout; the user's
-// displays stay under the open emote menu.
+// fills that trick's marker once; the dealer's coin pulses through the bids on every layout; no seat glows
+// once the round is over; the user's displays stay under the open emote menu.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -81,6 +83,34 @@ class SeatsAtTheTable : public ::testing::Test {
         root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
     }
+    // Plays the dealt round for the user by the rules (the upcard ordered up, the last playable card), a
+    // frame at a time with the table's clocks and animators, calling `frame` after each, until `done`.
+    void PlayTheRound(const std::function<void()>& frame, const std::function<bool()>& done) {
+        for (int i = 0; i < 6000 && !done(); ++i) {
+            CorvaneModelRound* r = logic->round();
+            if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn) {
+                if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                    logic->SendInput(
+                        CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+                } else {
+                    CorvaneCardSlot card;
+                    for (auto& c : r->GetActiveHand()->playableCards)
+                        if (c) card = c;
+                    const bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+                    logic->SendInput(CorvaneModelInput::MakeCard(
+                        *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+                        discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+                }
+            }
+            timers->DoUpdate({0.05f, 0.05f});
+            tweens->DoUpdate({0.05f, 0.05f});
+            logic->DoUpdate({0.05f, 0.05f});
+            AnimationSystem::Update(0.05f, 0.05f);
+            frame();
+        }
+    }
+
     void TearDown() override {
         SceneManager::instance().Reset();
         Resources::SetRoots({"content", "build/content"});
@@ -136,38 +166,22 @@ TEST_F(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOn
     ASSERT_TRUE(logic->IsGameInProgress());
     int seen[2] = {0, 0}, toggled = 0, afterLastTrick = 0;
     // The round's five tricks, then a few seconds for the last to be gathered.
-    for (int i = 0; i < 6000 && afterLastTrick < 100; ++i) {
-        if (seen[0] + seen[1] == 5) ++afterLastTrick;
-        CorvaneModelRound* r = logic->round();
-        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
-            logic->GetHumanPlayer()->isTakingTurn) {
-            if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
-                logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
-            } else {
-                CorvaneCardSlot card;
-                for (auto& c : r->GetActiveHand()->playableCards)
-                    if (c) card = c;
-                const bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
-                logic->SendInput(CorvaneModelInput::MakeCard(
-                    *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
-                    discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+    PlayTheRound(
+        [&] {
+            if (seen[0] + seen[1] == 5) ++afterLastTrick;
+            // A trick just won and not yet gathered: its partnership's box is covered and shown again.
+            for (int team = 0; team < 2; ++team) {
+                const int tricks = logic->teams[size_t(team)]->combinedTricksTaken();
+                if (tricks > seen[team]) {
+                    CorvaneTeamScoreBox* box = shown->GetBox(team == 0);
+                    box->node().SetActive(false);
+                    box->node().SetActive(true);
+                    ++toggled;
+                }
+                seen[team] = std::max(seen[team], tricks);
             }
-        }
-        timers->DoUpdate({0.05f, 0.05f});
-        tweens->DoUpdate({0.05f, 0.05f});
-        logic->DoUpdate({0.05f, 0.05f});
-        // A trick just won and not yet gathered: its partnership's box is covered and shown again.
-        for (int team = 0; team < 2; ++team) {
-            const int tricks = logic->teams[size_t(team)]->combinedTricksTaken();
-            if (tricks > seen[team]) {
-                CorvaneTeamScoreBox* box = shown->GetBox(team == 0);
-                box->node().SetActive(false);
-                box->node().SetActive(true);
-                ++toggled;
-            }
-            seen[team] = std::max(seen[team], tricks);
-        }
-    }
+        },
+        [&] { return afterLastTrick >= 100; });
     ASSERT_EQ(toggled, 5) << "the round did not end";
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex + shown->opponentScoreBox->currentPipIndex, 5);
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex, seen[0]);
@@ -218,6 +232,41 @@ TEST_F(SeatsAtTheTable, ATurnOfTheScreenKeepsTheDealersCoinPulsingThroughTheBids
         coin->SetBool("Highlight", false);
     huds->HandleScreenSizeChanged(landscape);
     EXPECT_FALSE(pulsing());
+}
+
+// The turn glow holds while a seat is to play; once the last card of the round is down no seat is to play,
+// and none glows through the round's end.
+TEST_F(SeatsAtTheTable, NoSeatGlowsOnceTheRoundIsOver) {
+    auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    KivoLayout layout;
+    huds->Init(&layout, &layout);
+    huds->SetVisibilityForAllHUDs(true, false);
+    auto lit = [&] {
+        std::vector<int> seats;
+        for (int seat = 0; seat < 4; ++seat) {
+            Animator* animator = huds->GetActiveHUDByIndex(seat)->avatarAnimator.get();
+            auto turn = [](const AnimatorStateInfo& s) {
+                return s.IsName(CorvanePlayerHUD::kAvatarTurnState) || s.IsName(CorvanePlayerHUD::kAvatarTurnHoldState);
+            };
+            if (turn(animator->GetCurrentStateInfo(0)) || turn(animator->GetNextStateInfo(0))) seats.push_back(seat);
+        }
+        return seats;
+    };
+
+    SeatFourPlayers(*logic);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal), false);
+    bool glowed = false;
+    PlayTheRound([&] { glowed = glowed || !lit().empty(); },
+                 [&] {
+                     return logic->teams[0]->combinedTricksTaken() + logic->teams[1]->combinedTricksTaken() == 5 &&
+                            !logic->IsRoundInProgress();
+                 });
+    ASSERT_FALSE(logic->IsRoundInProgress()) << "the round did not end";
+    // The round's end on screen, a few seconds of it (the next deal waits on the results the table shows).
+    for (int i = 0; i < 60; ++i) AnimationSystem::Update(0.05f, 0.05f);
+    EXPECT_TRUE(glowed) << "the turns lit their seats";
+    EXPECT_EQ(lit(), std::vector<int>{});
 }
 
 // The open emote menu stands in for the user's displays: the table showing its seats (the bidding over,
