@@ -457,9 +457,10 @@ void KivoUIManagerBase::ShowView(KivoIPresentableUIView* view, Shared<KivoTweene
     }
     HandlePushedView(view, forceInstantDim);
     displayedViews.push_back(MakeEntry(view));
-    auto completion = [this, view, onComplete] {
+    // A view destroyed before its tween ends is not called back: its hooks would run on a freed object.
+    auto completion = [this, entry = MakeEntry(view), onComplete] {
         viewTweenerIn = {};
-        HandleShownView(view);
+        HandleShownView(entry.get());
         DelegateExtensions::InvokeNullCheck(onComplete);
     };
     if (!tweener && addTweenIfMissing) {
@@ -496,7 +497,7 @@ void KivoUIManagerBase::HandlePushedView(KivoIPresentableUIView* view, bool forc
 
 void KivoUIManagerBase::HandleShownView(KivoIPresentableUIView* view) {
     CheckForUIVisibility();
-    CallView([&] { view->ViewWasShown(); });
+    if (view) CallView([&] { view->ViewWasShown(); });
 }
 
 bool KivoUIManagerBase::DismissView(KivoIPresentableUIView* view, Shared<KivoTweenerBase> tweener, Callback onComplete,
@@ -521,8 +522,9 @@ bool KivoUIManagerBase::DismissView(KivoIPresentableUIView* view, Shared<KivoTwe
     dismissingViews.push_back(MakeEntry(view));
     HandleViewThatWillBeDismissed(view, index);
     CheckIfNeedToShowBannerAd(GetTopDisplayedView());
-    auto completion = [this, view, onComplete] {
-        HandlePoppedView(view);
+    // The stack still lets go of a view destroyed during its dismissal, without calling it back.
+    auto completion = [this, view, entry = MakeEntry(view), onComplete] {
+        HandlePoppedView(entry.get());
         std::erase_if(displayedViews, [&](const Entry& e) { return e.view == view; });
         std::erase_if(dismissingViews, [&](const Entry& e) { return e.view == view; });
         DelegateExtensions::InvokeNullCheck(onComplete);
@@ -562,6 +564,7 @@ void KivoUIManagerBase::HandleViewThatWillBeDismissed(KivoIPresentableUIView* vi
 }
 
 void KivoUIManagerBase::HandlePoppedView(KivoIPresentableUIView* view) {
+    if (!view) return;
     if (Node* n = NodeOf(view)) n->SetActive(false);
     CallView([&] { view->ViewWasDismissed(); });
 }

@@ -228,6 +228,7 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
 
     virtual void HandleUIChange();
     virtual void UpdateUICanvasScaler();
+    // These two get a null view when it was destroyed before its tween ended.
     virtual void HandleShownView(KivoIPresentableUIView* view);
     virtual void HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim);
     virtual void HandlePoppedView(KivoIPresentableUIView* view);

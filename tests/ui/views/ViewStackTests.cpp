@@ -281,3 +281,32 @@ TEST_F(ViewStackTest, ClipPresentationPlaysOnTheViewsClipPlayer) {
     EXPECT_FALSE(manager->IsViewAnimating());
     EXPECT_EQ(journal.back(), "a.wasShown");
 }
+
+TEST_F(ViewStackTest, AViewDestroyedDuringItsTweenLeavesTheStackWithoutItsHooks) {
+    StartTweens();
+    TestView* a = View("a", true);
+    TestView* b = View("b", true);
+    TestView* c = View("c");
+    manager->ShowView(c);
+    manager->ShowView(a);
+    Tick(0.05f);
+    journal.clear();
+    DestroyImmediate(&a->node());
+    Tick(0.5f);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(manager->IsViewAnimating());
+    manager->ShowView(b);
+    Tick(0.5f);
+    int dismissed = 0;
+    manager->OnViewDismissed += KivoEvent<>::Listener::Unowned([&] { ++dismissed; });
+    EXPECT_TRUE(manager->DismissView(b));
+    Tick(0.05f);
+    DestroyImmediate(&b->node());
+    journal.clear();
+    Tick(0.5f);
+    EXPECT_FALSE(manager->IsViewAnimating());
+    EXPECT_TRUE(journal.empty());  // no hook of a freed view
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(manager->GetTopDisplayedView(), c);
+    EXPECT_EQ(manager->GetDisplayedViews().size(), 1u);
+}
