@@ -333,6 +333,32 @@ TEST(CorvaneGameSerializedDataTest, ADamagedSavedTableForfeitsThatGameOnly) {
     EXPECT_FALSE(loaded.gameState);
 }
 
+// A moves list that parses but is not a moves list costs the game in progress as a damaged one does.
+TEST(CorvaneGameSerializedDataTest, AMovesListOfTheWrongShapeForfeitsLikeADamagedOne) {
+    const std::string move = R"({"fromStackIdx":1,"toStackIdx":2,"numCards":3,"type":1,"isUndo":false})";
+    for (const char* key : {"GameStateUndos", "GameStateTotalMoves"})
+        for (const char* text : {"{broken", "[1]", R"({"moveData":[1]})", R"({"moveData":[{"type":"1"}]})"}) {
+            KivoDictionaryStorage store;
+            store.SetBool("GameInProgress", true);
+            store.SetInt("GameStateLayoutId", 1);
+            store.SetString("GameStateUndos", "{\"moveData\":[" + move + "]}");
+            store.SetString("GameStateTotalMoves", "{\"moveData\":[" + move + "]}");
+            store.SetString(key, text);
+            // The total list's reader names it; the undo list's logs what its reader threw.
+            const std::string_view why = std::string_view(key) == "GameStateTotalMoves" ? "Total moves = "
+                                         : std::string_view(text) == "{broken"          ? "Invalid JSON"
+                                                                                        : "moves list";
+            CorvaneGameSerializedData loaded;
+            {
+                ExpectErrors guard({"loading error", why});
+                loaded.LoadMyData(store, CorvaneGameSerializedData::GetNormalKeys());
+            }
+            EXPECT_FALSE(loaded.logicState->gameInProgress) << key << " " << text;
+            EXPECT_TRUE(loaded.logicState->isCurrentGameInForfeitedState) << key << " " << text;
+            EXPECT_FALSE(loaded.gameState) << key << " " << text;
+        }
+}
+
 TEST(CorvaneTeamTest, ASavedHistoryIsPaddedToTheRoundsAlreadyScored) {
     StaticReset::RunAll();
     auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
