@@ -372,6 +372,9 @@ void KivoAnimationCollectionMenuController::ViewWillBeShown() {
 }
 
 void KivoAnimationCollectionMenuController::ViewWillBeDismissed() {
+    // A celebration still running would go on throwing the cards after they are laid back, until
+    // the menu goes.
+    StopAnimationPreview(false);
     SetTableViewsHidden(false);
     if (!wasPreviewAnimationShown) return;
     if (KivoGameLogic* logic = Logic()) logic->ResetCardsAfterWinningAnimationPreview();
