@@ -136,7 +136,9 @@ void CorvanePlayerHUD::OnEnabled() {
                 if (hud == this) keepOrderUp = true;
         }
     }
-    SetAvatarOrderUpState(keepOrderUp);
+    // The badge comes back as it was, without the pop of the bid; a seat whose turn it is glows again.
+    ShowOrderUpBadge(keepOrderUp, false);
+    if (lit_ && avatarAnimator) avatarAnimator->SetTrigger(kAvatarActiveTrigger);
     hasBeenDisabled = false;
 }
 
@@ -161,6 +163,7 @@ void CorvanePlayerHUD::SetShown(bool show) {
 }
 
 void CorvanePlayerHUD::SetAvatarActiveState(bool active) {
+    lit_ = active;
     if (!avatarAnimator) return;
     if (active) {
         avatarAnimator->SetTrigger(kAvatarActiveTrigger);
@@ -192,7 +195,9 @@ Animator* CorvanePlayerHUD::GetOrderUpContainerAnimator() const {
     return FirstActiveAnimator(avatarOrderUpContainer.get());
 }
 
-void CorvanePlayerHUD::SetAvatarOrderUpState(bool on) {
+void CorvanePlayerHUD::SetAvatarOrderUpState(bool on) { ShowOrderUpBadge(on, true); }
+
+void CorvanePlayerHUD::ShowOrderUpBadge(bool on, bool pop) {
     if (on && orderUpSprite) {
         CorvaneModelRound* round = corvane_seats::CurrentRound();
         CorvaneUIManager* ui = corvane_seats::UIManager();
@@ -219,9 +224,9 @@ void CorvanePlayerHUD::SetAvatarOrderUpState(bool on) {
     }
     ActivateNode(avatarOrderUpContainer, on);
     if (!avatarAnimator) return;
-    if (on)
+    if (on && pop)
         avatarAnimator->SetTrigger(kAvatarActiveOrderUpTrigger);
-    else
+    else if (!on)
         avatarAnimator->ResetTrigger(kAvatarActiveOrderUpTrigger);
 }
 

@@ -131,7 +131,11 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
     void PlaceAvatarForName(bool named);
     /// Shows or hides the display, or, while the emote menu stands in for it, what the menu gives back.
     void SetShown(bool show);
+    /// The order-up badge; `pop` plays the avatar's pop as a bid fixes trump.
+    void ShowOrderUpBadge(bool on, bool pop);
     bool hiddenByEmoteMenu_ = false;
+    // Whether the table lit this seat for its turn: an animator starts again at rest when it is shown again.
+    bool lit_ = false;
     bool shownUnderEmoteMenu_ = false;
     Vector2 avatarContainerSize_{};
     // Where the avatar, and the trophy and emote button over it, rest in a plate with a name line.

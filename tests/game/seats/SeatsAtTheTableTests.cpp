@@ -83,6 +83,19 @@ class SeatsAtTheTable : public ::testing::Test {
         root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
     }
+    // The seats whose display glows for their turn.
+    static std::vector<int> Lit(CorvanePlayerHUDController& huds) {
+        std::vector<int> seats;
+        auto turn = [](const AnimatorStateInfo& s) {
+            return s.IsName(CorvanePlayerHUD::kAvatarTurnState) || s.IsName(CorvanePlayerHUD::kAvatarTurnHoldState);
+        };
+        for (int seat = 0; seat < 4; ++seat) {
+            Animator* animator = huds.GetActiveHUDByIndex(seat)->avatarAnimator.get();
+            if (turn(animator->GetCurrentStateInfo(0)) || turn(animator->GetNextStateInfo(0))) seats.push_back(seat);
+        }
+        return seats;
+    }
+
     // Plays the dealt round for the user by the rules (the upcard ordered up, the last playable card), a
     // frame at a time with the table's clocks and animators, calling `frame` after each, until `done`.
     void PlayTheRound(const std::function<void()>& frame, const std::function<bool()>& done) {
@@ -149,6 +162,39 @@ TEST_F(SeatsAtTheTable, OnlyTheTrumpCallerKeepsItsBadgeWhenItsDisplayIsShownAgai
         hud->node().SetActive(false);      // a covering view, the emote menu or a rotation
         hud->node().SetActive(true);
         EXPECT_EQ(hud->avatarOrderUpContainer->activeSelf(), seat == caller) << "seat " << seat;
+    }
+}
+
+// A display shown again mid-turn (the emote menu closed, a turn of the screen) glows again for that turn, the
+// trump caller's too, whose badge comes back without its pop.
+TEST_F(SeatsAtTheTable, ADisplayShownAgainDuringItsTurnGlowsAgain) {
+    auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    KivoLayout layout;
+    huds->Init(&layout, &layout);
+    huds->SetVisibilityForAllHUDs(true, false);
+    SeatFourPlayers(*logic);
+    auto deal = CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal);
+    deal->dealerIndex = 3;
+    logic->DealGame(deal, false);
+    PlayTheRound([] {}, [&] { return logic->round() && logic->round()->IsTrumpSuitEstablished(); });
+    CorvaneModelRound* r = logic->round();
+    ASSERT_TRUE(r && r->IsTrumpSuitEstablished());
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) AnimationSystem::Update(0.05f, 0.05f);
+    };
+    for (int seat : {r->playerIndexThatCalledTrump, (r->playerIndexThatCalledTrump + 1) % 4}) {
+        CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat);
+        hud->SetAvatarOrderUpState(seat == r->playerIndexThatCalledTrump);  // its bid, before its turn
+        frames(1.5f);
+        for (int other = 0; other < 4; ++other) huds->SetPlayerAvatarActiveState(other, other == seat);
+        frames(1.5f);
+        ASSERT_EQ(Lit(*huds), std::vector<int>{seat});
+        hud->node().SetActive(false);
+        hud->node().SetActive(true);
+        frames(1.5f);
+        EXPECT_EQ(Lit(*huds), std::vector<int>{seat}) << "seat " << seat;
+        EXPECT_EQ(hud->avatarOrderUpContainer->activeSelf(), seat == r->playerIndexThatCalledTrump);
     }
 }
 
@@ -242,17 +288,7 @@ TEST_F(SeatsAtTheTable, NoSeatGlowsOnceTheRoundIsOver) {
     KivoLayout layout;
     huds->Init(&layout, &layout);
     huds->SetVisibilityForAllHUDs(true, false);
-    auto lit = [&] {
-        std::vector<int> seats;
-        for (int seat = 0; seat < 4; ++seat) {
-            Animator* animator = huds->GetActiveHUDByIndex(seat)->avatarAnimator.get();
-            auto turn = [](const AnimatorStateInfo& s) {
-                return s.IsName(CorvanePlayerHUD::kAvatarTurnState) || s.IsName(CorvanePlayerHUD::kAvatarTurnHoldState);
-            };
-            if (turn(animator->GetCurrentStateInfo(0)) || turn(animator->GetNextStateInfo(0))) seats.push_back(seat);
-        }
-        return seats;
-    };
+    auto lit = [&] { return Lit(*huds); };
 
     SeatFourPlayers(*logic);
     logic->DealGame(CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal), false);
