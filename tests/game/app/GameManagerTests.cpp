@@ -33,6 +33,14 @@
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneUserSettings.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/boosts/TavoBoostManager.h"
 #include "goals/boosts/TavoBoostWidgetTrackers.h"
@@ -471,6 +479,51 @@ TEST_F(EmoteStylePopupTest, OnlyAUserOfAnEarlierVersionSeesItAndOnlyOnce) {
         // Once seen, never again in this run or (the flag being saved) the next.
         EXPECT_FALSE(gm->AttemptToShowNewFeaturesPopups());
     }
+}
+
+// A computer player's turn keeps back the resume prompts; a round whose last trick is in but not yet
+// scored keeps back every start-up prompt, so that its results come first.
+TEST_F(EmoteStylePopupTest, TheComputersTurnAndTheRoundsResultsHoldThePromptsBack) {
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    for (int i = 0; i < 4; ++i)
+        logic->players[size_t(i)] =
+            MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    auto dealRound = [&](int dealer) {
+        auto* state = logic->playerLogicState.get();
+        state->gameInProgress = true;
+        state->roundInProgress = true;
+        logic->model->LoadGame(CorvaneModelGameInput::Default());
+        auto input = MakeShared<CorvaneModelRoundInput>();
+        auto deck = MakeShared<CorvaneCardList>();
+        for (int suit = 1; suit <= 4; ++suit)
+            for (int rank : {1, 9, 10, 11, 12, 13}) deck->Add(CorvaneCard(rank, suit));
+        input->deck = deck;
+        input->dealerIndex = dealer;
+        input->numberOfRounds = 1;
+        logic->model->LoadRoundWithInput(input, TavoModelInputList<CorvaneModelInput>{});
+        return logic->model->currentRound();
+    };
+
+    // The seat after the dealer bids first: the user after dealer 3, a computer player after dealer 0.
+    dealRound(3);
+    ASSERT_EQ(logic->GetActivePlayerIndex(), 0);
+    EXPECT_TRUE(gm->CanShowResumePrompts());
+    dealRound(0);
+    ASSERT_EQ(logic->GetActivePlayerIndex(), 1);
+    EXPECT_FALSE(gm->CanShowResumePrompts());
+    EXPECT_FALSE(gm->AttemptToShowCardBackRewardPopup());
+
+    gm->isExistingUser = true;
+    auto round = dealRound(3);
+    for (int trick = 0; trick < 5; ++trick) round->trickHistory.push_back(MakeShared<CorvaneModelTrickRecord>());
+    EXPECT_FALSE(gm->ShowStartupPrompts());
+    EXPECT_FALSE(ui->IsShowingUI<KivoMessageBoxController>());
+    EXPECT_FALSE(gm->showedEmoteStyleFeaturePopup) << "the popup waits for a later turn";
+    // Scored, the round no longer holds the prompts back.
+    logic->playerLogicState->roundInProgress = false;
+    EXPECT_TRUE(gm->ShowStartupPrompts());
+    EXPECT_TRUE(ui->IsShowingUI<KivoMessageBoxController>());
 }
 
 }  // namespace
