@@ -224,7 +224,9 @@ void CorvanePlayerHUD::ShowOrderUpBadge(bool on, bool pop) {
     }
     ActivateNode(avatarOrderUpContainer, on);
     if (!avatarAnimator) return;
-    if (on && pop)
+    // The pop ends at rest: a seat whose turn it is (a resumed round, the dealer who ordered up and now
+    // discards) keeps its glow instead.
+    if (on && pop && !lit_)
         avatarAnimator->SetTrigger(kAvatarActiveOrderUpTrigger);
     else if (!on)
         avatarAnimator->ResetTrigger(kAvatarActiveOrderUpTrigger);

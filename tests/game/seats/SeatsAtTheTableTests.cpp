@@ -198,6 +198,27 @@ TEST_F(SeatsAtTheTable, ADisplayShownAgainDuringItsTurnGlowsAgain) {
     }
 }
 
+// A resumed round badges the trump caller after lighting the seat to play: when that is the caller (or the
+// dealer who ordered up discards), its badge comes without the pop that would end the glow of its turn.
+TEST_F(SeatsAtTheTable, TheTrumpCallersBadgeLeavesTheGlowOfItsTurn) {
+    auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    KivoLayout layout;
+    huds->Init(&layout, &layout);
+    huds->SetVisibilityForAllHUDs(true, false);
+    auto frames = [](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) AnimationSystem::Update(0.05f, 0.05f);
+    };
+    huds->SetPlayerAvatarActiveState(0, true);
+    huds->GetActiveHUDByIndex(0)->SetAvatarOrderUpState(true);
+    huds->GetActiveHUDByIndex(1)->SetAvatarOrderUpState(true);  // a caller whose turn it is not: it pops
+    frames(0.1f);
+    EXPECT_TRUE(huds->GetActiveHUDByIndex(1)->avatarAnimator->GetCurrentStateInfo(0).IsName("OrderUp"));
+    frames(2.0f);
+    EXPECT_EQ(Lit(*huds), std::vector<int>{0});
+    EXPECT_TRUE(huds->GetActiveHUDByIndex(0)->avatarOrderUpContainer->activeSelf());
+}
+
 TEST_F(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOnce) {
     auto* boxes =
         Instantiate(Template::Load("game/seats/ScoreBoxes"), root)->GetComponent<CorvaneTeamScoreBoxController>();
