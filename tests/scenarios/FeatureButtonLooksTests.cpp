@@ -99,30 +99,43 @@ TEST_F(FeatureButtonLooks, TheEventsButtonStandsClearOfTheTableInEitherHandAndWi
         }
 }
 
-// The table stands higher for the events button; the right seat's display then stays off both score boxes.
+// The table stands higher for the events button, and higher still with the timed-event bar's button beside it;
+// the partnership's box then steps down off the right trick spot, towards the right seat. The seat's display
+// stays off both score boxes, with its Makers/Defenders tag and figures.
 TEST_F(FeatureButtonLooks, TheRightSeatStandsClearOfTheScoreBoxesWithTheEventsButtonUp) {
-    for (const std::vector<std::string>& window : kWindows) {
-        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
-        fs::remove_all(dir);
-        DriveSession drive(dir, With(window, "events"));
-        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-        const json shown = drive("show eventsTable");
-        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
-        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
-        const json table = drive("table");
-        ASSERT_TRUE(table["ok"].get<bool>()) << table;
-        const json& places = table["places"];
-        ASSERT_TRUE(places["features"]["events"].is_array()) << places["features"];
-        ASSERT_TRUE(places["seats"][3].is_array()) << places["seats"];
-        const Area seat = AreaOf(places["seats"][3]);
-        for (size_t i = 0; i < 2; ++i) {
-            ASSERT_TRUE(places["boxes"][i].is_array()) << places["boxes"];
-            const Area box = AreaOf(places["boxes"][i]);
-            EXPECT_FALSE(seat.Meets(box))
-                << "the right seat " << Show(seat) << " over the " << (i == 0 ? "Us" : "Them") << " box " << Show(box);
+    struct Case {
+        std::string dormant;
+        std::vector<std::string> steps;
+    };
+    const std::vector<Case> cases{{"events", {"show eventsTable", "wait 1"}},
+                                  {"events,community", {"show eventsTable", "show communityBar", "wait 8"}}};
+    std::vector<std::vector<std::string>> windows = kWindows;
+    windows.push_back({"--window", "1536x2048", "--tablet"});
+    windows.push_back({"--window", "2048x1536", "--tablet"});
+    for (const Case& c : cases)
+        for (const std::vector<std::string>& window : windows) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet " : " ") + c.dormant);
+            fs::remove_all(dir);
+            DriveSession drive(dir, With(window, c.dormant));
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+            for (const std::string& step : c.steps) {
+                const json answer = drive(step);
+                ASSERT_TRUE(answer["ok"].get<bool>()) << step << " " << answer;
+            }
+            const json table = drive("table");
+            ASSERT_TRUE(table["ok"].get<bool>()) << table;
+            const json& places = table["places"];
+            ASSERT_TRUE(places["features"]["events"].is_array()) << places["features"];
+            ASSERT_TRUE(places["seats"][3].is_array()) << places["seats"];
+            const Area seat = AreaOf(places["seats"][3]);
+            for (size_t i = 0; i < 2; ++i) {
+                ASSERT_TRUE(places["boxes"][i].is_array()) << places["boxes"];
+                const Area box = AreaOf(places["boxes"][i]);
+                EXPECT_FALSE(seat.Meets(box)) << "the right seat " << Show(seat) << " over the "
+                                              << (i == 0 ? "Us" : "Them") << " box " << Show(box);
+            }
         }
-    }
 }
 
 /// In every window and either hand: the feature switched on, `steps` to bring its button up over a table that

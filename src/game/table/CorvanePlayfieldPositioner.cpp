@@ -270,6 +270,14 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
 
     KeepAllyBoxClearOfSideTrickSpots();
     KeepRightSeatClearOfUserBoxAndHand();
+    // The partnership's box may have stepped down onto the seat that had stepped below it, and the seat's rise
+    // stops at its held cards' top: the seat clears the boxes at their last places.
+    if (RightSeatMeetsAScoreBox()) {
+        KeepRightSeatClearOfScoreBoxes();
+        PositionBidPips();
+        if (TavoEmoteManager::IsEmotesSupported()) PositionEmotes();
+        KeepBubblesClear();
+    }
     PositionTurnTimerLabel();
 }
 
@@ -928,13 +936,38 @@ void CorvanePlayfieldPositionerBase::KeepRightSeatClearOfScoreBoxes() {
             if (!box) continue;
             const std::array<float, 4> s = WorldExtent(*seat), b = WorldExtent(*box);
             const bool meets = s[0] < b[2] && b[0] < s[2] && s[1] < b[3] + gap && b[1] - gap < s[3];
-            // Only a seat that stands below the box's top steps down; one above it is left alone.
-            if (!meets || s[3] > b[3] + (b[3] - b[1]) / 2) continue;
-            hudAnchors[3].y -= (s[3] - (b[1] - gap)) / parentHeight;
+            if (!meets) continue;
+            // A seat standing mostly above the box rises off it, where it stays below the other box and in the
+            // window; any other steps down below it.
+            float step = b[1] - gap - s[3];
+            if (s[3] > b[3] + (b[3] - b[1]) / 2) {
+                float ceiling = area[3];
+                if (RectTransform* other = boxes->GetTeamScoreBoxTransform(!ally)) {
+                    const std::array<float, 4> o = WorldExtent(*other);
+                    if (s[0] < o[2] && o[0] < s[2] && o[1] >= b[3]) ceiling = std::min(ceiling, o[1] - gap);
+                }
+                if (s[3] + (b[3] + gap - s[1]) <= ceiling) step = b[3] + gap - s[1];
+            }
+            hudAnchors[3].y += step / parentHeight;
             huds->GetActiveHUDByIndex(3)->SetHUDPosition(hudAnchors[3]);
             moved = true;
         }
     if (moved) huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
+}
+
+bool CorvanePlayfieldPositionerBase::RightSeatMeetsAScoreBox() {
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
+    CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(3) : nullptr;
+    auto* seat = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+    if (!boxes || !seat) return false;
+    const std::array<float, 4> s = WorldExtent(*seat);
+    for (bool ally : {false, true})
+        if (RectTransform* box = boxes->GetTeamScoreBoxTransform(ally)) {
+            const std::array<float, 4> b = WorldExtent(*box);
+            if (s[0] < b[2] && b[0] < s[2] && s[1] < b[3] && b[1] < s[3]) return true;
+        }
+    return false;
 }
 
 void CorvanePlayfieldPositionerBase::MakeTableRoomForPopup(const std::optional<std::array<float, 4>>& extent) {

@@ -139,8 +139,11 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void PositionBoostWidget(const Rect& playfieldRect);
     /// The score boxes for this orientation's playfield rect; laid out after the seats.
     virtual void PositionScoreBoxesForOrientation(const Rect& playfieldRect) = 0;
-    /// Steps the right seat's display down below a score box it would stand over.
+    /// Steps the right seat's display off a score box it would stand over: up where it stands mostly above the
+    /// box and has the room there, else down below it.
     void KeepRightSeatClearOfScoreBoxes();
+    /// Whether the right seat's display stands over either score box.
+    bool RightSeatMeetsAScoreBox();
     /// Shortens the side hands from their feet, upright, to end above the user's seat and box below them.
     void KeepSideHandsAboveUserSeatAndBox(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
     /// Upright, raises the right seat's display onto its held cards, no higher than their top, off the
