@@ -197,6 +197,19 @@ Animator* CorvanePlayerHUD::GetOrderUpContainerAnimator() const {
 
 void CorvanePlayerHUD::SetAvatarOrderUpState(bool on) { ShowOrderUpBadge(on, true); }
 
+bool CorvanePlayerHUD::IsSeatToPlay() const {
+    CorvaneModelRound* round = corvane_seats::CurrentRound();
+    // Only in card play: as a bid fixes trump, the bidder still holds the turn it has just used.
+    if (!round || round->state != CorvaneModelRoundState::TrickTaking || round->currentTurnPlayerIndex < 0)
+        return false;
+    CorvaneUIManager* ui = corvane_seats::UIManager();
+    auto* controller = ui && ui->playerHUDs ? ui->playerHUDs.get() : CorvanePlayerHUDController::gameInstance();
+    if (!controller) return false;
+    for (CorvanePlayerHUD* hud : controller->GetHUDsByIndex(round->currentTurnPlayerIndex))
+        if (hud == this) return true;
+    return false;
+}
+
 void CorvanePlayerHUD::ShowOrderUpBadge(bool on, bool pop) {
     if (on && orderUpSprite) {
         CorvaneModelRound* round = corvane_seats::CurrentRound();
@@ -224,11 +237,12 @@ void CorvanePlayerHUD::ShowOrderUpBadge(bool on, bool pop) {
     }
     ActivateNode(avatarOrderUpContainer, on);
     if (!avatarAnimator) return;
-    // The pop ends at rest: a seat whose turn it is (a resumed round, the dealer who ordered up and now
-    // discards) keeps its glow instead.
-    if (on && pop && !lit_)
+    // The pop ends at rest, as the bid's turn is over; the seat to play a card now (the caller, in a resumed
+    // round) keeps the glow of its turn instead.
+    if (on && pop && !(lit_ && IsSeatToPlay())) {
         avatarAnimator->SetTrigger(kAvatarActiveOrderUpTrigger);
-    else if (!on)
+        lit_ = false;
+    } else if (!on)
         avatarAnimator->ResetTrigger(kAvatarActiveOrderUpTrigger);
 }
 

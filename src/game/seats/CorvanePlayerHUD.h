@@ -133,6 +133,8 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
     void SetShown(bool show);
     /// The order-up badge; `pop` plays the avatar's pop as a bid fixes trump.
     void ShowOrderUpBadge(bool on, bool pop);
+    /// Whether the round waits on this display's seat for a card.
+    bool IsSeatToPlay() const;
     bool hiddenByEmoteMenu_ = false;
     // Whether the table lit this seat for its turn: an animator starts again at rest when it is shown again.
     bool lit_ = false;

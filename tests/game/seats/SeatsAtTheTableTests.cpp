@@ -198,25 +198,45 @@ TEST_F(SeatsAtTheTable, ADisplayShownAgainDuringItsTurnGlowsAgain) {
     }
 }
 
-// A resumed round badges the trump caller after lighting the seat to play: when that is the caller (or the
-// dealer who ordered up discards), its badge comes without the pop that would end the glow of its turn.
+// A resumed round badges the trump caller after lighting the seat to play: when that is the caller, its badge
+// comes without the pop that would end the glow of its turn. A bid's own pop, once its turn is over, still
+// ends its glow.
 TEST_F(SeatsAtTheTable, TheTrumpCallersBadgeLeavesTheGlowOfItsTurn) {
     auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
     ASSERT_NE(huds, nullptr);
     KivoLayout layout;
     huds->Init(&layout, &layout);
     huds->SetVisibilityForAllHUDs(true, false);
+    SeatFourPlayers(*logic);
+    auto deal = CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal);
+    deal->dealerIndex = 3;
+    logic->DealGame(deal, false);
+    PlayTheRound([] {},
+                 [&] {
+                     CorvaneModelRound* r = logic->round();
+                     return r && r->IsTrumpSuitEstablished() && r->currentTurnPlayerIndex >= 0 &&
+                            !r->trickHistory.empty();
+                 });
+    CorvaneModelRound* r = logic->round();
+    ASSERT_TRUE(r && r->currentTurnPlayerIndex >= 0);
+    const int toPlay = r->currentTurnPlayerIndex, other = (toPlay + 1) % 4;
     auto frames = [](float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) AnimationSystem::Update(0.05f, 0.05f);
     };
-    huds->SetPlayerAvatarActiveState(0, true);
-    huds->GetActiveHUDByIndex(0)->SetAvatarOrderUpState(true);
-    huds->GetActiveHUDByIndex(1)->SetAvatarOrderUpState(true);  // a caller whose turn it is not: it pops
+    huds->SetPlayerAvatarActiveState(toPlay, true);
+    huds->SetPlayerAvatarActiveState(other, true);  // a bidder whose turn is over and was not put out
+    huds->GetActiveHUDByIndex(toPlay)->SetAvatarOrderUpState(true);
+    huds->GetActiveHUDByIndex(other)->SetAvatarOrderUpState(true);
     frames(0.1f);
-    EXPECT_TRUE(huds->GetActiveHUDByIndex(1)->avatarAnimator->GetCurrentStateInfo(0).IsName("OrderUp"));
+    EXPECT_TRUE(huds->GetActiveHUDByIndex(other)->avatarAnimator->GetCurrentStateInfo(0).IsName("OrderUp"));
     frames(2.0f);
-    EXPECT_EQ(Lit(*huds), std::vector<int>{0});
-    EXPECT_TRUE(huds->GetActiveHUDByIndex(0)->avatarOrderUpContainer->activeSelf());
+    EXPECT_EQ(Lit(*huds), std::vector<int>{toPlay});
+    EXPECT_TRUE(huds->GetActiveHUDByIndex(toPlay)->avatarOrderUpContainer->activeSelf());
+    // Shown again, the bidder stays at rest.
+    huds->GetActiveHUDByIndex(other)->node().SetActive(false);
+    huds->GetActiveHUDByIndex(other)->node().SetActive(true);
+    frames(1.0f);
+    EXPECT_EQ(Lit(*huds), std::vector<int>{toPlay});
 }
 
 TEST_F(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOnce) {
