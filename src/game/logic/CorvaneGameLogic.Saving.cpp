@@ -276,6 +276,8 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
         SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
         SetupBiddingScrim();
         if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(true, false);
+        // The clean table hid the pips; they come back with the seats, filled to the tricks replayed.
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->UpdateBidPipVisibility(true, false);
         if (CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) {
             if (auto* huds = CorvanePlayerHUDController::gameInstance())
                 if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(r->playerIndexThatCalledTrump))

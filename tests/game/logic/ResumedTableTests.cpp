@@ -1,0 +1,133 @@
+// A game taken up again on the shipped table, with the trick pips beside the seats: the resumed table
+// shows what the table played to that point showed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameSerializedData.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/ui/CorvaneBiddingPipController.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "support/ShippedTableFixture.h"
+
+namespace {
+
+class ResumedTableTest : public ShippedTableFixture {
+  protected:
+    void SetUp() override {
+        ShippedTableFixture::SetUp();
+        // The pips follow the user's setting, read through the game manager (on by default).
+        gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+        gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+        Node* canvas = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        ui = canvas->AddComponent<CorvaneUIManager>();
+        ui->wrenPrefabDefs = DataAsset::Load<CorvaneLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        ui->InitializeBidPips();
+        ASSERT_TRUE(ui->playerBidPipsController);
+        ASSERT_TRUE(Pips());
+    }
+
+    /// The table's frame, with the routines by which the round's presentation and a resume go on.
+    void Frame(float dt = 0.05f) {
+        Time::BeginFrame(dt, Time::realtimeSinceStartup() + dt);
+        ShippedTableFixture::Frame(dt);
+        ui->KivoUIManagerBase::DoUpdate({dt, dt});
+        SceneManager::instance().RunRoutines();
+    }
+
+    CorvaneBiddingPipElement* Pips() const { return ui->playerBidPipsController->currentlyDisplayedElement(); }
+    /// What a seat's row shows: nothing when hidden, else the number of its pips on.
+    int Shown(int seat) const {
+        CorvaneBiddingPips* row = Pips()->playerBiddingPips[size_t(seat)].get();
+        if (!row || !row->rootAlphaLayer || row->rootAlphaLayer->alpha() < 1) return -1;
+        int on = 0;
+        for (auto& pip : row->pipArray) on += pip && pip->activeSelf() ? 1 : 0;
+        return on;
+    }
+    std::array<int, 4> AllShown() const { return {Shown(0), Shown(1), Shown(2), Shown(3)}; }
+
+    bool UsersTurn() const {
+        auto* r = logic->round();
+        return r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+               logic->GetHumanPlayer()->isTakingTurn;
+    }
+    /// Frames until `done`: the user passes through its bidding view and plays its first playable card.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 6000; ++i) {
+            if (done()) return true;
+            if (UsersTurn()) {
+                CorvaneModelRound* r = logic->round();
+                if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                    logic->OnAppUserBidChosen(0, r->GetCurrentNumberOfBids(), 0);
+                } else {
+                    CorvaneCardSlot card;
+                    for (auto& c : r->GetActiveHand()->playableCards)
+                        if (c && !card) card = c;
+                    logic->SendInput(CorvaneModelInput::MakeCard(*card, table->handStacks()[0]->stackIndex,
+                                                                 table->trickStacks()[0]->stackIndex));
+                }
+            }
+            Frame();
+        }
+        return done();
+    }
+    /// The seat on the user's left deals, so that the user, passing, never has to name trump or discard.
+    void Deal(int seed) {
+        auto deal = CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal);
+        deal->dealerIndex = 1;
+        logic->DealGame(deal, false);
+    }
+    /// The game saved as a pause saves it, then taken up again from that record.
+    void SaveAndResume() {
+        KivoDictionaryStorage store;
+        logic->SaveMyData(store);
+        logic->LoadMyData(store);
+        ASSERT_TRUE(logic->ResumeGameFromSerializedData(logic->lastSerializedActiveGameData));
+    }
+    int TricksTaken(int seat) const { return logic->round()->GetNumTricksTakenByPlayerIndex(seat); }
+
+    CorvaneGameManager* gm = nullptr;
+    CorvaneUIManager* ui = nullptr;
+};
+
+TEST_F(ResumedTableTest, EverySeatsTrickPipsComeBackAsTheTablePlayedToThatPointShowedThem) {
+    Deal(3);
+    ASSERT_TRUE(RunUntil([&] {
+        auto* r = logic->round();
+        return UsersTurn() && r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>() && r->GetTrickIndex() >= 2;
+    }));
+    for (int i = 0; i < 10; ++i) Frame();
+    const std::array<int, 4> played = AllShown();
+    int sum = 0;
+    for (int seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(played[size_t(seat)], TricksTaken(seat)) << "seat " << seat;
+        sum += played[size_t(seat)];
+    }
+    ASSERT_EQ(sum, logic->round()->GetTrickIndex());
+
+    SaveAndResume();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(AllShown(), played);
+}
+
+}  // namespace
