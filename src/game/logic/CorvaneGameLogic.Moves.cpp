@@ -696,14 +696,11 @@ void CorvaneGameLogic::StopAllExecutionAndAnimations() {
     StopAllHighlightTweeners();
     if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->CancelAllCurrentAnimations(true);
     if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) boxes->CancelAllCurrentAnimations(true);
-    if (collectTrickAnimationSequence) collectTrickAnimationSequence->CancelSequence();
+    // Cancelled as for an undo: the stop comes before the round is rebuilt, so the gathering's ending
+    // (pips, score box, the turn passed on) must not run, and its cards stay for the rebuild to place.
+    if (collectTrickAnimationSequence) collectTrickAnimationSequence->CancelSequence(true);
     if (hintManager) hintManager->ClearHints(true, true, false, false);
     animateDealNextUpdate = false;
-    // A cancelled gathering still runs its ending, which passes the turn on: whatever it started
-    // must not outlive the stop, or a computer player's delay would move in the round rebuilt next.
-    CancelViewBlockedCallbacks();
-    for (auto& p : players)
-        if (p) p->StopAllExecutionAndAnimations();
 }
 
 void CorvaneGameLogic::HandleScreenSizeChanged() {

@@ -1,5 +1,6 @@
 // A game taken up again on the shipped table, with the trick pips beside the seats: the resumed table
-// shows what the table played to that point showed.
+// shows what the table played to that point showed, also when the game is taken up while a trick is
+// being gathered.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -128,6 +129,51 @@ TEST_F(ResumedTableTest, EverySeatsTrickPipsComeBackAsTheTablePlayedToThatPointS
     SaveAndResume();
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(AllShown(), played);
+}
+
+TEST_F(ResumedTableTest, AGameTakenUpWhileATrickIsGatheredLeavesTheGatheringUnfinishedAndShowsTheTrickTaken) {
+    Deal(5);
+    auto& gathering = *logic->collectTrickAnimationSequence;
+    ASSERT_TRUE(RunUntil([&] { return gathering.isPlaying(); }));
+    // Halfway through its slide onto the winner's spot.
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_TRUE(gathering.isPlaying());
+    std::array<Ref<KivoCard>, 4> trick = gathering.trickCards;
+    // The last visibility given to each (the test table draws nothing to ask); on show as they slide.
+    std::array<bool, 4> shown = {true, true, true, true};
+    for (size_t s = 0; s < 4; ++s)
+        if (trick[s]) trick[s]->onVisibilityChanged = [&shown, s](bool visible) { shown[s] = visible; };
+    int completions = 0;
+    auto completion = gathering.onCompletion;
+    gathering.SetCompletionHandler([&completions, completion] {
+        ++completions;
+        if (completion) completion();
+    });
+
+    SaveAndResume();
+    EXPECT_FALSE(gathering.isPlaying());
+    EXPECT_EQ(completions, 0) << "the gathering's ending ran into the resumed table";
+    // The resumed table holds the trick in its winner's collected stack, out of sight.
+    for (size_t s = 0; s < 4; ++s) {
+        if (!trick[s]) continue;
+        EXPECT_NE(dynamic_cast<CorvaneCollectedCardStack*>(trick[s]->myStack.get()), nullptr)
+            << trick[s]->node().name();
+        EXPECT_FALSE(shown[s]) << trick[s]->node().name() << " is on show";
+    }
+    int sum = 0;
+    for (int seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(Shown(seat), TricksTaken(seat)) << "seat " << seat;
+        sum += TricksTaken(seat);
+    }
+    EXPECT_EQ(sum, 1);
+
+    // Play goes on from the resumed table to the next trick, and the old ending never comes.
+    ASSERT_TRUE(RunUntil([&] { return logic->round()->GetTrickIndex() == 2 && gathering.isPlaying(); }));
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(completions, 0);
+    sum = 0;
+    for (int seat = 0; seat < 4; ++seat) sum += Shown(seat);
+    EXPECT_EQ(sum, 2);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // stays out of sight.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
+#include "engine/scene/Transform.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/rules/model/CorvaneModelConsts.h"
 #include "game/rules/model/CorvaneModelGame.h"
@@ -185,6 +187,57 @@ TEST_F(UndoTableTest, AnUndoWhileATrickIsGatheredLeavesNoComputerPlayerToMoveFor
         }
     }
     EXPECT_GT(undone, 5);
+}
+
+TEST_F(UndoTableTest, AnUndoDuringAGatheringRunsNoneOfItsEndingAndBringsItsCardsBack) {
+    auto deal = CorvaneDeal::CreateRandomDeal(3, CorvaneDeal::BotsDifficulty::Normal);
+    deal->dealerIndex = 0;
+    logic->DealGame(deal, false);
+    auto closesTrick = [&] {
+        if (!UsersTurn() || !logic->round()->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return false;
+        int played = 0;
+        for (auto& spot : table->trickStacks()) played += spot->count() > 0 ? 1 : 0;
+        return played == 3;
+    };
+    auto anyMove = [&](CorvaneModelRound& r) {
+        if (r.IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return;
+        auto input = r.PickARandomValidMove().As<CorvaneModelInput>();
+        if (!input) return;
+        if (input->inputCard)
+            Send(*input->inputCard);
+        else
+            logic->SendInput(input);
+    };
+    ASSERT_TRUE(RunUntil(closesTrick, anyMove));
+    CorvaneCard closing = *FirstPlayable(*logic->round());
+    Send(closing);
+    auto& gathering = *logic->collectTrickAnimationSequence;
+    ASSERT_TRUE(RunUntil([&] { return gathering.isPlaying(); }));
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_TRUE(gathering.isPlaying());
+    std::array<Ref<KivoCard>, 4> trick = gathering.trickCards;
+    int completions = 0;
+    auto completion = gathering.onCompletion;
+    gathering.SetCompletionHandler([&completions, completion] {
+        ++completions;
+        if (completion) completion();
+    });
+    ASSERT_TRUE(logic->IsUndoAvailableForCurrentState());
+
+    logic->PerformUndo();
+    EXPECT_FALSE(gathering.isPlaying());
+    EXPECT_EQ(completions, 0) << "the gathering's ending ran before the round was rebuilt";
+    // The user's card goes back to the hand, the others to their trick spots.
+    for (size_t s = 0; s < 4; ++s) {
+        ASSERT_TRUE(trick[s]);
+        KivoCardStack* want = s == 0 ? static_cast<KivoCardStack*>(table->handStacks()[0].get())
+                                     : static_cast<KivoCardStack*>(table->trickStacks()[s].get());
+        EXPECT_EQ(Holder(trick[s].get()), want) << "seat " << s;
+    }
+    ASSERT_TRUE(RunUntil([&] { return UsersTurn(); }));
+    for (size_t s = 1; s < 4; ++s)
+        EXPECT_EQ(trick[s]->transform().localScale(), trick[s]->GetNormalScale()) << "seat " << s;
+    EXPECT_EQ(completions, 0);
 }
 
 }  // namespace
