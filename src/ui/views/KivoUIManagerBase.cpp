@@ -520,7 +520,7 @@ bool KivoUIManagerBase::DismissView(KivoIPresentableUIView* view, Shared<KivoTwe
             useCurrentValues = true;
         }
     dismissingViews.push_back(MakeEntry(view));
-    HandleViewThatWillBeDismissed(view, index);
+    HandleViewThatWillBeDismissed(view);
     CheckIfNeedToShowBannerAd(GetTopDisplayedView());
     // The stack still lets go of a view destroyed during its dismissal, without calling it back.
     auto completion = [this, view, entry = MakeEntry(view), onComplete] {
@@ -555,12 +555,14 @@ bool KivoUIManagerBase::DismissView(KivoIPresentableUIView* view, Shared<KivoTwe
     return true;
 }
 
-void KivoUIManagerBase::HandleViewThatWillBeDismissed(KivoIPresentableUIView* view, int index) {
+void KivoUIManagerBase::HandleViewThatWillBeDismissed(KivoIPresentableUIView* view) {
     ClearDimmerForView(view);
     CallView([&] { view->ViewWillBeDismissed(); });
     if (Node* n = NodeOf(view))
         if (auto* group = n->GetComponent<CanvasGroup>()) group->setInteractable(false);
-    CheckForUIVisibility(index - 1);
+    // From the top, not from below the view: one dismissed where it lies may still have a covering
+    // view above it. The dismissing view itself is passed over either way.
+    CheckForUIVisibility();
 }
 
 void KivoUIManagerBase::HandlePoppedView(KivoIPresentableUIView* view) {

@@ -241,7 +241,7 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     void UpdateDisplayedUILayout();
     void DimBackgroundForView(KivoIPresentableUIView* view, bool forceInstant);
     void ClearDimmerForView(KivoIPresentableUIView* view);
-    void HandleViewThatWillBeDismissed(KivoIPresentableUIView* view, int index);
+    void HandleViewThatWillBeDismissed(KivoIPresentableUIView* view);
     Node* RootCanvasNode() const;
     /// The transform a view's tweens move.
     Transform* PresentationTransform(KivoIPresentableUIView* view);

@@ -310,3 +310,20 @@ TEST_F(ViewStackTest, AViewDestroyedDuringItsTweenLeavesTheStackWithoutItsHooks)
     EXPECT_EQ(manager->GetTopDisplayedView(), c);
     EXPECT_EQ(manager->GetDisplayedViews().size(), 1u);
 }
+
+TEST_F(ViewStackTest, DismissingACoverBeneathAnotherKeepsWhatBothCoveredHidden) {
+    Node* hudNode = Node::Create("Hud", &manager->node());
+    manager->AddPersistentView(hudNode->AddComponent<TestHud>());
+    TestView* a = View("a");
+    TestView* lower = View("lower");
+    TestView* upper = View("upper");
+    lower->covering = upper->covering = true;
+    for (TestView* v : {a, lower, upper}) manager->ShowView(v);
+    EXPECT_TRUE(manager->DismissView(lower));  // where it lies, under the other cover
+    EXPECT_FALSE(a->node().activeSelf());
+    EXPECT_FALSE(hudNode->activeSelf());
+    EXPECT_TRUE(upper->node().activeSelf());
+    EXPECT_TRUE(manager->DismissView(upper));
+    EXPECT_TRUE(a->node().activeSelf());
+    EXPECT_TRUE(hudNode->activeSelf());
+}
