@@ -267,7 +267,10 @@ Color KivoCustomizeItem::GetImageTextureColor() const { return targetImage ? tar
 
 void KivoCustomizeItem::SetRaycastTargetingEnabled(bool enabled) {
     if (targetImage) targetImage->raycastTarget = enabled;
-    if (targetButton) targetButton->setInteractable(enabled);
+    if (!targetButton) return;
+    // The button's own image catches taps too: a copy floating over the grid must let them through.
+    if (targetButton->targetGraphic) targetButton->targetGraphic->raycastTarget = enabled;
+    targetButton->setInteractable(enabled);
 }
 
 Transform* KivoCustomizeItem::GetTargetImageSceneObjectTransform() const {

@@ -1,5 +1,5 @@
-// The emote picker's tapped swaps: input is locked from the moment a swap is decided, also while
-// the list first scrolls to reveal the tapped emote.
+// The emote picker's swaps: input is locked from the moment a tapped swap is decided, also while
+// the list first scrolls to reveal the tapped emote; a dragged emote lands on the slot it is let go over.
 #include <gtest/gtest.h>
 
 #include "ui/results/ScreensTest.h"
@@ -10,6 +10,7 @@
 
 #include "cardtable/cards/TavoCustomizationOptions.h"
 #include "cardtable/logic/TestLogic.h"
+#include "engine/input/Input.h"
 #include "engine/scene/DataAsset.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -130,6 +131,33 @@ TEST_F(EmotePickerSwapTest, ASwapDroppedWhileTheListScrollsLeavesThePickerUsable
     ASSERT_EQ(picker->lastSelectedItem.get(), slot);
     picker->HandleItemSelected(slot);
     EXPECT_FALSE(picker->lastSelectedItem);
+}
+
+// An emote held and dragged rides above the picker under the finger; on release the picker looks for
+// the slot under that point, which the dragged copy itself must not hide.
+TEST_F(EmotePickerSwapTest, ADraggedEmoteLeavesTheSlotUnderItToBeFound) {
+    auto* picker = OpenPicker();
+    ASSERT_TRUE(picker);
+    TavoCustomizeItem* first = picker->headerElements[0].get();
+    TavoCustomizeItem* second = picker->headerElements[1].get();
+    picker->HandleItemLongPressed(first);
+    ASSERT_TRUE(picker->selectedItemAnimationCopyForLongPress);
+    Transform& dragged = picker->selectedItemAnimationCopyForLongPress->transform();
+    dragged.setPosition(second->transform().position());
+    Run(0.1f);
+    const auto corners = second->node().transformAs<RectTransform>()->GetWorldCorners();
+    const Vector2 middle{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    EXPECT_EQ(picker->GetFirstCustomizeItemOverlappingScreenPoint(middle), second);
+
+    // Let go there: the two slots trade their emotes.
+    const KivoResourceDefinition* held = first->Model();
+    const KivoResourceDefinition* other = second->Model();
+    Input::FeedMouseMove(middle);
+    EngineLoop::instance().Tick(1.0 / 60);
+    picker->DoUpdate();
+    Run(3.0f);
+    EXPECT_EQ(second->Model(), held);
+    EXPECT_EQ(first->Model(), other);
 }
 
 }  // namespace
