@@ -23,6 +23,7 @@
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "support/Testing.h"
+#include "support/ui/BareCardTableUIManager.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 
@@ -62,23 +63,7 @@ class GardenRoundsLogic : public GardenDealsLogic, public TavoIGameLogic {
 };
 REFLECT(GardenRoundsLogic) {}
 
-// The card-game layer's UI manager with nothing of a game's own: it asks the forfeit question.
-class GardenUIManager : public TavoUIManager {
-    CORVANE_OBJECT(GardenUIManager, TavoUIManager)
-  public:
-    Shared<KivoLazyLoadingDefinitions> defs = MakeShared<TestLazyLoadingDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-    void InitSupportedOrientations() override {}
-    void OnMidGameScoreButtonPressed() override {}
-    bool IsToolbarButtonsActive() override { return true; }
-    KivoPlayMenuController* BuildPlayMenuController() override { return nullptr; }
-    void DealNewGameFromPlayMenu() override {}
-    bool IsGameResultsShowing() override { return false; }
-};
-REFLECT(GardenUIManager) {}
+REFLECT(BareCardTableUIManager) {}
 
 namespace {
 
@@ -430,7 +415,7 @@ TEST_F(GardenEventTest, ThePlayButtonOverAnotherKindOfGameUnderWayAsksBeforeGivi
     ContentLoader::instance().Reload();
     Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
     root->AddComponent<Canvas>();
-    auto* ui = root->AddComponent<GardenUIManager>();
+    auto* ui = root->AddComponent<BareCardTableUIManager>();
     ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
     auto* rounds = Node::Create("Rounds")->AddComponent<GardenRoundsLogic>();
     manager->kivoGameLogic = Ref<KivoGameLogic>(rounds);

@@ -31,6 +31,7 @@
 #include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
+#include "support/ui/BareCardTableUIManager.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/extensions/ListExtensions.h"
@@ -64,28 +65,12 @@ class BoardGameManager : public SettingsGameManager {
     KivoGameLogic* gameLogicBase() const override { return logic; }
 };
 
-// The card-game layer's UI manager with nothing of a game's own: it asks the forfeit question.
-class BoardUIManager : public TavoUIManager {
-    CORVANE_OBJECT(BoardUIManager, TavoUIManager)
-  public:
-    Shared<KivoLazyLoadingDefinitions> defs = MakeShared<TestLazyLoadingDefinitions>();
-    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
-    std::vector<std::string> GetLeaderboardNames() override { return {}; }
-    std::vector<std::string> GetYourBestHeaders() override { return {}; }
-    void InitSupportedOrientations() override {}
-    void OnMidGameScoreButtonPressed() override {}
-    bool IsToolbarButtonsActive() override { return true; }
-    KivoPlayMenuController* BuildPlayMenuController() override { return nullptr; }
-    void DealNewGameFromPlayMenu() override {}
-    bool IsGameResultsShowing() override { return false; }
-};
 }  // namespace
 
 REFLECT(BoardLogic) {}
 REFLECT(RoundsBoardLogic) {}
 REFLECT(BoardGameManager) {}
-REFLECT(BoardUIManager) {}
+REFLECT(BareCardTableUIManager) {}
 
 namespace {
 
@@ -1025,7 +1010,7 @@ TEST_F(JigsawTest, TheBoardsPlayButtonOverAnotherKindOfGameUnderWayAsksBeforeGiv
     ContentLoader::instance().Reload();
     Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
     root->AddComponent<Canvas>();
-    auto* ui = root->AddComponent<BoardUIManager>();
+    auto* ui = root->AddComponent<BareCardTableUIManager>();
     ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
     auto* game = Node::Create("Game")->AddComponent<BoardGameManager>();
     auto* rounds = Node::Create("Rounds")->AddComponent<RoundsBoardLogic>();
