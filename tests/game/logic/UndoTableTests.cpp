@@ -44,6 +44,30 @@ class UndoTableTest : public ShippedTableFixture {
         logic->SendInput(
             CorvaneModelInput::MakeCard(card, table->handStacks()[0]->stackIndex, table->trickStacks()[0]->stackIndex));
     }
+    /// Deals seed 3 with the user dealing and plays any moves until the user is to close a trick
+    /// that the three others have led and followed.
+    bool DealToTheUsersTrickClosingTurn() {
+        auto deal = CorvaneDeal::CreateRandomDeal(3, CorvaneDeal::BotsDifficulty::Normal);
+        deal->dealerIndex = 0;
+        logic->DealGame(deal, false);
+        auto closesTrick = [&] {
+            if (!UsersTurn() || !logic->round()->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return false;
+            int played = 0;
+            for (auto& spot : table->trickStacks()) played += spot->count() > 0 ? 1 : 0;
+            return played == 3;
+        };
+        auto anyMove = [&](CorvaneModelRound& r) {
+            if (r.IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return;
+            auto input = r.PickARandomValidMove().As<CorvaneModelInput>();
+            if (!input) return;
+            // A discard goes as the table's tap sends it; a bid is no card move.
+            if (input->inputCard)
+                Send(*input->inputCard);
+            else
+                logic->SendInput(input);
+        };
+        return RunUntil(closesTrick, anyMove);
+    }
     static CorvaneCardSlot FirstPlayable(CorvaneModelRound& r) {
         for (auto& c : r.GetActiveHand()->playableCards)
             if (c) return c;
@@ -149,26 +173,7 @@ TEST_F(UndoTableTest, AnUndoWhileATrickIsGatheredLeavesNoComputerPlayerToMoveFor
             TearDown();
             SetUp();
         }
-        auto deal = CorvaneDeal::CreateRandomDeal(3, CorvaneDeal::BotsDifficulty::Normal);
-        deal->dealerIndex = 0;
-        logic->DealGame(deal, false);
-        auto closesTrick = [&] {
-            if (!UsersTurn() || !logic->round()->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return false;
-            int played = 0;
-            for (auto& spot : table->trickStacks()) played += spot->count() > 0 ? 1 : 0;
-            return played == 3;
-        };
-        auto anyMove = [&](CorvaneModelRound& r) {
-            if (r.IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return;
-            auto input = r.PickARandomValidMove().As<CorvaneModelInput>();
-            if (!input) return;
-            // A discard goes as the table's tap sends it; a bid is no card move.
-            if (input->inputCard)
-                Send(*input->inputCard);
-            else
-                logic->SendInput(input);
-        };
-        ASSERT_TRUE(RunUntil(closesTrick, anyMove)) << "wait " << wait;
+        ASSERT_TRUE(DealToTheUsersTrickClosingTurn()) << "wait " << wait;
         Send(*FirstPlayable(*logic->round()));
         for (int i = 0; i < wait; ++i) Frame();
         if (!logic->IsUndoAvailableForCurrentState()) continue;
@@ -190,25 +195,7 @@ TEST_F(UndoTableTest, AnUndoWhileATrickIsGatheredLeavesNoComputerPlayerToMoveFor
 }
 
 TEST_F(UndoTableTest, AnUndoDuringAGatheringRunsNoneOfItsEndingAndBringsItsCardsBack) {
-    auto deal = CorvaneDeal::CreateRandomDeal(3, CorvaneDeal::BotsDifficulty::Normal);
-    deal->dealerIndex = 0;
-    logic->DealGame(deal, false);
-    auto closesTrick = [&] {
-        if (!UsersTurn() || !logic->round()->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return false;
-        int played = 0;
-        for (auto& spot : table->trickStacks()) played += spot->count() > 0 ? 1 : 0;
-        return played == 3;
-    };
-    auto anyMove = [&](CorvaneModelRound& r) {
-        if (r.IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) return;
-        auto input = r.PickARandomValidMove().As<CorvaneModelInput>();
-        if (!input) return;
-        if (input->inputCard)
-            Send(*input->inputCard);
-        else
-            logic->SendInput(input);
-    };
-    ASSERT_TRUE(RunUntil(closesTrick, anyMove));
+    ASSERT_TRUE(DealToTheUsersTrickClosingTurn());
     CorvaneCard closing = *FirstPlayable(*logic->round());
     Send(closing);
     auto& gathering = *logic->collectTrickAnimationSequence;
