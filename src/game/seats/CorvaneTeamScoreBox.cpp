@@ -145,6 +145,9 @@ REFLECT(CorvaneTeamScoreBoxElement) {
     r.Field("_layoutType", &E::_layoutType);
     r.Field("allyScoreBoxPrefab", &E::allyScoreBoxPrefab);
     r.Field("opponentScoreBoxPrefab", &E::opponentScoreBoxPrefab);
+    r.Field("tooltipView", &E::tooltipView);
+    r.Field("tooltipBounds", &E::tooltipBounds);
+    r.Field("sharedTooltipDimmer", &E::sharedTooltipDimmer);
 }
 
 REFLECT(CorvaneTeamScoreBoxController) {
@@ -345,7 +348,44 @@ void CorvaneTeamScoreBox::OnShowTooltip() {
     const bool maker = t && t->teamType() == TeamType::Maker;
     const std::string heading = KivoLocalization::Get(maker ? TOOLTIP_TITLE_MAKER : TOOLTIP_TITLE_DEFENDER);
     const std::string text = KivoLocalization::Get(maker ? TOOLTIP_SUBTEXT_MAKER : TOOLTIP_SUBTEXT_DEFENDER);
+    PlaceTooltipBesideBox();
     tooltipView->Init(*tooltipBounds, sharedTooltipDimmer.get(), tooltipButton.get(), heading, text, true, true);
+}
+
+namespace {
+struct WorldBox {
+    float minX, minY, maxX, maxY;
+    float centreX() const { return (minX + maxX) / 2; }
+    float centreY() const { return (minY + maxY) / 2; }
+};
+
+WorldBox WorldBoxOf(const RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    WorldBox b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vector3& p : corners) {
+        b.minX = std::min(b.minX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxX = std::max(b.maxX, p.x);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
+}
+
+// Between the box and its tooltip, as a share of the box's height.
+constexpr float kTooltipGapShare = 0.08f;
+}  // namespace
+
+void CorvaneTeamScoreBox::PlaceTooltipBesideBox() {
+    // One pair of boxes serves every shape of the table, at its top on some and at its bottom on others,
+    // so the side with the room is found here; the tooltip keeps itself inside the bounds sideways.
+    auto* tip = tooltipView ? tooltipView->node().transformAs<RectTransform>() : nullptr;
+    auto* box = node().transformAs<RectTransform>();
+    if (!tip || !box || !tooltipBounds) return;
+    const WorldBox b = WorldBoxOf(*box), t = WorldBoxOf(*tip), area = WorldBoxOf(*tooltipBounds);
+    const bool below = b.centreY() > area.centreY();
+    const float gap = (b.maxY - b.minY) * kTooltipGapShare;
+    const float dy = below ? (b.minY - gap) - t.maxY : (b.maxY + gap) - t.minY;
+    tip->setPosition(tip->position() + Vector3{b.centreX() - t.centreX(), dy, 0});
 }
 
 void CorvaneTeamScoreBox::UpdateScoreBoxTeamName() {
@@ -456,12 +496,19 @@ void CorvaneTeamScoreBoxElement::Init(const Shared<CorvaneScoreBoxAnimationParam
         Node* copy = Instantiate(prefab, &node());
         return copy ? copy->GetComponent<CorvaneTeamScoreBox>() : nullptr;
     };
+    auto share = [this](CorvaneTeamScoreBox& box) {
+        if (!box.tooltipView) box.tooltipView = tooltipView;
+        if (!box.tooltipBounds) box.tooltipBounds = tooltipBounds;
+        if (!box.sharedTooltipDimmer) box.sharedTooltipDimmer = sharedTooltipDimmer;
+    };
     if (CorvaneTeamScoreBox* ally = make(allyScoreBoxPrefab)) {
         allyScoreBox = Ref<CorvaneTeamScoreBox>(ally);
+        share(*ally);
         ally->Init(true, CorvaneScoreBoxState::Dealing, params);
     }
     if (CorvaneTeamScoreBox* opponent = make(opponentScoreBoxPrefab)) {
         opponentScoreBox = Ref<CorvaneTeamScoreBox>(opponent);
+        share(*opponent);
         opponent->Init(false, CorvaneScoreBoxState::Dealing, params);
     }
     allyTweenSequenceController = MakeShared<KivoTweenSequenceController>();

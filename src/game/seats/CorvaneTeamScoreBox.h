@@ -149,6 +149,9 @@ class CorvaneTeamScoreBox : public Behaviour {
     void PlayDefenderAnim();
     void PlayPipOnAnim();
     void OnShowTooltip();
+    /// The tooltip's rectangle moved to stand centred over the box, or under it when the box stands in
+    /// the upper half of the bounds.
+    void PlaceTooltipBesideBox();
     void UpdateScoreBoxTeamName();
     void SetBidProgressText(const std::string&) {}
     void SetInnerLabelText(const std::string&) {}
@@ -204,6 +207,11 @@ class CorvaneTeamScoreBoxElement : public Behaviour, public KivoIMultiLayoutElem
     Shared<KivoTweenSequenceController> allyTweenSequenceController;
     Shared<KivoTweenSequenceController> opponentTweenSequenceController;
     std::vector<Shared<KivoTweenerBase>> activeMiscTweeners;
+    /// The table's tooltip parts, handed to each box whose template has none: a box made from its own
+    /// template cannot point at the table around it.
+    Ref<CorvaneTooltipView> tooltipView;
+    Ref<RectTransform> tooltipBounds;
+    Ref<KivoBackgroundDimmer> sharedTooltipDimmer;
 
     const KivoLayout& layoutType() const override { return _layoutType; }
 

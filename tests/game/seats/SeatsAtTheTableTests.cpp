@@ -1,7 +1,8 @@
 // The seat displays beside a real round: the trump caller keeps its badge when its display is shown
 // again mid-round, and every other seat loses it; a score box shown again while a trick is gathered
 // fills that trick's marker once; the dealer's coin pulses through the bids on every layout; no seat glows
-// once the round is over; the user's displays stay under the open emote menu.
+// once the round is over; the user's displays stay under the open emote menu; a score box's role tag
+// explains the role.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
@@ -18,14 +19,20 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
@@ -39,9 +46,12 @@
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneTooltipView.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLayout.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 class SeatsTestGameManager : public KivoGameManagerBase {
@@ -387,5 +397,106 @@ TEST_F(SeatsAtTheTable, TheUsersDisplaysStayUnderTheOpenEmoteMenuUntilItCloses) 
     for (int i = 0; i < 40; ++i) tweens->DoUpdate({0.05f, 0.05f});
     close();
     shown("faded out while the menu was open", false);
+}
+
+// A tap on a box's role tag says what its partnership's role means, beside the box on the side with room:
+// the makers' or the defenders' heading and text, closed by a tap on the tag lifted above the dimmer, by the
+// tag itself or after its time; nothing while the bid is asked.
+TEST_F(SeatsAtTheTable, ARoleTagExplainsTheRoleUntilTappedAgainOrItsTimeRunsOut) {
+    // The short side spans 2048 units, as the app's scaler makes it.
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = Vector2(2048, 2732);
+    scaler->matchWidthOrHeight = 0;
+    scaler->Apply();
+    Canvas::ForceUpdateCanvases();
+    auto* boxes =
+        Instantiate(Template::Load("game/seats/ScoreBoxes"), root)->GetComponent<CorvaneTeamScoreBoxController>();
+    ASSERT_NE(boxes, nullptr);
+    KivoLayout layout;
+    boxes->Init(&layout, &layout);
+    CorvaneTeamScoreBoxElement* shown = boxes->currentlyDisplayedElement();
+    ASSERT_NE(shown, nullptr);
+    SeatFourPlayers(*logic);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal), false);
+    PlayTheRound([] {}, [&] { return logic->GetAllyTeam()->teamType() != TeamType::None; });
+    ASSERT_NE(logic->GetAllyTeam()->teamType(), TeamType::None) << "no bid fixed trump";
+
+    auto* ui = root->AddComponent<CorvaneUIManager>();
+    ui->wrenPrefabDefs = DataAsset::Load<CorvaneLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+    ui->uiRoot = Ref<RectTransform>(root->transformAs<RectTransform>());
+    auto tick = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) {
+            Time::BeginFrame(0.05f, Time::realtimeSinceStartup() + 0.05f);
+            timers->DoUpdate({0.05f, 0.05f});
+            tweens->DoUpdate({0.05f, 0.05f});
+            ui->KivoUIManagerBase::DoUpdate({0.05f, 0.05f});
+            SceneManager::instance().EndOfFrame();
+        }
+    };
+    auto worldBox = [](Node& n) {
+        auto c = n.transformAs<RectTransform>()->GetWorldCorners();
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    CorvaneTooltipView* tip = shown->tooltipView.get();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(tip->headinglabel, nullptr);
+    ASSERT_NE(tip->label, nullptr);
+    // The ally box above the table's middle, the opponents' below it, each where a tooltip in the middle
+    // would cover it.
+    shown->SetScoreBoxAnchorPositions({0.8f, 0.6f}, {0.2f, 0.4f});
+    Canvas::ForceUpdateCanvases();
+    for (bool ally : {true, false}) {
+        SCOPED_TRACE(ally ? "ally" : "opponents");
+        CorvaneTeamScoreBox* box = shown->GetBox(ally);
+        ASSERT_NE(box->tooltipButton, nullptr);
+        const bool maker = (ally ? logic->GetAllyTeam() : logic->GetOpponentTeam())->teamType() == TeamType::Maker;
+        box->tooltipButton->onClick.Invoke();
+        tick(0.5f);
+        ASSERT_EQ(CorvaneTooltipView::currentActiveTooltipView(), tip);
+        EXPECT_TRUE(ui->IsViewDisplayed(tip));
+        EXPECT_EQ(tip->headinglabel->text(), maker ? "Makers" : "Defenders");
+        EXPECT_EQ(tip->label->text(),
+                  KivoLocalization::Get(LocKey::GameKey(maker ? "TOOLTIP_SUBTEXT_MAKER" : "TOOLTIP_SUBTEXT_DEFENDER")));
+        EXPECT_FALSE(tip->label->text().empty());
+        // Just under the high box and just over the low one, clear of it and inside the bounds.
+        const Rect t = worldBox(tip->node()), b = worldBox(box->node()), area = worldBox(shown->tooltipBounds->node());
+        const float gap = ally ? b.yMin() - t.yMax() : t.yMin() - b.yMax();
+        EXPECT_GT(gap, 0);
+        EXPECT_LT(gap, b.height * 0.2f);
+        EXPECT_GE(t.xMin(), area.xMin() - 0.01f);
+        EXPECT_LE(t.xMax(), area.xMax() + 0.01f);
+        EXPECT_GE(t.yMin(), area.yMin() - 0.01f);
+        EXPECT_LE(t.yMax(), area.yMax() + 0.01f);
+        // The tag lifted above the dimmer takes the second tap.
+        ASSERT_NE(tip->aboveDimmerCopy, nullptr);
+        auto* copy = tip->aboveDimmerCopy->GetComponent<Button>();
+        ASSERT_NE(copy, nullptr);
+        copy->onClick.Invoke();
+        tick(0.5f);
+        EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+        EXPECT_FALSE(ui->IsViewDisplayed());
+        EXPECT_FALSE(tip->node().activeSelf());
+    }
+    // The tag's own tap closes it too, and left alone it goes after its time.
+    CorvaneTeamScoreBox* ally = shown->allyScoreBox.get();
+    ally->tooltipButton->onClick.Invoke();
+    tick(0.5f);
+    ally->tooltipButton->onClick.Invoke();
+    tick(0.5f);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+    ally->tooltipButton->onClick.Invoke();
+    tick(4.0f);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), tip);
+    tick(1.5f);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+
+    // While the bid is asked a tap does nothing.
+    ui->ShowBiddingPhaseView([](int) {}, 4);
+    tick(0.5f);
+    ally->tooltipButton->onClick.Invoke();
+    tick(0.5f);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+    EXPECT_FALSE(tip->node().activeSelf());
 }
 }  // namespace
