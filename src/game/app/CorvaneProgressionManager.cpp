@@ -54,9 +54,21 @@ CorvaneProgressionLevelData* CorvaneProgressionManager::LevelData() const {
 
 void CorvaneProgressionManager::DoFirstUpdate() {
     KivoProgressionManager::DoFirstUpdate();
+    DressProgressionBar();
+}
+
+void CorvaneProgressionManager::DoUpdate(KivoTimeVals timeVals) {
+    KivoProgressionManager::DoUpdate(timeVals);
+    // The UI manager makes its bar again when the profile screen is switched on after start-up.
+    DressProgressionBar();
+}
+
+void CorvaneProgressionManager::DressProgressionBar() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
-    if (!ui || !ui->progressionBarController) return;
-    ui->progressionBarController->ForEachLayout([this](KivoProgressionElements& layout) {
+    KivoProgressionController* bar = ui ? ui->progressionBarController.get() : nullptr;
+    if (!bar || bar == dressedBar_.get()) return;
+    dressedBar_ = Ref<KivoProgressionController>(bar);
+    bar->ForEachLayout([this](KivoProgressionElements& layout) {
         if (layout.experienceParticles) layout.experienceParticles->setMinParticlesCount(minProgressionParticlesCount);
         if (RectTransform* coin = layout.GetCoinIconTransform())
             if (auto* anchor = coin->node().AddComponent<TavoBoostWidgetUIAnchor>())

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/Ref.h"
 #include "goals/progression/KivoProgressionLevelData.h"
 #include "goals/progression/KivoProgressionManager.h"
+
+class KivoProgressionController;
 
 /// The game's experience amounts: a won round earns a little, a won game a lot, and the game's
 /// length decides how much.
@@ -27,9 +30,14 @@ class CorvaneProgressionManager : public KivoProgressionManager {
 
     bool IsProgressionAvailable() override { return true; }
     void DoFirstUpdate() override;
+    void DoUpdate(KivoTimeVals timeVals) override;
     Shared<KivoGameWonExpResult> AddExpForGameWon(const Shared<KivoDealBase>& deal,
                                                   const KivoDailyChallengeResults* dailyChallengeResults) override;
 
   private:
     CorvaneProgressionLevelData* LevelData() const;
+    /// Gives the UI manager's bar, once, the particle floor and the spot where a running XP boost shows.
+    void DressProgressionBar();
+
+    Ref<KivoProgressionController> dressedBar_;
 };
