@@ -2,7 +2,8 @@
 // seats' plates stand below their held cards rather than on them, and in every shape the tour pictures no
 // plate meets another seat's held cards either; the partner's held cards show below the top bar; sideways, and upright
 // on a phone, the decision panels stand off them; and sideways no bid bubble, one sent beside the right seat's plate by
-// the bidding popup on a tablet included, stands on the held cards.
+// the bidding popup on a tablet included, stands on the held cards; and no row of trick pips lies on a plate, held
+// cards or a score box.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -106,6 +107,45 @@ TEST_F(SeatHeldCards, NoPlateStandsOnTheHeldCards) {
             for (const auto& [name, area] : held)
                 EXPECT_FALSE(plate.Meets(area))
                     << "seat " << seat << "'s plate " << Show(plate) << " over " << name << " " << Show(area);
+        }
+    }
+}
+
+// A seat's row of trick pips, as long as five taken tricks make it, lies on no plate, held cards or score box: the
+// seats step about to clear the hands and the boxes and leave the rows' places by their plates covered, upright
+// on a phone the top seat's row on the left seat's held cards and on a tablet the right seat's on its own. The
+// bottom buttons of the laid features move the table.
+TEST_F(SeatHeldCards, NoTrickPipRowStandsOnAPlateTheHeldCardsOrABox) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
+                                                        {"--window", "540x960", "--dormant", "all"},
+                                                        {"--window", "960x540"},
+                                                        {"--window", "768x1024", "--tablet"},
+                                                        {"--window", "768x1024", "--tablet", "--dormant", "all"},
+                                                        {"--window", "1024x768", "--tablet"},
+                                                        {"--window", "1536x2048", "--tablet"},
+                                                        {"--window", "2048x1536", "--tablet", "--dormant", "all"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(NameOf(window));
+        const json places = Over(window, "tableTrick").first;
+        ASSERT_EQ(places["pips"].size(), 4u) << places;
+        std::vector<std::pair<std::string, Area>> others;
+        for (size_t i = 0; i < places["seats"].size(); ++i)
+            if (!places["seats"][i].is_null())
+                others.push_back({"seat " + std::to_string(i) + "'s plate", AreaOf(places["seats"][i])});
+        for (size_t i = 0; i < places["held"].size(); ++i)
+            if (!places["held"][i].is_null())
+                others.push_back({"the held cards of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null()) others.push_back({"a score box", AreaOf(places["boxes"][i])});
+        ASSERT_EQ(others.size(), 9u) << places;
+        for (size_t seat = 0; seat < 4; ++seat) {
+            ASSERT_FALSE(places["pips"][seat].is_null()) << places["pips"];
+            // The row's box has a margin round its pips; a pixel of it may touch.
+            Area row = AreaOf(places["pips"][seat]);
+            row = {row.left + 1, row.top + 1, row.right - 1, row.bottom - 1};
+            for (const auto& [name, area] : others)
+                EXPECT_FALSE(row.Meets(area))
+                    << "seat " << seat << "'s pips " << Show(row) << " over " << name << " " << Show(area);
         }
     }
 }

@@ -32,6 +32,7 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingController.h"
+#include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -157,6 +158,15 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
         bubbles.push_back(onScreen(bubble ? bubble->node().transformAs<RectTransform>() : nullptr));
     }
     out["bubbles"] = bubbles;
+    // Each seat's row of trick pips, the box five of them fill, whether shown or not.
+    auto pips = nlohmann::ordered_json::array();
+    CorvaneBiddingPipElement* rows =
+        ui && ui->playerBidPipsController ? ui->playerBidPipsController->currentlyDisplayedElement() : nullptr;
+    for (size_t seat = 0; rows && seat < rows->playerBiddingPips.size(); ++seat) {
+        const Ref<CorvaneBiddingPips>& row = rows->playerBiddingPips[seat];
+        pips.push_back(onScreen(row ? row->node().transformAs<RectTransform>() : nullptr));
+    }
+    out["pips"] = pips;
     auto boxes = nlohmann::ordered_json::array();
     if (CorvaneTeamScoreBoxController* scores = CorvaneTeamScoreBoxController::gameInstance())
         for (bool ally : {true, false}) boxes.push_back(onScreen(scores->GetTeamScoreBoxTransform(ally)));

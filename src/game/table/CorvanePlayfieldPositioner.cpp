@@ -1527,8 +1527,180 @@ void CorvanePlayfieldPositionerBase::PositionBidPips() {
     const auto& pp = *playfieldParameters_;
     const std::array<Vector3, 4> at = huds->GetHUDBidPipAnchorPositions();
     const float bottom = P(pp.bottomPipOffset()), side = P(pp.sidePipOffset()), top = P(pp.topPipOffset());
-    pips->SetAllBidPipPositions({at[0].x, at[0].y - bottom}, {at[1].x - side, at[1].y}, {at[2].x, at[2].y + top},
-                                {at[3].x + side, at[3].y});
+    std::array<Vector2, 4> place{Vector2{at[0].x, at[0].y - bottom}, Vector2{at[1].x - side, at[1].y},
+                                 Vector2{at[2].x, at[2].y + top}, Vector2{at[3].x + side, at[3].y}};
+    pips->SetAllBidPipPositions(place[0], place[1], place[2], place[3]);
+    if (KeepBidPipsClear(place)) pips->SetAllBidPipPositions(place[0], place[1], place[2], place[3]);
+}
+
+// The rows stand at the plates' edges by the table's parameters, but the seats step about to clear the hands
+// and the boxes, and a full row of five is long: a row that would lie on a plate, held cards or a box takes
+// the nearest free spot by its seat instead. Answers whether a row moved.
+bool CorvanePlayfieldPositionerBase::KeepBidPipsClear(std::array<Vector2, 4>& place) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    CorvaneBiddingPipElement* rows =
+        ui && ui->playerBidPipsController ? ui->playerBidPipsController->currentlyDisplayedElement() : nullptr;
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    if (!rows || !huds || cameraRect.width <= 0 || cameraRect.height <= 0 || cardRect.height <= 0) return false;
+    const float sx = static_cast<float>(Camera::screenWidth()) / cameraRect.width;
+    const float sy = static_cast<float>(Camera::screenHeight()) / cameraRect.height;
+    auto onScreen = [&](float l, float b, float r, float t) {
+        return Extent{(l - cameraRect.x) * sx, (b - cameraRect.y) * sy, (r - cameraRect.x) * sx,
+                      (t - cameraRect.y) * sy};
+    };
+    std::vector<Extent> obstacles;
+    std::array<std::optional<Extent>, 4> plates;
+    for (int seat = 0; seat < 4; ++seat)
+        if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat))
+            if (auto* rect = hud->node().transformAs<RectTransform>(); rect && hud->node().activeInHierarchy())
+                if ((plates[seat] = RestingOnScreen(*rect))) obstacles.push_back(*plates[seat]);
+    // The other seats' held cards as laid out for at least a dealt hand, so that a row laid before the deal keeps
+    // off the cards that come, and the cards played to the trick spots.
+    const Rect P0 = GetPlayfieldRect();
+    const auto& v = layoutValues;
+    const float H = cardRect.height, w = cardRect.width;
+    std::array<std::optional<Extent>, 4> held;
+    for (int seat : {1, 2, 3}) {
+        KivoCardStack* hand = corvanePlayfield ? corvanePlayfield->handStacks()[seat].get() : nullptr;
+        const float n =
+            static_cast<float>(std::max(hand ? hand->count() : 0, CorvaneModelConsts::NUM_CARDS_START_IN_HAND));
+        if (seat == 2) {
+            const float half = std::max(std::min(v.topHandRegionWidth, n * w), w) / 2, mid = P0.x + P0.width / 2;
+            const float foot = P0.y + P0.height - H - v.topHandYOffset;
+            held[seat] = onScreen(mid - half, foot, mid + half, foot + H);
+        } else {
+            const float half = std::max(std::min(v.sideHandRegionHeight, n * w), w) / 2;
+            const float x = seat == 1 ? P0.x + H / 2 + v.sideHandXOffset : P0.x + P0.width - H / 2 - v.sideHandXOffset;
+            held[seat] = onScreen(x - H / 2, v.sideHandPosY - half, x + H / 2, v.sideHandPosY + half);
+        }
+        obstacles.push_back(*held[seat]);
+    }
+    const float tx = v.trickCenterX, ty = v.trickCenterY, up = upperTrickSpotsRise_;
+    const size_t trickFrom = obstacles.size();
+    for (const Vector2 c : {Vector2{tx, ty - v.trickOffsetY - H / 2 + up}, Vector2{tx - v.trickOffsetX - H / 2, ty},
+                            Vector2{tx, ty + v.trickOffsetY + H / 2 + up}, Vector2{tx + v.trickOffsetX + H / 2, ty}})
+        obstacles.push_back(onScreen(c.x - w / 2, c.y - H / 2, c.x + w / 2, c.y + H / 2));
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false})
+            if (RectTransform* box = boxes->GetTeamScoreBoxTransform(ally); box && box->node().activeInHierarchy())
+                if (auto e = RestingOnScreen(*box)) obstacles.push_back(*e);
+    // Between the top bar and the toolbar.
+    const float screenW = static_cast<float>(Camera::screenWidth()),
+                screenH = static_cast<float>(Camera::screenHeight());
+    const float ceiling = screenH * (1 - GetPlayfieldTopOffset() / cameraRect.height);
+    float floor = 0;
+    if (auto kivo = KivoUIManager::instance(); kivo && kivo->toolBar)
+        if (KivoToolbarElements* bar = kivo->toolBar->currentlyDisplayedElement();
+            bar && bar->toolbarContainerRect && bar->node().activeInHierarchy())
+            if (auto e = RestingOnScreen(*bar->toolbarContainerRect)) floor = std::max(floor, (*e)[3]);
+
+    bool moved = false;
+    std::vector<Extent> laid;
+    for (int seat = 0; seat < 4; ++seat) {
+        CorvaneBiddingPips* row = rows->playerBiddingPips[seat].get();
+        auto* rect = row ? row->node().transformAs<RectTransform>() : nullptr;
+        const std::optional<Extent> home = rect ? RestingOnScreen(*rect) : std::nullopt;
+        if (!home || !plates[seat]) continue;
+        const Rect units = rect->rect();
+        const float ew = (*home)[2] - (*home)[0], eh = (*home)[3] - (*home)[1];
+        if (units.width <= 0 || units.height <= 0) continue;
+        // The row's box has a margin round its pips: touching by less than a pixel leaves them clear.
+        bool overTricks = false;
+        auto blocker = [&](const Extent& e) -> const Extent* {
+            const Extent in{e[0] + 1, e[1] + 1, e[2] - 1, e[3] - 1};
+            for (size_t i = 0; i < obstacles.size(); ++i)
+                if (Meet(in, obstacles[i]) && !(overTricks && i >= trickFrom && i < trickFrom + 4))
+                    return &obstacles[i];
+            for (const Extent& other : laid)
+                if (Meet(in, other)) return &other;
+            return nullptr;
+        };
+        auto free = [&](const Extent& e) {
+            if (e[0] < -1 || e[2] > screenW + 1 || e[1] < floor - 1 || e[3] > ceiling + 1) return false;
+            return blocker(e) == nullptr;
+        };
+        if (free(*home)) {
+            laid.push_back(*home);
+            continue;
+        }
+        // A plate standing on its own held cards is one block with them.
+        Extent s = *plates[seat];
+        if (held[seat] && Meet(s, *held[seat]))
+            s = {std::min(s[0], (*held[seat])[0]), std::min(s[1], (*held[seat])[1]), std::max(s[2], (*held[seat])[2]),
+                 std::max(s[3], (*held[seat])[3])};
+        const bool across = seat == 0 || seat == 2;
+        const float gap = std::min(ew, eh) / 4;
+        const float midX = (s[0] + s[2] - ew) / 2, midY = (s[1] + s[3] - eh) / 2;
+        const bool innerIsRight = (s[0] + s[2]) / 2 < screenW / 2;
+        const float inner = innerIsRight ? s[2] + gap : s[0] - gap - ew;
+        const float outer = innerIsRight ? s[0] - gap - ew : s[2] + gap;
+        const float below = s[1] - gap - eh, above = s[3] + gap;
+        // Bottom-left corners: first the row's own place stepped off its plate, then the plate's sides.
+        std::vector<Vector2> spots;
+        if (across) {
+            const bool under = ((*home)[1] + (*home)[3]) / 2 < (s[1] + s[3]) / 2;
+            spots = {{(*home)[0], under ? below : above}, {midX, below}, {midX, above}, {inner, midY}, {outer, midY}};
+        } else {
+            const bool right = ((*home)[0] + (*home)[2]) / 2 > (s[0] + s[2]) / 2;
+            spots = {{right ? s[2] + gap : s[0] - gap - ew, (*home)[1]},
+                     {inner, (*home)[1]},
+                     {inner, midY},
+                     {outer, (*home)[1]},
+                     {outer, midY},
+                     {midX, below},
+                     {midX, above}};
+        }
+        // Along its length, past what it meets, while its middle stays level with the block.
+        auto walk = [&](Vector2 spot, float way) -> std::optional<Vector2> {
+            for (int step = 0; step < 8; ++step) {
+                const Extent* o = blocker({spot.x, spot.y, spot.x + ew, spot.y + eh});
+                if (!o) return spot;
+                if (across)
+                    spot.x = way > 0 ? (*o)[2] + gap : (*o)[0] - gap - ew;
+                else
+                    spot.y = way > 0 ? (*o)[3] + gap : (*o)[1] - gap - eh;
+                const float middle = across ? spot.x + ew / 2 : spot.y + eh / 2;
+                if (middle <= (across ? s[0] : s[1]) || middle >= (across ? s[2] : s[3])) return std::nullopt;
+            }
+            return std::nullopt;
+        };
+        const Vector2 start{(*home)[0], (*home)[1]};
+        auto settle = [&] {
+            std::vector<Vector2> tries{start, spots[0]};
+            for (const Vector2 from : {start, spots[0]}) {
+                std::vector<Vector2> both;
+                for (const float way : {1.0f, -1.0f})
+                    if (const std::optional<Vector2> at = walk(from, way)) both.push_back(*at);
+                std::sort(both.begin(), both.end(), [&](const Vector2& a, const Vector2& b) {
+                    return std::fabs(a.x - from.x) + std::fabs(a.y - from.y) <
+                           std::fabs(b.x - from.x) + std::fabs(b.y - from.y);
+                });
+                tries.insert(tries.end(), both.begin(), both.end());
+            }
+            tries.insert(tries.end(), spots.begin() + 1, spots.end());
+            for (const Vector2& spot : tries) {
+                const Extent e{spot.x, spot.y, spot.x + ew, spot.y + eh};
+                if (!free(e)) continue;
+                place[seat] +=
+                    Vector2{(spot.x - (*home)[0]) * units.width / ew, (spot.y - (*home)[1]) * units.height / eh};
+                laid.push_back(e);
+                return true;
+            }
+            return false;
+        };
+        // Where the table leaves no such spot, one that a played card's corner may reach under, rather than one
+        // on a plate or held cards.
+        bool settled = settle();
+        if (!settled) {
+            overTricks = true;
+            settled = settle();
+        }
+        if (settled)
+            moved = true;
+        else
+            laid.push_back(*home);
+    }
+    return moved;
 }
 
 // ---- portrait

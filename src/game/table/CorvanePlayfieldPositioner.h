@@ -84,6 +84,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     float CalculateMinimumBorderSpriteScale(const Rect& forCameraRect);
     void CalculateCardSize(const Rect& playfieldRect);
     void PositionBidPips();
+    /// Moves a row of trick pips that would lie on a plate, held cards or a score box to a free spot by its seat;
+    /// `place` holds the rows' anchored positions. Whether any row moved.
+    bool KeepBidPipsClear(std::array<Vector2, 4>& place);
     /// The turn-timer label: the table's centre during bidding, else the trick spot of the seat to play.
     void PositionTurnTimerLabel();
     void DebugDrawRect(const Rect&) {}
