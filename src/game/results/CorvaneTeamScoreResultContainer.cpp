@@ -15,12 +15,16 @@
 #include "game/ui/CorvaneTooltipView.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "util/localization/KivoLocalization.h"
+#include "util/ui/RectTransformExtensions.h"
 
 namespace {
 constexpr auto TOOLTIP_MAKER_HEADING = LocKey::Game(int32_t(0xd3b4b821u));
 constexpr auto TOOLTIP_MAKER_TEXT = LocKey::Game(int32_t(0x5bc39fb5u));
 constexpr auto TOOLTIP_DEFENDER_HEADING = LocKey::Game(int32_t(0x5bdcdfd6u));
 constexpr auto TOOLTIP_DEFENDER_TEXT = LocKey::Game(int32_t(0xe76b2f21u));
+
+// Between the role button and its tooltip, as a share of the button's height.
+constexpr float kTooltipGapShare = 0.15f;
 }  // namespace
 
 REFLECT(CorvaneTeamScoreResultContainer) {
@@ -166,7 +170,24 @@ void CorvaneTeamScoreResultContainer::OnShowTooltip() {
     const bool maker = teamType_ == TeamType::Maker;
     const std::string heading = KivoLocalization::Get(maker ? TOOLTIP_MAKER_HEADING : TOOLTIP_DEFENDER_HEADING);
     const std::string text = KivoLocalization::Get(maker ? TOOLTIP_MAKER_TEXT : TOOLTIP_DEFENDER_TEXT);
+    PlaceTooltipOverButton();
     tooltipView->Init(*tooltipBounds, sharedTooltipDimmer.get(), tooltipButton.get(), heading, text, true, true);
+}
+
+void CorvaneTeamScoreResultContainer::PlaceTooltipOverButton() {
+    // Both partnerships share their layout's one tooltip, so it is brought to the button that asked;
+    // the tooltip then keeps itself inside the bounds sideways.
+    auto* tip = tooltipView ? tooltipView->node().transformAs<RectTransform>() : nullptr;
+    auto* button = tooltipButton ? tooltipButton->node().transformAs<RectTransform>() : nullptr;
+    if (!tip || !button || !tooltipBounds) return;
+    const Rect b = RectTransformExtensions::GetWorldSpaceRect(*button);
+    const Rect t = RectTransformExtensions::GetWorldSpaceRect(*tip);
+    const Rect area = RectTransformExtensions::GetWorldSpaceRect(*tooltipBounds);
+    const float gap = b.height * kTooltipGapShare;
+    // Over the button, unless that leaves the bounds at the top.
+    float dy = (b.yMax() + gap) - t.yMin();
+    if (t.yMax() + dy > area.yMax()) dy = (b.yMin() - gap) - t.yMax();
+    tip->setPosition(tip->position() + Vector3{b.center().x - t.center().x, dy, 0});
 }
 
 void CorvaneTeamScoreResultContainer::SetAnimatorState(bool enabled) {

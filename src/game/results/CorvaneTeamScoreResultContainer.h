@@ -74,6 +74,8 @@ class CorvaneTeamScoreResultContainer : public Behaviour {
 
   private:
     bool IsPipIndexValid(int index) const;
+    /// The tooltip moved to stand centred over the tooltip button, or under it when there is no room above.
+    void PlaceTooltipOverButton();
     TeamType teamType_ = TeamType::None;
     int pipsToFill_ = 0;
 };

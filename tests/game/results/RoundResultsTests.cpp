@@ -1,6 +1,7 @@
 // The round results after a seeded round that computer players play to its score: the reveal fills
 // the pips one by one on its schedule and completes once, a skip jumps to the final state, Next
-// hands over once, and the panel is drawn in each layout.
+// hands over once, and the panel is drawn in each layout; each partnership's role button explains
+// the role until Next.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -32,12 +33,14 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -58,6 +61,7 @@
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "goals/rewards/TavoUnlockableReward.h"
@@ -67,6 +71,7 @@
 #include "support/SharedHost.h"
 #include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
@@ -397,6 +402,116 @@ TEST_F(RoundResultsTest, ThePanelIsDrawnInEachLayout) {
             Graphics::Screenshot((std::filesystem::path(keep) / (std::string(s.name) + ".png")).string());
         Destroy(canvas);
         EngineLoop::instance().Tick(1.0 / 60);
+    }
+}
+
+// In every layout a tap on a partnership's role button opens the layout's one tooltip with that role's
+// heading and text, on screen, beside the button and clear of it; Next closes an open tooltip as the
+// results go.
+TEST_F(RoundResultsTest, ARoleButtonExplainsTheRoleUntilNext) {
+    struct Shape {
+        const char* name;
+        int w, h;
+        KivoLayout layout;
+    } shapes[] = {{"portrait", 540, 960, {1, 1, 2, 2}},
+                  {"landscape", 960, 540, {1, 2, 2, 2}},
+                  {"tablet", 1024, 768, {2, 2, 2, 2}}};
+    auto worldBox = [](const Node& n) {
+        auto c = n.transformAs<RectTransform>()->GetWorldCorners();
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        // A fresh round each: the results' closing moves the table on to the next one.
+        if (&s != shapes) {
+            TearDown();
+            SetUp();
+        }
+        PlayRound(1234);
+        Camera::SetScreenSize(s.w, s.h);
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        auto* scaler = root->AddComponent<CanvasScaler>();
+        scaler->referenceResolution = {2048, 2732};
+        scaler->Apply();
+        Canvas::ForceUpdateCanvases();
+        auto* ui = root->AddComponent<CorvaneUIManager>();
+        ui->uiRoot = Ref<RectTransform>(root->transformAs<RectTransform>());
+        auto tick = [&](float seconds) {
+            for (float t = 0; t < seconds; t += 0.05f) {
+                Time::BeginFrame(0.05f, Time::realtimeSinceStartup() + 0.05f);
+                Step();
+                ui->KivoUIManagerBase::DoUpdate({0.05f, 0.05f});
+                SceneManager::instance().EndOfFrame();
+            }
+        };
+        auto* view = MakeView(s.layout, root);
+        ASSERT_NE(view, nullptr);
+        ui->corvaneRoundResultsControllerV2 = Ref<CorvaneRoundResultsController>(view);
+        int handedOver = 0;
+        ui->ShowView(view, {}, {}, false, true, false);
+        view->ResumeRoundResultsScreen();
+        view->SetDismissCallback([&] { ++handedOver; });
+        tick(0.5f);
+        Canvas::ForceUpdateCanvases();
+        CorvaneRoundResultsElement* e = view->currentlyDisplayedElement();
+        ASSERT_NE(e, nullptr);
+        CorvaneTooltipView* tip = e->allyTeamScoreResult->tooltipView.get();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_NE(tip->headinglabel, nullptr);
+        EXPECT_EQ(e->opponentTeamScoreResult->tooltipView.get(), tip) << "one tooltip per layout";
+        EXPECT_TRUE(tip->node().IsChildOf(e->node())) << "the layout's own tooltip";
+        for (CorvaneTeamScoreResultContainer* box : {e->allyTeamScoreResult.get(), e->opponentTeamScoreResult.get()}) {
+            const bool ally = box == e->allyTeamScoreResult.get();
+            SCOPED_TRACE(ally ? "ally" : "opponents");
+            ASSERT_NE(box->tooltipButton, nullptr);
+            ASSERT_NE(box->tooltipBounds, nullptr);
+            ASSERT_NE(box->sharedTooltipDimmer, nullptr);
+            const TeamType role = (ally ? logic->GetAllyTeam() : logic->GetOpponentTeam())->teamType();
+            ASSERT_NE(role, TeamType::None);
+            EXPECT_EQ(box->teamType(), role);
+            const Rect area = worldBox(box->tooltipBounds->node());
+            box->tooltipButton->onClick.Invoke();
+            tick(0.5f);
+            ASSERT_EQ(CorvaneTooltipView::currentActiveTooltipView(), tip);
+            EXPECT_TRUE(ui->IsViewDisplayed(tip));
+            EXPECT_TRUE(tip->headinglabel->node().activeSelf());
+            const bool maker = role == TeamType::Maker;
+            EXPECT_EQ(tip->headinglabel->text(), maker ? "Makers" : "Defenders");
+            EXPECT_EQ(tip->label->text(), maker
+                                              ? "This team named trump. It needs 3 of the 5 tricks to score; all 5 "
+                                                "score double."
+                                              : "This team tries to stop the makers. Taking 3 tricks scores 2 points.");
+            // On screen, beside the button and clear of it.
+            const Rect t = worldBox(tip->node()), b = worldBox(box->tooltipButton->node());
+            EXPECT_GE(t.xMin(), area.xMin() - 0.01f);
+            EXPECT_LE(t.xMax(), area.xMax() + 0.01f);
+            EXPECT_GE(t.yMin(), area.yMin() - 0.01f);
+            EXPECT_LE(t.yMax(), area.yMax() + 0.01f);
+            EXPECT_FALSE(t.Overlaps(b));
+            EXPECT_LT(std::min(std::abs(t.yMin() - b.yMax()), std::abs(b.yMin() - t.yMax())), b.height * 0.5f);
+            EXPECT_TRUE(b.xMin() >= t.xMin() && b.xMax() <= t.xMax()) << "the tooltip stands over its button";
+            if (ally) {
+                // The button's second tap closes it.
+                box->tooltipButton->onClick.Invoke();
+                tick(0.5f);
+                EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+                EXPECT_FALSE(tip->node().activeSelf());
+                EXPECT_FALSE(box->sharedTooltipDimmer->node().activeSelf());
+            }
+        }
+        // Next with the opponents' tooltip open: it closes, and the results hand over once.
+        ASSERT_EQ(CorvaneTooltipView::currentActiveTooltipView(), tip);
+        view->OnNextButton();
+        tick(1.5f);
+        EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+        EXPECT_FALSE(tip->node().activeSelf());
+        EXPECT_TRUE(tip->node().IsChildOf(e->node())) << "the tooltip went back to its layout";
+        EXPECT_FALSE(ui->IsViewDisplayed(tip));
+        EXPECT_FALSE(ui->IsViewDisplayed(view));
+        EXPECT_EQ(handedOver, 1);
+        Destroy(root);
+        SceneManager::instance().EndOfFrame();
     }
 }
 
