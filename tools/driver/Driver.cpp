@@ -896,11 +896,13 @@ bool Driver::PlayOneStep() {
     // box to tick, which would only flip and leave the view up, nor a help that opens over the view, nor the
     // hub's ruleset pill, whose selection would cover Play, nor a reward's link to a picker that
     // only a choice of places would close, nor the progression bar's avatar, whose profile page would
-    // stay over the next game's bidding, nor the round results' role buttons, whose tooltip would cover Next.
+    // stay over the next game's bidding, nor a role's button (the round results' or a score box's tag),
+    // whose tooltip would cover Next or the table.
     for (const ScreenItem* b : offered) {
         if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton" ||
             b->node == "checkBox" || b->node == "info" || b->node == "help" || b->node == "titleButton" ||
-            b->node == "avatarButton" || b->node == "pill" || b->node == "link" || b->node == "roleButton")
+            b->node == "avatarButton" || b->node == "pill" || b->node == "link" || b->node == "roleButton" ||
+            b->node == "role")
             continue;
         if (!covered(*b)) return tapItem(*b);
     }
