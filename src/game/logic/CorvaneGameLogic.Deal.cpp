@@ -392,6 +392,9 @@ void CorvaneGameLogic::ScoreRound() {
     if (auto* toolbar = Toolbar()) toolbar->SetInteractionWithAllToolbarButtons(false);
     if (auto* toolbar = Toolbar(); toolbar && toolbar->IsCrossPromoTrayOpen()) toolbar->ForceAllCrossPromoTraysClosed();
     for (auto* card : deckCards()) card->SetVisibility(false);
+    // A bower's glow is a drawing of its own: hiding the card leaves it lit. No seat's turn ends after
+    // the last trick, and after a game's last round no round starts to put it out.
+    if (hintManager) hintManager->ClearBowerHints();
     if (!HasGameBeenWon())
         if (auto* header = Header()) header->SetDealTypeButtonInteraction(false);
     if (auto* ui = CorvaneUIManager::gameInstance()) ui->SetWidgetInteraction(false);

@@ -179,6 +179,25 @@ TEST_F(HintTest, BowerGlowsAttachOnceAndStayOnlyOnCardsInTheTrick) {
     EXPECT_FALSE(glow->activeSelf());
 }
 
+TEST_F(HintTest, TheRoundsEndPutsOutTheGlowOfABowerInTheLastTrick) {
+    // No seat's turn ends after the last trick, and after a game's last round no round starts: the
+    // glow kept while the trick showed must go when the round's cards are hidden.
+    Node* tmpl = Node::Create("BowerTemplate");
+    tmpl->AddComponent<KivoHintCard>();
+    KivoCard& bower = *hand().Item(0);
+    hand().RemoveAlways(&bower, true);
+    table->trickStacks()[0]->AddAlways(&bower, true);
+    hints->ShowBowerHint(bower, tmpl, false);
+    hints->ClearBowerHints();
+    ASSERT_EQ(hints->bowerHintCards.size(), 1u);
+    Node& glow = hints->bowerHintCards[0].second->node();
+    table->trickStacks()[0]->RemoveAlways(&bower, true);
+    table->collectedStacks()[0]->AddAlways(&bower, true);
+    logic->ScoreRound();
+    EXPECT_FALSE(glow.activeSelf());
+    EXPECT_TRUE(hints->bowerHintCards.empty());
+}
+
 TEST_F(HintTest, TheLeadCountTreatsTheLeftBowerAsTrump) {
     auto* r = logic->round();
     r->SetTrumpSuit(CorvaneCard::SUIT_HEARTS);
