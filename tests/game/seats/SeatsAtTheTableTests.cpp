@@ -1,8 +1,8 @@
 // The seat displays beside a real round: the trump caller keeps its badge when its display is shown
 // again mid-round, and every other seat loses it; a score box shown again while a trick is gathered
-// fills that trick's marker once; the dealer's coin pulses through the bids on every layout; no seat glows
-// once the round is over; the user's displays stay under the open emote menu; a score box's role tag
-// explains the role.
+// fills that trick's marker once; the dealer's coin pulses through the bids on every layout; a seat's glow
+// goes out as the turn moves on; no seat glows once the round is over; the user's displays stay under the open emote
+// menu; a score box's role tag explains the role.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
@@ -206,6 +206,53 @@ TEST_F(SeatsAtTheTable, ADisplayShownAgainDuringItsTurnGlowsAgain) {
         EXPECT_EQ(Lit(*huds), std::vector<int>{seat}) << "seat " << seat;
         EXPECT_EQ(hud->avatarOrderUpContainer->activeSelf(), seat == r->playerIndexThatCalledTrump);
     }
+}
+
+// The seat that has just acted fades out as the next turn lights its successor: no seat but the one on turn,
+// or the one whose card is still on its way, glows longer than that fade; the dealer that took the upcard is out
+// by the time the user, who leads, has thought about the first card.
+TEST_F(SeatsAtTheTable, OnlyTheSeatOnTurnGlowsOnceTheLastOnesGlowHasFaded) {
+    auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    KivoLayout layout;
+    huds->Init(&layout, &layout);
+    huds->SetVisibilityForAllHUDs(true, false);
+    SeatFourPlayers(*logic);
+    auto deal = CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal);
+    deal->dealerIndex = 3;  // the user bids first and orders the upcard up to a computer dealer
+    logic->DealGame(deal, false);
+    constexpr float kFade = CorvanePlayerHUD::kAvatarGlowOutSeconds + 0.1f;
+    int holder = -1;
+    float clock = 0, endedAt[4] = {0, 0, 0, 0};
+    bool dealerDiscarded = false;
+    auto frame = [&] {
+        clock += 0.05f;
+        CorvaneModelRound* r = logic->round();
+        if (!r) return;
+        if (r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>() && r->currentTurnPlayerIndex == 3)
+            dealerDiscarded = true;
+        // The seat on turn, or the last one while its card or bid is still being shown.
+        if (r->currentTurnPlayerIndex >= 0 && r->currentTurnPlayerIndex != holder) {
+            if (holder >= 0) endedAt[holder] = clock;
+            holder = r->currentTurnPlayerIndex;
+        }
+        if (holder < 0) return;
+        for (int seat : Lit(*huds))
+            EXPECT_TRUE(seat == holder || clock - endedAt[seat] < kFade)
+                << "seat " << seat << " glows " << clock - endedAt[seat] << " s after its turn, seat " << holder
+                << " on turn in trick " << r->trickHistory.size();
+    };
+    PlayTheRound(frame, [&] {
+        CorvaneModelRound* r = logic->round();
+        return r && r->state == CorvaneModelRoundState::TrickTaking && r->currentTurnPlayerIndex == 0 &&
+               logic->GetHumanPlayer()->isTakingTurn;
+    });
+    ASSERT_TRUE(dealerDiscarded) << "the dealer took the upcard";
+    ASSERT_EQ(logic->round()->currentTurnPlayerIndex, 0) << "the user leads";
+    for (int i = 0; i < 20; ++i) AnimationSystem::Update(0.05f, 0.05f);
+    EXPECT_EQ(Lit(*huds), std::vector<int>{0}) << "the user's first card";
+    PlayTheRound(frame, [&] { return logic->round() && logic->round()->trickHistory.size() >= 2; });
+    EXPECT_GE(logic->round()->trickHistory.size(), 2u);
 }
 
 // A resumed round badges the trump caller after lighting the seat to play: when that is the caller, its badge
