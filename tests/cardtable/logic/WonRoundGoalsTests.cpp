@@ -2,6 +2,7 @@
 // only advances the goals, and the round that ends the game completes and awards them.
 #include <gtest/gtest.h>
 
+#include "support/LogicGameManager.h"
 #include "support/Testing.h"
 
 #include "TestLogic.h"
@@ -29,22 +30,10 @@ class ScoredLogic : public TestLogic, public TavoIGameLogic {
     void DealNewGame() override {}
 };
 
-class ScoredGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(ScoredGameManager, KivoGameManagerBase)
-  public:
-    ScoredLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-
 }  // namespace
 
 REFLECT(ScoredLogic) {}
-REFLECT(ScoredGameManager) {}
+REFLECT(LogicGameManager) {}
 
 namespace {
 
@@ -57,8 +46,9 @@ class WonRoundGoalsTest : public ::testing::Test {
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
         Clock::Set(std::make_shared<ManualClock>(DateTime(2026, 3, 10, 9, 0, 0, DateTimeKind::Utc)));
-        game = Node::Create("GameManager")->AddComponent<ScoredGameManager>();
-        game->logic = Node::Create("Logic")->AddComponent<ScoredLogic>();
+        game = Node::Create("GameManager")->AddComponent<LogicGameManager>();
+        table = Node::Create("Logic")->AddComponent<ScoredLogic>();
+        game->logic = table;
         auto* progression = Node::Create("Progression")->AddComponent<KivoProgressionManager>();
         progression->levelData = DataAsset::Create<KivoProgressionLevelData>();
         progression->titles = DataAsset::Create<KivoProgressionTitleData>();
@@ -79,7 +69,8 @@ class WonRoundGoalsTest : public ::testing::Test {
         StaticReset::RunAll();
     }
 
-    ScoredGameManager* game = nullptr;
+    LogicGameManager* game = nullptr;
+    ScoredLogic* table = nullptr;
     Shared<KivoPlayerProfile> profile;
     TavoGoalsManager* goals = nullptr;
 };
@@ -100,7 +91,7 @@ TEST_F(WonRoundGoalsTest, ARoundThatLeavesTheGameGoingAdvancesGoalsAndTheLastRou
     EXPECT_TRUE(goals->goalsProgressionDeltas.empty());
     EXPECT_EQ(profile->progressionExp, 0u);
 
-    game->logic->completed = true;
+    table->completed = true;
     goals->GameDealt();
     goals->GameWon();
     EXPECT_EQ(oneRound->currentGoalState(), State::Awarded);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
+#include "support/LogicGameManager.h"
 #include "support/Testing.h"
 
 #include <cstdlib>
@@ -53,21 +54,7 @@
 #include "ui/views/KivoLayout.h"
 #include "util/localization/KivoLocalization.h"
 
-namespace {
-class SeatsTestGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(SeatsTestGameManager, KivoGameManagerBase)
-  public:
-    CorvaneGameLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-}  // namespace
-
-REFLECT(SeatsTestGameManager) {}
+REFLECT(LogicGameManager) {}
 
 namespace {
 // The shipped content, a table's logic with its timers and tweens, and a canvas for the seats' templates.
@@ -89,7 +76,7 @@ class SeatsAtTheTable : public ::testing::Test {
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-        Node::Create("GameManager")->AddComponent<SeatsTestGameManager>()->logic = logic;
+        Node::Create("GameManager")->AddComponent<LogicGameManager>()->logic = logic;
         root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
     }

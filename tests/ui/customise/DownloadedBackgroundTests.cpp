@@ -32,6 +32,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
+#include "support/LogicGameManager.h"
 #include "support/SharedHost.h"
 #include "ui/customise/KivoCustomizePicker.h"
 #include "util/core/KivoUtil.h"
@@ -53,23 +54,6 @@ std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-class DlcGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(DlcGameManager, KivoGameManagerBase)
-  public:
-    TestLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-}  // namespace
-
-REFLECT(DlcGameManager) {}
-
-namespace {
 
 /// The content server: the manifest only to a request signed with the secret; the full picture
 /// comes in slices, so that its progress can be seen.
@@ -150,7 +134,7 @@ class DownloadedBackgroundTest : public AdsTest {
         logic->playfield->_background = Ref<KivoBackground>(table->AddComponent<KivoBackground>());
         logic->playCustomizationOptions = options;
         logic->currentBackground = options->GetBackgroundForIdOrDefault(0);
-        gm = Node::Create("GameManager")->AddComponent<DlcGameManager>();
+        gm = Node::Create("GameManager")->AddComponent<LogicGameManager>();
         gm->setEnabled(false);
         gm->logic = logic;
     }
@@ -228,7 +212,7 @@ class DownloadedBackgroundTest : public AdsTest {
     KivoDynamicContentManager* manager = nullptr;
     Shared<KivoCustomizationOptions> options;
     TestLogic* logic = nullptr;
-    DlcGameManager* gm = nullptr;
+    LogicGameManager* gm = nullptr;
     Node* canvas = nullptr;
     int previews = 0;
     const KivoLayout supported{3, 3, 2, 2};

@@ -20,6 +20,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopPlugins.h"
 #include "services/net/KivoRESTRequest.h"
+#include "support/LogicGameManager.h"
 #include "ui/leaderboard/KivoLeaderboardController.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoButtonVisualDisable.h"
@@ -28,22 +29,7 @@
 #include "util/core/KivoUtil.h"
 #include "weekly/leaderboards/KivoLocalLeaderboardsManager.h"
 
-namespace {
-/// Only the game logic it answers with is used here.
-class BoardGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(BoardGameManager, KivoGameManagerBase)
-  public:
-    TestLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-}  // namespace
-
-REFLECT(BoardGameManager) {}
+REFLECT(LogicGameManager) {}
 REFLECT(TestLogic) {}
 REFLECT(TestPlayfield) {}
 
@@ -201,14 +187,15 @@ TEST_F(LeaderboardScreenTest, BestTimeOnADescendingTimeBoardIsTheLongestAndMoves
 TEST_F(LeaderboardScreenTest, TheGameJustWonBadgesItsNewBestOnceAndFillsThePlayersBest) {
     auto deal = DealWithBoards();
     C* screen = Open();
-    auto* gm = Node::Create("Game")->AddComponent<BoardGameManager>();
+    auto* gm = Node::Create("Game")->AddComponent<LogicGameManager>();
     gm->setEnabled(false);
-    gm->logic = Node::Create("Logic")->AddComponent<TestLogic>();
-    gm->logic->player->setCurrDealBase(deal);
+    auto* table = Node::Create("Logic")->AddComponent<TestLogic>();
+    gm->logic = table;
+    table->player->setCurrDealBase(deal);
     auto won = MakeShared<KivoGameWonResult>(true, 990, 75, 44, 0, 0, true, false, false);
     won->winningDealLeaderboardResults = MakeShared<KivoWinningDealLeaderboardResults>(1, -1, -1, -1);
     won->winningDealLeaderboardResults->newBestScore = true;
-    gm->logic->wonResult = won;
+    table->wonResult = won;
 
     screen->PopulateWithWinningDeal(deal);
     KivoLeaderboardElements& e = *screen->currentlyDisplayedElement();
@@ -269,10 +256,11 @@ TEST_F(LeaderboardScreenTest, ALocalScopeIsBadgedOnlyForTheGameJustWonAmongItsTe
     const DateTime won(2026, 3, 1, 12, 0, 0);
     const std::vector<std::string> tabs{"All time", "This month", "This week"};
     const KivoLayout supported{kShapes[0].layout.device, -1, -1, -1};
-    auto* gm = Node::Create("Game")->AddComponent<BoardGameManager>();
+    auto* gm = Node::Create("Game")->AddComponent<LogicGameManager>();
     gm->setEnabled(false);
-    gm->logic = Node::Create("Logic")->AddComponent<TestLogic>();
-    gm->logic->currGameWonDateTime = won;
+    auto* table = Node::Create("Logic")->AddComponent<TestLogic>();
+    gm->logic = table;
+    table->currGameWonDateTime = won;
     auto* boards = Node::Create("Boards")->AddComponent<KivoLocalLeaderboardsManager>();
     boards->RegisterLeaderboard(0);
     KivoLocalLeaderboard* allTime = boards->GetLeaderboard(0, KivoLocalLeaderboard::TimeScope::AllTime);

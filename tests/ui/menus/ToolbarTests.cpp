@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/BareGameLogic.h"
+#include "support/LogicGameManager.h"
 #include "support/Testing.h"
 
 #include <string>
@@ -36,21 +37,10 @@ class MatchLogic : public BareGameLogic {
     bool IsPlayingMultiplayerMatch() const override { return inMatch; }
 };
 
-class MatchGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(MatchGameManager, KivoGameManagerBase)
-  public:
-    MatchLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
 }  // namespace
 
 REFLECT(MatchLogic) {}
-REFLECT(MatchGameManager) {}
+REFLECT(LogicGameManager) {}
 
 namespace {
 class ToolbarTest : public ::testing::Test {
@@ -164,8 +154,9 @@ TEST_F(ToolbarTest, BadgesFollowInteractabilityAndGoalsCount) {
 }
 
 TEST_F(ToolbarTest, AMatchAgainstOtherPlayersKeepsTheWaysOffTheTableShut) {
-    auto* gm = Node::Create("GameManager")->AddComponent<MatchGameManager>();
-    gm->logic = Node::Create("Table")->AddComponent<MatchLogic>();
+    auto* gm = Node::Create("GameManager")->AddComponent<LogicGameManager>();
+    auto* table = Node::Create("Table")->AddComponent<MatchLogic>();
+    gm->logic = table;
     toolbar->AttachBadgeToMoreGames();
     toolbar->AttachBadgeToGoalsButton(2);
     toolbar->AttachBadgeToSettings();
@@ -173,7 +164,7 @@ TEST_F(ToolbarTest, AMatchAgainstOtherPlayersKeepsTheWaysOffTheTableShut) {
     using B = KivoToolbarButtons;
     for (const bool inMatch : {true, false}) {
         SCOPED_TRACE(inMatch ? "in a match" : "no match");
-        gm->logic->inMatch = inMatch;
+        table->inMatch = inMatch;
         toolbar->SetInteractionWithAllToolbarButtons(true);
         for (B b : {B::MoreGames, B::Goals, B::Settings})
             EXPECT_EQ(toolbar->GetToolbarButtonIsInteractable(b), !inMatch);
