@@ -10,6 +10,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
+#include "dormant/DormantDynamic.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
@@ -139,25 +140,29 @@ const KivoDealBase*& CountedDeal() {
 
 // A tournament game that has ended moves the bracket, as the game-won and game-lost paths of a game
 // that offers the tournament would.
-void CountEndedTournamentGame(KivoTimeVals) {
-    KivoGameManagerBase* game = KivoGameManagerBase::current();
-    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    // Only a tournament deal moves the bracket, and its type is the cheapest thing to ask of a frame:
-    // it is asked before the game's scores and before the tournament is looked up, which then asks
-    // the same of the same logic.
-    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+void CountEndedTournamentGame(KivoGameLogic& logic) {
+    Shared<KivoDealBase> deal = logic.currDealBase();
     if (!deal || deal->type != KivoDealBase::Type::TimedTourneyGame) return;
-    auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
-    if (!rounds || !rounds->IsGameCompleted()) return;
     TavoTimedTourneyManager* tourney = Tourney();
     if (!tourney || !tourney->IsCurrentDealTournamentGame()) return;
     if (deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();
-    if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(logic))
+    if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(&logic))
         LastMatchPlacement() = corvane->GetHumanPlayerGamePlacement();
     // A game that ends has a won result whichever side got there: the match is the user's when the
     // user's side is ahead.
-    tourney->OnTimedTourneyGameCompleted(logic->IsEventDealWon());
+    tourney->OnTimedTourneyGameCompleted(logic.IsEventDealWon());
+}
+
+// Both the bracket and the podium race wait on a game's end, which is asked once a frame for both:
+// a game in play is the common frame. The bracket moves first, as it did while each asked alone.
+void CountEndedGames(KivoTimeVals) {
+    KivoGameManagerBase* game = KivoGameManagerBase::current();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
+    if (!rounds || !rounds->IsGameCompleted()) return;
+    CountEndedTournamentGame(*logic);
+    PassOnWonGameToPodium(*logic, *rounds);
 }
 
 // The user's match ends with the given result, as its last round would end it: the bracket moves
@@ -285,7 +290,7 @@ CORVANE_DORMANT(dynamic, {
                                      SetUpTourney();
                                  },
                              .firstUpdate = LoadTourneyContent,
-                             .update = CountEndedTournamentGame,
+                             .update = CountEndedGames,
                              .commands = {{"tourney", TourneyCommand}, {"network", NetworkCommand}},
                              .present = [] { return Tourney() != nullptr; },
                          });

@@ -11,6 +11,7 @@
 #include "cardtable/logic/TavoIGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "dormant/Dormant.h"
+#include "dormant/DormantDynamic.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionHistoricArchive.h"
@@ -61,20 +62,20 @@ const KivoDealBase*& CountedDeal() {
     return deal;
 }
 
-void ForwardWonGames(KivoTimeVals) {
-    KivoGameManagerBase* game = KivoGameManagerBase::current();
-    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
-    // Every ended game has a won result: the user's side must be ahead. A game still in play is the
-    // common frame, so it is asked about before the managers are looked up.
-    if (!rounds || !rounds->IsGameCompleted() || !logic->IsEventDealWon()) return;
+}  // namespace
+
+void PassOnWonGameToPodium(KivoGameLogic& logic, TavoIGameLogic& rounds) {
+    // Every ended game has a won result: the user's side must be ahead.
+    if (!rounds.IsGameCompleted() || !logic.IsEventDealWon()) return;
     Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
     if (!collection || !Podium()) return;
-    Shared<KivoDealBase> deal = logic->currDealBase();
+    Shared<KivoDealBase> deal = logic.currDealBase();
     if (!deal || deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();
     collection->GameWon();
 }
+
+namespace {
 
 nlohmann::ordered_json Instance(TavoPodiumCompetitionEventInstance* instance) {
     if (!instance) return nullptr;
@@ -199,7 +200,6 @@ CORVANE_DORMANT(dynamic, {
                                      CountedDeal() = nullptr;
                                      SetUpPodium();
                                  },
-                             .update = ForwardWonGames,
                              .commands = {{"podium", PodiumCommand}},
                              .present = [] { return Podium() != nullptr; },
                          });
