@@ -33,7 +33,7 @@ class Behaviour : public Component {
     bool IsRoutineRunning(TaskHandle handle) const;
 
   protected:
-    Behaviour() = default;
+    Behaviour();
     ~Behaviour() override;
 
     virtual void OnCreated() {}
@@ -61,10 +61,20 @@ class Behaviour : public Component {
     void Sync();
     void Retire();
 
+    // The per-frame hooks that this object's class gives a body of its own; the frame calls only
+    // those. Learnt from the complete object, so not before its constructor has run.
+    enum FrameHook : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kBeforeRenderHook = 4, kHooksLearnt = 0x80 };
+    uint8_t frameHooks();
+
     bool enabled_ = true;
     bool created_ = false;
     bool on_ = false;
     bool started_ = false;
     bool destroyedHookRan_ = false;
-    int32_t listIndex_ = -1;  // slot in the scene manager's update list
+    uint8_t frameHooks_ = 0;
+    int32_t listIndex_ = -1;  // slot in the scene manager's list of behaviours that are on
+    // Slots in its lists of those with a hook of their own (-1 while in none).
+    int32_t updateIndex_ = -1;
+    int32_t lateUpdateIndex_ = -1;
+    int32_t beforeRenderIndex_ = -1;
 };

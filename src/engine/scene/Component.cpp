@@ -1,5 +1,8 @@
 #include "engine/scene/Component.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/base/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
@@ -50,8 +53,66 @@ std::string BehaviourAccess::Where(const Behaviour& b, const char* hook) {
     return s;
 }
 
+namespace {
+using Table = const void* const*;
+
+Table TableOf(const Behaviour& b) {
+    Table table;
+    std::memcpy(&table, static_cast<const void*>(&b), sizeof table);
+    return table;
+}
+
+// The table of a Behaviour while its constructor runs: Behaviour's own, with the empty hooks.
+Table behaviourTable = nullptr;
+
+// The slot of a virtual function in the table, from a pointer to it; -1 where that cannot be read,
+// and then every hook counts as given.
+template <class M>
+std::ptrdiff_t SlotOf(M hook) {
+#if defined(__GXX_ABI_VERSION) && (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__))
+    struct Rep {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    };
+    static_assert(sizeof(M) == sizeof(Rep));
+    Rep rep;
+    std::memcpy(&rep, &hook, sizeof rep);
+#if defined(__aarch64__)
+    // ARM marks a virtual function in the adjustment and keeps the plain offset.
+    if (!(rep.adj & 1)) return -1;
+    return static_cast<std::ptrdiff_t>(rep.ptr / sizeof(void*));
+#else
+    // One more than the slot's byte offset.
+    if (!(rep.ptr & 1)) return -1;
+    return static_cast<std::ptrdiff_t>((rep.ptr - 1) / sizeof(void*));
+#endif
+#else
+    (void)hook;
+    return -1;
+#endif
+}
+}  // namespace
+
+Behaviour::Behaviour() {
+    if (!behaviourTable) behaviourTable = TableOf(*this);
+}
+
 Behaviour::~Behaviour() {
-    if (listIndex_ >= 0) SceneManager::instance().Unregister(*this);
+    if (listIndex_ >= 0 || updateIndex_ >= 0 || lateUpdateIndex_ >= 0 || beforeRenderIndex_ >= 0)
+        SceneManager::instance().Unregister(*this);
+}
+
+uint8_t Behaviour::frameHooks() {
+    if (frameHooks_ & kHooksLearnt) return frameHooks_;
+    // A class that leaves a hook alone keeps Behaviour's empty one in its slot; nothing else is there.
+    const Table mine = TableOf(*this);
+    auto given = [&](std::ptrdiff_t slot) { return slot < 0 || !behaviourTable || mine[slot] != behaviourTable[slot]; };
+    uint8_t hooks = kHooksLearnt;
+    if (given(SlotOf(&Behaviour::OnUpdate))) hooks |= kUpdateHook;
+    if (given(SlotOf(&Behaviour::OnLateUpdate))) hooks |= kLateUpdateHook;
+    if (given(SlotOf(&Behaviour::OnBeforeRender))) hooks |= kBeforeRenderHook;
+    frameHooks_ = hooks;
+    return hooks;
 }
 
 void Behaviour::setEnabled(bool value) {

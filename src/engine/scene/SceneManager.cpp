@@ -101,9 +101,50 @@ struct SceneManager::State {
     Scene* active = nullptr;
     int nextHandle = 1;
 
-    std::vector<Behaviour*> behaviours;  // active and enabled; null slots are compacted later
+    /// Behaviours in the order they went on; null slots are compacted later.
+    struct List {
+        int32_t Behaviour::*slot;
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+
+        void Add(Behaviour& b) {
+            if (b.*slot >= 0) return;
+            b.*slot = static_cast<int32_t>(items.size());
+            items.push_back(&b);
+        }
+        bool Remove(Behaviour& b) {
+            const int32_t at = b.*slot;
+            if (at < 0) return false;
+            items[static_cast<size_t>(at)] = nullptr;
+            b.*slot = -1;
+            ++holes;
+            return true;
+        }
+        void Compact() {
+            if (holes == 0) return;
+            size_t w = 0;
+            for (Behaviour* b : items) {
+                if (!b) continue;
+                b->*slot = static_cast<int32_t>(w);
+                items[w++] = b;
+            }
+            items.resize(w);
+            holes = 0;
+        }
+        void Clear() {
+            for (Behaviour* b : items)
+                if (b) b->*slot = -1;
+            items.clear();
+            holes = 0;
+        }
+    };
+    // Every behaviour that is active and enabled (for the broadcasts), and those of them whose class
+    // gives the per-frame hooks a body: most give none, and the frame need not visit them.
+    List behaviours{&Behaviour::listIndex_};
+    List updates{&Behaviour::updateIndex_};
+    List lateUpdates{&Behaviour::lateUpdateIndex_};
+    List beforeRenders{&Behaviour::beforeRenderIndex_};
     size_t liveBehaviours = 0;
-    size_t holes = 0;
     int iterating = 0;
     std::vector<Ref<Behaviour>> toStart;
 
@@ -135,9 +176,7 @@ SceneManager::~SceneManager() {
     // At process exit: free without hooks, and without behaviours reaching back into a list that
     // is going away.
     s_->scheduler.StopAll();
-    for (Behaviour* b : s_->behaviours)
-        if (b) BehaviourAccess::listIndex(*b) = -1;
-    s_->behaviours.clear();
+    for (State::List* list : {&s_->behaviours, &s_->updates, &s_->lateUpdates, &s_->beforeRenders}) list->Clear();
     s_->graveyard.clear();
     s_->deadScenes.clear();
     s_->persistent.reset();
@@ -333,43 +372,34 @@ void SceneManager::RunOperations() {
 // ---- the update list
 
 void SceneManager::Register(Behaviour& b) {
-    auto& idx = BehaviourAccess::listIndex(b);
-    if (idx >= 0) return;
-    idx = static_cast<int32_t>(s_->behaviours.size());
-    s_->behaviours.push_back(&b);
+    if (BehaviourAccess::listIndex(b) >= 0) return;
+    s_->behaviours.Add(b);
+    const uint8_t hooks = b.frameHooks();
+    if (hooks & Behaviour::kUpdateHook) s_->updates.Add(b);
+    if (hooks & Behaviour::kLateUpdateHook) s_->lateUpdates.Add(b);
+    if (hooks & Behaviour::kBeforeRenderHook) s_->beforeRenders.Add(b);
     ++s_->liveBehaviours;
     if (!BehaviourAccess::started(b)) s_->toStart.emplace_back(&b);
 }
 
 void SceneManager::Unregister(Behaviour& b) {
-    auto& idx = BehaviourAccess::listIndex(b);
-    if (idx < 0) return;
-    s_->behaviours[static_cast<size_t>(idx)] = nullptr;
-    idx = -1;
-    --s_->liveBehaviours;
-    ++s_->holes;
+    s_->updates.Remove(b);
+    s_->lateUpdates.Remove(b);
+    s_->beforeRenders.Remove(b);
+    if (s_->behaviours.Remove(b)) --s_->liveBehaviours;
 }
 
 void SceneManager::Compact() {
-    if (s_->iterating || s_->holes == 0) return;
-    auto& list = s_->behaviours;
-    size_t w = 0;
-    for (size_t r = 0; r < list.size(); ++r) {
-        if (!list[r]) continue;
-        list[w] = list[r];
-        BehaviourAccess::listIndex(*list[w]) = static_cast<int32_t>(w);
-        ++w;
-    }
-    list.resize(w);
-    s_->holes = 0;
+    if (s_->iterating) return;
+    for (State::List* list : {&s_->behaviours, &s_->updates, &s_->lateUpdates, &s_->beforeRenders}) list->Compact();
 }
 
-template <class F>
-void SceneManager::ForEachActive(F&& fn) {
+template <class L, class F>
+void SceneManager::ForEachActive(L& list, F&& fn) {
     ++s_->iterating;
-    size_t n = s_->behaviours.size();  // those enabled during the walk wait for the next one
+    size_t n = list.items.size();  // those enabled during the walk wait for the next one
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = s_->behaviours[i];
+        Behaviour* b = list.items[i];
         if (b && b->isAlive() && b->isActiveAndEnabled()) fn(*b);
     }
     --s_->iterating;
@@ -393,7 +423,7 @@ void SceneManager::RunStarts() {
 void SceneManager::Update() {
     RunOperations();
     RunStarts();
-    ForEachActive([](Behaviour& b) {
+    ForEachActive(s_->updates, [](Behaviour& b) {
         if (BehaviourAccess::started(b)) BehaviourAccess::Update(b);
     });
 }
@@ -413,7 +443,7 @@ double SceneManager::SecondsUntilDue() const {
 
 void SceneManager::LateUpdate() {
     // Behaviours enabled since the update start in the next one, before their first OnUpdate.
-    ForEachActive([](Behaviour& b) {
+    ForEachActive(s_->lateUpdates, [](Behaviour& b) {
         if (BehaviourAccess::started(b)) BehaviourAccess::LateUpdate(b);
     });
 }
@@ -477,16 +507,16 @@ void SceneManager::KeepUntilEndOfFrame(std::unique_ptr<Object> obj) {
 // ---- broadcasts
 
 void SceneManager::SendPause(bool paused) {
-    ForEachActive([paused](Behaviour& b) { BehaviourAccess::Pause(b, paused); });
+    ForEachActive(s_->behaviours, [paused](Behaviour& b) { BehaviourAccess::Pause(b, paused); });
 }
 void SceneManager::SendFocus(bool focused) {
-    ForEachActive([focused](Behaviour& b) { BehaviourAccess::Focus(b, focused); });
+    ForEachActive(s_->behaviours, [focused](Behaviour& b) { BehaviourAccess::Focus(b, focused); });
 }
 void SceneManager::SendQuit() {
-    ForEachActive([](Behaviour& b) { BehaviourAccess::Quit(b); });
+    ForEachActive(s_->behaviours, [](Behaviour& b) { BehaviourAccess::Quit(b); });
 }
 void SceneManager::SendBeforeRender(Camera& camera) {
-    ForEachActive([&camera](Behaviour& b) { BehaviourAccess::BeforeRender(b, camera); });
+    ForEachActive(s_->beforeRenders, [&camera](Behaviour& b) { BehaviourAccess::BeforeRender(b, camera); });
 }
 
 namespace {
@@ -536,8 +566,7 @@ void SceneManager::Reset() {
     s_->scheduler.StopAll();
     // Freed while the update list still stands, since a behaviour leaves it as it is freed.
     FreeGraveyard();
-    s_->behaviours.clear();
-    s_->holes = 0;
+    for (State::List* list : {&s_->behaviours, &s_->updates, &s_->lateUpdates, &s_->beforeRenders}) list->Clear();
     s_->liveBehaviours = 0;
     s_->active = nullptr;
     Scene& fresh = CreateScene("Untitled");

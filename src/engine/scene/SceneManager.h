@@ -158,9 +158,9 @@ class SceneManager {
     void RunStarts();
     void Compact();
     void FreeGraveyard();
-    template <class F>
-    void ForEachActive(F&& fn);
     struct State;
+    template <class L, class F>
+    void ForEachActive(L& list, F&& fn);
     std::unique_ptr<State> s_;
     uint64_t changeStamp_ = 1;
     uint64_t structureStamp_ = 1;

@@ -2,6 +2,7 @@
 
 #include "SceneTestKit.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "support/Testing.h"
 
@@ -269,4 +270,77 @@ TEST_F(HierarchyTest, ComponentQueriesFindSubclassesAndInterfaces) {
             if (!b->isStruct() && b->isComponent())
                 EXPECT_EQ(b->Cast(obj.get()) != nullptr, a->IsA(*b)) << a->name() << " as " << b->name();
     }
+}
+
+namespace {
+void Note(Behaviour& b, const char* hook) { HookLog().push_back(b.node().name() + "." + hook); }
+// Behaviours that give the per-frame hooks a body in different ways, and one that gives none.
+class Quiet : public Behaviour {
+    CORVANE_OBJECT(Quiet, Behaviour)
+};
+class LateOnly : public Behaviour {
+    CORVANE_OBJECT(LateOnly, Behaviour)
+  protected:
+    void OnLateUpdate() override { Note(*this, "OnLateUpdate"); }
+};
+class Stepper : public Behaviour {
+    CORVANE_OBJECT(Stepper, Behaviour)
+  protected:
+    void OnUpdate() override { Note(*this, "OnUpdate"); }
+};
+// Its hook comes from the class above it.
+class StepperLeaf : public Stepper {
+    CORVANE_OBJECT(StepperLeaf, Stepper)
+};
+// Behaviour is its second base, so its Behaviour part stands apart from the object's start.
+class TappableAll : public Tappable, public Behaviour {
+    CORVANE_OBJECT(TappableAll, Behaviour)
+  protected:
+    void OnUpdate() override { Note(*this, "OnUpdate"); }
+    void OnLateUpdate() override { Note(*this, "OnLateUpdate"); }
+    void OnBeforeRender(Camera&) override { Note(*this, "OnBeforeRender"); }
+};
+}  // namespace
+REFLECT(Quiet) {}
+REFLECT(LateOnly) {}
+REFLECT(Stepper) {}
+REFLECT(StepperLeaf) {}
+REFLECT(TappableAll) {}
+
+TEST_F(HierarchyTest, FrameHooksReachEveryClassThatGivesThemABodyInTheOrderTheyWentOn) {
+    Node* a = Node::Create("a");
+    a->AddComponent<Recorder>();
+    Node::Create("b")->AddComponent<Quiet>();
+    auto* late = Node::Create("c")->AddComponent<LateOnly>();
+    Node::Create("d")->AddComponent<StepperLeaf>();
+    auto* all = Node::Create("e")->AddComponent<TappableAll>();
+    Node::Create("f")->AddComponent<Stepper>();
+    auto* camera = Node::Create("camera")->AddComponent<Camera>();
+    EXPECT_EQ(SceneManager::instance().activeBehaviourCount(), 7u);
+    TakeLog();
+
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("a.OnStart", "a.OnUpdate", "d.OnUpdate", "e.OnUpdate", "f.OnUpdate",
+                                       "c.OnLateUpdate", "e.OnLateUpdate"));
+    SceneManager::instance().SendBeforeRender(*camera);
+    EXPECT_THAT(TakeLog(), ElementsAre("e.OnBeforeRender"));
+
+    // Off and on again, a behaviour goes to the end of each walk it takes part in, and only those.
+    a->SetActive(false);
+    late->setEnabled(false);
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("a.OnDisabled", "d.OnUpdate", "e.OnUpdate", "f.OnUpdate", "e.OnLateUpdate"));
+    a->SetActive(true);
+    late->setEnabled(true);
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("a.OnEnabled", "d.OnUpdate", "e.OnUpdate", "f.OnUpdate", "a.OnUpdate",
+                                       "e.OnLateUpdate", "c.OnLateUpdate"));
+
+    // A destroyed one leaves every walk, and the others go on in order.
+    Destroy(&all->node());
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("d.OnUpdate", "f.OnUpdate", "a.OnUpdate", "c.OnLateUpdate"));
+    SceneManager::instance().SendBeforeRender(*camera);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(SceneManager::instance().activeBehaviourCount(), 6u);
 }
