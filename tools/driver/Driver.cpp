@@ -37,6 +37,7 @@
 #endif
 
 #include "core/app/KivoApp.h"
+#include "dynamicevents/ui/TavoDynamicEventStartElementBase.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
@@ -206,6 +207,8 @@ bool Driver::StartApp(std::string& error) {
     Random::SetShared(options_.seed + static_cast<uint64_t>(starts_++));
     Input::Reset();
     PointerDispatcher::Reset();
+    // A launch lays the event bar and widgets afresh, and a curious user looks at them once again.
+    eventBarTapped_ = eventWidgetTapped_ = eventWidgetInvited_ = false;
     // A new process would start with no events; the held video system still has the last run's.
     if (videoHeld_) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     host_ = std::make_unique<Host>();
@@ -722,6 +725,14 @@ bool InEventWidget(const Node* node) {
     return false;
 }
 
+// A running event's start page: its invitation, with a way to put it off.
+bool InEventStart(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().IsA(TavoDynamicEventStartElementBase::StaticType())) return true;
+    return false;
+}
+
 // A toast only announces something (new goals, a deal's number) and goes by itself; tapped as it
 // slides past the toolbar, the tap lands on the toolbar's button beneath.
 bool InToast(const Node* node) {
@@ -823,7 +834,15 @@ bool Driver::PlayOneStep() {
     // off by its Later button, as a user who plays on; the deal waits under it.
     // The race's standings, which follow it, are closed the same way.
     for (const ScreenItem* b : offered)
-        if ((b->node == "later" || b->node == "closeButton") && !covered(*b)) return tapItem(*b);
+        if ((b->node == "later" || b->node == "closeButton") && !covered(*b)) {
+            // The event's start page that the widget's look opened is only its invitation: once it is
+            // put off, the widget opens the event itself, and the look goes on there once more.
+            if (b->node == "later" && eventWidgetTapped_ && !eventWidgetInvited_ && InEventStart(b->target)) {
+                eventWidgetInvited_ = true;
+                eventWidgetTapped_ = false;
+            }
+            return tapItem(*b);
+        }
     // An ended race's results offer no close, only Continue (the history key): it goes on through the
     // race's history, whose close leads back to the table.
     for (const ScreenItem* b : offered)
@@ -912,8 +931,8 @@ bool Driver::PlayOneStep() {
         eventBarTapped_ = true;
         return tapItem(*eventBar);
     }
-    // A running event's widget beside the table likewise, once: tapped at every look, it would open
-    // the event's screen again each time it closes.
+    // A running event's widget beside the table likewise, once a start: tapped at every look, it
+    // would open the event's screen again each time it closes.
     if (eventWidget && !eventWidgetTapped_ && !covered(*eventWidget)) {
         eventWidgetTapped_ = true;
         return tapItem(*eventWidget);
@@ -971,7 +990,6 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     static_assert(PlayWatch::kStillFrames == static_cast<int>(60 / kFrameSeconds));
     DriveTable::RoundRecorder recorder;
     PlayWatch watch;
-    eventBarTapped_ = eventWidgetTapped_ = false;
     int sinceTap = 0;
     // The driver's own looking (the table's watch, its screen reads) is timed apart from the
     // game's frames, so that a measurement of play can leave it out; the frames that a tap runs

@@ -131,6 +131,7 @@ class Driver {
     bool lastOk_ = true;
     /// The card `play` tapped last, so that a second look confirms it in place of tapping again.
     std::string cardTapped_;
-    bool eventBarTapped_ = false;     // the timed-event bar's button, looked at once per play
-    bool eventWidgetTapped_ = false;  // a running event's widget on the table, likewise
+    bool eventBarTapped_ = false;      // the timed-event bar's button, looked at once a start of the app
+    bool eventWidgetTapped_ = false;   // a running event's widget on the table, likewise
+    bool eventWidgetInvited_ = false;  // its look found the event's invitation, put off: one more look
 };
