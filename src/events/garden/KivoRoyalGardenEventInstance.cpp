@@ -144,9 +144,11 @@ void KivoRoyalGardenEventInstance::SetEventProgress(int progress) {
 }
 
 bool KivoRoyalGardenEventInstance::ShouldShowPlayfieldButtonDuringSuppression() const {
+    // Asked at most frames while a new user's features are held back: the flag goes first, as
+    // whether the deal plays the event looks at the table, the deal and the garden's tiers.
     Ref<KivoRoyalGardenEventsManager> manager = Manager();
-    return KivoRoyalGardenEventsManager::IsFeatureAvailable() && manager->IsPlayingEventDeal() &&
-           manager->hasViewedRoyalGardenScreen;
+    return manager && manager->hasViewedRoyalGardenScreen && KivoRoyalGardenEventsManager::IsFeatureAvailable() &&
+           manager->IsPlayingEventDeal();
 }
 
 bool KivoRoyalGardenEventInstance::ShouldShowPlayfieldButtonDuringFTUE() const {

@@ -301,6 +301,38 @@ TEST_F(GardenEventTest, AWonEventDealEarnsItsCansTwiceAndReplacesThePendingCount
     EXPECT_EQ(manager->NumberOfAwardedWateringCansPending(), 0);
 }
 
+// While a new user's features are held back the playfield button shows only over an event deal,
+// and only once the garden has been seen.
+TEST_F(GardenEventTest, ThePlayfieldButtonShowsDuringSuppressionOnlyOverAnEventDealOnceTheGardenIsSeen) {
+    Shared<Instance> active = Start();
+    ASSERT_TRUE(active);
+    using Type = KivoDealBase::Type;
+    const struct Case {
+        bool viewed;
+        Type deal;
+        bool shows;
+    } cases[] = {{false, Type::Random, false},
+                 {true, Type::Random, true},
+                 {true, Type::WeeklyEvent, false},
+                 {false, Type::WeeklyEvent, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.viewed << " " << EnumName(c.deal));
+        manager->hasViewedRoyalGardenScreen = c.viewed;
+        PlayDeal(c.deal);
+        EXPECT_EQ(active->ShouldShowPlayfieldButtonDuringSuppression(), c.shows);
+        EXPECT_EQ(active->ShouldShowPlayfieldButtonDuringFTUE(), c.shows);
+    }
+    // Seen and over an event deal: a garden switched off or finished shows none.
+    manager->hasViewedRoyalGardenScreen = true;
+    PlayDeal(Type::Random);
+    manager->isRoyalGardenEnabled = false;
+    EXPECT_FALSE(active->ShouldShowPlayfieldButtonDuringSuppression());
+    manager->isRoyalGardenEnabled = true;
+    EXPECT_TRUE(active->ShouldShowPlayfieldButtonDuringSuppression());
+    for (int32_t tier = 0; tier < 3; ++tier) CompleteTier();
+    EXPECT_FALSE(active->ShouldShowPlayfieldButtonDuringSuppression());
+}
+
 // Engagement is tracked once the install is a month old, with the events hub there.
 TEST_F(GardenEventTest, EngagementCountsCansEarnedToLiftDoNotShowAndGatesTheWinningSequence) {
     auto* game = Node::Create("Game")->AddComponent<GardenGameManager>();
