@@ -519,33 +519,42 @@ TEST_F(AnalyticsTest, EachTrackedEventCarriesItsOwnColumnsWhereTheOneBeforeHadOt
         for (auto& [key, value] : columns) event.Set(key, value);
         return event;
     };
-    // A text, a number, a zero of either sign and a kind of number changed, and the same
-    // keys in another order.
+    // A text, a number, a zero of either sign and a kind of number changed; the same keys in
+    // another order; a column ahead of the rest, a new one among them and two left out; and the
+    // first event again.
     const AnalyticsEvent events[] = {
         eventOf("A", {{"t", std::string("x")}, {"n", int32_t{1}}, {"z", 0.0}, {"f", 0.5f}, {"s", std::string("s")}}),
         eventOf("B", {{"t", std::string("y")}, {"n", int32_t{2}}, {"z", -0.0}, {"f", 0.5}, {"s", std::string("s")}}),
         eventOf("C", {{"s", std::string("s")}, {"z", 0.0}, {"t", std::string("x")}, {"n", int64_t{2}}, {"f", 0.5f}}),
+        eventOf("D", {{"p", std::string("x")},
+                      {"t", std::string("t")},
+                      {"new", true},
+                      {"n", int32_t{3}},
+                      {"s", std::string("y")}}),
+        eventOf("A", {{"t", std::string("x")}, {"n", int32_t{1}}, {"z", 0.0}, {"f", 0.5f}, {"s", std::string("s")}}),
     };
     for (const AnalyticsEvent& event : events) {
         qnes.AddEvent(event);
         qnes.UploadEvents();
     }
     auto lines = LinesOf("qnes");
-    ASSERT_EQ(lines.size(), 3u);
-    const char* texts[] = {"x", "y", "x"};
-    const int numbers[] = {1, 2, 2};
-    const bool negativeZero[] = {false, true, false};
-    for (size_t i = 0; i < 3; ++i) {
-        const JsonValue& p = lines[i]["parameters"];
-        std::vector<std::string> keys;
-        for (auto& [key, value] : events[i])
-            if (key != "qnes_session_event") keys.push_back(key);
-        EXPECT_EQ(Keys(p), keys) << i;
-        EXPECT_EQ(p["t"].AsString(), texts[i]) << i;
-        EXPECT_EQ(p["n"].AsLong(), numbers[i]) << i;
-        EXPECT_EQ(std::signbit(p["z"].AsDouble()), negativeZero[i]) << i;
-        EXPECT_DOUBLE_EQ(p["f"].AsDouble(), 0.5) << i;
-        EXPECT_EQ(p["s"].AsString(), "s") << i;
+    ASSERT_EQ(lines.size(), std::size(events));
+    for (size_t i = 0; i < std::size(events); ++i) {
+        JsonValue::Object own;
+        for (auto& [key, value] : events[i]) {
+            if (key == "qnes_session_event") continue;
+            own.emplace_back(key, std::visit(
+                                      [](const auto& v) -> JsonValue {
+                                          using T = std::decay_t<decltype(v)>;
+                                          if constexpr (std::is_same_v<T, std::monostate>)
+                                              return JsonValue();
+                                          else
+                                              return JsonValue(v);
+                                      },
+                                      value));
+        }
+        // The texts tell a negative zero and the kind of a number apart.
+        EXPECT_EQ(lines[i]["parameters"].Dump(), JsonValue(std::move(own)).Dump()) << i;
     }
 }
 

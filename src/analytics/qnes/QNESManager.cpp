@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
@@ -14,9 +15,29 @@ namespace {
 // The boxes last made for a column: a Java string or number never changes, and an event's keys,
 // and most of its values, are those of the event before, so they serve again.
 struct HeldColumn {
+    std::string key;
     Shared<JavaObject> keyBox;
     AnalyticsValue value;
     Shared<JavaObject> valueBox;
+};
+
+// The columns in the order they were first met, with where each stands. Events set their
+// columns in much the same order, so the column after the last one found is nearly always the
+// next one: it is compared by its key, and only a column out of that order is looked up.
+struct HeldColumns {
+    std::vector<HeldColumn> list;
+    std::unordered_map<std::string, size_t> at;
+
+    HeldColumn& Find(const std::string& key, size_t& next) {
+        size_t i = next;
+        if (i >= list.size() || list[i].key != key) {
+            auto [found, fresh] = at.try_emplace(key, list.size());
+            if (fresh) list.emplace_back().key = key;
+            i = found->second;
+        }
+        next = i + 1;
+        return list[i];
+    }
 };
 
 struct AndroidStatics {
@@ -24,7 +45,7 @@ struct AndroidStatics {
     Shared<JavaObject> controller;
     Shared<JavaObject> activity;
     bool bound = false;
-    std::unordered_map<std::string, HeldColumn> columns;
+    HeldColumns columns;
 };
 
 // Exactly the same value: of the same kind, and a float of the same bits, so that a negative zero
@@ -152,9 +173,10 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     const JavaObject::Method& put = map->MethodOf("put");
     JavaArgs two(2);
     auto& held = Statics().columns;
+    size_t next = 0;
     for (auto& [key, value] : event) {
         if (!BOX_CLASSES[value.index()]) throw KeyNotFoundException("The event-tracking service takes no null value");
-        HeldColumn& column = held[key];
+        HeldColumn& column = held.Find(key, next);
         if (!column.keyBox) column.keyBox = boxText(key);
         two[0].SetObject(column.keyBox);
         if (column.valueBox && SameValue(column.value, value)) {
