@@ -275,15 +275,12 @@ void Driver::Step() {
         return;
     }
     clock_->AdvanceSeconds(kFrameSeconds);
+    // The whole frame is the app's, its pump of the window's events too.
+    const double cpuStart = timingTapFrames_ ? ThreadCpuSeconds() : 0;
     host_->PumpEvents();
     auto& loop = EngineLoop::instance();
-    if (timingTapFrames_) {
-        const double cpuStart = ThreadCpuSeconds();
-        loop.Tick(kFrameSeconds);
-        frameCpuSeconds_ += ThreadCpuSeconds() - cpuStart;
-    } else {
-        loop.Tick(kFrameSeconds);
-    }
+    loop.Tick(kFrameSeconds);
+    if (timingTapFrames_) frameCpuSeconds_ += ThreadCpuSeconds() - cpuStart;
     if (loop.timeFrames) frameMs_.push_back(loop.lastFrameMs());
     ++frames_;
     ++framesSinceStats_;

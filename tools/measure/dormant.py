@@ -51,12 +51,24 @@ def frames(build, screen, seconds, dormant):
 
 
 def game(build, dormant, seed=1):
+    # The driver is killed at the end and would leave its own temporary data folder behind.
+    with tempfile.TemporaryDirectory() as data:
+        return game_in(build, dormant, seed, data)
+
+
+def game_in(build, dormant, seed, data):
     cmd = [os.path.join(build, "corvane-drive"), "--seed", str(seed), "--content", os.path.abspath("content"),
-           "--baked", os.path.abspath(os.path.join("build", "content"))] + (["--dormant", dormant] if dormant else [])
+           "--baked", os.path.abspath(os.path.join("build", "content")), "--data-dir", data] \
+        + (["--dormant", dormant] if dormant else [])
     child = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    child.stdin.write("play 1\n" * 40)
-    child.stdin.flush()
+    # A round a command, the next sent only once the last is answered: after the game's last round
+    # the driver waits on its input, so that nothing it does past the last answer's looking is counted.
+    def play():
+        child.stdin.write("play 1\n")
+        child.stdin.flush()
+
     start, rounds, looking, ended = time.monotonic(), 0, 0.0, False
+    play()
     for line in child.stdout:
         if not line.startswith("{"):
             continue
@@ -71,6 +83,9 @@ def game(build, dormant, seed=1):
         if max(score) >= 10:
             ended = True
             break
+        if rounds >= 40:
+            break
+        play()
     wall = time.monotonic() - start
     child.kill()
     _, _, usage = os.wait4(child.pid, 0)
