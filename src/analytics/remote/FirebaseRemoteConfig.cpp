@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
@@ -345,11 +346,29 @@ std::string FirebaseRemoteConfig::GetRemoteConfigValueStringWithMaxLength(const 
 
 // ---- generic A/B buckets
 
+namespace {
+// The generic bucket settings' names and the columns they go to. Every analytics event asks for
+// them, so they are named once.
+struct GenericBucketKey {
+    std::string setting, column;
+};
+const std::vector<GenericBucketKey>& GenericBucketKeys() {
+    static const std::vector<GenericBucketKey> keys = [] {
+        std::vector<GenericBucketKey> out;
+        for (int n = 0; n <= FirebaseRemoteConfig::NUM_GENERIC_TEST_BUCKETS; ++n)
+            out.push_back(
+                {n == 0 ? std::string("abtest_bucket") : Format(FirebaseRemoteConfig::GENERIC_ABTESTX_BUCKET_KEY, n),
+                 Format(FirebaseRemoteConfig::GENERIC_ABTESTX_BUCKET_KEY, n == 0 ? 1 : n)});
+        return out;
+    }();
+    return keys;
+}
+}  // namespace
+
 void FirebaseRemoteConfig::TryAddGenericTestBucketToParams(AnalyticsEvent& parameters) {
-    for (int n = 0; n <= NUM_GENERIC_TEST_BUCKETS; ++n) {
-        std::string key = n == 0 ? std::string("abtest_bucket") : Format(GENERIC_ABTESTX_BUCKET_KEY, n);
-        std::string value = GetRemoteConfigValueString(key, "");
-        if (!value.empty()) parameters.Set(Format(GENERIC_ABTESTX_BUCKET_KEY, n == 0 ? 1 : n), value);
+    for (const GenericBucketKey& key : GenericBucketKeys()) {
+        std::string value = GetRemoteConfigValueString(key.setting, "");
+        if (!value.empty()) parameters.Set(key.column, value);
     }
 }
 
