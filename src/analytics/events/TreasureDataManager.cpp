@@ -32,28 +32,23 @@ std::string AnalyticsValueToText(const AnalyticsValue& value) {
 }
 
 namespace {
-JsonValue ToJson(const AnalyticsValue& value) {
-    return std::visit(
-        [](const auto& v) -> JsonValue {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>)
-                return JsonValue();
-            else if constexpr (std::is_same_v<T, int32_t>)
-                return JsonValue(static_cast<int>(v));
-            else if constexpr (std::is_same_v<T, int64_t>)
-                return JsonValue(static_cast<long long>(v));
-            else
-                return JsonValue(v);
-        },
-        value);
-}
-
 JsonValue EventToJson(const AnalyticsEvent& event) {
     JsonValue::Object members;
     // Room for the few columns the client appends too: an event of two hundred columns is not
     // moved again and again as it grows.
     members.reserve(event.size() + 8);
-    for (auto& [key, value] : event) members.emplace_back(key, ToJson(value));
+    // Each value is made in its member's place, not made apart and moved in.
+    for (auto& [key, value] : event)
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+                else
+                    members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                                         std::forward_as_tuple(v));
+            },
+            value);
     return JsonValue(std::move(members));
 }
 
