@@ -1,6 +1,7 @@
 #include "analytics/qnes/QNESManager.h"
 
 #include <bit>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -12,30 +13,38 @@
 #include "platform/PlatformSettings.h"
 
 namespace {
+constexpr size_t NONE = SIZE_MAX;
+
 // The boxes last made for a column: a Java string or number never changes, and an event's keys,
 // and most of its values, are those of the event before, so they serve again.
 struct HeldColumn {
     std::string key;
+    // The column that followed it in the last event that had it.
+    size_t after = NONE;
     Shared<JavaObject> keyBox;
     AnalyticsValue value;
     Shared<JavaObject> valueBox;
 };
 
-// The columns in the order they were first met, with where each stands. Events set their
-// columns in much the same order, so the column after the last one found is nearly always the
-// next one: it is compared by its key, and only a column out of that order is looked up.
+// The columns with where each stands. Events set their columns in much the same order, so the
+// column that followed the one found last is nearly always the next: it is compared by its key,
+// and only a column out of that order is looked up.
 struct HeldColumns {
     std::vector<HeldColumn> list;
     std::unordered_map<std::string, size_t> at;
+    // The first column of the last event.
+    size_t first = NONE;
 
-    HeldColumn& Find(const std::string& key, size_t& next) {
-        size_t i = next;
+    /// `last` is the column found before it in the same event, NONE for an event's first.
+    HeldColumn& Find(const std::string& key, size_t& last) {
+        size_t i = last == NONE ? first : list[last].after;
         if (i >= list.size() || list[i].key != key) {
             auto [found, fresh] = at.try_emplace(key, list.size());
             if (fresh) list.emplace_back().key = key;
             i = found->second;
+            (last == NONE ? first : list[last].after) = i;
         }
-        next = i + 1;
+        last = i;
         return list[i];
     }
 };
@@ -173,10 +182,10 @@ void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string&
     const JavaObject::Method& put = map->MethodOf("put");
     JavaArgs two(2);
     auto& held = Statics().columns;
-    size_t next = 0;
+    size_t last = NONE;
     for (auto& [key, value] : event) {
         if (!BOX_CLASSES[value.index()]) throw KeyNotFoundException("The event-tracking service takes no null value");
-        HeldColumn& column = held.Find(key, next);
+        HeldColumn& column = held.Find(key, last);
         if (!column.keyBox) column.keyBox = boxText(key);
         two[0].SetObject(column.keyBox);
         if (column.valueBox && SameValue(column.value, value)) {
