@@ -29,13 +29,24 @@ bool KivoJigsawPuzzleData::IsEdgePiece(int32_t piece) const {
     return row == 0 || row == eventPuzzleRows_ - 1 || col == 0 || col == eventPuzzleCols_ - 1;
 }
 
+namespace {
+template <class List, class Written>
+const std::string& TextOf(const List& list, Written& written) {
+    if (!written.made || !std::equal(list.begin(), list.end(), written.from.begin(), written.from.end())) {
+        written.from.assign(list.begin(), list.end());
+        written.text = KivoUtil::SerializeIntArrayToString(written.from);
+        written.made = true;
+    }
+    return written.text;
+}
+}  // namespace
+
 void KivoJigsawPuzzleData::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetInt(PUZZLE_ROWS_KEY, eventPuzzleRows_);
     writer.SetInt(PUZZLE_COLS_KEY, eventPuzzleCols_);
-    writer.SetString(PUZZLE_PIECES_KEY, KivoUtil::SerializeIntArrayToString(eventPuzzleLayout_));
-    writer.SetString(COMPLETED_PIECE_LIST_KEY, KivoUtil::SerializeIntArrayToString(std::vector<int32_t>(
-                                                   completedPieceList_.begin(), completedPieceList_.end())));
-    writer.SetString(PENDING_AWARDED_PIECES_KEY, KivoUtil::SerializeIntArrayToString(pendingAwardedPieces_));
+    writer.SetString(PUZZLE_PIECES_KEY, TextOf(eventPuzzleLayout_, layoutWritten_));
+    writer.SetString(COMPLETED_PIECE_LIST_KEY, TextOf(completedPieceList_, completedWritten_));
+    writer.SetString(PENDING_AWARDED_PIECES_KEY, TextOf(pendingAwardedPieces_, pendingWritten_));
     writer.SetBool(REWARD_COLLECTED_KEY, rewardCollected_);
 }
 

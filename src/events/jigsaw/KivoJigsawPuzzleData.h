@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/app/KivoISaveable.h"
@@ -55,4 +56,14 @@ class KivoJigsawPuzzleData : public KivoISaveable {
     std::set<int32_t> completedPieceList_;
     std::vector<int32_t> pendingAwardedPieces_;
     bool rewardCollected_ = false;
+
+    // A list as it was last written and the text it was written as: each save writes every puzzle
+    // again, most of them unchanged since the last. The lists are open to change in place, so the
+    // text stands only while the list still equals what it was made from.
+    struct WrittenList {
+        std::vector<int32_t> from;
+        std::string text;
+        bool made = false;
+    };
+    WrittenList layoutWritten_, completedWritten_, pendingWritten_;
 };

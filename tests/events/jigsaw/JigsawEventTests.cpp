@@ -388,6 +388,36 @@ TEST_F(JigsawTest, AnInstanceComesBackWithEverySlotPieceAndFlag) {
     EXPECT_EQ(loaded->rewardsStatus()->totalPuzzlePiecesCompleted(), 1);
 }
 
+// Each save writes a puzzle's lists as they stand, whether changed through the setters or in place.
+TEST(JigsawPuzzleSave, EachSaveWritesTheListsAsTheyStand) {
+    KivoJigsawPuzzleData puzzle(2, 2, {3, 1, 0, 2});
+    KivoDictionaryStorage store;
+    auto written = [&] {
+        puzzle.SaveMyData(store);
+        return std::vector<std::string>{store.GetString("PuzzleEventPieces", "?"),
+                                        store.GetString("completedPieceListKey", "?"),
+                                        store.GetString("PendingAwardedPieces", "?")};
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(written(), (Texts{"3 1 0 2 ", "", ""}));
+    puzzle.completedPieceList().insert(2);
+    puzzle.pendingAwardedPieces().push_back(0);
+    EXPECT_EQ(written(), (Texts{"3 1 0 2 ", "2 ", "0 "}));
+    // Changed in place to lists of the same length: the new values are written.
+    puzzle.completedPieceList() = {3};
+    puzzle.pendingAwardedPieces()[0] = 1;
+    EXPECT_EQ(written(), (Texts{"3 1 0 2 ", "3 ", "1 "}));
+    puzzle.SetCompletedPuzzlePieces({0, 1, 3});
+    puzzle.ResetPendingPieces();
+    EXPECT_EQ(written(), (Texts{"3 1 0 2 ", "0 1 3 ", ""}));
+    // A puzzle loaded over it writes what it loaded.
+    KivoDictionaryStorage other;
+    KivoJigsawPuzzleData({1, 2, {5, 4}}).SaveMyData(other);
+    other.SetString("completedPieceListKey", "1 ");
+    puzzle.LoadMyData(other);
+    EXPECT_EQ(written(), (Texts{"5 4 ", "1 ", ""}));
+}
+
 TEST_F(JigsawTest, OlderSavesLoadTheirSlotsAndTheirSinglePuzzle) {
     KivoDictionaryStorage store;
     store.SetInt("EventDefinition", 20240310);
