@@ -223,21 +223,21 @@ void Dormant::RunFirstUpdates() {
 
 void Dormant::RunUpdates(KivoTimeVals timeVals) {
     // The laid updates, gathered again only when the laid list changes. The loop walks its own
-    // list: an update that lays the features again changes LaidEntries(), never this under the loop
-    // (the entries themselves never move once registration is over).
-    using Update = std::function<void(KivoTimeVals)>;
-    static std::vector<const Update*> updates;
+    // list, a few cache lines that it reads every frame: an update that lays the features again
+    // changes LaidEntries(), never this under the loop.
+    using Update = void (*)(KivoTimeVals);
+    static std::vector<Update> updates;
     static size_t gatheredFor = static_cast<size_t>(-1);
     static size_t registrations = 0;
     if (gatheredFor != LaidChanges() || registrations != Entries().size()) {
-        std::vector<const Update*> fresh;
+        std::vector<Update> fresh;
         for (const Registered* r : LaidEntries())
-            if (r->entry.update) fresh.push_back(&r->entry.update);
+            if (r->entry.update) fresh.push_back(r->entry.update);
         updates = std::move(fresh);
         gatheredFor = LaidChanges();
         registrations = Entries().size();
     }
-    for (const Update* update : updates) Guarded("a dormant feature's update", [&] { (*update)(timeVals); });
+    for (const Update update : updates) Guarded("a dormant feature's update", [&] { update(timeVals); });
 }
 
 const DormantCommand* Dormant::FindCommand(std::string_view name, std::string* feature) {

@@ -48,8 +48,9 @@ struct DormantEntry {
     std::function<void(Node& node)> setUp;
     /// Right after the game manager's first update.
     std::function<void()> firstUpdate;
-    /// Right after the game manager's per-frame update, with the same time values.
-    std::function<void(KivoTimeVals timeVals)> update;
+    /// Right after the game manager's per-frame update, with the same time values. A plain function
+    /// (a lambda without captures): the runner reads every one each frame, from a short list.
+    void (*update)(KivoTimeVals timeVals) = nullptr;
     std::vector<DormantCommand> commands;
     /// Whether the feature's managers exist now.
     std::function<bool()> present;
