@@ -103,6 +103,31 @@ TEST_F(SaveChainTest, AnUnchangedStoreWritesNothing) {
     EXPECT_FALSE(p.dictionaryChanged);
 }
 
+// A store keeps the room of its enciphered text from save to save: each file holds its own save's
+// text, whether it is shorter than the last, as long, or the same.
+TEST_F(SaveChainTest, EachFileHoldsTheTextOfItsOwnSave) {
+    KivoPlayerPrefs p(dataDir());
+    for (int i = 0; i < 40; ++i) p.SetString("k" + std::to_string(i), std::string(200, 'v'));
+    p.SavePrefs();
+    const std::string first = Read(PathA());
+    ASSERT_GT(first.size(), 8000u);
+    p.ResetForRewrite();
+    p.SetInt("n", 2);
+    p.SavePrefs();
+    EXPECT_EQ(KivoPlayerPrefs::Decrypt(Read(PathB())).value(), "n : 2 : System.Int32");
+    EXPECT_EQ(Read(PathA()), first);
+    p.SetInt("n", 3);
+    p.SavePrefs();
+    EXPECT_EQ(KivoPlayerPrefs::Decrypt(Read(PathA())).value(), "n : 3 : System.Int32");
+    // Changed and changed back: the same text as the last save goes to the other file.
+    p.SetInt("n", 4);
+    p.SetInt("n", 3);
+    p.SavePrefs();
+    EXPECT_EQ(Read(PathB()), Read(PathA()));
+    EXPECT_EQ(LoadAfterRestart(), 3);
+    EXPECT_TRUE(log.errors().empty());
+}
+
 // A save's digest goes on from where the last saved text left off: whatever the two share, each
 // digest is that of its own text, blanks left out.
 TEST_F(SaveChainTest, EachSavesDigestIsOfItsOwnText) {

@@ -284,8 +284,15 @@ TEST_F(SaveFormatTest, ASaveEnciphersAsTheWholeWhateverItSharesWithTheLast) {
         base.substr(0, 996) + "\xEF\xBB\xBF\n",
         base,
     };
-    for (size_t i = 0; i < texts.size(); ++i)
-        EXPECT_EQ(KivoPlayerPrefs::Encrypt(texts[i]), whole(texts[i], kTestKey)) << "text " << i;
+    // Into one room kept from text to text, as a save keeps it, whatever that room held before.
+    std::string kept = "a longer text than some of those below, left over from before";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        KivoPlayerPrefs::Encrypt(texts[i], kept);
+        EXPECT_EQ(kept, whole(texts[i], kTestKey)) << "text " << i;
+        EXPECT_EQ(KivoPlayerPrefs::Encrypt(texts[i]), kept) << "text " << i;
+    }
+    KivoPlayerPrefs::Encrypt("", kept);
+    EXPECT_EQ(kept, "");
 
     // Another key enciphers the same text anew.
     KivoPlayerPrefs::SetCipherKey("Other-K1");

@@ -136,13 +136,25 @@ StaticReset::Registration resetLastCipher{[] {
 }  // namespace
 
 std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
-    if (text.empty()) return {};
+    std::string out;
+    Encrypt(text, out);
+    return out;
+}
+
+void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
+    if (text.empty()) {
+        out.clear();
+        return;
+    }
     std::string key = CurrentKey();
     LastCipher& last = TheLastCipher();
     std::lock_guard lock(last.mutex);
     size_t blocks = 0;
     if (last.key == key) {
-        if (text == last.plain) return last.encoded;
+        if (text == last.plain) {
+            out.assign(last.encoded);
+            return;
+        }
         const size_t same = CommonPrefix(text, last.plain);
         // Only whole blocks of text: the padding block follows the length.
         blocks = same / 8;
@@ -162,7 +174,7 @@ std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
     Base64::AppendEncoded(last.encoded, std::string_view(last.cipher).substr(groups * 3));
     last.plain.assign(text);
     last.key = std::move(key);
-    return last.encoded;
+    out.assign(last.encoded);
 }
 
 std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {

@@ -343,12 +343,16 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     using Entry = Map::Entry;
     constexpr size_t kNotCopied = std::numeric_limits<size_t>::max();
     const size_t lastCount = lastEnds_.size();
-    std::vector<Entry*> entries;
+    Room& room = room_;
+    std::vector<Entry*>& entries = room.entries;
+    entries.clear();
     entries.reserve(dictionary_.size());
     // For each position of the last text, the store's index of the entry copied from there, and
     // whether an entry of the store stood there at all.
-    std::vector<size_t> copiedAs(lastCount, kNotCopied);
-    std::vector<bool> held(lastCount, false);
+    std::vector<size_t>& copiedAs = room.copiedAs;
+    copiedAs.assign(lastCount, kNotCopied);
+    std::vector<bool>& held = room.held;
+    held.assign(lastCount, false);
     size_t unchanged = 0;
     dictionary_.ForEachEntry([&](Entry& e) {
         if (e.lastPosition != Map::kNowhere) {
@@ -368,7 +372,8 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     // back, or a float whose text did not change, is copied all the same). An entry new to the
     // store is looked for by key among the positions no entry of the store holds, first just
     // behind the one found there last, as they mostly come in the same order.
-    std::vector<size_t> movable;
+    std::vector<size_t>& movable = room.movable;
+    movable.clear();
     for (size_t position = 0; position < lastCount; ++position)
         if (!held[position]) movable.push_back(position);
     const std::string_view lastText = lastText_;
@@ -389,11 +394,13 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         return movable[*m];
     };
     // The texts of the entries written anew, one after another, and where each ends.
-    std::string fresh;
+    std::string& fresh = room.fresh;
+    fresh.clear();
     // Room for them at the length the last text's entries had on average, so that it is taken once.
     const size_t perEntry = lastCount == 0 ? 48 : lastText_.size() / lastCount + 8;
     fresh.reserve((entries.size() - unchanged) * perEntry);
-    std::vector<std::pair<size_t, size_t>> freshEnds;
+    std::vector<std::pair<size_t, size_t>>& freshEnds = room.freshEnds;
+    freshEnds.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = *entries[i];
         if (e.lastPosition != Map::kNowhere && !e.changed) continue;
@@ -423,10 +430,12 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         freshEnds.emplace_back(i, fresh.size());
     }
 
-    std::string out;
+    std::string& out = room.text;
+    out.clear();
     // The copied runs lie apart in the last text, so they take no more room than it.
     out.reserve(lastText_.size() + fresh.size() + kEntrySeparator.size() * (freshEnds.size() + 1));
-    std::vector<size_t> ends;
+    std::vector<size_t>& ends = room.ends;
+    ends.clear();
     ends.reserve(entries.size());
     for (size_t first = 0; first < copiedAs.size(); ++first) {
         if (copiedAs[first] == kNotCopied) continue;
@@ -454,8 +463,9 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         e.changed = false;
         ends.push_back(out.size());
     }
+    // The last text and its ends become the room the next one is made in.
     lastText_.swap(out);
-    lastEnds_ = std::move(ends);
+    lastEnds_.swap(ends);
     return lastText_;
 }
 

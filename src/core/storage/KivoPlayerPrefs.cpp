@@ -98,9 +98,9 @@ void KivoPlayerPrefs::SavePrefs() {
     if (!dictionaryChanged) return;
     Settle();
     if (dictionary_.empty()) DeleteAllFilesOnDisk(defaultDirectory_);
-    std::string text;
+    std::string& text = savedText_;
     try {
-        text = SerializeAndEncrypt();
+        Encrypt(SerializedText(), text);
     } catch (const std::exception& e) {
         LogFailure("SaveSerializationException", "Exception thrown when serializing data", &e);
         return;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/storage/KivoDictionaryStorage.h"
@@ -52,6 +53,8 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     void Deserialize(std::string_view text);
     /// DES-CBC (PKCS7, the key as IV) over UTF-8, as Base64. Throws while no key is configured.
     static std::string Encrypt(std::string_view text);
+    /// The same into `out`, in the room it has: a save's text is some hundred kilobytes.
+    static void Encrypt(std::string_view text, std::string& out);
     /// The plain text, or none (logged) for input that is not Base64. A bad cipher text throws.
     static std::optional<std::string> Decrypt(std::string_view text);
     /// What can still be read of a damaged enciphered text: characters outside the alphabet stand
@@ -110,4 +113,17 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     // have not changed since are copied from it.
     mutable std::string lastText_;
     mutable std::vector<size_t> lastEnds_;
+    // What a serialisation works in, kept from one save to the next, the text and its ends
+    // trading places with the last ones: room taken anew for a text this size came back from
+    // the system a page at a time at every save.
+    struct Room {
+        std::vector<Map::Entry*> entries;
+        std::vector<size_t> copiedAs, movable, ends;
+        std::vector<bool> held;
+        std::string fresh, text;
+        std::vector<std::pair<size_t, size_t>> freshEnds;
+    };
+    mutable Room room_;
+    // The enciphered text a save hands to the save chain, in room kept for the next one.
+    std::string savedText_;
 };
