@@ -1,5 +1,8 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionEventDefinition.h"
 
+#include <array>
+#include <optional>
+
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoUtil.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -10,6 +13,7 @@
 #include "util/audio/KivoAudioManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "util/localization/LocalizationLanguageAsset.h"
 
 REFLECT_STRUCT(TavoPodiumCompetitionAudioHooks) {
     using H = TavoPodiumCompetitionAudioHooks;
@@ -106,9 +110,24 @@ std::string TavoPodiumCompetitionEventDefinition::GetTimerDisplay(TimeSpan timeL
     return TavoUtil::GetTimeStringMoreThanDayRemaining(timeLeft);
 }
 
+namespace {
+// A place's text key is a hash of its name, and each stand asks for its place's text whenever the
+// screen fills it: the keys of the places a race can show are hashed once.
+LocKey::Tavo OrdinalKey(int rank) {
+    auto hashed = [](int place) { return LocKey::TavoKey("CTC_PLACE_ORDINAL_" + std::to_string(place)); };
+    static std::array<std::optional<LocKey::Tavo>, 64> known;
+    if (rank < 0 || static_cast<size_t>(rank) >= known.size()) return hashed(rank);
+    std::optional<LocKey::Tavo>& key = known[static_cast<size_t>(rank)];
+    if (!key) key = hashed(rank);
+    return *key;
+}
+}  // namespace
+
 std::string TavoPodiumCompetitionEventDefinition::GetRankOrdinalString(int rank) {
-    const std::string key = "CTC_PLACE_ORDINAL_" + std::to_string(rank);
-    if (KivoLocalization::HasEnglishText("Tavo." + key)) return KivoLocalization::Get(LocKey::TavoKey(key));
+    const LocKey::Tavo key = OrdinalKey(rank);
+    // The English table the text check reads, looked up by the key itself.
+    const Shared<LocalizationLanguageAsset>& english = KivoLocalization::englishStrings();
+    if (english && english->translationValues.contains(static_cast<int32_t>(key))) return KivoLocalization::Get(key);
     const int lastDigit = rank % 10;
     const int lastTwo = rank % 100;
     const char* suffix = "th";
