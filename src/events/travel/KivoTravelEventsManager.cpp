@@ -197,12 +197,13 @@ void KivoTravelEventsManager::DoFirstUpdate() {
 
 void KivoTravelEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerCore::DoUpdate(timeVals);
-    KivoGameLogic* logic = kivo_travel_common::Logic();
-    // Goals judged only at game over or only after a move wait for that.
-    if (KivoObjectiveGoal* goal = Goal(); goal && !goal->onlyEvaluateOnGameOver() &&
-                                          !goal->onlyEvaluatePostMovePerformed() && logic &&
-                                          logic->IsGameInProgress() && IsPlayingEventDeal())
-        EvaluateDealObjective(true);
+    // Goals judged only at game over or only after a move wait for that. Asked every frame, mostly
+    // without a goal: the table is looked up only for one.
+    if (KivoObjectiveGoal* goal = Goal();
+        goal && !goal->onlyEvaluateOnGameOver() && !goal->onlyEvaluatePostMovePerformed())
+        if (KivoGameLogic* logic = kivo_travel_common::Logic();
+            logic && logic->IsGameInProgress() && IsPlayingEventDeal())
+            EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController())
         if (Shared<KivoTravelEventInstance> active = activeEvent()) {
