@@ -1,8 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Exception.h"
@@ -35,6 +41,8 @@ struct WavInfo {
     uint16_t format = 0, channels = 0, bits = 0;
     uint32_t rate = 0;
     size_t dataAt = 0, dataSize = 0;
+    // Where the walk over the chunks stopped for want of bytes; the file's size when it saw them all.
+    size_t walkedTo = 0;
 };
 
 // The format and where the samples lie. `bytes` may be the file's head only; `fileSize` is the
@@ -45,7 +53,12 @@ WavInfo ParseWav(std::span<const uint8_t> bytes, size_t fileSize, const std::str
     WavInfo w;
     bool haveData = false;
     size_t pos = 12;
-    while (pos + 8 <= bytes.size()) {
+    w.walkedTo = fileSize;
+    while (true) {
+        if (pos + 8 > bytes.size()) {
+            w.walkedTo = pos;
+            break;
+        }
         const uint8_t* chunk = bytes.data() + pos;
         uint32_t size = U32(chunk + 4);
         size_t bodyAt = pos + 8;
@@ -164,24 +177,59 @@ Shared<AudioClip> AudioClip::Load(const std::string& path) {
     }
 }
 
-Shared<AudioClip> AudioClip::LoadHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw FileNotFoundException("Sound file not found: " + path);
-    const std::streamoff size = in.tellg();
-    const size_t fileSize = size > 0 ? static_cast<size_t>(size) : 0;
-    // The format chunk comes first in any file we ship; a longer head covers odd writers.
-    std::vector<uint8_t> head(std::min<size_t>(fileSize, 64 * 1024));
-    in.seekg(0);
-    if (!head.empty() && !in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
-        throw IOException("Sound file could not be read: " + path);
-    std::string name = NameOf(path);
-    WavInfo w;
-    try {
-        w = ParseWav(head, fileSize, name);
-    } catch (const ContentException& e) {
-        if (head.size() == fileSize) throw ContentException(path + ": " + e.message().substr(name.size() + 2));
-        return Load(path);  // the format lies beyond the head: read it all
+namespace {
+// Most clips' chunks before the samples fit in a small first read; a longer head covers odd writers.
+constexpr size_t kFirstRead = 4 * 1024;
+constexpr size_t kLongHead = 64 * 1024;
+
+bool ReadAt(int fd, uint8_t* to, size_t n, size_t at) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, to, n, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        at += static_cast<size_t>(got);
+        n -= static_cast<size_t>(got);
     }
+    return true;
+}
+}  // namespace
+
+Shared<AudioClip> AudioClip::LoadHeader(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileNotFoundException("Sound file not found: " + path);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw IOException("Sound file could not be read: " + path);
+    const size_t fileSize = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    const size_t longHead = std::min(fileSize, kLongHead);
+    std::string name = NameOf(path);
+
+    // The first read answers when the walk over it sees all that the long head would show.
+    uint8_t first[kFirstRead];
+    const size_t firstSize = std::min(fileSize, kFirstRead);
+    if (!ReadAt(fd, first, firstSize, 0)) throw IOException("Sound file could not be read: " + path);
+    std::optional<WavInfo> found;
+    try {
+        WavInfo w = ParseWav({first, firstSize}, fileSize, name);
+        if (w.walkedTo + 8 > longHead) found = w;
+    } catch (const ContentException& e) {
+        if (firstSize == fileSize) throw ContentException(path + ": " + e.message().substr(name.size() + 2));
+    }
+    if (!found) {
+        std::vector<uint8_t> head(longHead);
+        if (!ReadAt(fd, head.data(), head.size(), 0)) throw IOException("Sound file could not be read: " + path);
+        try {
+            found = ParseWav(head, fileSize, name);
+        } catch (const ContentException& e) {
+            if (head.size() == fileSize) throw ContentException(path + ": " + e.message().substr(name.size() + 2));
+            return Load(path);  // the format lies beyond the head: read it all
+        }
+    }
+    const WavInfo& w = *found;
     auto clip = MakeShared<AudioClip>(std::move(name), std::vector<int16_t>{}, w.channels, static_cast<int>(w.rate));
     clip->frames_ = static_cast<int>(SampleCount(w) / w.channels);
     clip->file_ = path;

@@ -272,6 +272,51 @@ TEST_F(AudioFixture, AContentClipReadsItsSamplesWhenFirstPlayed) {
     EXPECT_THROW(AudioClip::LoadHeader(path + ".missing"), FileNotFoundException);
 }
 
+// Where the format and the samples lie decides how much of the head is read, never what the
+// clip is: each layout reads as the whole file does.
+TEST(AudioClip, AHeadReadsAsTheWholeFileWhereverItsChunksLie) {
+    const std::string path = ::testing::TempDir() + "corvane_layout.wav";
+    const std::vector<uint8_t> plain = Tone(0.25f)->ToWav();  // RIFF head, format, 500 bytes of samples
+    auto chunk = [](const char* id, size_t size, uint8_t fill) {
+        std::vector<uint8_t> c(id, id + 4);
+        for (int i = 0; i < 4; ++i) c.push_back(static_cast<uint8_t>(size >> (8 * i)));
+        c.resize(c.size() + size + (size & 1), fill);
+        return c;
+    };
+    struct Case {
+        size_t padBefore;  // a chunk between the RIFF head and the format
+        size_t padAfter;   // a chunk after the samples, then a second, shorter data chunk
+    };
+    for (Case c :
+         {Case{0, 0}, Case{4060, 0}, Case{4070, 0}, Case{5000, 0}, Case{70000, 0}, Case{0, 5000}, Case{0, 60000}}) {
+        SCOPED_TRACE(Format("{0} before, {1} after", c.padBefore, c.padAfter));
+        std::vector<uint8_t> bytes(plain.begin(), plain.begin() + 12);
+        if (c.padBefore) {
+            auto pad = chunk("LIST", c.padBefore, 7);
+            bytes.insert(bytes.end(), pad.begin(), pad.end());
+        }
+        bytes.insert(bytes.end(), plain.begin() + 12, plain.end());
+        if (c.padAfter) {
+            auto pad = chunk("LIST", c.padAfter, 9);
+            auto data = chunk("data", 200, 3);
+            bytes.insert(bytes.end(), pad.begin(), pad.end());
+            bytes.insert(bytes.end(), data.begin(), data.end());
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        auto whole = AudioClip::Load(path);
+        auto head = AudioClip::LoadHeader(path);
+        EXPECT_EQ(head->samples(), whole->samples());
+        EXPECT_EQ(head->channels(), whole->channels());
+        EXPECT_EQ(head->frequency(), whole->frequency());
+        ASSERT_TRUE(head->LoadAudioData());
+        EXPECT_EQ(head->data(), whole->data());
+    }
+    // A head cut short inside the format fails as a full read would.
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(plain.data()), 30);
+    EXPECT_THROW(AudioClip::LoadHeader(path), ContentException);
+}
+
 // A device left open mixes silence for ever: it rests once nothing has sounded for a moment and
 // is back before the next voice starts.
 TEST_F(AudioFixture, TheDeviceRestsWhileNothingSounds) {
