@@ -1,6 +1,8 @@
 #include "social/avatars/TavoOnlineAvatarData.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "engine/base/Json.h"
 #include "engine/base/Random.h"
@@ -92,16 +94,35 @@ void TavoOnlineAvatarData::setOverlayDefinition(Shared<TavoAvatarOverlay> d) {
 void TavoOnlineAvatarData::setHatDefinition(Shared<TavoAvatarHat> d) { SetCached(hatDefinition_, hatId, d); }
 
 std::string TavoOnlineAvatarData::ToString() const {
-    std::string text = "{\"" + std::string(VERSION_KEY) + "\":" + std::to_string(CURRENT_VERSION);
-    auto add = [&](const char* key, Id id) {
-        if (id != UNSET) text += ",\"" + std::string(key) + "\":" + std::to_string(id);
+    // Written for every computer player of a race at each save: into one buffer, made a string once.
+    // Braces, then for each field a comma, its quoted key, a colon and at most eleven characters.
+    constexpr size_t longest = 2 + 6 * (4 + 11) + std::string_view(VERSION_KEY).size() +
+                               std::string_view(BASE_ID_KEY).size() + std::string_view(HAIRSTYLE_ID_KEY).size() +
+                               std::string_view(HAIR_COLOR_ID_KEY).size() + std::string_view(OVERLAY_ID_KEY).size() +
+                               std::string_view(HAT_ID_KEY).size();
+    char text[longest];
+    char* at = text;
+    auto field = [&](std::string_view key, Id id) {
+        *at++ = '"';
+        at = std::copy(key.begin(), key.end(), at);
+        *at++ = '"';
+        *at++ = ':';
+        at = std::to_chars(at, text + sizeof text, id).ptr;
+    };
+    *at++ = '{';
+    field(VERSION_KEY, CURRENT_VERSION);
+    auto add = [&](std::string_view key, Id id) {
+        if (id == UNSET) return;
+        *at++ = ',';
+        field(key, id);
     };
     add(BASE_ID_KEY, baseId);
     add(HAIRSTYLE_ID_KEY, hairstyleId);
     add(HAIR_COLOR_ID_KEY, hairColorId);
     add(OVERLAY_ID_KEY, overlayId);
     add(HAT_ID_KEY, hatId);
-    return text + "}";
+    *at++ = '}';
+    return std::string(text, at);
 }
 
 Shared<TavoOnlineAvatarData> TavoOnlineAvatarData::AvatarDataFromString(std::string_view text,

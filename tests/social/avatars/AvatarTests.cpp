@@ -53,6 +53,13 @@ TEST(AvatarData, TheTextFormRoundTripsAndSkipsUnsetParts) {
     record.hairColorId = 1;
     record.overlayId = 7;
     EXPECT_EQ(record.ToString(), "{\"vers\":2,\"base\":3,\"hair\":12,\"hairc\":1,\"overlay\":7}");
+    {
+        Data wide = record;
+        wide.baseId = 2147483647;
+        wide.hatId = -2147483647 - 1;
+        EXPECT_EQ(wide.ToString(),
+                  "{\"vers\":2,\"base\":2147483647,\"hair\":12,\"hairc\":1,\"overlay\":7,\"hat\":-2147483648}");
+    }
     auto catalogue = Catalogue();
     auto back = Data::AvatarDataFromString(record.ToString(), catalogue.get());
     EXPECT_TRUE(back->DoIdsMatch(&record));
