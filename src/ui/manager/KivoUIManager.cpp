@@ -114,6 +114,7 @@ Ref<KivoUIManager>& Registered() {
 }  // namespace
 
 Ref<KivoUIManager> KivoUIManager::instance() { return Registered(); }
+KivoUIManager* KivoUIManager::current() { return Registered().get(); }
 
 void KivoUIManager::OnCreated() {
     KivoUIManagerBase::OnCreated();

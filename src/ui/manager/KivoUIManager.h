@@ -139,6 +139,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     static constexpr std::string_view WELCOME_BACK_POPUP_LINK_KEY = "welcomeback";
 
     static Ref<KivoUIManager> instance();
+    /// The same as a plain pointer (null when none or destroyed), for what asks every frame.
+    static KivoUIManager* current();
 
     KivoUIManager();
 

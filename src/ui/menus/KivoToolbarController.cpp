@@ -50,7 +50,8 @@ bool ValidButton(KivoToolbarButtons b) {
     return static_cast<int32_t>(b) >= 0 && static_cast<int32_t>(b) < static_cast<int32_t>(KivoToolbarButtons::Count);
 }
 bool IsTablet() {
-    auto ui = KivoUIManagerBase::instance();
+    // Asked for the bar's height, every frame at the table.
+    KivoUIManagerBase* ui = KivoUIManagerBase::current();
     return ui && ui->isTablet();
 }
 
@@ -424,8 +425,12 @@ void KivoToolbarElements::RemoveBadgeFromGoalsButton() { RemoveBadge(goalsButton
 void KivoToolbarElements::RemoveBadgeFromHelpButton() { RemoveBadge(helpButton.get(), helpButtonBadge); }
 
 float KivoToolbarElements::GetBarHeight() const {
-    if (!toolbarContainerRect) return 0;
-    return toolbarContainerRect->rect().height * toolbarContainerRect->localScale().y;
+    RectTransform* r = toolbarContainerRect.get();
+    if (!r) return 0;
+    // Asked every frame for the bottom bar's height: a height whose anchors meet is its size delta,
+    // without the walk up the canvas that the bar's stretching width takes.
+    const float height = r->anchorMin().y == r->anchorMax().y ? r->sizeDelta().y : r->rect().height;
+    return height * r->localScale().y;
 }
 
 float KivoToolbarElements::GetWidth() const {

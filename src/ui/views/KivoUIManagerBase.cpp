@@ -81,6 +81,7 @@ Node* NodeOf(KivoIPresentableUIView* view) {
 }  // namespace
 
 Ref<KivoUIManagerBase> KivoUIManagerBase::instance() { return S().instance; }
+KivoUIManagerBase* KivoUIManagerBase::current() { return S().instance.get(); }
 
 void KivoUIManagerBase::OnCreated() {
     if (S().instance) {

@@ -57,6 +57,8 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     static constexpr float STANDARD_DPI = 160;
 
     static Ref<KivoUIManagerBase> instance();
+    /// The same as a plain pointer (null when none or destroyed), for what asks every frame.
+    static KivoUIManagerBase* current();
 
     // ---- set in content
     Ref<Camera> uiCamera;

@@ -269,6 +269,32 @@ TEST_F(ToolbarTest, HeightCountsTheBarAndTheSafeOffset) {
     EXPECT_FLOAT_EQ(toolbar->GetWidth(), 1000);
 }
 
+TEST_F(ToolbarTest, BarHeightFollowsItsAnchorsScaleAndParent) {
+    auto* layout = elements->node().transformAs<RectTransform>();
+    layout->setAnchorMin({0.5f, 0.5f});
+    layout->setAnchorMax({0.5f, 0.5f});
+    layout->setSizeDelta({1000, 400});
+    RectTransform* bar = elements->toolbarContainerRect.get();
+    bar->setAnchorMin({0.5f, 0.5f});
+    bar->setAnchorMax({0.5f, 0.5f});
+    EXPECT_FLOAT_EQ(elements->GetBarHeight(), 200);
+    bar->setLocalScale({1, 0.5f, 1});
+    EXPECT_FLOAT_EQ(elements->GetBarHeight(), 100);
+    // Stretching along the height, the parent's share counts and follows the parent.
+    bar->setAnchorMin({0, 0});
+    bar->setAnchorMax({1, 0.5f});
+    bar->setSizeDelta({0, 10});
+    EXPECT_FLOAT_EQ(elements->GetBarHeight(), 105);
+    layout->setSizeDelta({1000, 600});
+    EXPECT_FLOAT_EQ(elements->GetBarHeight(), 155);
+    // Stretching along the width only, the height is the bar's own whatever the parent.
+    bar->setAnchorMin({0, 0.25f});
+    bar->setAnchorMax({1, 0.25f});
+    EXPECT_FLOAT_EQ(elements->GetBarHeight(), 5);
+    layout->setSizeDelta({1000, 100});
+    EXPECT_FLOAT_EQ(elements->GetBarHeight(), 5);
+}
+
 TEST_F(ToolbarTest, ABannerSpaceCountsAsShownOnlyWhileItsBarIsIn) {
     Node* banner = Node::Create("Banner", &elements->toolbarContainerRect->node(), &RectTransform::StaticType());
     elements->_bannerAd = banner->AddComponent<KivoBannerAd>();

@@ -75,9 +75,10 @@ bool Number(const std::string& text, int32_t& value) {
 
 // The game's results, Corvane's own or the framework's.
 bool ResultsShowing() {
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    // Asked every frame: the manager is taken as it stands, without a handle made for it.
+    KivoUIManager* ui = KivoUIManager::current();
     if (!ui) return false;
-    auto* corvane = Dormant::KeptCast<CorvaneUIManager>(ui.get());
+    auto* corvane = Dormant::KeptCast<CorvaneUIManager>(ui);
     return (corvane && corvane->isShowingGameResultsController) || ui->IsResultsUIShowing();
 }
 

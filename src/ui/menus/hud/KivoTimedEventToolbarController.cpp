@@ -73,7 +73,7 @@ Rect WorldBox(const RectTransform& rect) {
 
 // The weekly event's button on the table where it shows; it stands by the toolbar as the events button does.
 RectTransform* WeeklyButton() {
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoUIManager* ui = KivoUIManager::current();
     KivoWeeklyEventsPlayfieldButtonController* weekly = ui ? ui->weeklyEventsPlayfieldButton.get() : nullptr;
     KivoWeeklyEventsPlayfieldButtonElements* e = weekly ? weekly->currentlyDisplayedElement() : nullptr;
     RectTransform* root = e ? e->buttonRoot.get() : nullptr;
@@ -501,7 +501,7 @@ void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
 }
 
 bool KivoTimedEventToolbarController::CanShowPlayfieldMessageToast() {
-    auto ui = KivoUIManagerBase::instance();
+    KivoUIManagerBase* ui = KivoUIManagerBase::current();
     if (ui && ui->IsViewDisplayed()) return false;
     return !KivoLoadingScreenController::isLoadingScreenVisible();
 }
@@ -653,7 +653,7 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     // toast has gone.
     bool toastOut = false;
     if (events && visible)
-        if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->toastManager())
+        if (KivoUIManager* ui = KivoUIManager::current(); ui && ui->toastManager())
             if (const KivoToastManager::ToastDisplayInfo* toast = ui->toastManager()->currentToastInfo())
                 toastOut = toast->type == KivoToastManager::ToastType::EventPlayfieldButton;
     Node& holder = e->timedEventPlayfieldButtonContainer->node();
