@@ -239,16 +239,12 @@ bool TavoDynamicEventCollectionManager::HandleMultiRestoreParameters(
 // ---- widgets
 
 TavoIDynamicEventInstance* TavoDynamicEventCollectionManager::GetEventToDisplayInWidgets() const {
-    // Asked every frame: each manager's handle is checked once a pass.
+    // Asked every frame: the managers are read through plain pointers.
     auto shows = [](TavoIDynamicEventManager& m) { return m.AreEventsViewable() && m.SupportsWidgets(); };
-    for (const auto& entry : eventManagers) {
-        TavoIDynamicEventManager& m = *entry;
-        if (TavoIDynamicEventInstance* e = m.GetActiveEvent(); e && shows(m)) return e;
-    }
-    for (const auto& entry : eventManagers) {
-        TavoIDynamicEventManager& m = *entry;
-        if (TavoIDynamicEventInstance* e = m.GetFinishedEvent(); e && shows(m)) return e;
-    }
+    for (TavoIDynamicEventManager* m : eventManagers.pointers())
+        if (TavoIDynamicEventInstance* e = m->GetActiveEvent(); e && shows(*m)) return e;
+    for (TavoIDynamicEventManager* m : eventManagers.pointers())
+        if (TavoIDynamicEventInstance* e = m->GetFinishedEvent(); e && shows(*m)) return e;
     return nullptr;
 }
 
@@ -347,8 +343,10 @@ void TavoDynamicEventCollectionManager::DoUpdate(KivoTimeVals timeVals) {
     }
     const DateTime now = time ? time->currentTime() : KivoDateTime::Now();
     const bool access = trusted && KivoUtil::IsInternetAvailable();
-    for (const auto& m : eventManagers) m->AttemptToAddAndUpdateAllEventStates(now, access);
-    for (const auto& m : eventManagers) m->DoUpdate(timeVals);
+    // By index over the plain pointers: the walk stays sound should an update change the list.
+    const std::vector<TavoIDynamicEventManager*>& managers = eventManagers.pointers();
+    for (size_t i = 0; i < managers.size(); ++i) managers[i]->AttemptToAddAndUpdateAllEventStates(now, access);
+    for (size_t i = 0; i < managers.size(); ++i) managers[i]->DoUpdate(timeVals);
     TavoIDynamicEventInstance* shown = GetEventToDisplayInWidgets();
     // A copy: a tracker may leave the list while it is given its event. Its storage is taken out
     // while walked, so an update reached from inside makes its own.

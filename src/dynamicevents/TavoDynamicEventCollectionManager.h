@@ -38,16 +38,21 @@ class TavoDynamicEventManagerList {
     TavoDynamicEventManagerList(const TavoDynamicEventManagerList&) = delete;
     TavoDynamicEventManagerList& operator=(std::vector<Entry> entries) {
         entries_ = std::move(entries);
+        pointers_.clear();
+        for (const Entry& e : entries_)
+            if (e) pointers_.push_back(e.get());
         stamp_ = NextStamp();
         return *this;
     }
 
     void push_back(Entry entry) {
+        if (entry) pointers_.push_back(entry.get());
         entries_.push_back(std::move(entry));
         stamp_ = NextStamp();
     }
     void clear() {
         entries_.clear();
+        pointers_.clear();
         stamp_ = NextStamp();
     }
 
@@ -57,6 +62,9 @@ class TavoDynamicEventManagerList {
     bool empty() const { return entries_.empty(); }
     const Entry& operator[](size_t i) const { return entries_[i]; }
     const std::vector<Entry>& entries() const { return entries_; }
+    /// The same managers as plain pointers, empty entries left out: the frame's walks read them
+    /// without a handle's check each.
+    const std::vector<TavoIDynamicEventManager*>& pointers() const { return pointers_; }
     uint64_t stamp() const { return stamp_; }
 
   private:
@@ -66,6 +74,7 @@ class TavoDynamicEventManagerList {
     }
 
     std::vector<Entry> entries_;
+    std::vector<TavoIDynamicEventManager*> pointers_;
     uint64_t stamp_;
 };
 

@@ -288,3 +288,34 @@ TEST_F(CollectionTest, AnOccurrenceStartingAsTheLastOneGoesGetsAFreshWidget) {
 }
 
 }  // namespace
+
+TEST_F(CollectionTest, TheFramesWalkFollowsTheListThroughEveryChange) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    NotingTracker tracker("PLAYFIELD");
+    collection->SubscribeTracker(&tracker);
+    auto first = AddManager(*collection, "AAA", true);
+    collection->DoUpdate(KivoTimeVals::ONE);
+    ASSERT_EQ(tracker.assigned.size(), 1u);
+    EXPECT_EQ(tracker.assigned.back(), first->GetActiveEvent()) << "an added manager is walked";
+
+    // Replaced whole, an empty handle among the new ones: it is passed over.
+    auto second = AddManager(*collection, "BBB", true);
+    collection->eventManagers = {Shared<TavoIDynamicEventManager>(), second};
+    EXPECT_EQ(collection->eventManagers.pointers(), std::vector<TavoIDynamicEventManager*>{second.get()});
+    collection->DoUpdate(KivoTimeVals::ONE);
+    EXPECT_EQ(tracker.assigned.back(), second->GetActiveEvent()) << "the replaced list is walked";
+    // The window ended: the frame's own check finishes the occurrence of the manager now listed.
+    clock->Advance(TimeSpan::FromDays(4));
+    collection->DoUpdate(KivoTimeVals::ONE);
+    EXPECT_FALSE(second->GetActiveEvent());
+    EXPECT_TRUE(first->GetActiveEvent()) << "a manager no longer listed is not updated";
+
+    const size_t assigned = tracker.assigned.size();
+    const int clears = tracker.clears;
+    collection->eventManagers.clear();
+    EXPECT_TRUE(collection->eventManagers.pointers().empty());
+    collection->DoUpdate(KivoTimeVals::ONE);
+    EXPECT_EQ(tracker.assigned.size(), assigned);
+    EXPECT_EQ(tracker.clears, clears + 1) << "with no manager the widget is cleared";
+    collection->UnsubscribeTracker(&tracker);
+}
