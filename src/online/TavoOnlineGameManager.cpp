@@ -102,13 +102,14 @@ std::unique_ptr<TavoOnlineGameUIManager> TavoOnlineGameManager::MakeUIManager(
 
 // ---- static queries
 
+// Both asked many times a frame: the manager is taken as it stands, without a handle's copy.
 bool TavoOnlineGameManager::IsOnlineEnabled() {
-    Ref<TavoOnlineGameManager> manager = Instance();
+    TavoOnlineGameManager* manager = current();
     return manager && manager->IsOnlineAvailable();
 }
 
 bool TavoOnlineGameManager::IsPlayingAnOnlineGame() {
-    Ref<TavoOnlineGameManager> manager = Instance();
+    TavoOnlineGameManager* manager = current();
     return manager && manager->IsOnlineAvailable() && manager->appAttachment && manager->appAttachment->isPlayingGame;
 }
 
@@ -439,7 +440,8 @@ TavoOnlineNetworkGameRoomTicket* TavoOnlineGameManager::AssignedGameRoomTicket()
 }
 
 bool TavoOnlineGameManager::ServerTimeKnown() {
-    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    // Asked every frame by the ticket dispenser's update.
+    const KivoServerTimeManager* time = KivoServerTimeManager::current();
     return time && time->lastRequestSucceeded();
 }
 

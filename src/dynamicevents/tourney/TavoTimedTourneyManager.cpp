@@ -741,7 +741,7 @@ void TavoTimedTourneyManager::DoUpdate(KivoTimeVals timeVals) {
 
 void TavoTimedTourneyManager::UpdatePlayMenuEntry() {
     // Asked every frame, mostly with the menu closed: the manager is taken as it stands for this call.
-    KivoUIManager* ui = KivoUIManager::instance().get();
+    KivoUIManager* ui = KivoUIManager::current();
     KivoPlayMenuController* menu = ui ? ui->playMenu.get() : nullptr;
     if (!menu || !ui->IsViewDisplayed(menu)) return;
     if (!timerLabelsCollected_) {
