@@ -459,7 +459,9 @@ FieldBinding FieldBinding::Bind(Object& obj, std::string_view path) {
                 field = nullptr;
             } else {
                 int part = PartIndex(field->type->kind, name);
-                if (part < 0 || !rest.empty() || field->type->partCount() < 2) return {};
+                // "w" names no part of a Vector3, nor "z" of a Vector2.
+                if (part < 0 || !rest.empty() || field->type->partCount() < 2 || part >= field->type->partCount())
+                    return {};
                 b.part_ = part;
                 break;
             }
@@ -521,8 +523,7 @@ bool FieldBinding::SetFloat(float v) const {
 float FieldBinding::GetFloat() const {
     if (!*this) return 0;
     const ValueType& t = *field_->type;
-    auto read = [&](void* value) -> float {
-        field_->Read(owner_, value);
+    auto pick = [&](void* value) -> float {
         if (part_ >= 0) {
             if (t.kind == FieldKind::Vector2Int)
                 return static_cast<float>((&static_cast<Vector2Int*>(value)->x)[part_]);
@@ -531,16 +532,19 @@ float FieldBinding::GetFloat() const {
         }
         return static_cast<float>(ToDouble(t, value));
     };
-    // Animators read their properties every frame: a number or a vector is read on the stack.
-    alignas(std::max_align_t) unsigned char local[64];
-    if (t.size <= sizeof local && t.partCount() > 0) {
-        t.construct(local);
-        float v = read(local);
-        t.destroy(local);
-        return v;
+    // Animators read their properties every frame: a member is read where it lies, a property's
+    // number or vector on the stack (plain values that the read overwrites whole).
+    if (t.partCount() > 0) {
+        if (void* addr = field_->Address(owner_)) return pick(addr);
+        alignas(std::max_align_t) unsigned char local[64];
+        if (t.size <= sizeof local) {
+            field_->Read(owner_, local);
+            return pick(local);
+        }
     }
     BoxedValue box(t);
-    return read(box.data());
+    field_->Read(owner_, box.data());
+    return pick(box.data());
 }
 
 bool FieldBinding::SetValue(const void* in) const {

@@ -181,6 +181,36 @@ TEST_F(CloneTest, AClassBehindAnotherBaseIsCopiedAtItsOwnOffsets) {
     EXPECT_EQ(copy->link().get(), copy->node().Find("row"));
 }
 
+TEST_F(CloneTest, AClassAtAnotherOffsetInAnotherObjectIsCopiedAtThatOffset) {
+    // The same declaring classes lie at one offset in an OffsetHolder and at another in a
+    // HolderWithLink: copies of each, in turns, each find their fields where they lie.
+    Node* root = Node::Create("panel");
+    Node* row = Node::Create("row", root);
+    auto* behind = root->AddComponent<OffsetHolder>();
+    behind->count = 6;
+    behind->extra = 2;
+    behind->setLink(row);
+    Node* other = Node::Create("other");
+    Node* otherRow = Node::Create("row", other);
+    auto* plain = other->AddComponent<HolderWithLink>();
+    plain->count = 8;
+    plain->extra = 5;
+    plain->setLink(otherRow);
+    for (int turn = 0; turn < 2; ++turn) {
+        auto* a = Instantiate(*behind);
+        auto* b = Instantiate(*plain);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->count, 6);
+        EXPECT_EQ(a->extra, 2);
+        EXPECT_EQ(a->badge, 0);
+        EXPECT_EQ(a->link().get(), a->node().Find("row"));
+        EXPECT_EQ(b->count, 8);
+        EXPECT_EQ(b->extra, 5);
+        EXPECT_EQ(b->link().get(), b->node().Find("row"));
+    }
+}
+
 // A value too large for the room a clone keeps on the stack, behind a property, with a
 // reference inside it to remap.
 struct Caption {
@@ -354,6 +384,7 @@ TEST_F(RegistryTest, BindingsWriteFieldsPartsAndProperties) {
     EXPECT_EQ(h->changes, 1);
     EXPECT_FALSE(FieldBinding::Bind(*h, "nope"));
     EXPECT_FALSE(FieldBinding::Bind(*h, "offset.q"));
+    EXPECT_FALSE(FieldBinding::Bind(*h, "offset.w")) << "a part past the vector's end";
     FieldBinding euler = FieldBinding::Bind(n->transform(), "localEulerAngles.z");
     ASSERT_TRUE(euler);
     euler.SetFloat(90);
