@@ -1,10 +1,12 @@
 #include "engine/animation/AnimationClip.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/TypeInfo.h"
 
 REFLECT_STRUCT(AnimationTrack) {
@@ -168,12 +170,65 @@ void AnimationClip::FireEvents(Node& root, float from, float to, bool includeSta
 // ---- binding ----
 
 namespace {
+enum class TransformField : uint8_t { None, Position, Rotation, Euler, Scale };
+
 struct Property {
     std::string key;
     FieldBinding field;
     Ref<Node> activeNode;  // for "Node"/"active"
     float defaultValue = 0;
+    // Clips move transforms most, and a resting animator reads its properties every frame: a
+    // transform's own fields are read from it directly rather than through the registry.
+    const Transform* transform = nullptr;
+    TransformField transformField = TransformField::None;
+    // The angles of the rotation last read, which only a new rotation changes (bit for bit).
+    mutable bool eulerKnown = false;
+    mutable Quaternion eulerOf;
+    mutable Vector3 euler;
 };
+
+TransformField TransformFieldOf(const FieldBinding& b) {
+    const FieldInfo* f = b.field();
+    if (!f || f->owner != &Transform::StaticType() || b.part() < 0) return TransformField::None;
+    if (f->name == "localPosition") return TransformField::Position;
+    if (f->name == "localRotation") return TransformField::Rotation;
+    if (f->name == "localEulerAngles") return TransformField::Euler;
+    if (f->name == "localScale") return TransformField::Scale;
+    return TransformField::None;
+}
+
+// As the binding's GetFloat reads it.
+float ReadFloat(const Property& p) {
+    if (p.activeNode) return p.activeNode->activeSelf() ? 1.0f : 0.0f;
+    if (p.transform && p.field) {
+        const auto part = static_cast<size_t>(p.field.part());
+        Vector3 v;
+        switch (p.transformField) {
+            case TransformField::Position:
+                v = p.transform->localPosition();
+                return (&v.x)[part];
+            case TransformField::Rotation: {
+                const Quaternion q = p.transform->localRotation();
+                return (&q.x)[part];
+            }
+            case TransformField::Euler: {
+                const Quaternion q = p.transform->localRotation();
+                if (!p.eulerKnown || std::memcmp(&q, &p.eulerOf, sizeof q) != 0) {
+                    p.euler = q.eulerAngles();
+                    p.eulerOf = q;
+                    p.eulerKnown = true;
+                }
+                return (&p.euler.x)[part];
+            }
+            case TransformField::Scale:
+                v = p.transform->localScale();
+                return (&v.x)[part];
+            case TransformField::None:
+                break;
+        }
+    }
+    return p.field.GetFloat();
+}
 }  // namespace
 
 struct AnimationBinding::Impl {
@@ -216,6 +271,8 @@ struct AnimationBinding::Impl {
             else if (t)
                 target = n->GetComponent(*t);
             if (target) p.field = FieldBinding::Bind(*target, field);
+            p.transformField = TransformFieldOf(p.field);
+            if (p.transformField != TransformField::None) p.transform = static_cast<const Transform*>(target);
             if (p.field) {
                 p.defaultValue = p.field.GetFloat();
                 index = static_cast<int>(props.size());
@@ -264,9 +321,17 @@ int AnimationBinding::propertyCount() const { return static_cast<int>(impl_->pro
 
 float AnimationBinding::Read(int property) const {
     if (property < 0 || property >= propertyCount()) return 0;
-    const Property& p = impl_->props[static_cast<size_t>(property)];
-    if (p.activeNode) return p.activeNode->activeSelf() ? 1.0f : 0.0f;
-    return p.field ? p.field.GetFloat() : 0.0f;
+    return ReadFloat(impl_->props[static_cast<size_t>(property)]);
+}
+
+bool AnimationBinding::Holds(const std::vector<int>& ids, const std::vector<float>& values) const {
+    const std::vector<Property>& props = impl_->props;
+    for (int id : ids) {
+        auto p = static_cast<size_t>(id);
+        if (p >= values.size()) return false;
+        if ((p < props.size() ? ReadFloat(props[p]) : 0.0f) != values[p]) return false;
+    }
+    return true;
 }
 
 void AnimationBinding::Write(int property, float value) const {

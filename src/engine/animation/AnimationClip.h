@@ -125,6 +125,8 @@ class AnimationBinding {
     const std::vector<int>& ReferenceTracksOf(const AnimationClip& clip);
     int propertyCount() const;
     float Read(int property) const;
+    /// Every property of `ids` still reads as the value `values` holds at its index.
+    bool Holds(const std::vector<int>& ids, const std::vector<float>& values) const;
     void Write(int property, float value) const;
     /// The value the property had when it was bound.
     float DefaultValue(int property) const;

@@ -7,6 +7,9 @@ namespace {
 struct Lists {
     std::vector<Ref<Animator>> animators;
     std::vector<Ref<ClipPlayer>> players;
+    // The room each frame's copies are made in, kept from one frame to the next.
+    std::vector<Ref<Animator>> animatorsStepped;
+    std::vector<Ref<ClipPlayer>> playersStepped;
 };
 Lists& L() {
     static Lists l;
@@ -38,19 +41,31 @@ bool AnimationSystem::atRest() {
     return true;
 }
 
+namespace {
+// Steps a copy of the list, as a step may enable or destroy players. The copy is made in room
+// taken from `spare`; an update run from inside a step finds it taken and makes its own.
+template <class T, class F>
+void StepEach(const std::vector<Ref<T>>& list, std::vector<Ref<T>>& spare, F&& step) {
+    std::vector<Ref<T>> copy = std::move(spare);
+    copy.assign(list.begin(), list.end());
+    for (const Ref<T>& r : copy) {
+        T* item = r.get();
+        if (item && item->isActiveAndEnabled()) step(*item);
+    }
+    copy.clear();
+    spare = std::move(copy);
+}
+}  // namespace
+
 void AnimationSystem::Update(float deltaTime, float unscaledDeltaTime) {
-    // Copies: a step may enable or destroy players.
-    auto animators = L().animators;
-    for (auto& a : animators) {
-        if (!a || !a->isActiveAndEnabled()) continue;
+    Lists& l = L();
+    StepEach(l.animators, l.animatorsStepped, [&](Animator& a) {
         Guarded("Animator",
-                [&] { a->Step(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime); });
-    }
-    auto players = L().players;
-    for (auto& p : players) {
-        if (!p || !p->isActiveAndEnabled()) continue;
-        Guarded("ClipPlayer", [&] { p->Step(p->useUnscaledTime ? unscaledDeltaTime : deltaTime); });
-    }
-    std::erase_if(L().animators, [](const Ref<Animator>& r) { return !r; });
-    std::erase_if(L().players, [](const Ref<ClipPlayer>& r) { return !r; });
+                [&] { a.Step(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime); });
+    });
+    StepEach(l.players, l.playersStepped, [&](ClipPlayer& p) {
+        Guarded("ClipPlayer", [&] { p.Step(p.useUnscaledTime ? unscaledDeltaTime : deltaTime); });
+    });
+    std::erase_if(l.animators, [](const Ref<Animator>& r) { return !r; });
+    std::erase_if(l.players, [](const Ref<ClipPlayer>& r) { return !r; });
 }

@@ -33,6 +33,8 @@ struct Animator::LayerRuntime {
     bool nextFresh = false;
     // Counts the plays and entries, so that a change of state made from exit callbacks is kept.
     unsigned plays = 0;
+    // The current state's rate, kept with the rest verdict below.
+    float restRate = 0;
 };
 
 struct Animator::Runtime {
@@ -46,6 +48,10 @@ struct Animator::Runtime {
     std::vector<int> animated;  // every property a state of the controller animates
     std::vector<float> pose, sum, weight;
     bool posed = false;  // pose holds what the last step wrote
+    // At rest with a pose that can stand, found by a full look. Only a poke or a new speed can end
+    // that while the clocks run forward, so the resting steps read nothing else of the controller.
+    bool quiet = false;
+    float quietSpeed = 0;
 };
 
 bool AnimatorStateInfo::IsName(std::string_view name) const { return Animator::StringToHash(name) == shortNameHash; }
@@ -590,7 +596,7 @@ void Animator::WritePose() {
     rt.posed = true;
 }
 
-bool Animator::PoseStands() const {
+bool Animator::PoseCanStand() const {
     const Runtime& rt = *rt_;
     if (!rt.posed || speed < 0) return false;
     for (size_t l = 0; l < rt.layers.size(); ++l) {
@@ -601,11 +607,20 @@ bool Animator::PoseStands() const {
         if (s.clip && !s.clip->referenceTracks.empty()) return false;
         if (StateSpeed(static_cast<int>(l), lr.current) < 0) return false;
     }
-    // Anything else that wrote an animated property since is overwritten by a full step.
-    for (int id : rt.animated) {
-        auto p = static_cast<size_t>(id);
-        if (p >= rt.pose.size() || rt.binding->Read(id) != rt.pose[p]) return false;
+    return true;
+}
+
+bool Animator::Quiet() {
+    Runtime& rt = *rt_;
+    if (rt.quiet && !poked_ && speed == rt.quietSpeed) return true;
+    rt.quiet = false;
+    if (!isAtRest() || !PoseCanStand()) return false;
+    for (size_t l = 0; l < rt.layers.size(); ++l) {
+        LayerRuntime& lr = rt.layers[l];
+        lr.restRate = lr.current >= 0 ? StateSpeed(static_cast<int>(l), lr.current) : 0;
     }
+    rt.quiet = true;
+    rt.quietSpeed = speed;
     return true;
 }
 
@@ -613,15 +628,15 @@ void Animator::Step(float deltaSeconds) {
     if (!controller_) return;
     EnsureRuntime();
     // At rest, with every property still at the pose written last, a step would write the same
-    // values and fire nothing: only the states' clocks move.
-    if (deltaSeconds >= 0 && isAtRest() && PoseStands()) {
+    // values and fire nothing: only the states' clocks move. Anything else that wrote an animated
+    // property since is overwritten by a full step.
+    if (deltaSeconds >= 0 && Quiet() && rt_->binding->Holds(rt_->animated, rt_->pose)) {
         float dt = deltaSeconds * speed;
-        for (size_t l = 0; l < rt_->layers.size(); ++l) {
-            LayerRuntime& lr = rt_->layers[l];
-            if (lr.current >= 0) lr.time += dt * StateSpeed(static_cast<int>(l), lr.current);
-        }
+        for (LayerRuntime& lr : rt_->layers)
+            if (lr.current >= 0) lr.time += dt * lr.restRate;
         return;
     }
+    rt_->quiet = false;
     Ref<Animator> self(this);
     // Cleared first: whatever this step leaves untried (a parameter set by its callbacks, the
     // transitions of a state a fade has just reached) sets it again.
@@ -648,7 +663,7 @@ bool HoldsStill(const AnimationClip& clip) {
 bool Animator::isAtRest() const {
     if (!controller_) return true;
     if (!rt_ || poked_) return false;
-    if (speed == 0) return true;
+    if (speed == 0 || (rt_->quiet && speed == rt_->quietSpeed)) return true;
     for (size_t l = 0; l < rt_->layers.size(); ++l) {
         const LayerRuntime& lr = rt_->layers[l];
         if (lr.current < 0) continue;

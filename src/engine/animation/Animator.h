@@ -148,7 +148,9 @@ class Animator : public Behaviour {
     int ParameterIndex(int hash, int kind, const char* what) const;
     int FindLayerOf(int stateHash, int layer) const;
     void WritePose();
-    bool PoseStands() const;
+    /// Nothing in the states' setup keeps the pose written last from standing (see Step).
+    bool PoseCanStand() const;
+    bool Quiet();
     std::unique_ptr<Runtime> rt_;
     Shared<AnimatorController> controller_;
     bool poked_ = true;

@@ -607,12 +607,32 @@ TEST_F(ClipFixture, ATriggerSetDuringAFadeIsTakenOnceTheFadeEnds) {
     }
 }
 
+// A binding reads a transform's fields straight from it, and reads what the registry reads.
+TEST_F(ClipFixture, ABindingReadsTransformFieldsAsTheRegistryDoes) {
+    auto clip = MakeClip("turn");
+    const char* fields[] = {"localEulerAngles.z", "localEulerAngles.x", "localPosition.y", "localScale.x",
+                            "localRotation.w"};
+    for (const char* f : fields) clip->AddTrack("Panel", "Transform", f, AnimationCurve::Constant(0, 1, 0));
+    AnimationBinding binding(*root);
+    const std::vector<int> ids = binding.TracksOf(*clip);
+    Transform& t = panel->transform();
+    for (Vector3 euler : {Vector3(0, 0, 30), Vector3(10, 20, 30), Vector3(0, 0, 200), Vector3(0, 0, 200)}) {
+        t.setLocalEulerAngles(euler);
+        t.setLocalPosition({euler.z, euler.x, 0});
+        t.setLocalScale({euler.y + 1, 1, 1});
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(binding.Read(ids[i]), FieldBinding::Bind(t, fields[i]).GetFloat()) << fields[i] << " " << euler.z;
+    }
+}
+
 // A resting animator skips writing a pose its properties still hold; anything that moved one since,
 // or a clock that must still run, keeps the step exact.
 TEST_F(ClipFixture, ARestingAnimatorStillHoldsItsPoseAndClock) {
     auto intro = MakeClip("intro");
     intro->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
     intro->AddTrack("Panel", "Transform", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 100));
+    intro->AddTrack("Panel", "Transform", "localScale.y", AnimationCurve::Linear(0, 1, 1, 2));
+    intro->AddTrack("", "Transform", "localRotation.z", AnimationCurve::Linear(0, 0, 1, 0.5f));
     auto controller = MakeShared<AnimatorController>();
     controller->parameters = {{"Rate", AnimatorParameterType::Float}};
     controller->parameters[0].defaultFloat = 1;
@@ -636,9 +656,25 @@ TEST_F(ClipFixture, ARestingAnimatorStillHoldsItsPoseAndClock) {
     probe->alpha = 0.25f;
     animator->Step(0.1f);
     EXPECT_FLOAT_EQ(probe->alpha, 1) << "a value written from outside is put back";
-    panel->transform().setLocalPosition({7, 0, 0});
+    Transform& t = panel->transform();
+    t.setLocalPosition({7, 0, 0});
     animator->Step(0.1f);
-    EXPECT_FLOAT_EQ(panel->transform().localPosition().x, 100);
+    EXPECT_FLOAT_EQ(t.localPosition().x, 100);
+    t.setLocalScale({1, 5, 1});
+    animator->Step(0.1f);
+    EXPECT_FLOAT_EQ(t.localScale().y, 2);
+    root->transform().setLocalRotation(Quaternion::identity());
+    animator->Step(0.1f);
+    EXPECT_FLOAT_EQ(root->transform().localRotation().z, 0.5f);
+    animator->Step(0.1f);
+    ASSERT_TRUE(animator->isAtRest());
+    EXPECT_FLOAT_EQ(probe->alpha, 1);
+
+    // Run backwards by its speed, a resting animator moves again though nothing was set.
+    animator->speed = -1;
+    animator->Step(1.1f);
+    EXPECT_NEAR(probe->alpha, 0.9f, 1e-5f);
+    animator->speed = 1;
 
     // Played backwards from its end, the clip moves again though nothing was set since.
     controller->parameters[0].defaultFloat = -1;
