@@ -297,3 +297,32 @@ TEST_F(ShippedPodiumScreenTest, AnOpenScreenKeepsItsRaceWhenTheManagerDropsASeen
     SceneManager::instance().EndOfFrame();
     EXPECT_TRUE(shown.expired()) << "let go of with the screen";
 }
+
+// The column's stands come from their own template under the scrolled rows: one after another from the
+// top, the places in order, made once for a screen however often it is shown.
+TEST_F(PodiumScreenReuseTest, TheColumnsStandsAreMadeOnceInOrderDownTheRows) {
+    auto expectTheColumn = [](Screen& screen) {
+        Standings& column = Column(screen);
+        ASSERT_TRUE(column.scrollableContentRect);
+        const Node& rows = column.scrollableContentRect->node();
+        ASSERT_EQ(column.podiumWidgets.size(), 15u);
+        ASSERT_EQ(rows.childCount(), 15u);
+        for (int i = 0; i < 15; ++i) {
+            const TavoPodiumCompetitionStandView& stand = *column.podiumWidgets[static_cast<size_t>(i)];
+            EXPECT_EQ(&stand.node(), rows.child(static_cast<size_t>(i))) << "stand " << i + 1;
+            EXPECT_EQ(stand.node().name(), "s" + std::to_string(i + 1));
+            const auto* rect = stand.node().transformAs<RectTransform>();
+            ASSERT_TRUE(rect);
+            EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -40.0f - 232.0f * static_cast<float>(i)) << "stand " << i + 1;
+            EXPECT_EQ(stand.GetShownRank(), i + 1);
+        }
+    };
+    Screen* first = Open();
+    ASSERT_TRUE(first);
+    expectTheColumn(*first);
+    Close(*first);
+    ASSERT_EQ(manager->closedScreen(), first);
+    Screen* again = Open();
+    ASSERT_EQ(again, first);
+    expectTheColumn(*again);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -14,7 +15,9 @@
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +31,9 @@
 REFLECT(TavoPodiumCompetitionScreenContentView) {
     using V = TavoPodiumCompetitionScreenContentView;
     r.Field("podiumWidgets", &V::podiumWidgets);
+    r.Field("standTemplate", &V::standTemplate);
+    r.Field("firstStandY", &V::firstStandY);
+    r.Field("standSpacing", &V::standSpacing);
     r.Field("scrollRect", &V::scrollRect);
     r.Field("scrollableContentRect", &V::scrollableContentRect);
     r.Field("animationComponent", &V::animationComponent);
@@ -60,6 +66,25 @@ bool FrameRateBlocker() { return TavoPodiumCompetitionScreenContentView::EventAn
 
 // ---- set-up
 
+// Made here rather than written out in the layout: there each stand was copied once into the built
+// layout and again into the screen made from it.
+void TavoPodiumCompetitionScreenContentView::MakeStands() {
+    if (!podiumWidgets.empty() || !standTemplate || !scrollableContentRect) return;
+    for (int i = 0; i < TavoPodiumCompetitionEventDefinition::MAX_TOTAL_PARTICIPANTS; ++i) {
+        Node* copy = Instantiate(*standTemplate, &scrollableContentRect->node());
+        auto* stand = copy ? copy->GetComponent<TavoPodiumCompetitionStandView>() : nullptr;
+        if (!stand) {
+            if (copy) DestroyImmediate(copy);
+            KivoLogger::LogError("The podium's stand template makes no stand");
+            return;
+        }
+        copy->setName("s" + std::to_string(i + 1));
+        if (auto* rect = copy->transformAs<RectTransform>())
+            rect->setAnchoredPosition({rect->anchoredPosition().x, firstStandY - standSpacing * float(i)});
+        podiumWidgets.emplace_back(stand);
+    }
+}
+
 std::vector<TavoPodiumCompetitionStandView*> TavoPodiumCompetitionScreenContentView::GetActivePodiums(int requested) {
     int count = requested;
     if (count > TavoPodiumCompetitionEventDefinition::MAX_TOTAL_PARTICIPANTS) {
@@ -90,6 +115,7 @@ std::vector<TavoPodiumCompetitionStandView*> TavoPodiumCompetitionScreenContentV
 void TavoPodiumCompetitionScreenContentView::Init(TavoIDynamicEventManager* manager,
                                                   TavoIDynamicEventInstance* optionalEventInstance,
                                                   TavoDynamicEventScreenPagedElementBase* element) {
+    MakeStands();
     eventInstance = dynamic_cast<TavoPodiumCompetitionEventInstance*>(optionalEventInstance);
     if (!eventInstance) return;
     eventScreenController = dynamic_cast<TavoPodiumCompetitionScreenElement*>(element);

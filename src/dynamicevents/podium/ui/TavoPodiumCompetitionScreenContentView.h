@@ -19,6 +19,7 @@ class TavoPodiumCompetitionParticipant;
 class TavoPodiumCompetitionParticipantHuman;
 class TavoPodiumCompetitionScreenElement;
 class TavoPodiumCompetitionStandView;
+class Template;
 
 /// The standings page: a scrolling column of stands whose participants hop from where the user
 /// last saw them to their places now, and the trophy award when a finished week is first shown.
@@ -36,6 +37,11 @@ class TavoPodiumCompetitionScreenContentView : public TavoDynamicEventMainScreen
     using HopPath = std::vector<HopMovementDirection>;
 
     std::vector<Ref<TavoPodiumCompetitionStandView>> podiumWidgets;
+    /// Without stands of its own, the page makes the column's from this template under the
+    /// scrolled rows, the first `firstStandY` from the top and each next `standSpacing` below.
+    Shared<Template> standTemplate;
+    float firstStandY = 0;
+    float standSpacing = 0;
     Ref<ScrollView> scrollRect;
     Ref<RectTransform> scrollableContentRect;
     Ref<ClipPlayer> animationComponent;
@@ -80,6 +86,7 @@ class TavoPodiumCompetitionScreenContentView : public TavoDynamicEventMainScreen
                               const TavoPodiumCompetitionStandView& standB, float deltaSeconds);
 
   private:
+    void MakeStands();
     std::vector<TavoPodiumCompetitionStandView*> GetActivePodiums(int requested);
     void PrepareEventAnimations();
     void PlayHopAnimations(std::vector<HopPath> paths, std::function<void()> callback);
