@@ -188,7 +188,7 @@ void KivoTravelSouvenirEventsManager::DoFirstUpdate() {
 }
 
 void KivoTravelSouvenirEventsManager::DoUpdate(KivoTimeVals timeVals) {
-    KivoEventManagerCore::DoUpdate(timeVals);
+    KivoEventManagerBase::DoUpdate(timeVals);
     // Goals judged only at game over or only after a move wait for that. Asked every frame, mostly
     // without a goal: the table is looked up only for one.
     if (KivoObjectiveGoal* goal = Goal();

@@ -45,12 +45,7 @@ void KivoEventManagerCore::DoFirstUpdate() {
 }
 
 void KivoEventManagerCore::DoUpdate(KivoTimeVals timeVals) {
-    if (!FeatureAvailable()) return;
-    timeElapsed += timeVals.deltaRealTime();
-    if (timeElapsed - lastUpdateTime > UPDATE_INTERVAL()) {
-        lastUpdateTime = timeElapsed;
-        CheckEventsStatus();
-    }
+    if (FeatureAvailable()) CountRealTime(timeVals.deltaRealTime());
 }
 
 void KivoEventManagerCore::CheckEventsStatus() {

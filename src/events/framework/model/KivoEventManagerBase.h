@@ -143,6 +143,15 @@ class KivoEventManagerCore : public Behaviour,
     /// This type's singleton exists and is enabled.
     virtual bool FeatureAvailable() const = 0;
 
+    /// The frame's share of DoUpdate once the feature is known to be available.
+    void CountRealTime(float deltaRealTime) {
+        timeElapsed += deltaRealTime;
+        if (timeElapsed - lastUpdateTime > UPDATE_INTERVAL()) {
+            lastUpdateTime = timeElapsed;
+            CheckEventsStatus();
+        }
+    }
+
   private:
     void SaveList(KivoIStorageWriter& writer, EventList list, const char* countKey, const char* prefixFormat);
     void LoadList(KivoIStorageReader& reader, EventList list, const char* countKey, const char* prefixFormat);
@@ -176,6 +185,11 @@ class KivoEventManagerBase : public KivoEventManagerCore {
     }
 
     ArchiveCollection& eventArchiveCollectionTyped() const { return *eventArchiveCollectionTyped_; }
+
+    /// The core's update, with availability read from the type's slot in place: it runs every frame.
+    void DoUpdate(KivoTimeVals timeVals) override {
+        if (IsFeatureAvailable()) CountRealTime(timeVals.deltaRealTime());
+    }
 
     Multicast<void(Shared<TEventInstance>)> onEventUpcoming;
     Multicast<void(Shared<TEventInstance>)> onEventStarted;
@@ -213,6 +227,8 @@ class KivoEventManagerBase : public KivoEventManagerCore {
         if (Slot()) {
             KivoLogger::LogError("Singleton object already exists!");
         } else {
+            static const bool resets = (StaticReset::Register([] { Slot().reset(); }), true);
+            (void)resets;
             Slot() = Ref<TEventManager>(static_cast<TEventManager*>(this));
         }
         CreateManagerRecords();
@@ -261,12 +277,10 @@ class KivoEventManagerBase : public KivoEventManagerCore {
     }
 
   private:
-    static Ref<TEventManager>& Slot() {
-        static Ref<TEventManager> slot;
-        static const bool resets = (StaticReset::Register([] { Slot().reset(); }), true);
-        (void)resets;
-        return slot;
-    }
+    // Read several times a frame: a class member set up before any code runs, so that reading it
+    // passes no first-use check. Its reset is registered when a manager first fills it.
+    static Ref<TEventManager>& Slot() { return slot_; }
+    static inline Ref<TEventManager> slot_;
 
     /// A listener that throws is logged, the ones after it are skipped, and the step goes on.
     static void Raise(Multicast<void(Shared<TEventInstance>)>& event, const Shared<TEventInstance>& instance) {
