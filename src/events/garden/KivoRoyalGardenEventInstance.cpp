@@ -145,8 +145,9 @@ void KivoRoyalGardenEventInstance::SetEventProgress(int progress) {
 
 bool KivoRoyalGardenEventInstance::ShouldShowPlayfieldButtonDuringSuppression() const {
     // Asked at most frames while a new user's features are held back: the flag goes first, as
-    // whether the deal plays the event looks at the table, the deal and the garden's tiers.
-    Ref<KivoRoyalGardenEventsManager> manager = Manager();
+    // whether the deal plays the event looks at the table, the deal and the garden's tiers. The
+    // manager is taken as it stands, without a handle copied for it.
+    KivoRoyalGardenEventsManager* manager = KivoRoyalGardenEventsManager::current();
     return manager && manager->hasViewedRoyalGardenScreen && KivoRoyalGardenEventsManager::IsFeatureAvailable() &&
            manager->IsPlayingEventDeal();
 }
