@@ -1,5 +1,9 @@
 #include "engine/scene/Instantiate.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 #include "engine/scene/Event.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneInternal.h"
@@ -69,6 +73,31 @@ void CopyStructFields(const TypeInfo& type, void* dst, const void* src, const Cl
     for (const FieldInfo& f : type.ownFields()) CopyField(f, const_cast<void*>(src), dst, map);
 }
 
+// Where a declaring class lies in an object is fixed by the object's own class, so the cast is made
+// once for each pair of the two and its offset kept: a clone casts every component to each class of
+// its chain, and a cast searches the class's bases. A slot another pair takes is cast again.
+struct CastSlot {
+    const std::type_info* of = nullptr;
+    const TypeInfo* to = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool found = false;
+};
+thread_local CastSlot castSlots[256];
+
+void* CastTo(const TypeInfo& owner, const Object& obj) {
+    const std::type_info& of = typeid(obj);
+    const std::uint64_t hash =
+        (reinterpret_cast<std::uintptr_t>(&of) ^ reinterpret_cast<std::uintptr_t>(&owner) * 0x9E3779B97F4A7C15ull) *
+        0xBF58476D1CE4E5B9ull;
+    CastSlot& slot = castSlots[hash >> 56];
+    if (slot.of != &of || slot.to != &owner) {
+        void* cast = owner.Cast(const_cast<Object*>(&obj));
+        slot = {&of, &owner, cast ? static_cast<char*>(cast) - reinterpret_cast<const char*>(&obj) : 0,
+                cast != nullptr};
+    }
+    return slot.found ? const_cast<char*>(reinterpret_cast<const char*>(&obj)) + slot.offset : nullptr;
+}
+
 // The fields that one class of the chain declares, after its bases' (the order of fields()). The
 // object is cast to the declaring class once a class, not once a field.
 void CopyClassFields(const TypeInfo& type, const Object& from, Object& to, const CloneMap& map) {
@@ -81,13 +110,13 @@ void CopyClassFields(const TypeInfo& type, const Object& from, Object& to, const
     for (const FieldInfo& f : type.ownFields()) {
         if (f.owner != owner) {
             owner = f.owner;
-            src = owner->Cast(const_cast<Object*>(&from));
+            src = CastTo(*owner, from);
             if (sameClass)
                 dst = src ? reinterpret_cast<char*>(&to) +
                                 (static_cast<char*>(src) - reinterpret_cast<const char*>(&from))
                           : nullptr;
             else
-                dst = owner->Cast(&to);
+                dst = CastTo(*owner, to);
         }
         if (src && dst) CopyField(f, src, dst, map);
     }
