@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 
 #include "CoreTestSupport.h"
 #include "core/storage/KivoSaveFiles.h"
 #include "core/storage/KivoSaveLoadChain.h"
+#include "engine/base/Base64.h"
+#include "engine/base/Des.h"
 #include "engine/base/Digest.h"
 
 namespace {
@@ -401,3 +405,115 @@ TEST_F(SaveChainTest, AStoreThatCannotBeSerialisedStaysChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run's saves write what changed behind what did not: the text of a store written in one order.
+std::string TextOf(const std::vector<std::pair<std::string, int>>& entries) {
+    std::string text;
+    for (const auto& [key, value] : entries) {
+        if (!text.empty()) text += " ; ";
+        text += key + " : " + std::to_string(value) + " : System.Int32";
+    }
+    return text;
+}
+
+}  // namespace
+
+// A new run goes on from the copy it loaded: the entries that did not change keep the order that
+// copy has, and its file is as enciphering its text whole makes it, whatever the copy held.
+TEST_F(SaveChainTest, TheFirstSaveOfARunKeepsTheOrderOfTheCopyItLoaded) {
+    std::vector<std::pair<std::string, int>> game;
+    for (int i = 0; i < 30; ++i) game.emplace_back("Key" + std::to_string(i), i);
+    auto save = [&](KivoPlayerPrefs& p) {
+        p.ResetForRewrite();
+        for (const auto& [key, value] : game) p.SetInt(key, value);
+        p.SavePrefs();
+        return KivoPlayerPrefs::Decrypt(Read(Pref("Kivo_LastSaveFile") == "KivoPlayerPrefsA.txt" ? PathA() : PathB()))
+            .value();
+    };
+    auto expectWritten = [&](const std::string& text) {
+        const std::string path = Pref("Kivo_LastSaveFile") == "KivoPlayerPrefsA.txt" ? PathA() : PathB();
+        const std::string file = Read(path);
+        EXPECT_EQ(file, Base64::Encode(Des::EncryptCbc(text, kTestKey, kTestKey)));
+        EXPECT_EQ(Pref("Kivo_SaveDigest_" + fs::path(path).filename().string()), Sha256Hex(file));
+    };
+    {
+        KivoPlayerPrefs first(dataDir());
+        save(first);
+        game[5].second = -5;
+        save(first);
+    }
+    auto order = game;
+    std::rotate(order.begin() + 5, order.begin() + 6, order.end());
+    ASSERT_EQ(TextOf(order), KivoPlayerPrefs::Decrypt(Read(PathB())).value());
+
+    struct Run {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<std::string, int>> expected;
+    };
+    auto withChanged = [&](size_t at, int value) {
+        auto e = order;
+        auto it = std::find_if(e.begin(), e.end(), [&](const auto& x) { return x.first == game[at].first; });
+        std::rotate(it, it + 1, e.end());
+        e.back().second = value;
+        return e;
+    };
+    const Run runs[] = {
+        {"nothing changed", [] {}, order},
+        {"one changed", [&] { game[10].second = 100; }, withChanged(10, 100)},
+    };
+    const std::string prefsFile = dataDir() + "/" + PreferenceStore::kFileName;
+    const std::string a = Read(PathA()), b = Read(PathB()), prefs = Read(prefsFile);
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        Write(PathA(), a);
+        Write(PathB(), b);
+        Write(prefsFile, prefs);
+        game[10].second = 10;
+        PreferenceStore::Reset();
+        // What the cipher kept of the last run is gone with it.
+        (void)KivoPlayerPrefs::Encrypt("another run");
+        KivoPlayerPrefs p(dataDir());
+        p.LoadPrefs();
+        run.change();
+        EXPECT_EQ(save(p), TextOf(run.expected));
+        expectWritten(TextOf(run.expected));
+    }
+    EXPECT_TRUE(log.errors().empty());
+}
+
+// An entry is copied from the loaded text only where its text there is the one the store writes,
+// and the cipher goes on only from a text that was enciphered as it reads.
+TEST_F(SaveChainTest, ALoadedTextIsCopiedOnlyWhereItIsTheStoresOwn) {
+    const std::string canonical = "a : True : System.Boolean ; b : 3 : System.Int32 ; c : x : System.String";
+    struct Copy {
+        const char* what;
+        std::string plain;  // as enciphered into the file
+        std::string saved;  // the first save after it, of the same values
+    };
+    const Copy copies[] = {
+        {"written by the store", canonical, canonical},
+        {"written otherwise", "a : true : System.Boolean ; b : +3 : System.Int32 ; c : x : System.String",
+         "c : x : System.String ; a : True : System.Boolean ; b : 3 : System.Int32"},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + canonical, canonical},
+    };
+    for (const Copy& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        PreferenceStore::instance().DeleteAll();
+        fs::remove(PathB());
+        Write(PathA(), Base64::Encode(Des::EncryptCbc(copy.plain, kTestKey, kTestKey)));
+        (void)KivoPlayerPrefs::Encrypt("another run");
+        KivoPlayerPrefs p(dataDir());
+        p.LoadPrefs();
+        ASSERT_EQ(p.GetString("c", ""), "x");
+        p.ResetForRewrite();
+        p.SetBool("a", true);
+        p.SetInt("b", 3);
+        p.SetString("c", "x");
+        p.SavePrefs();
+        EXPECT_EQ(Read(PathA()), Base64::Encode(Des::EncryptCbc(copy.saved, kTestKey, kTestKey)));
+    }
+    EXPECT_TRUE(log.errors().empty());
+}

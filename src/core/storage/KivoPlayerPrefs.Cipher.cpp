@@ -178,7 +178,13 @@ void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
 }
 
 std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
-    if (text.empty()) return std::string();
+    std::optional<Deciphered> whole = DecryptWhole(text);
+    if (!whole) return std::nullopt;
+    return std::move(whole->text);
+}
+
+std::optional<KivoPlayerPrefs::Deciphered> KivoPlayerPrefs::DecryptWhole(std::string_view text) {
+    if (text.empty()) return Deciphered{};
     std::optional<Base64Shape> shape = ShapeOfBase64(text);
     std::optional<std::string> bytes;
     std::string key;
@@ -203,10 +209,27 @@ std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
             KivoLogger::TypeNameOf(error), error.message(), text.size(), FirstNonBase64(text));
         return std::nullopt;
     }
-    std::string plain = Des::DecryptCbc(*bytes, key, key);
-    bytes.reset();
-    if (std::string_view(plain).starts_with(kByteOrderMark)) plain.erase(0, kByteOrderMark.size());
-    return plain;
+    Deciphered out;
+    out.text = Des::DecryptCbc(*bytes, key, key);
+    out.cipher = std::move(*bytes);
+    if (std::string_view(out.text).starts_with(kByteOrderMark)) {
+        out.text.erase(0, kByteOrderMark.size());
+        out.marked = true;
+    }
+    return out;
+}
+
+void KivoPlayerPrefs::ContinueCipherFrom(const Deciphered& loaded) {
+    // The text with its mark is not the one that was enciphered: a save never writes one.
+    if (loaded.marked || loaded.text.empty()) return;
+    std::string key = CurrentKey();
+    std::string encoded = Base64::Encode(loaded.cipher);
+    LastCipher& last = TheLastCipher();
+    std::lock_guard lock(last.mutex);
+    last.plain.assign(loaded.text);
+    last.cipher.assign(loaded.cipher);
+    last.encoded = std::move(encoded);
+    last.key = std::move(key);
 }
 
 std::string KivoPlayerPrefs::DecryptSalvaging(std::string_view text) {

@@ -469,6 +469,24 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     return lastText_;
 }
 
+void KivoPlayerPrefs::ContinueFrom(const Deciphered& loaded) {
+    Settle();
+    // The next save finds each entry in the text by its key and copies it only where its own text
+    // is the same, so an entry that a hand or another version wrote otherwise is written anew. The
+    // text's order is what earlier runs learned: the entries that change stand at its end.
+    dictionary_.ForEachEntry([](Map::Entry& e) { e.lastPosition = Map::kNowhere; });
+    lastText_.assign(loaded.text);
+    lastEnds_.clear();
+    if (!lastText_.empty()) {
+        size_t from = 0;
+        for (size_t hit; (hit = lastText_.find(kEntrySeparator, from)) != std::string::npos;
+             from = hit + kEntrySeparator.size())
+            lastEnds_.push_back(hit);
+        lastEnds_.push_back(lastText_.size());
+    }
+    ContinueCipherFrom(loaded);
+}
+
 void KivoPlayerPrefs::Deserialize(std::string_view text) {
     Settle();
     entriesSkipped = 0;

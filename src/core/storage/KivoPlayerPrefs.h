@@ -57,6 +57,18 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     static void Encrypt(std::string_view text, std::string& out);
     /// The plain text, or none (logged) for input that is not Base64. A bad cipher text throws.
     static std::optional<std::string> Decrypt(std::string_view text);
+    /// What deciphering a text gave: the plain text and the cipher bytes it came from.
+    struct Deciphered {
+        std::string text;  // a leading byte-order mark left out
+        std::string cipher;
+        bool marked = false;  // whether there was one
+    };
+    /// As Decrypt, keeping the cipher bytes.
+    static std::optional<Deciphered> DecryptWhole(std::string_view text);
+    /// Takes a text that was read whole as the one the next save goes on from, as if this store
+    /// had written it: entries whose text has not changed since keep their places in it, and the
+    /// cipher keeps its blocks before the first change. The store's entries are those read from it.
+    void ContinueFrom(const Deciphered& loaded);
     /// What can still be read of a damaged enciphered text: characters outside the alphabet stand
     /// for zero bits, a cut text loses its last entry. Garbled blocks come out garbled; the
     /// entries of the rest read as they were.
@@ -107,6 +119,7 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
   private:
     /// What Serialize answers, as the text kept for the next one: the save enciphers it from there.
     const std::string& SerializedText() const;
+    static void ContinueCipherFrom(const Deciphered& loaded);
 
     std::string defaultDirectory_;
     // The text the last serialisation made and where each of its entries ends: the entries that

@@ -68,12 +68,6 @@ void FeedWithoutBlanks(Sha256Hasher& hasher, std::string_view text) {
     }
 }
 
-std::string DigestOf(std::string_view text) {
-    Sha256Hasher hasher;
-    FeedWithoutBlanks(hasher, text);
-    return ToHex(hasher.Digest());
-}
-
 // A save's text mostly begins as the last one did, as the cipher keeps the blocks before the first
 // change: the digest of a saved text goes on from the hasher's state at the last of the points,
 // kept every few kilobytes along the text saved last, before which both texts are the same.
@@ -367,6 +361,9 @@ struct CopyRead {
     std::string cause;
     bool digestDiffers = false;
     bool entriesAllRead = false;  // of a copy whose digest differs
+    // Of a copy read whole: its text and what it deciphered to, which the next save goes on from.
+    std::string text;
+    KivoPlayerPrefs::Deciphered deciphered;
 };
 
 CopyRead ReadCopy(const std::string& directory, const std::string& path) {
@@ -429,10 +426,10 @@ CopyRead ReadCopy(const std::string& directory, const std::string& path) {
                                     Format("Failed to decrypt the data stored in the file. File was: {0}", path),
                                     nullptr);
     } else {
-        std::optional<std::string> plain;
+        std::optional<KivoPlayerPrefs::Deciphered> plain;
         try {
-            plain = KivoPlayerPrefs::Decrypt(text);
-            if (!plain || plain->empty()) {
+            plain = KivoPlayerPrefs::DecryptWhole(text);
+            if (!plain || plain->text.empty()) {
                 KivoPlayerPrefs::LogFailure(
                     "FileDecryptionFail", Format("Failed to decrypt the data stored in the file. File was: {0}", path),
                     nullptr);
@@ -441,16 +438,19 @@ CopyRead ReadCopy(const std::string& directory, const std::string& path) {
             KivoPlayerPrefs::LogFailure("FileDecryptionException",
                                         Format("Exception thrown when decrypting file data. File was: {0}", path), &e);
         }
-        if (!plain || plain->empty()) {
+        if (!plain || plain->text.empty()) {
             try {
-                plain = KivoPlayerPrefs::DecryptSalvaging(text);
+                plain = KivoPlayerPrefs::Deciphered{KivoPlayerPrefs::DecryptSalvaging(text), {}, false};
                 salvaged = true;
             } catch (const std::exception& e) {
                 KivoLogger::LogError(Format("Nothing could be saved of the damaged file {0}: {1}", path, e.what()));
                 plain.reset();
             }
         }
-        if (plain && !plain->empty()) copy.Deserialize(*plain);
+        if (plain && !plain->text.empty()) {
+            copy.Deserialize(plain->text);
+            if (!salvaged) result.deciphered = std::move(*plain);
+        }
     }
     if (copy.GetDictionary().empty()) {
         result.state = CopyState::Unreadable;
@@ -459,7 +459,7 @@ CopyRead ReadCopy(const std::string& directory, const std::string& path) {
         return result;
     }
     std::string recorded = PreferenceStore::instance().GetString(DigestKeyOf(path));
-    if (!recorded.empty() && recorded != DigestOf(text)) {
+    if (!recorded.empty() && recorded != TheSavedTextDigest().Of(text)) {
         // Reported only if it is taken: an older copy that differs may also be one whose save was
         // cut off between putting it in place and recording its digest.
         result.digestDiffers = true;
@@ -470,9 +470,11 @@ CopyRead ReadCopy(const std::string& directory, const std::string& path) {
             Format("{0} of its entries could not be read", salvaged ? "some" : std::to_string(copy.entriesSkipped));
     } else {
         result.state = CopyState::Whole;
+        result.text = std::move(text);
         return result;
     }
     result.state = CopyState::Partial;
+    result.deciphered = {};
     return result;
 }
 
@@ -676,6 +678,12 @@ bool KivoFileSaveLoad::AttemptLoad(KivoPlayerPrefs& store) {
     }
     store.DeleteAll();
     store.TakeEntriesOf(*best.entries);
+    if (best.state == CopyState::Whole) {
+        // The next save writes what this run changes behind what it did not, in the order the
+        // copy has, and enciphers and digests only from the first change on.
+        store.ContinueFrom(best.deciphered);
+        TheSavedTextDigest().Of(best.text);
+    }
     store.SetString(LAST_SAVE_FILE_KEY, path);
     return true;
 }
