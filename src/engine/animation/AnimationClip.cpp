@@ -231,9 +231,19 @@ float ReadFloat(const Property& p) {
 }
 }  // namespace
 
+// What a resting animator's check reads of a transform's position, rotation or scale, by property
+// index: kept side by side apart from the properties, it touches few cache lines each frame.
+struct Watch {
+    const Transform* transform = nullptr;
+    const LifeToken* life = nullptr;  // the transform's, held by the property's binding
+    TransformField field = TransformField::None;
+    uint8_t part = 0;
+};
+
 struct AnimationBinding::Impl {
     Ref<Node> root;
     std::vector<Property> props;
+    std::vector<Watch> watches;
     std::unordered_map<std::string, int> byKey;
     // Keyed by clip; the clip's life token tells a dead clip from a new one at the same address.
     struct Cached {
@@ -263,6 +273,7 @@ struct AnimationBinding::Impl {
             p.defaultValue = n->activeSelf() ? 1.0f : 0.0f;
             index = static_cast<int>(props.size());
             props.push_back(std::move(p));
+            watches.emplace_back();
         } else if (n) {
             const TypeInfo* t = TypeInfo::Find(type);
             Object* target = nullptr;
@@ -275,8 +286,16 @@ struct AnimationBinding::Impl {
             if (p.transformField != TransformField::None) p.transform = static_cast<const Transform*>(target);
             if (p.field) {
                 p.defaultValue = p.field.GetFloat();
+                Watch w;
+                if (p.transform && p.transformField != TransformField::Euler) {
+                    w.transform = p.transform;
+                    w.life = p.transform->lifeToken().get();
+                    w.field = p.transformField;
+                    w.part = static_cast<uint8_t>(p.field.part());
+                }
                 index = static_cast<int>(props.size());
                 props.push_back(std::move(p));
+                watches.push_back(w);
             }
         }
         if (index < 0 && r)
@@ -326,10 +345,25 @@ float AnimationBinding::Read(int property) const {
 
 bool AnimationBinding::Holds(const std::vector<int>& ids, const std::vector<float>& values) const {
     const std::vector<Property>& props = impl_->props;
+    const std::vector<Watch>& watches = impl_->watches;
     for (int id : ids) {
         auto p = static_cast<size_t>(id);
         if (p >= values.size()) return false;
-        if ((p < props.size() ? ReadFloat(props[p]) : 0.0f) != values[p]) return false;
+        float now = 0;
+        if (p < watches.size() && watches[p].transform && watches[p].life->alive) {
+            const Watch& w = watches[p];
+            if (w.field == TransformField::Rotation) {
+                const Quaternion q = w.transform->localRotation();
+                now = (&q.x)[w.part];
+            } else {
+                const Vector3 v =
+                    w.field == TransformField::Position ? w.transform->localPosition() : w.transform->localScale();
+                now = (&v.x)[w.part];
+            }
+        } else if (p < props.size()) {
+            now = ReadFloat(props[p]);
+        }
+        if (now != values[p]) return false;
     }
     return true;
 }
