@@ -120,8 +120,16 @@ void KivoJigsawEventsManager::DoFirstUpdate() {
     kivoGameLogic = Ref<KivoGameLogic>(game ? game->gameLogicBase() : nullptr);
     ClearPendingAwardedPiece();
     UpdateLatestDateTimeEver();
+    boardBuiltFor_ = nullptr;
     CheckEventsStatus();
-    ConfigureActiveEvent(activeEvent());
+    // An event the status check started has its board built already. Built again, it would come out the same,
+    // its listener moved to the end: only while no listener came or went since does that change nothing.
+    Shared<KivoJigsawEventInstance> active = activeEvent();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const bool builtAsStarted =
+        active && boardBuiltFor_ == active.get() && (!ui || ui->onScreenSizeChanged.count() == screenListenersAtBuild_);
+    boardBuiltFor_ = nullptr;
+    if (!builtAsStarted) ConfigureActiveEvent(active);
     if (Ref<KivoAdManager> ads = KivoAdManager::instance())
         ads->RegisterOnAdParamsReadyCB({this, &KivoJigsawEventsManager::HandleAdParamsReady});
 }
@@ -164,6 +172,9 @@ void KivoJigsawEventsManager::ConfigureActiveEvent(const Shared<KivoJigsawEventI
                         {this, &KivoJigsawEventsManager::HandleTransferPiecesToHoldingReadyToStart},
                         {this, &KivoJigsawEventsManager::HandleAwardedPieceCountChanged});
     if (jigsawProgressView) jigsawProgressView->InitializePuzzle(instance);
+    boardBuiltFor_ = instance.get();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    screenListenersAtBuild_ = ui ? ui->onScreenSizeChanged.count() : 0;
 }
 
 // ---------------------------------------------------------------- deals and pieces

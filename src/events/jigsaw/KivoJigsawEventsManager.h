@@ -97,6 +97,10 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     /// The last won deal's pieces not yet shown, one list per puzzle from the one current then.
     AwardedPieces piecesPendingNotification;
     Ref<KivoGameLogic> kivoGameLogic;
+    /// The instance the board was last built for, and how many screen-size listeners stood then (its own the
+    /// last): compared only, by the first update, which clears it before its status check and after.
+    const KivoJigsawEventInstance* boardBuiltFor_ = nullptr;
+    size_t screenListenersAtBuild_ = 0;
     /// The parameters in force: the defaults, overridden by checked remote values.
     int32_t firebaseEventRefreshDayOfWeek = 0;
     int32_t firebaseEventDurationInDays = 0;

@@ -17,6 +17,7 @@
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "events/jigsaw/ui/KivoJigsawFtueController.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
+#include "events/jigsaw/ui/KivoJigsawWorldSpaceButton2D.h"
 #include "support/ui/RecordingAudio.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -154,3 +155,41 @@ TEST_F(JigsawBoardFlow, APuzzleCollectedAsItsLastPieceLandsIsNotOfferedForCollec
 }
 
 }  // namespace
+
+// The week the first update's status check starts has its board built as it starts, once: every piece stands in
+// the board's container with none left over, and the board follows the screen. A first update that finds the week
+// already running builds the board itself.
+TEST_F(JigsawBoardFlow, TheBoardIsBuiltOnceAsTheWeekStartsAndAgainForAWeekAlreadyRunning) {
+    KivoJigsawEventProgressView* view = jigsaw->jigsawProgressView.get();
+    ASSERT_TRUE(view && view->puzzleContainer);
+    const Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
+    auto expectBuilt = [&] {
+        EXPECT_EQ(view->jigsawInstance, event);
+        EXPECT_TRUE(view->IsPuzzleConfigured(0));
+        EXPECT_TRUE(ui->onScreenSizeChanged.Contains({view, &KivoJigsawEventProgressView::HandleScreenSizeChanged}));
+        size_t pieces = 0, alive = 0;
+        for (const KivoJigsawEventProgressViewData& puzzle : view->puzzleViews)
+            for (const auto& piece : puzzle.pieceObjects) {
+                ++pieces;
+                if (piece && !piece->node().isDestroyed() &&
+                    piece->node().transform().parent() == view->puzzleContainer.get())
+                    ++alive;
+            }
+        EXPECT_GT(pieces, 0u);
+        EXPECT_EQ(alive, pieces);
+        size_t standing = 0;
+        for (size_t i = 0; i < view->puzzleContainer->childCount(); ++i)
+            if (!view->puzzleContainer->GetChild(i)->node().isDestroyed()) ++standing;
+        EXPECT_EQ(standing, pieces);
+    };
+    expectBuilt();
+
+    // Built again and emptied since, with another listener come as the board's went: the screen's listeners number as
+    // many as at the build.
+    jigsaw->ConfigureActiveEvent(event);
+    view->Clear();
+    ASSERT_FALSE(view->IsPuzzleConfigured(0));
+    ui->onScreenSizeChanged.Add({ui, [](const KivoLayout&) {}});
+    jigsaw->DoFirstUpdate();
+    expectBuilt();
+}
