@@ -490,20 +490,24 @@ TEST_F(SaveChainTest, ALoadedTextIsCopiedOnlyWhereItIsTheStoresOwn) {
     const std::string canonical = "a : True : System.Boolean ; b : 3 : System.Int32 ; c : x : System.String";
     struct Copy {
         const char* what;
-        std::string plain;  // as enciphered into the file
-        std::string saved;  // the first save after it, of the same values
+        std::string plain;     // as enciphered into the file
+        std::string saved;     // the first save after it, of the same values
+        bool wrapped = false;  // the file's letters in lines, as the command-line tools write them
     };
     const Copy copies[] = {
         {"written by the store", canonical, canonical},
         {"written otherwise", "a : true : System.Boolean ; b : +3 : System.Int32 ; c : x : System.String",
          "c : x : System.String ; a : True : System.Boolean ; b : 3 : System.Int32"},
         {"with a byte-order mark", "\xEF\xBB\xBF" + canonical, canonical},
+        {"in lines", canonical, canonical, true},
     };
     for (const Copy& copy : copies) {
         SCOPED_TRACE(copy.what);
         PreferenceStore::instance().DeleteAll();
         fs::remove(PathB());
-        Write(PathA(), Base64::Encode(Des::EncryptCbc(copy.plain, kTestKey, kTestKey)));
+        std::string file = Base64::Encode(Des::EncryptCbc(copy.plain, kTestKey, kTestKey));
+        for (size_t at = 64; copy.wrapped && at < file.size(); at += 65) file.insert(at, "\n");
+        Write(PathA(), file);
         (void)KivoPlayerPrefs::Encrypt("another run");
         KivoPlayerPrefs p(dataDir());
         p.LoadPrefs();

@@ -219,15 +219,21 @@ std::optional<KivoPlayerPrefs::Deciphered> KivoPlayerPrefs::DecryptWhole(std::st
     return out;
 }
 
-void KivoPlayerPrefs::ContinueCipherFrom(const Deciphered& loaded) {
+void KivoPlayerPrefs::ContinueCipherFrom(Deciphered loaded, std::string_view enciphered) {
     // The text with its mark is not the one that was enciphered: a save never writes one.
-    if (loaded.marked || loaded.text.empty()) return;
+    if (loaded.marked || loaded.text.empty() || loaded.cipher.empty()) return;
     std::string key = CurrentKey();
-    std::string encoded = Base64::Encode(loaded.cipher);
+    // The letters are kept as they came when they are the ones encoding gives: no blanks, and
+    // the unused bits of the last group clear. Every group before the last has none.
+    const size_t lastGroup = (loaded.cipher.size() - 1) / 3 * 3;
+    const bool asEncoded =
+        enciphered.size() == (loaded.cipher.size() + 2) / 3 * 4 &&
+        Base64::Encode(std::string_view(loaded.cipher).substr(lastGroup)) == enciphered.substr(enciphered.size() - 4);
+    std::string encoded = asEncoded ? std::string(enciphered) : Base64::Encode(loaded.cipher);
     LastCipher& last = TheLastCipher();
     std::lock_guard lock(last.mutex);
-    last.plain.assign(loaded.text);
-    last.cipher.assign(loaded.cipher);
+    last.plain = std::move(loaded.text);
+    last.cipher = std::move(loaded.cipher);
     last.encoded = std::move(encoded);
     last.key = std::move(key);
 }

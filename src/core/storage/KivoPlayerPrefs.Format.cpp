@@ -469,7 +469,7 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     return lastText_;
 }
 
-void KivoPlayerPrefs::ContinueFrom(const Deciphered& loaded) {
+void KivoPlayerPrefs::ContinueFrom(Deciphered loaded, std::string_view enciphered) {
     Settle();
     // The next save finds each entry in the text by its key and copies it only where its own text
     // is the same, so an entry that a hand or another version wrote otherwise is written anew. The
@@ -484,7 +484,7 @@ void KivoPlayerPrefs::ContinueFrom(const Deciphered& loaded) {
             lastEnds_.push_back(hit);
         lastEnds_.push_back(lastText_.size());
     }
-    ContinueCipherFrom(loaded);
+    ContinueCipherFrom(std::move(loaded), enciphered);
 }
 
 void KivoPlayerPrefs::Deserialize(std::string_view text) {

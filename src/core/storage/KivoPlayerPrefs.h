@@ -67,8 +67,9 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     static std::optional<Deciphered> DecryptWhole(std::string_view text);
     /// Takes a text that was read whole as the one the next save goes on from, as if this store
     /// had written it: entries whose text has not changed since keep their places in it, and the
-    /// cipher keeps its blocks before the first change. The store's entries are those read from it.
-    void ContinueFrom(const Deciphered& loaded);
+    /// cipher keeps its blocks before the first change. The store's entries are those read from it;
+    /// `enciphered` is the text it was deciphered from.
+    void ContinueFrom(Deciphered loaded, std::string_view enciphered);
     /// What can still be read of a damaged enciphered text: characters outside the alphabet stand
     /// for zero bits, a cut text loses its last entry. Garbled blocks come out garbled; the
     /// entries of the rest read as they were.
@@ -119,7 +120,7 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
   private:
     /// What Serialize answers, as the text kept for the next one: the save enciphers it from there.
     const std::string& SerializedText() const;
-    static void ContinueCipherFrom(const Deciphered& loaded);
+    static void ContinueCipherFrom(Deciphered loaded, std::string_view enciphered);
 
     std::string defaultDirectory_;
     // The text the last serialisation made and where each of its entries ends: the entries that

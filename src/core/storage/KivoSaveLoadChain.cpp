@@ -681,7 +681,7 @@ bool KivoFileSaveLoad::AttemptLoad(KivoPlayerPrefs& store) {
     if (best.state == CopyState::Whole) {
         // The next save writes what this run changes behind what it did not, in the order the
         // copy has, and enciphers and digests only from the first change on.
-        store.ContinueFrom(best.deciphered);
+        store.ContinueFrom(std::move(best.deciphered), best.text);
         TheSavedTextDigest().Of(best.text);
     }
     store.SetString(LAST_SAVE_FILE_KEY, path);
