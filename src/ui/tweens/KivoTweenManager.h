@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <list>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -107,9 +109,28 @@ class KivoTweenManager : public KivoSingletonManagerBehaviour<KivoTweenManager> 
     bool IsManaged(const Shared<KivoTweenerBase>& tweener) const { return managedTweeners.Contains(tweener); }
 
   private:
+    /// The tweener as a tweener of a T, or null. The cross-cast walks the whole class tree, and the target
+    /// queries ask it of every tween; within one class it always lands the same distance away, kept per class.
+    template <class T>
+    static const KivoITargetTweener<T>* AsTargetTweener(const KivoTweenerBase& tweener) {
+        struct Seen {
+            const std::type_info* type;
+            std::ptrdiff_t offset;
+            bool targets;
+        };
+        static std::vector<Seen> seen;
+        const std::type_info* type = &typeid(tweener);
+        const char* at = reinterpret_cast<const char*>(&tweener);
+        for (const Seen& s : seen)
+            if (s.type == type)
+                return s.targets ? reinterpret_cast<const KivoITargetTweener<T>*>(at + s.offset) : nullptr;
+        auto* cast = dynamic_cast<const KivoITargetTweener<T>*>(&tweener);
+        seen.push_back({type, cast ? reinterpret_cast<const char*>(cast) - at : 0, cast != nullptr});
+        return cast;
+    }
     template <class T>
     static bool Targets(const Shared<KivoTweenerBase>& tweener, const T* target) {
-        auto* t = dynamic_cast<const KivoITargetTweener<T>*>(tweener.get());
+        auto* t = tweener ? AsTargetTweener<T>(*tweener) : nullptr;
         if (!t) return false;
         auto handle = t->target();
         return handle && handle.get() == target;

@@ -169,6 +169,50 @@ TEST_F(TweenTest, ACompletedTweenerStaysFoundUntilTheNextTickRunsItsCleanup) {
     EXPECT_FALSE(manager->HasTweenersForTarget(static_cast<const Node*>(node)));
 }
 
+// Tweeners of a transform whose target side lies at different distances from their tweener side, beside a
+// tweener of no target.
+class NearTransformTweener : public ProbeTweener, public KivoITargetTweener<Transform> {
+  public:
+    Ref<Transform> on;
+    TargetHandle target() const override { return on; }
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double padding[5] = {};
+};
+class FarTransformTweener : public ProbeTweener, public Padding, public KivoITargetTweener<Transform> {
+  public:
+    Ref<Transform> on;
+    TargetHandle target() const override { return on; }
+};
+
+TEST_F(TweenTest, TargetQueriesFindTheirTweenersThroughEveryClassAskedAgainAndAgain) {
+    Node* a = Node::Create("a");
+    Node* b = Node::Create("b");
+    auto near = MakeShared<NearTransformTweener>();
+    near->on = Ref<Transform>(&a->transform());
+    auto far = MakeShared<FarTransformTweener>();
+    far->on = Ref<Transform>(&b->transform());
+    auto none = Probe(5);
+    for (const Shared<KivoTweenerBase>& t :
+         {Shared<KivoTweenerBase>(none), Shared<KivoTweenerBase>(near), Shared<KivoTweenerBase>(far)}) {
+        t->Init(5, 0, KivoTweenerBase::TweenEasing::Linear, nullptr, KivoTweenerBase::PlayStyle::Once);
+        t->Start();
+    }
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(manager->GetTweenersForTarget(&a->transform()), std::vector<Shared<KivoTweenerBase>>{near}) << round;
+        EXPECT_EQ(manager->GetTweenersForTarget(&b->transform()), std::vector<Shared<KivoTweenerBase>>{far}) << round;
+        // The target each tweener holds now, not the one it held when first asked.
+        std::swap(near->on, far->on);
+        std::swap(a, b);
+        Tick(0.1f);
+    }
+    manager->RemoveTweenersForTarget(&a->transform(), false, false);
+    Tick(0.1f);
+    EXPECT_FALSE(manager->HasTweenersForTarget(&a->transform()));
+    EXPECT_TRUE(manager->HasTweenersForTarget(&b->transform()));
+}
+
 TEST_F(TweenTest, FrameRateFlagFollowsBlockingTweenersAndIgnoresVolumeFades) {
     auto p = Probe(0.1f);
     EXPECT_FALSE(manager->AreBlockFrameRateTweenersActive());
