@@ -238,13 +238,16 @@ void KivoTimedEventToolbarElements::FitMessageToRoom() {
 }
 
 void KivoTimedEventToolbarElements::KeepMessageInRoom() {
-    if (!animating || !timedEventPlayfieldButtonContainer) return;
-    const Vector3 at = timedEventPlayfieldButtonContainer->position();
+    // Asked every frame while the message is out: each place is checked for life once.
+    RectTransform* holder = animating ? timedEventPlayfieldButtonContainer.get() : nullptr;
+    if (!holder) return;
+    const Vector3 at = holder->position();
     if (!fittedAt_ || std::fabs(at.x - fittedAt_->x) >= 0.5f || std::fabs(at.y - fittedAt_->y) >= 0.5f)
         return FitMessageToRoom();
     // The button stands still: fitted again only when something the fit did not see has come to rest under the
     // part of it that shows. A card on its way across it is let pass, as a toast lets it.
-    if (!messageMaskContainer || messageMaskContainer->sizeDelta().x < 0.5f) return;
+    RectTransform* mask = messageMaskContainer.get();
+    if (!mask || mask->sizeDelta().x < 0.5f) return;
     std::vector<Rect> now = KeepOffBoxes();
     const std::vector<Rect> before = std::exchange(seenOff_, now);
     if (SameBoxes(now, fittedOff_)) return;
@@ -490,9 +493,8 @@ void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
         // A popup over the table would cut the message's words: the message hides while one stands, its
         // seconds running on, and is back when the popup has gone.
         const bool underPopup = e->animating && !CanShowPlayfieldMessageToast();
-        if (e->messageMaskContainer)
-            if (Node& mask = e->messageMaskContainer->node(); mask.activeSelf() == underPopup)
-                mask.SetActive(!underPopup);
+        if (RectTransform* maskRect = e->messageMaskContainer.get())
+            if (Node& mask = maskRect->node(); mask.activeSelf() == underPopup) mask.SetActive(!underPopup);
         if (!underPopup) e->KeepMessageInRoom();
     }
     if (shown || !CanShowPlayfieldMessageToast()) return;
@@ -603,7 +605,10 @@ bool KivoTimedEventToolbarController::BlocksScreenPoint(Vector2 screenPos, Camer
 void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     constexpr float kGap = 16;
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
-    if (!e || !e->currentButtonParent || !e->timedEventPlayfieldButtonContainer) return;
+    // Asked every frame: both places are checked for life once here and used bare below.
+    RectTransform* place = e ? e->currentButtonParent.get() : nullptr;
+    RectTransform* holderRect = e ? e->timedEventPlayfieldButtonContainer.get() : nullptr;
+    if (!place || !holderRect) return;
     Vector2 shift{0, 0};
     // Asked every frame: the hub is looked up once, without a handle copied for it, and its feature asked
     // of it as IsFeatureAvailable would.
@@ -617,17 +622,17 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     if (other) {
         // Corners: bottom-left, top-left, top-right, bottom-right; both canvases share the screen's space.
         const auto b = other->GetWorldCorners();
-        const auto p = e->currentButtonParent->GetWorldCorners();
+        const auto p = place->GetWorldCorners();
         const bool onLeft = e->currentButtonParent == e->buttonPositionLeft;
         const float overlap = onLeft ? b[2].x - p[0].x : p[2].x - b[0].x;
         if (b[0].y < p[1].y && p[0].y < b[1].y && overlap > 0) {
-            const Transform& parent = *e->currentButtonParent;
+            const Transform& parent = *place;
             const float local = std::fabs(parent.InverseTransformVector({overlap, 0, 0}).x) + kGap;
             const Vector2 beside{onLeft ? local : -local, 0};
             const float rise = std::fabs(parent.InverseTransformVector({0, b[1].y - p[0].y, 0}).y);
             // The table's pieces cost a look at every card: they are looked at again when the two buttons
             // move, and otherwise twice a second, which is soon enough for seats laid out anew.
-            const Rect home = WorldBox(*e->currentButtonParent);
+            const Rect home = WorldBox(*place);
             const std::vector<Rect> keys{home, WorldBox(*other)};
             if (!SameBoxes(keys, stepKeys_) || --stepLooksLeft_ <= 0) {
                 stepKeys_ = keys;
@@ -646,9 +651,8 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
             shift = stepsAbove_ ? Vector2{0, rise + aboveGap_} : beside;
         }
     }
-    const Vector2 at = e->timedEventPlayfieldButtonContainer->anchoredPosition();
-    if (std::fabs(at.x - shift.x) > 0.5f || std::fabs(at.y - shift.y) > 0.5f)
-        e->timedEventPlayfieldButtonContainer->setAnchoredPosition(shift);
+    const Vector2 at = holderRect->anchoredPosition();
+    if (std::fabs(at.x - shift.x) > 0.5f || std::fabs(at.y - shift.y) > 0.5f) holderRect->setAnchoredPosition(shift);
     // The events button's toast slides out over the spot this button stepped to: it gives way until the
     // toast has gone.
     bool toastOut = false;
@@ -656,7 +660,7 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
         if (KivoUIManager* ui = KivoUIManager::current(); ui && ui->toastManager())
             if (const KivoToastManager::ToastDisplayInfo* toast = ui->toastManager()->currentToastInfo())
                 toastOut = toast->type == KivoToastManager::ToastType::EventPlayfieldButton;
-    Node& holder = e->timedEventPlayfieldButtonContainer->node();
+    Node& holder = holderRect->node();
     if (holder.activeSelf() == toastOut) holder.SetActive(!toastOut);
 }
 

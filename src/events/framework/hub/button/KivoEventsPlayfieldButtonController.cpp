@@ -245,7 +245,7 @@ void KivoEventsPlayfieldButtonController::DoUpdate(KivoTimeVals timeVals) {
 
 // Asked every frame: the clock is read once, the time left falling below zero just as the event expires.
 int64_t KivoEventsPlayfieldButtonController::SecondsLeftToShow() const {
-    const int64_t left = eventToShow_->GetTimeRemainingInEvent().ticks();
+    const int64_t left = eventToShow_.get()->GetTimeRemainingInEvent().ticks();  // its callers have checked it
     return left < 0 ? -1 : left / TimeSpan::TicksPerSecond;
 }
 
