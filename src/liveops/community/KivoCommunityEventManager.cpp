@@ -130,9 +130,11 @@ bool KivoCommunityEventManager::AttemptToDeactivateEvent() {
 }
 
 bool KivoCommunityEventManager::ShouldShowToolbar() {
-    if (!activeEvent) return false;
-    activeEvent->SetTimedEventStatus(-1);
-    return activeEvent->currentEventStatus != KivoTimedEventStatus::NotStarted;
+    // Asked every frame for the bottom bar's height: the event is checked once and used bare.
+    KivoCommunityEventData* event = activeEvent.get();
+    if (!event) return false;
+    event->SetTimedEventStatus(-1);
+    return event->currentEventStatus != KivoTimedEventStatus::NotStarted;
 }
 
 std::optional<KivoStringBackedSceneObjectAsset> KivoCommunityEventManager::GetToolbarAsset() {

@@ -142,7 +142,7 @@ void KivoCommunityEventServerManager::DoUpdateCycleServerRequest(KivoTimeVals) {
         didMakeAtLeastOneUpdateValuesRequest ? RequestType::UpdateValuesEveryCycle : RequestType::UpdateValuesAtStartup;
     // Asked every frame and due once a cycle: the event's own state and wait come before the network
     // and the event's lookup, which refuse only what these would let through.
-    if (!IsUpdateValuesRequestDue(type, *event)) return;
+    if (!IsUpdateValuesRequestDue(type, *event.get())) return;
     AttemptServerRequest(type, event, 0, nullptr);
 }
 
