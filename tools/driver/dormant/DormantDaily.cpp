@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,12 @@ REFLECT(CorvaneDormantDailyChallengesManager) {}
 
 namespace {
 
+// The manager's frame is the winning-deal base's empty one, so neither the game manager's pass nor the
+// dormant hooks send a frame on to it.
+static_assert(std::is_same_v<decltype(&CorvaneDormantDailyChallengesManager::DoUpdate),
+                             void (KivoWinningDealsManagerBase<KivoDailyChallengesManager>::*)(KivoTimeVals)>,
+              "the daily manager has a frame of its own now: send DoUpdate on to it");
+
 /// Hands the game manager's hooks to the manager while it lives.
 class DailySubManager : public Lifetime, public KivoIUpdatable, public KivoISaveable {
   public:
@@ -95,9 +102,8 @@ class DailySubManager : public Lifetime, public KivoIUpdatable, public KivoISave
     void DoFirstUpdate() override {
         if (manager) manager->DoFirstUpdate();
     }
-    void DoUpdate(KivoTimeVals timeVals) override {
-        if (manager) manager->DoUpdate(timeVals);
-    }
+    // Asked at every frame of the game manager's pass: the manager has nothing to do in it.
+    void DoUpdate(KivoTimeVals) override {}
     void LoadMyData(KivoIStorageReader& reader) override {
         if (manager) manager->LoadMyData(reader);
     }
@@ -240,12 +246,6 @@ CORVANE_DORMANT(daily, {
                                    if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
                                        manager && !DrivenByGameManager())
                                        manager->DoFirstUpdate();
-                               },
-                           .update =
-                               [](KivoTimeVals timeVals) {
-                                   if (DrivenByGameManager()) return;
-                                   if (KivoDailyChallengesManager* manager = KivoDailyChallengesManager::current())
-                                       manager->DoUpdate(timeVals);
                                },
                            .commands = {{"daily", DailyCommand}},
                            .present = [] { return static_cast<bool>(KivoDailyChallengesManager::instance()); },

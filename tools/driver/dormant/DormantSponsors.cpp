@@ -116,9 +116,9 @@ class SponsoredAdsSubManager : public Lifetime, public KivoIUpdatable, public Ki
     void DoFirstUpdate() override {
         if (manager) manager->DoFirstUpdate();
     }
-    void DoUpdate(KivoTimeVals timeVals) override {
-        if (manager) manager->DoUpdate(timeVals);
-    }
+    // The sponsored-ad manager does nothing a frame: the game manager's pass, which asks this at every
+    // frame, is not sent on through the handle.
+    void DoUpdate(KivoTimeVals) override {}
     void LoadMyData(KivoIStorageReader& reader) override {
         if (manager) manager->LoadMyData(reader);
     }
@@ -170,11 +170,6 @@ CORVANE_DORMANT(sponsoredads, {
                                       [] {
                                           if (SponsoredAdsDrivenByGameManager()) return;
                                           if (auto m = KivoSponsoredAdManager::instance()) m->DoFirstUpdate();
-                                      },
-                                  .update =
-                                      [](KivoTimeVals t) {
-                                          if (SponsoredAdsDrivenByGameManager()) return;
-                                          if (auto* m = KivoSponsoredAdManager::current()) m->DoUpdate(t);
                                       },
                                   .commands = {{"sponsoredads", &SponsoredAdsCommand}},
                                   .present = [] { return static_cast<bool>(KivoSponsoredAdManager::instance()); },

@@ -2,6 +2,7 @@
 // winning-deal server (the in-process stand-in) for one deal ahead, deals it as a Corvane deal, and
 // enters a won game on the deal's boards.
 #include <algorithm>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -109,9 +110,12 @@ class WinningDealsSubManager : public Lifetime, public KivoIUpdatable, public Ki
     void DoFirstUpdate() override {
         if (manager) manager->DoFirstUpdate();
     }
-    void DoUpdate(KivoTimeVals timeVals) override {
-        if (manager) manager->DoUpdate(timeVals);
-    }
+    // The manager's frame is the winning-deal base's empty one: the game manager's pass, which asks this
+    // at every frame, is not sent on through the handle to do nothing.
+    static_assert(std::is_same_v<decltype(&CorvaneDormantWinningDealsManager::DoUpdate),
+                                 void (KivoWinningDealsManagerBase<KivoPlayableWinningDealsManager>::*)(KivoTimeVals)>,
+                  "the winning-deals manager has a frame of its own now: send DoUpdate on");
+    void DoUpdate(KivoTimeVals) override {}
     void LoadMyData(KivoIStorageReader& reader) override {
         if (manager) manager->LoadMyData(reader);
     }
