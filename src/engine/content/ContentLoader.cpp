@@ -97,6 +97,20 @@ std::string ReadFile(const std::string& file) {
     return std::move(*text);
 }
 
+// The kinds read from one text as a whole: no references, assets, lists, structs or events.
+bool SingleValue(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::ObjectRef:
+        case FieldKind::Asset:
+        case FieldKind::Struct:
+        case FieldKind::List:
+        case FieldKind::Event:
+            return false;
+        default:
+            return true;
+    }
+}
+
 /// A value of a field's type to parse content text into before it is written, on the stack when it
 /// is small: content sets a field for almost every attribute it holds.
 class ParsedValue {
@@ -814,8 +828,20 @@ class Builder {
         if (t.kind == FieldKind::String && f.textKey) CheckTextKey(text, file, line);
         if (t.kind == FieldKind::List && t.element()->kind == FieldKind::String && f.textKey)
             for (auto& k : Split(text, ';')) CheckTextKey(k, file, line);
-        ParsedValue box(t);
         std::string err;
+        // A plain field of a single value is read into its place: the value is whole once read, a
+        // text that does not read is a problem that discards what was built, and a separate value
+        // to copy from cost as much as the reading. Lists and assets may read only in part.
+        if (SingleValue(t.kind) && !f.isProperty()) {
+            if (!ParseValue(t, text, f.Address(owner), err, &ctx_)) {
+                Problem(file, line, f.name + ": " + err);
+                return;
+            }
+            if (f.changed) f.changed(owner);
+            NoteSet(obj, f);
+            return;
+        }
+        ParsedValue box(t);
         if (!ParseValue(t, text, box.data(), err, &ctx_)) {
             Problem(file, line, f.name + ": " + err);
             return;

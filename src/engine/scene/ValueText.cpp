@@ -241,7 +241,7 @@ bool ParseValue(const ValueType& type, std::string_view text, void* out, std::st
             return true;
         }
         case FieldKind::String:
-            *static_cast<std::string*>(out) = std::string(text);
+            static_cast<std::string*>(out)->assign(text);
             return true;
         case FieldKind::Enum: {
             const EnumNameTable* names = type.enumNames();

@@ -230,6 +230,34 @@ TEST_F(ContentTest, DataAssetsLoadByPathAndByFolder) {
     }
 }
 
+// Values read from text land in their own fields whatever order the items name them in; a
+// field's hook runs once it is set, and a property is set through its setter.
+TEST_F(ContentTest, FieldsReadFromTextRunTheirHooksAndSetters) {
+    std::filesystem::create_directories(temp / "tests/data");
+    std::ofstream(temp / "tests/data/mixed.xml") << R"(<ProbeLevel depth="4" names="a" title="Deep">
+  <steps>
+    <item speed="2" order="1"/>
+    <item order="2" speed="4"/>
+    <item order="3"/>
+    <item/>
+  </steps>
+</ProbeLevel>)";
+    Resources::SetRoots({temp.path().string(), SourcePath("content").string()});
+    auto mixed = DataAsset::Load<ProbeLevel>("tests/data/mixed");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->depth, 4);
+    EXPECT_EQ(mixed->depthWrites, 1);
+    EXPECT_EQ(mixed->title(), "Deep");
+    EXPECT_THAT(mixed->titlesSet, ElementsAre("Deep"));
+    ASSERT_EQ(mixed->steps.size(), 4u);
+    const float speeds[] = {2, 4, 1, 1};
+    const int orders[] = {1, 2, 3, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(mixed->steps[i].speed, speeds[i]) << i;
+        EXPECT_EQ(mixed->steps[i].order, orders[i]) << i;
+    }
+}
+
 // ---- broken files: file, line and reason, never a crash
 
 namespace {

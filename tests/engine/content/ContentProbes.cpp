@@ -37,6 +37,7 @@ REFLECT(ProbeButton) {
 }
 REFLECT_STRUCT(ProbeSettings) {
     r.Field("speed", &ProbeSettings::speed);
+    r.Field("order", &ProbeSettings::order);
     r.Field("target", &ProbeSettings::target);
 }
 REFLECT(ProbeView) {
@@ -59,7 +60,8 @@ REFLECT(ProbeRecorder) {
 REFLECT(ProbeReward) {}
 REFLECT(ProbeCoins) { r.Field("amount", &ProbeCoins::amount); }
 REFLECT(ProbeLevel) {
-    r.Field("depth", &ProbeLevel::depth);
+    r.Field("depth", &ProbeLevel::depth).OnChanged(&ProbeLevel::DepthWritten);
+    r.Property("title", &ProbeLevel::title, &ProbeLevel::setTitle);
     r.Field("names", &ProbeLevel::names);
     r.Field("steps", &ProbeLevel::steps);
     r.Field("rewards", &ProbeLevel::rewards);

@@ -55,6 +55,7 @@ struct ProbeSettings {
     CORVANE_STRUCT(ProbeSettings)
   public:
     float speed = 1;
+    int order = 0;
     Ref<Node> target;
 };
 
@@ -119,4 +120,15 @@ class ProbeLevel : public DataAsset {
     Shared<Shader> shader;
     int loadedCalls = 0;
     void OnLoaded() override { ++loadedCalls; }
+    int depthWrites = 0;
+    void DepthWritten() { ++depthWrites; }
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& t) {
+        titlesSet.push_back(t);
+        title_ = t;
+    }
+    std::vector<std::string> titlesSet;
+
+  private:
+    std::string title_;
 };
