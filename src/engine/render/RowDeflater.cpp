@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 #if defined(__SSE2__)
@@ -147,21 +148,25 @@ inline size_t SamePixels(const uint8_t* a, const uint8_t* b, size_t n) {
     return i;
 }
 
-// Writes bits from the low end, four bytes at a time, into room made beforehand.
+// Writes bits from the low end into room made beforehand, with eight bytes to spare past the last.
+// Each put stores the bits held, whole bytes and the rest, and keeps only the rest: whether a
+// store is due went one way or the other as the codes' lengths fell, and its guesses missed.
 struct BitWriter {
     uint8_t* at;
-    uint64_t bits;
+    uint64_t bits;  // below 8 of them held between puts
     int count;
 
     void Put(uint64_t value, int n) {
         bits |= value << count;
         count += n;
-        if (count >= 32) {
-            at[0] = uint8_t(bits), at[1] = uint8_t(bits >> 8), at[2] = uint8_t(bits >> 16), at[3] = uint8_t(bits >> 24);
-            at += 4;
-            bits >>= 32;
-            count -= 32;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &bits, 8);
+        } else {
+            for (int i = 0; i < 8; ++i) at[i] = uint8_t(bits >> (8 * i));
         }
+        at += count >> 3;
+        bits >>= count & ~7;
+        count &= 7;
     }
 };
 
