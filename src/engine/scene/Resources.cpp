@@ -150,10 +150,12 @@ const std::vector<std::string>& Resources::roots() { return state().roots; }
 
 std::optional<std::string> Resources::FindFileWithExtension(std::string_view path, std::string_view extension) {
     if (!SafePath(path)) return std::nullopt;
-    std::string rel(path);
-    if (!extension.empty() && !rel.ends_with(extension)) rel += extension;
+    const bool addExtension = !extension.empty() && !path.ends_with(extension);
+    // One string for every root's candidate: a load asks for several.
+    std::string candidate;
     for (auto& root : state().roots) {
-        std::string candidate = root + "/" + rel;
+        candidate.assign(root).append("/").append(path);
+        if (addExtension) candidate.append(extension);
         if (IsFile(candidate)) return candidate;
     }
     return std::nullopt;
@@ -163,11 +165,16 @@ std::optional<std::string> Resources::FindFile(std::string_view path, const Asse
     const LoaderEntry* entry = FindLoader(type);
     if (!entry || !SafePath(path)) return std::nullopt;
     if (HasExtension(path, entry->extensions)) return FindFileWithExtension(path, {});
-    for (auto& root : state().roots)
+    std::string candidate;
+    for (auto& root : state().roots) {
+        candidate.assign(root).append("/").append(path);
+        const size_t stem = candidate.size();
         for (auto& ext : entry->extensions) {
-            std::string candidate = root + "/" + std::string(path) + ext;
+            candidate.resize(stem);
+            candidate.append(ext);
             if (IsFile(candidate)) return candidate;
         }
+    }
     return std::nullopt;
 }
 

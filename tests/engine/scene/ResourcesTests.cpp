@@ -103,6 +103,28 @@ TEST_F(ResourcesTest, MissingBrokenAndUnsafePaths) {
                  FileNotFoundException);
 }
 
+// The first root holding the path with any of the class's extensions gives the file; within a
+// root the extensions are tried in the order they were registered.
+TEST_F(ResourcesTest, RootsComeBeforeExtensions) {
+    struct Pair {};
+    Resources::RegisterLoader<Pair>({".one", ".two"}, [](const Resources::Request&) { return MakeShared<Pair>(); });
+    const auto second = temp / "second";
+    std::filesystem::create_directories(temp / "p");
+    std::filesystem::create_directories(second / "p");
+    for (const char* f : {"p/x.two", "p/z.two", "p/z.one"}) std::ofstream(temp / f) << "1";
+    for (const char* f : {"p/x.one", "p/y.two", "p/y.one", "p/w.txt"}) std::ofstream(second / f) << "2";
+    Resources::SetRoots({temp.path().string(), second.string()});
+    const std::string first = temp.path().string() + "/", other = second.string() + "/";
+    EXPECT_EQ(Resources::FindFile("p/x", AssetTypeOf<Pair>()), first + "p/x.two");
+    EXPECT_EQ(Resources::FindFile("p/y", AssetTypeOf<Pair>()), other + "p/y.one");
+    EXPECT_EQ(Resources::FindFile("p/z", AssetTypeOf<Pair>()), first + "p/z.one");
+    EXPECT_EQ(Resources::FindFile("p/y.two", AssetTypeOf<Pair>()), other + "p/y.two");
+    EXPECT_EQ(Resources::FindFile("p/v", AssetTypeOf<Pair>()), std::nullopt);
+    EXPECT_EQ(Resources::FindFileWithExtension("p/w", ".txt"), other + "p/w.txt");
+    EXPECT_EQ(Resources::FindFileWithExtension("p/w.txt", ".txt"), other + "p/w.txt");
+    EXPECT_EQ(Resources::FindFileWithExtension("p/x.one", ""), other + "p/x.one");
+}
+
 // A folder's listing names each file from the root, however the root is written.
 TEST_F(ResourcesTest, ListingsDoNotDependOnHowTheRootIsWritten) {
     const std::vector<std::string> want{"notes/a", "notes/broken", "notes/deep/b"};
