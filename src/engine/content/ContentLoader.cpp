@@ -968,6 +968,17 @@ class Builder {
     /// Attributes and child elements as fields of an object (a data asset).
     void FillObject(Object& obj, XmlElement e, const std::string& file) {
         const TypeInfo& type = obj.typeInfo();
+        // The object is cast to a field's owning class once for all the fields it owns, which are
+        // most of them: each cast is a dynamic one.
+        const TypeInfo* castTo = nullptr;
+        void* cast = nullptr;
+        auto ownerPart = [&](const FieldInfo& f) {
+            if (f.owner != castTo) {
+                castTo = f.owner;
+                cast = f.owner->Cast(&obj);
+            }
+            return cast;
+        };
         for (auto a : e.eachAttribute()) {
             if (a.name == "name") {
                 obj.setName(std::string(a.value));
@@ -978,7 +989,7 @@ class Builder {
                 Problem(file, e.line(), "unknown field \"" + std::string(a.name) + "\" of " + type.name());
                 continue;
             }
-            SetField(obj, f->owner->Cast(&obj), *f, a.value, nullptr, file, e);
+            SetField(obj, ownerPart(*f), *f, a.value, nullptr, file, e);
         }
         for (XmlElement c : e.eachChild()) {
             const FieldInfo* f = type.FindField(c.name());
@@ -986,7 +997,7 @@ class Builder {
                 Problem(file, c.line(), "unknown field <" + std::string(c.name()) + "> of " + type.name());
                 continue;
             }
-            SetFieldFromElement(obj, f->owner->Cast(&obj), *f, c, file, nullptr);
+            SetFieldFromElement(obj, ownerPart(*f), *f, c, file, nullptr);
         }
         Validate(obj, file, e);
     }

@@ -230,8 +230,8 @@ TEST_F(ContentTest, DataAssetsLoadByPathAndByFolder) {
     }
 }
 
-// Values read from text land in their own fields whatever order the items name them in; a
-// field's hook runs once it is set, and a property is set through its setter.
+// Values read from text land in their own fields whatever order they are named in; a field's
+// hook runs once it is set, and a property is set through its setter.
 TEST_F(ContentTest, FieldsReadFromTextRunTheirHooksAndSetters) {
     std::filesystem::create_directories(temp / "tests/data");
     std::ofstream(temp / "tests/data/mixed.xml") << R"(<ProbeLevel depth="4" names="a" title="Deep">
@@ -241,6 +241,11 @@ TEST_F(ContentTest, FieldsReadFromTextRunTheirHooksAndSetters) {
     <item order="3"/>
     <item/>
   </steps>
+  <rewards>
+    <ProbeBonus weight="3" bonus="5"/>
+    <ProbeBonus bonus="7" weight="9"/>
+    <ProbeCoins amount="2" weight="4"/>
+  </rewards>
 </ProbeLevel>)";
     Resources::SetRoots({temp.path().string(), SourcePath("content").string()});
     auto mixed = DataAsset::Load<ProbeLevel>("tests/data/mixed");
@@ -256,6 +261,17 @@ TEST_F(ContentTest, FieldsReadFromTextRunTheirHooksAndSetters) {
         EXPECT_FLOAT_EQ(mixed->steps[i].speed, speeds[i]) << i;
         EXPECT_EQ(mixed->steps[i].order, orders[i]) << i;
     }
+    // Fields of a class and of its base, named in either order, on an object whose base part
+    // does not start where the object does.
+    ASSERT_EQ(mixed->rewards.size(), 3u);
+    const int weights[] = {3, 9, 4}, values[] = {5, 7, 2};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mixed->rewards[i]->weight, weights[i]) << i;
+        EXPECT_EQ(mixed->rewards[i]->value(), values[i]) << i;
+    }
+    auto* bonus = dynamic_cast<ProbeBonus*>(mixed->rewards[1].get());
+    ASSERT_TRUE(bonus);
+    EXPECT_EQ(bonus->tallied, 0);
 }
 
 // ---- broken files: file, line and reason, never a crash

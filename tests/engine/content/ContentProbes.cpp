@@ -57,8 +57,9 @@ REFLECT(ProbeRecorder) {
     r.Field("peer", &ProbeRecorder::peer);
     r.OwnNode(false);
 }
-REFLECT(ProbeReward) {}
+REFLECT(ProbeReward) { r.Field("weight", &ProbeReward::weight); }
 REFLECT(ProbeCoins) { r.Field("amount", &ProbeCoins::amount); }
+REFLECT(ProbeBonus) { r.Field("bonus", &ProbeBonus::bonus); }
 REFLECT(ProbeLevel) {
     r.Field("depth", &ProbeLevel::depth).OnChanged(&ProbeLevel::DepthWritten);
     r.Property("title", &ProbeLevel::title, &ProbeLevel::setTitle);

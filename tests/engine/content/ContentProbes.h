@@ -101,6 +101,20 @@ class ProbeReward : public DataAsset {
     CORVANE_OBJECT(ProbeReward, DataAsset)
   public:
     virtual int value() const = 0;
+    int weight = 0;
+};
+
+/// A part before its registered base, so that the object and its base part lie apart.
+struct ProbeTally {
+    virtual ~ProbeTally() = default;
+    int tallied = 0;
+};
+
+class ProbeBonus : public ProbeTally, public ProbeReward {
+    CORVANE_OBJECT(ProbeBonus, ProbeReward)
+  public:
+    int bonus = 0;
+    int value() const override { return bonus; }
 };
 
 class ProbeCoins : public ProbeReward {
