@@ -20,8 +20,8 @@ class Clock {
     /// Strictly increasing across all calls in the process: no value comes twice. Seeds come from it.
     virtual int64_t TickCount() = 0;
 
-    /// Local now (kind Local).
-    DateTime Now();
+    /// Local now (kind Local): UtcNow() moved by UtcOffset() at that moment.
+    virtual DateTime Now();
 
     static Clock& current();
     /// Replaces the clock; null restores the system clock.
@@ -39,7 +39,7 @@ class SystemClock : public Clock {
 };
 
 /// A clock that moves only when told to, for the driver and tests. The tick count still never repeats.
-class ManualClock : public Clock {
+class ManualClock final : public Clock {
   public:
     explicit ManualClock(DateTime utcNow = DateTime(2024, 1, 1, 12, 0, 0, DateTimeKind::Utc),
                          TimeSpan utcOffset = TimeSpan::Zero)
@@ -49,21 +49,42 @@ class ManualClock : public Clock {
     TimeSpan UtcOffset(DateTime) override { return offset_; }
     double RealtimeSeconds() override { return realtime_; }
     int64_t TickCount() override { return ++tick_; }
+    /// The date is read many times a frame while the clock stands still: the local moment is worked out
+    /// once after each move, at the first reading, so that an unrepresentable one still throws there.
+    DateTime Now() override {
+        if (!localKnown_) {
+            local_ = DateTime::SpecifyKind(utcNow_ + offset_, DateTimeKind::Local);
+            localKnown_ = true;
+        }
+        return local_;
+    }
 
-    void SetUtcNow(DateTime utc) { utcNow_ = DateTime::SpecifyKind(utc, DateTimeKind::Utc); }
-    void SetUtcOffset(TimeSpan offset) { offset_ = offset; }
+    void SetUtcNow(DateTime utc) {
+        utcNow_ = DateTime::SpecifyKind(utc, DateTimeKind::Utc);
+        localKnown_ = false;
+    }
+    void SetUtcOffset(TimeSpan offset) {
+        offset_ = offset;
+        localKnown_ = false;
+    }
     /// Moves both the wall clock and real time.
     void Advance(TimeSpan span) {
         utcNow_ = utcNow_ + span;
         realtime_ += span.totalSeconds();
+        localKnown_ = false;
     }
     void AdvanceSeconds(double seconds) { Advance(TimeSpan::FromSeconds(seconds)); }
     /// Moves only the wall clock, as a user changing the device's date does.
-    void ShiftWallClock(TimeSpan span) { utcNow_ = utcNow_ + span; }
+    void ShiftWallClock(TimeSpan span) {
+        utcNow_ = utcNow_ + span;
+        localKnown_ = false;
+    }
 
   private:
     DateTime utcNow_;
     TimeSpan offset_;
     double realtime_ = 0;
     int64_t tick_ = 0;
+    DateTime local_;
+    bool localKnown_ = false;
 };

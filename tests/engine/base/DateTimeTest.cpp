@@ -98,6 +98,29 @@ TEST_F(FixedZone, LocalConversions) {
     EXPECT_EQ(DateTime::UtcNow(), utc.AddSeconds(30));
 }
 
+// The local moment is kept between readings: every way of moving the clock is seen by the next one.
+TEST_F(FixedZone, NowFollowsEveryMove) {
+    EXPECT_EQ(DateTime::Now(), DateTime(2024, 3, 7, 12, 0, 0));
+    clock->Advance(TimeSpan(0, 30, 0));
+    EXPECT_EQ(DateTime::Now(), DateTime(2024, 3, 7, 12, 30, 0));
+    clock->ShiftWallClock(TimeSpan(1, 0, 0, 0));
+    EXPECT_EQ(DateTime::Now(), DateTime(2024, 3, 8, 12, 30, 0));
+    clock->SetUtcOffset(TimeSpan(-5, 0, 0));
+    EXPECT_EQ(DateTime::Now(), DateTime(2024, 3, 8, 5, 30, 0));
+    clock->SetUtcNow(DateTime(2025, 1, 1, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(DateTime::Now(), DateTime(2024, 12, 31, 19, 0, 0));
+    EXPECT_EQ(DateTime::Now().kind(), DateTimeKind::Local);
+    clock->AdvanceSeconds(1.5);
+    EXPECT_EQ(DateTime::Now(), DateTime(2024, 12, 31, 19, 0, 1).AddMilliseconds(500));
+    // A local moment past the calendar's end throws at each reading, as it is worked out from the clock.
+    clock->SetUtcOffset(TimeSpan(2, 0, 0));
+    clock->SetUtcNow(DateTime(DateTime::MaxTicks, DateTimeKind::Utc));
+    EXPECT_THROW(DateTime::Now(), ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime::Now(), ArgumentOutOfRangeException);
+    clock->SetUtcOffset(TimeSpan::Zero);
+    EXPECT_EQ(DateTime::Now().ticks(), DateTime::MaxTicks);
+}
+
 TEST_F(FixedZone, Parsing) {
     struct Case {
         const char* text;
