@@ -1,5 +1,6 @@
 // Writing a card atlas of every face as a PNG, its rows as they stand (as the game saves one) and
-// against their left neighbours (as it saves photos): the shipped faces laid on clear ground.
+// against their left neighbours (as it saves photos): the shipped faces laid on clear ground. And
+// reading those faces, as the atlas is packed from them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,5 +60,22 @@ void WriteACardAtlas(benchmark::State& state) {
     state.counters["fileKB"] = double(bytes) / 1024;
 }
 BENCHMARK(WriteACardAtlas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Reading every face of a design once, as a card atlas does before it packs them.
+void ReadEveryFace(benchmark::State& state) {
+    std::vector<Shared<Texture>> faces;
+    for (const auto& e :
+         std::filesystem::directory_iterator(CORVANE_SOURCE_DIR "/build/content/art/cards/2x/faces/bigindex"))
+        if (e.path().extension() == ".png") {
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+            if (auto face = Texture::DecodeOnDemand(bytes)) faces.push_back(face);
+        }
+    PixelBytes scratch;
+    for (auto _ : state)
+        for (const auto& face : faces) benchmark::DoNotOptimize(face->PixelsForOneRead(scratch).data());
+    state.counters["faces"] = double(faces.size());
+}
+BENCHMARK(ReadEveryFace)->Unit(benchmark::kMillisecond);
 
 }  // namespace

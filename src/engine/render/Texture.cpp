@@ -655,6 +655,24 @@ void PaethWide(const uint8_t* __restrict in, const uint8_t* __restrict up, uint8
         c = b;
     }
 }
+
+// PaethWide where the processor has SSE4.1: one step for each distance and for each choice, which
+// shortens the chain from a pixel to the next by a third.
+template <size_t bpp>
+__attribute__((target("sse4.1"))) void PaethBlended(const uint8_t* __restrict in, const uint8_t* __restrict up,
+                                                    uint8_t* __restrict row, size_t rowBytes) {
+    __m128i a = _mm_cvtepu8_epi16(PixelLanes<bpp>(row)), c = _mm_cvtepu8_epi16(PixelLanes<bpp>(up));
+    for (size_t i = bpp; i < rowBytes; i += bpp) {
+        const __m128i b = _mm_cvtepu8_epi16(PixelLanes<bpp>(up + i));
+        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        const __m128i pa = _mm_abs_epi16(bc), pb = _mm_abs_epi16(ac), pc = _mm_abs_epi16(_mm_add_epi16(bc, ac));
+        const __m128i upOrCorner = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
+        const __m128i nearest = _mm_blendv_epi8(a, upOrCorner, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
+        a = _mm_add_epi8(_mm_cvtepu8_epi16(PixelLanes<bpp>(in + i)), nearest);
+        PutPixel<bpp>(row + i, _mm_packus_epi16(a, a));
+        c = b;
+    }
+}
 #endif
 
 // Undoes one PNG row's filter into `row`, `up` being the row above as undone (null for the first)
@@ -692,7 +710,11 @@ bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __res
                 for (size_t i = 0; i < first; ++i) row[i] = uint8_t(in[i] + up[i]);
 #if defined(__x86_64__)
                 if (rowBytes >= bpp) {
-                    PaethWide<bpp>(in, up, row, rowBytes);
+                    static const bool blended = __builtin_cpu_supports("sse4.1");
+                    if (blended)
+                        PaethBlended<bpp>(in, up, row, rowBytes);
+                    else
+                        PaethWide<bpp>(in, up, row, rowBytes);
                     return true;
                 }
 #endif
