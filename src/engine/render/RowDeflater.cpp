@@ -348,9 +348,19 @@ void RowDeflater::WriteBlock(bool last) {
         const int symbol = r & 0xFF;
         w.Put(runCodes[symbol] | uint64_t(r >> 8) << runLengths[symbol], runLengths[symbol] + kRunExtraBits[symbol]);
     }
-    for (const uint32_t token : std::span(tokens_.get(), tokenCount_)) {
+    const uint32_t* const tokens = tokens_.get();
+    for (size_t i = 0; i < tokenCount_;) {
+        const uint32_t token = tokens[i++];
         if (!(token & kMatch)) {
-            w.Put(litLenCodes[token], litLenLengths[token]);
+            // Literals come by the pixel: as many as surely fit go in one put, which saves the
+            // put's own chain of steps for each of them.
+            uint64_t value = litLenCodes[token];
+            int bits = litLenLengths[token];
+            for (; i < tokenCount_ && !(tokens[i] & kMatch) && bits <= 56 - 15; ++i) {
+                value |= uint64_t(litLenCodes[tokens[i]]) << bits;
+                bits += litLenLengths[tokens[i]];
+            }
+            w.Put(value, bits);
             continue;
         }
         const LengthCode& length = kLengths[(token >> 16) & 0x1FF];
