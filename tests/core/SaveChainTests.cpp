@@ -418,10 +418,23 @@ std::string TextOf(const std::vector<std::pair<std::string, int>>& entries) {
     return text;
 }
 
+std::vector<std::pair<std::string, int>> EntriesIn(std::string_view text) {
+    std::vector<std::string_view> parts;
+    KivoPlayerPrefs::SafeSplit(text, " ; ", parts, true);
+    std::vector<std::pair<std::string, int>> entries;
+    for (std::string_view part : parts) {
+        const size_t key = part.find(" : "), value = part.find(" : ", key + 3);
+        entries.emplace_back(std::string(part.substr(0, key)),
+                             std::stoi(std::string(part.substr(key + 3, value - key - 3))));
+    }
+    return entries;
+}
+
 }  // namespace
 
-// A new run goes on from the copy it loaded: the entries that did not change keep the order that
-// copy has, and its file is as enciphering its text whole makes it, whatever the copy held.
+// A new run goes on from the copy it loaded: the entries before the first that changed keep the
+// order that copy has, and its file is as enciphering its text whole makes it, whatever the copy
+// held.
 TEST_F(SaveChainTest, TheFirstSaveOfARunKeepsTheOrderOfTheCopyItLoaded) {
     std::vector<std::pair<std::string, int>> game;
     for (int i = 0; i < 30; ++i) game.emplace_back("Key" + std::to_string(i), i);
@@ -444,25 +457,27 @@ TEST_F(SaveChainTest, TheFirstSaveOfARunKeepsTheOrderOfTheCopyItLoaded) {
         game[5].second = -5;
         save(first);
     }
-    auto order = game;
-    std::rotate(order.begin() + 5, order.begin() + 6, order.end());
-    ASSERT_EQ(TextOf(order), KivoPlayerPrefs::Decrypt(Read(PathB())).value());
+    // The copy's order is not the one the store is written in: the changed entry stands last.
+    const std::string loaded = KivoPlayerPrefs::Decrypt(Read(PathB())).value();
+    auto order = EntriesIn(loaded);
+    ASSERT_EQ(order.size(), game.size());
+    ASSERT_EQ(order.back(), game[5]);
+    ASSERT_EQ(TextOf(order), loaded);
 
     struct Run {
         const char* what;
         std::function<void()> change;
-        std::vector<std::pair<std::string, int>> expected;
+        // The text the save must begin with, and the entries written anew behind the others.
+        std::string kept;
+        std::vector<std::pair<std::string, int>> written;
     };
-    auto withChanged = [&](size_t at, int value) {
-        auto e = order;
-        auto it = std::find_if(e.begin(), e.end(), [&](const auto& x) { return x.first == game[at].first; });
-        std::rotate(it, it + 1, e.end());
-        e.back().second = value;
-        return e;
+    auto before = [&](size_t at) {
+        auto it = std::find_if(order.begin(), order.end(), [&](const auto& x) { return x.first == game[at].first; });
+        return TextOf({order.begin(), it});
     };
     const Run runs[] = {
-        {"nothing changed", [] {}, order},
-        {"one changed", [&] { game[10].second = 100; }, withChanged(10, 100)},
+        {"nothing changed", [] {}, loaded, {}},
+        {"one changed", [&] { game[10].second = 100; }, before(10), {{"Key10", 100}}},
     };
     const std::string prefsFile = dataDir() + "/" + PreferenceStore::kFileName;
     const std::string a = Read(PathA()), b = Read(PathB()), prefs = Read(prefsFile);
@@ -478,8 +493,14 @@ TEST_F(SaveChainTest, TheFirstSaveOfARunKeepsTheOrderOfTheCopyItLoaded) {
         KivoPlayerPrefs p(dataDir());
         p.LoadPrefs();
         run.change();
-        EXPECT_EQ(save(p), TextOf(run.expected));
-        expectWritten(TextOf(run.expected));
+        const std::string text = save(p);
+        EXPECT_TRUE(text.starts_with(run.kept)) << text;
+        if (!run.written.empty()) EXPECT_TRUE(text.ends_with(TextOf(run.written))) << text;
+        auto entries = EntriesIn(text), expected = game;
+        std::sort(entries.begin(), entries.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entries, expected);
+        expectWritten(text);
     }
     EXPECT_TRUE(log.errors().empty());
 }

@@ -376,17 +376,20 @@ std::vector<std::string> EntryTexts(std::string_view text) {
 }
 
 // The text holds the store, entry for entry. The entries that stand in it as they stood in the
-// last text come first, in the order they had there; the others follow in the store's order.
+// last text come first: up to the first entry of the last text written otherwise or gone, in the
+// order they had there, and behind it in any order. The others follow in the store's order.
 // Answers how many of those others there are.
 size_t ExpectSavedAfter(const std::string& last, const std::string& text, const KivoPlayerPrefs& store) {
     EXPECT_EQ(EntriesOfText(text), EntriesOf(store));
-    std::unordered_map<std::string, size_t> placeBefore, storeIndex;
+    std::unordered_map<std::string, size_t> placeBefore, placeNow, storeIndex;
     const std::vector<std::string> before = EntryTexts(last), now = EntryTexts(text);
     for (size_t i = 0; i < before.size(); ++i) placeBefore[before[i]] = i;
+    for (size_t i = 0; i < now.size(); ++i) placeNow[now[i]] = i;
     for (const auto& [key, value] : store.GetDictionary()) storeIndex.emplace(key, storeIndex.size());
     size_t k = 0;
-    for (; k < now.size() && placeBefore.contains(now[k]); ++k)
-        if (k > 0) EXPECT_LT(placeBefore[now[k - 1]], placeBefore[now[k]]) << now[k];
+    while (k < now.size() && k < before.size() && now[k] == before[k]) ++k;
+    if (k < before.size()) EXPECT_FALSE(placeNow.contains(before[k])) << before[k] << " left its place";
+    while (k < now.size() && placeBefore.contains(now[k])) ++k;
     const size_t written = now.size() - k;
     for (size_t previous = 0; k < now.size(); ++k) {
         EXPECT_FALSE(placeBefore.contains(now[k])) << now[k] << " is behind entries written again";
@@ -584,6 +587,60 @@ TEST_F(SaveFormatTest, EntriesThatMovedAmongManyAreFoundByTheirKeys) {
         EXPECT_EQ(ExpectSavedAfter(last, text, prefs), 2u);
         last = text;
     }
+}
+
+// Behind an entry that changed, the text is written anew anyway, and the entries there are laid out
+// for the saves to come: those that never changed first (long texts and those far from any change
+// before short ones beside one), then those that did, by when they last changed.
+TEST_F(SaveFormatTest, BehindAChangeTheEntriesLikelyToChangeNextGoLast) {
+    std::vector<std::pair<std::string, KivoStorageValue>> game;
+    for (int i = 0; i < 10; ++i) game.emplace_back(Format("Count{0}", i), KivoStorageValue(0));
+    for (int i = 0; i < 30; ++i) game.emplace_back(Format("Record{0}", i), KivoStorageValue(std::string(30, 'r')));
+    for (int i = 0; i < 20; ++i) game.emplace_back(Format("Flag{0}", i), KivoStorageValue(false));
+    auto save = [&] {
+        prefs.ResetForRewrite();
+        for (const auto& [key, value] : game) prefs.SetValue(key, value);
+        return prefs.Serialize();
+    };
+    auto keysOf = [](const std::string& text) {
+        std::vector<std::string> keys;
+        for (const std::string& entry : EntryTexts(text)) keys.push_back(entry.substr(0, entry.find(" : ")));
+        return keys;
+    };
+    auto placeOf = [](const std::vector<std::string>& keys, const std::string& key) {
+        return static_cast<size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+    };
+    const std::string first = save();
+    game[0].second = KivoStorageValue(1);
+    const std::string second = save();
+    EXPECT_EQ(ExpectSavedAfter(first, second, prefs), 1u);
+    const std::vector<std::string> keys = keysOf(second);
+    ASSERT_EQ(keys.back(), "Count0");
+    // The counters beside the one that changed stand last, the nearest last of all.
+    for (int i = 1; i < 9; ++i)
+        EXPECT_LT(placeOf(keys, Format("Count{0}", i + 1)), placeOf(keys, Format("Count{0}", i))) << i;
+    EXPECT_EQ(placeOf(keys, "Count1"), keys.size() - 2);
+    // Long texts before short ones, far from the change alike.
+    EXPECT_LT(placeOf(keys, "Record29"), placeOf(keys, "Flag0"));
+    EXPECT_LT(placeOf(keys, "Flag19"), placeOf(keys, "Count9"));
+
+    // The counter beside it changes next: only the two are written again.
+    game[1].second = KivoStorageValue(1);
+    const std::string third = save();
+    EXPECT_EQ(ExpectSavedAfter(second, third, prefs), 1u);
+    const size_t twoEntries = std::string_view("Count1 : 1 : System.Int32 ; Count0 : 1 : System.Int32").size();
+    EXPECT_EQ(third.substr(0, third.size() - twoEntries), second.substr(0, third.size() - twoEntries));
+    EXPECT_TRUE(third.ends_with("Count0 : 1 : System.Int32 ; Count1 : 1 : System.Int32")) << third;
+
+    // A record far ahead of them changes: behind it, the two that changed stand last, the one
+    // that changed longest ago first, and the never-changed ones before them.
+    game[15].second = KivoStorageValue(std::string("changed"));
+    const std::string fourth = save();
+    EXPECT_EQ(ExpectSavedAfter(third, fourth, prefs), 1u);
+    EXPECT_TRUE(
+        fourth.ends_with("Count0 : 1 : System.Int32 ; Count1 : 1 : System.Int32 ; Record5 : changed : "
+                         "System.String"))
+        << fourth;
 }
 
 // Saves, changes between them and loads in any sequence: each text reads back as the store it

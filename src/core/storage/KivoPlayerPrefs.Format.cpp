@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -335,9 +336,10 @@ std::string KivoPlayerPrefs::Serialize() const { return SerializedText(); }
 
 const std::string& KivoPlayerPrefs::SerializedText() const {
     Settle();
-    // The entries whose text is the same as in the last text come first, in the order they stood
-    // in it, each copied from it, a run of them at a time. The others follow in the store's order:
-    // an entry that changes at every save settles at the end, behind all that the cipher keeps.
+    // The entries whose text is the same as in the last text come first, each copied from it, a
+    // run of them at a time: in the order they stood in it up to the first that is not copied,
+    // then as LayOutBehind has them. The others follow in the store's order: an entry that
+    // changes at every save settles at the end, behind all that the cipher keeps.
     // An entry knows where it stood and whether its value changed since; one that is new to the
     // store may still stand in the last text, which a store written anew or loaded again gives.
     using Entry = Map::Entry;
@@ -430,6 +432,16 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         freshEnds.emplace_back(i, fresh.size());
     }
 
+    // Up to the first position not copied the text stays as it was, and the cipher and the digest
+    // go on from there. All behind it is enciphered and digested anew in whatever order it
+    // stands, so the entries copied from there on are laid out again for the saves to come.
+    std::vector<size_t>& order = room.order;
+    order.clear();
+    size_t firstGap = 0;
+    while (firstGap < lastCount && copiedAs[firstGap] != kNotCopied) order.push_back(firstGap++);
+    if (firstGap < lastCount) LayOutBehind(firstGap);
+    const size_t serial = ++textSerial_;
+
     std::string& out = room.text;
     out.clear();
     // The copied runs lie apart in the last text, so they take no more room than it.
@@ -437,10 +449,13 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
     std::vector<size_t>& ends = room.ends;
     ends.clear();
     ends.reserve(entries.size());
-    for (size_t first = 0; first < copiedAs.size(); ++first) {
-        if (copiedAs[first] == kNotCopied) continue;
+    std::vector<size_t>& changedIn = room.changedIn;
+    changedIn.clear();
+    changedIn.reserve(entries.size());
+    for (size_t k = 0; k < order.size();) {
+        const size_t first = order[k];
         size_t last = first;
-        while (last + 1 < copiedAs.size() && copiedAs[last + 1] != kNotCopied) ++last;
+        for (++k; k < order.size() && order[k] == last + 1; ++k) ++last;
         // No entry's text is empty: an empty text is one before its first entry.
         if (!out.empty()) out += kEntrySeparator;
         const size_t at = out.size(), from = startOf(first);
@@ -450,8 +465,8 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
             e.lastPosition = ends.size();
             e.changed = false;
             ends.push_back(at + lastEnds_[position] - from);
+            changedIn.push_back(lastChanged_[position]);
         }
-        first = last;
     }
     size_t begin = 0;
     for (const auto& [i, end] : freshEnds) {
@@ -462,11 +477,58 @@ const std::string& KivoPlayerPrefs::SerializedText() const {
         e.lastPosition = ends.size();
         e.changed = false;
         ends.push_back(out.size());
+        // The entries of a first text changed in no save yet.
+        changedIn.push_back(lastCount == 0 ? 0 : serial);
     }
     // The last text and its ends become the room the next one is made in.
     lastText_.swap(out);
     lastEnds_.swap(ends);
+    lastChanged_.swap(changedIn);
     return lastText_;
+}
+
+void KivoPlayerPrefs::LayOutBehind(size_t firstGap) const {
+    // Which entry changes next is not known, and each costs all the text behind it. The entries
+    // that changed at least once go last, the one that changed longest ago first. Of the others,
+    // those beside an entry that changed (in the store's order: the same writer's counters and
+    // flags) and with short texts come last; long texts (records, lists, settings) beside none
+    // come first.
+    constexpr size_t kNear = 16, kLong = 8;
+    Room& room = room_;
+    const std::vector<Map::Entry*>& entries = room.entries;
+    const std::vector<size_t>& copiedAs = room.copiedAs;
+    constexpr size_t kNotCopied = std::numeric_limits<size_t>::max();
+    // How far each entry of the store lies from one that changed, up to kNear.
+    std::vector<size_t>& near = room.near;
+    near.assign(entries.size(), 0);
+    for (size_t position = 0; position < copiedAs.size(); ++position)
+        if (copiedAs[position] != kNotCopied && lastChanged_[position] == 0) near[copiedAs[position]] = kNear;
+    for (size_t i = 1; i < near.size(); ++i) near[i] = std::min(near[i], near[i - 1] + 1);
+    for (size_t i = near.size(); i-- > 1;) near[i - 1] = std::min(near[i - 1], near[i] + 1);
+    struct Place {
+        size_t position, changedIn, cold, index;
+    };
+    std::vector<Place> places;
+    places.reserve(copiedAs.size() - firstGap);
+    for (size_t position = firstGap; position < copiedAs.size(); ++position) {
+        const size_t i = copiedAs[position];
+        if (i == kNotCopied) continue;
+        size_t cold = 0;
+        if (lastChanged_[position] == 0) {
+            const Map::Entry& e = *entries[i];
+            const size_t start = position == 0 ? 0 : lastEnds_[position - 1] + kEntrySeparator.size();
+            const size_t around = e.item.first.size() + 2 * kFieldSeparator.size() + TypeTag(e.item.second).size();
+            const size_t length = lastEnds_[position] - start;
+            cold = near[i] + std::min(length > around ? length - around : 0, kLong);
+        }
+        places.push_back({position, lastChanged_[position], cold, i});
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.changedIn != b.changedIn) return a.changedIn < b.changedIn;
+        if (a.cold != b.cold) return a.cold > b.cold;
+        return a.index < b.index;
+    });
+    for (const Place& place : places) room.order.push_back(place.position);
 }
 
 void KivoPlayerPrefs::ContinueFrom(Deciphered loaded, std::string_view enciphered) {
@@ -484,6 +546,7 @@ void KivoPlayerPrefs::ContinueFrom(Deciphered loaded, std::string_view enciphere
             lastEnds_.push_back(hit);
         lastEnds_.push_back(lastText_.size());
     }
+    lastChanged_.assign(lastEnds_.size(), 0);
     ContinueCipherFrom(std::move(loaded), enciphered);
 }
 

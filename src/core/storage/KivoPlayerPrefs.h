@@ -44,9 +44,10 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     }
 
     /// "key : value : tag" entries joined by " ; ", keys and values escaped. The entries written as
-    /// they were in the last serialisation's text come first, in the order they had there, then
-    /// the others in the store's order (a load reads by key). Throws when the map holds an empty
-    /// entry.
+    /// they were in the last serialisation's text come first, then the others in the store's order
+    /// (a load reads by key). Those first keep the order they had there up to the first entry of
+    /// that text written otherwise or gone; behind it the ones that never changed go first, then
+    /// the others by when they last changed. Throws when the map holds an empty entry.
     std::string Serialize() const;
     /// Adds the text's entries without marking the store changed. An entry of the wrong shape, an
     /// unreadable value and a repeated key (the first is kept) are each skipped and reported.
@@ -120,6 +121,9 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
   private:
     /// What Serialize answers, as the text kept for the next one: the save enciphers it from there.
     const std::string& SerializedText() const;
+    /// Puts the positions of the last text from `firstGap` on whose entries are copied into the
+    /// order they take in the next one.
+    void LayOutBehind(size_t firstGap) const;
     static void ContinueCipherFrom(Deciphered loaded, std::string_view enciphered);
 
     std::string defaultDirectory_;
@@ -127,12 +131,16 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     // have not changed since are copied from it.
     mutable std::string lastText_;
     mutable std::vector<size_t> lastEnds_;
+    // For each entry of the last text, the number of the text its entry was last written anew
+    // in, counted by textSerial_; 0 for one that has not changed since the first text or a load.
+    mutable std::vector<size_t> lastChanged_;
+    mutable size_t textSerial_ = 0;
     // What a serialisation works in, kept from one save to the next, the text and its ends
     // trading places with the last ones: room taken anew for a text this size came back from
     // the system a page at a time at every save.
     struct Room {
         std::vector<Map::Entry*> entries;
-        std::vector<size_t> copiedAs, movable, ends;
+        std::vector<size_t> copiedAs, movable, ends, order, near, changedIn;
         std::vector<bool> held;
         std::string fresh, text;
         std::vector<std::pair<size_t, size_t>> freshEnds;
