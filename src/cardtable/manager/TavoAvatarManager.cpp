@@ -1,5 +1,7 @@
 #include "cardtable/manager/TavoAvatarManager.h"
 
+#include <algorithm>
+
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "engine/base/StringUtil.h"
 #include "engine/render/Sprite.h"
@@ -35,9 +37,7 @@ Shared<Sprite> WholeSprite(const Shared<Texture>& texture) {
 }
 }  // namespace
 
-Shared<Sprite> TavoAvatarManager::RenderOnlineAvatarForData(TavoOnlineAvatarData& data, int playerIndex,
-                                                            bool returnEmptyOnError) {
-    CachedOnlineAvatar& entry = onlineAvatars[playerIndex];
+void TavoAvatarManager::FindOnlineAvatarDefinitions(TavoOnlineAvatarData& data) {
     if (TavoOnlineAvatarDefinitions* catalogue = GetOnlineAvatarDefinitions()) {
         if (data.hatId != TavoOnlineAvatarData::UNSET_COMPONENT_ID && !data.hatDefinition())
             data.setHatDefinition(FirstWithId(catalogue->GetHats(false), data.hatId));
@@ -49,6 +49,19 @@ Shared<Sprite> TavoAvatarManager::RenderOnlineAvatarForData(TavoOnlineAvatarData
             data.setHairColorDefinition(FirstWithId(catalogue->GetHairColors(false), data.hairColorId));
         if (!data.baseDefinition()) data.setBaseDefinition(FirstWithId(catalogue->GetBases(false), data.baseId));
     }
+}
+
+void TavoAvatarManager::KeepRenderedOnlineAvatar(CachedOnlineAvatar& entry, Shared<Texture> texture, std::string hash) {
+    texture->setFilterMode(FilterMode::Trilinear);
+    texture->setWrapMode(WrapMode::Clamp);
+    entry.sprite = WholeSprite(texture);
+    entry.lastRenderedHash = std::move(hash);
+}
+
+Shared<Sprite> TavoAvatarManager::RenderOnlineAvatarForData(TavoOnlineAvatarData& data, int playerIndex,
+                                                            bool returnEmptyOnError) {
+    CachedOnlineAvatar& entry = onlineAvatars[playerIndex];
+    FindOnlineAvatarDefinitions(data);
     const std::string hash = data.GetHashFromComponentDefinitions();
     if (!entry.lastRenderedHash.empty() && hash == entry.lastRenderedHash) return entry.sprite;
     entry.renderer->SetComponentsFromAvatarData(data);
@@ -63,11 +76,35 @@ Shared<Sprite> TavoAvatarManager::RenderOnlineAvatarForData(TavoOnlineAvatarData
     Shared<Texture> texture = entry.renderer->RenderAvatarTexture();
     entry.renderer->Cleanup();
     if (!texture) return {};
-    texture->setFilterMode(FilterMode::Trilinear);
-    texture->setWrapMode(WrapMode::Clamp);
-    entry.sprite = WholeSprite(texture);
-    entry.lastRenderedHash = hash;
+    KeepRenderedOnlineAvatar(entry, std::move(texture), hash);
     return entry.sprite;
+}
+
+void TavoAvatarManager::RenderOnlineAvatarsForData(std::span<const std::pair<TavoOnlineAvatarData*, int>> avatars) {
+    struct Pending {
+        CachedOnlineAvatar* entry;
+        std::string hash;
+    };
+    std::vector<Pending> pending;
+    std::vector<TavoOnlineAvatarRenderer*> renderers;
+    for (const auto& [data, playerIndex] : avatars) {
+        if (!data) continue;
+        CachedOnlineAvatar& entry = onlineAvatars[playerIndex];
+        // An index given again is left to the calls one by one, which draw its records in turn.
+        if (std::any_of(pending.begin(), pending.end(), [&](const Pending& p) { return p.entry == &entry; })) continue;
+        FindOnlineAvatarDefinitions(*data);
+        std::string hash = data->GetHashFromComponentDefinitions();
+        if (!entry.lastRenderedHash.empty() && hash == entry.lastRenderedHash) continue;
+        entry.renderer->SetComponentsFromAvatarData(*data);
+        pending.push_back({&entry, std::move(hash)});
+    }
+    for (const Pending& p : pending) renderers.push_back(p.entry->renderer.get());
+    std::vector<Shared<Texture>> textures = TavoOnlineAvatarRenderer::BlendAvatarsOnCpu(renderers);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        pending[i].entry->renderer->Cleanup();
+        if (textures[i])
+            KeepRenderedOnlineAvatar(*pending[i].entry, std::move(textures[i]), std::move(pending[i].hash));
+    }
 }
 
 Shared<Sprite> TavoAvatarManager::GetAppUserOnlineAvatarSpriteOrDefaultAvatar() {

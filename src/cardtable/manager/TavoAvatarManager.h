@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analytics/events/KivoAnalyticsTypes.h"
@@ -13,6 +15,7 @@
 class KivoAvatarDefinition;
 class KivoMessageBoxController;
 class Sprite;
+class Texture;
 class TavoOnlineAvatarData;
 class TavoOnlineAvatarDefinitions;
 class TavoOnlineAvatarRenderer;
@@ -93,6 +96,10 @@ class TavoAvatarManager : public Lifetime, public TavoIAvatarManager, public Kiv
     /// The record's picture for that player index, drawn only when its parts changed. Without a
     /// base picture: null, or a transparent 1x1 sprite when `returnEmptyOnError`.
     Shared<Sprite> RenderOnlineAvatarForData(TavoOnlineAvatarData& data, int playerIndex, bool returnEmptyOnError);
+    /// Draws the records of several player indices together ahead of RenderOnlineAvatarForData, their
+    /// parts' pictures read once for all of them: what it draws, that call then gives as drawn already.
+    /// A record it cannot draw so (no base picture, or parts the GPU must draw) is left to that call.
+    void RenderOnlineAvatarsForData(std::span<const std::pair<TavoOnlineAvatarData*, int>> avatars);
     Shared<Sprite> GetAppUserOnlineAvatarSpriteOrDefaultAvatar();
     std::string GetAvatarHatNameFromHatID(int hatId);
     std::string GetCurrentlyEquippedAvatarHat();
@@ -108,6 +115,9 @@ class TavoAvatarManager : public Lifetime, public TavoIAvatarManager, public Kiv
     void UnloadCachedOnlineAvatars();
 
   private:
+    /// Fills in the record's part definitions missing from its ids, from the catalogue.
+    void FindOnlineAvatarDefinitions(TavoOnlineAvatarData& data);
+    static void KeepRenderedOnlineAvatar(CachedOnlineAvatar& entry, Shared<Texture> texture, std::string hash);
     void RefreshUsersOnlineAvatarData() { usersOnlineAvatarData = GetUsersOnlineAvatarData(); }
     static bool IsPlayerProfileScreenViewable();
 };

@@ -1,6 +1,8 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cardtable/manager/TavoAvatarManager.h"
 #include "cardtable/manager/TavoGameManager.h"
@@ -161,6 +163,17 @@ Shared<Sprite> TavoPodiumCompetitionParticipantBot::GetAvatar() {
             return rendered;
     }
     return DefaultUserAvatarSprite();
+}
+
+void TavoPodiumCompetitionParticipantBot::RenderAvatars(
+    std::span<const Shared<TavoPodiumCompetitionParticipant>> participants) {
+    TavoAvatarManager* avatars = AvatarManager();
+    if (!avatars) return;
+    std::vector<std::pair<TavoOnlineAvatarData*, int>> records;
+    for (const Shared<TavoPodiumCompetitionParticipant>& participant : participants)
+        if (TavoPodiumCompetitionParticipantBot* bot = participant ? participant->AsBot() : nullptr)
+            if (bot->cachedAvatarData) records.emplace_back(bot->cachedAvatarData.get(), -bot->participantId());
+    avatars->RenderOnlineAvatarsForData(records);
 }
 
 std::string TavoPodiumCompetitionParticipantBot::GetSelectedProgressionTitle() const {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,9 @@ class TavoPodiumCompetitionParticipantBot : public TavoPodiumCompetitionParticip
     void GenerateTitle();
     void GenerateAvatar();
     Shared<Sprite> GetAvatar() override;
+    /// Draws the avatars of the bots among these together, ahead of their GetAvatar: each part's
+    /// picture is read once for all of them.
+    static void RenderAvatars(std::span<const Shared<TavoPodiumCompetitionParticipant>> participants);
     std::string GetSelectedProgressionTitle() const override;
     /// A bot's crowns never go down.
     void AttemptToRunScoreUpdate(DateTime start, DateTime now, DateTime end, TavoPodiumCompetitionParticipant* human);

@@ -237,11 +237,27 @@ struct Texels {
     uint64_t version;
     Covered covered;
     PixelBytes block;
-    const Color32* row(int y) const {
-        return reinterpret_cast<const Color32*>(block.data()) +
-               size_t(y - covered.yMin) * size_t(covered.xMax - covered.xMin + 1);
-    }
 };
+
+// A layer's covered texels where they lie: the first of them, at (xMin, yMin), and the texels from
+// one row to the next.
+struct CoveredView {
+    Covered covered;
+    const Color32* first;
+    size_t stride;
+    const Color32* row(int y) const { return first + size_t(y - covered.yMin) * stride; }
+};
+
+CoveredView ViewOf(const Texels& t) {
+    return {t.covered, reinterpret_cast<const Color32*>(t.block.data()), size_t(t.covered.xMax - t.covered.xMin + 1)};
+}
+
+// The covered texels of a whole picture's bytes, in place.
+CoveredView ViewOf(std::span<const uint8_t> bytes, int w, int h) {
+    const Covered c = CoveredTexels(bytes, w, h);
+    const auto* texels = reinterpret_cast<const Color32*>(bytes.data());
+    return {c, c.xMax < 0 ? texels : texels + size_t(c.yMin) * size_t(w) + size_t(c.xMin), size_t(w)};
+}
 
 // Each apart, so that one found stays where it is while others are added.
 std::vector<std::unique_ptr<Texels>>& KnownTexels() {
@@ -492,7 +508,7 @@ void BlendSpan(Color32* to, const Color32* from, int n, const Tint* tint) {
 }
 
 // Only the covered block is walked, a row at a time. The tint leaves alpha as it is.
-void BlendLayer(Color32* pixels, int w, const Texels& layer, const Color& tint) {
+void BlendLayer(Color32* pixels, int w, const CoveredView& layer, const Color& tint) {
     const Covered& c = layer.covered;
     if (c.xMax < 0) return;
     std::optional<Tint> tinted;
@@ -501,6 +517,32 @@ void BlendLayer(Color32* pixels, int w, const Texels& layer, const Color& tint) 
     for (int y = c.yMin; y <= c.yMax; ++y)
         BlendSpan(&pixels[size_t(y) * size_t(w) + size_t(c.xMin)], layer.row(y), cw, tinted ? &*tinted : nullptr);
 }
+
+// What the target is cleared to before the base is drawn: a transparent grey.
+constexpr Color32 kCleared(128, 128, 128, 0);
+
+// An avatar's layers, base first, each with its tint; none when they are left to the GPU: without the
+// sprite shader, for a see-through hair colour (it changes the hair's alpha too), or for a layer of
+// another size than the base, which is stretched over the picture and sampled by its own filter.
+struct CpuLayers {
+    std::array<const Shared<Texture>*, 4> textures;
+    std::array<Color, 4> tints;
+};
+
+std::optional<CpuLayers> CpuLayersOf(TavoOnlineAvatarRenderer& r) {
+    if (!r.baseAsset || !TintMaterial()) return std::nullopt;
+    const Shared<TavoAvatarHairColor> hairColor = r.avatarData.hairColorDefinition();
+    const CpuLayers layers{
+        {&r.baseAsset, &r.hairstyleAsset, &r.overlayAsset, &r.hatAsset},
+        {Color(1, 1, 1, 1), hairColor ? hairColor->color : Color(0, 0, 0, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1)}};
+    if (layers.tints[1].a != 1) return std::nullopt;
+    const int w = r.baseAsset->width(), h = r.baseAsset->height();
+    for (const Shared<Texture>* texture : layers.textures)
+        if (*texture && ((*texture)->width() != w || (*texture)->height() != h)) return std::nullopt;
+    return layers;
+}
+
+bool ReadableOnCpu(const Texture& texture) { return texture.isReadable() && texture.format() == TextureFormat::RGBA32; }
 }  // namespace
 
 void TavoOnlineAvatarRenderer::SetBase(Shared<TavoAvatarBase> definition) {
@@ -549,27 +591,12 @@ TavoOnlineAvatarRenderer::LayerBatch::~LayerBatch() {
 }
 
 Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
-    // The GPU draws with the sprite shader: without it, it is left to draw the layers its own way.
-    if (!TintMaterial()) return {};
+    const std::optional<CpuLayers> layers = CpuLayersOf(*this);
+    if (!layers) return {};
     const int w = baseAsset->width(), h = baseAsset->height();
-    const Shared<TavoAvatarHairColor> hairColor = avatarData.hairColorDefinition();
-    struct Part {
-        const Shared<Texture>* texture;
-        Color tint;
-        const Texels* texels = nullptr;
-    };
-    Part parts[] = {{&baseAsset, Color(1, 1, 1, 1)},
-                    {&hairstyleAsset, hairColor ? hairColor->color : Color(0, 0, 0, 1)},
-                    {&overlayAsset, Color(1, 1, 1, 1)},
-                    {&hatAsset, Color(1, 1, 1, 1)}};
-    // A see-through hair colour changes the hair's alpha too: it is left to the GPU.
-    if (parts[1].tint.a != 1) return {};
-    // A layer of another size is stretched over the picture, sampled by its own filter: the GPU's.
-    for (Part& p : parts) {
-        const Shared<Texture>& texture = *p.texture;
-        if (!texture) continue;
-        if (texture->width() != w || texture->height() != h || !(p.texels = TexelsOf(texture))) return {};
-    }
+    std::array<const Texels*, 4> texels{};
+    for (size_t i = 0; i < texels.size(); ++i)
+        if (*layers->textures[i] && !(texels[i] = TexelsOf(*layers->textures[i]))) return {};
     std::vector<BlendedBase>& blended = BlendedBases();
     auto same = [&](const BlendedBase& b) {
         return b.base.lock().get() == baseAsset.get() && b.version == baseAsset->version();
@@ -582,9 +609,8 @@ Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
     if (primed != blended.end()) {
         std::memcpy(pixels, primed->pixels.data(), bytes.size());
     } else {
-        // The target is cleared to a transparent grey first.
-        std::fill_n(pixels, count, Color32(128, 128, 128, 0));
-        BlendLayer(pixels, w, *parts[0].texels, parts[0].tint);
+        std::fill_n(pixels, count, kCleared);
+        BlendLayer(pixels, w, ViewOf(*texels[0]), layers->tints[0]);
         // This avatar's own batch is one; another open means more avatars may follow.
         if (openBatches > 1) {
             std::erase_if(blended, [&](const BlendedBase& b) { return b.base.lock().get() == baseAsset.get(); });
@@ -593,9 +619,71 @@ Shared<Texture> TavoOnlineAvatarRenderer::BlendAvatarOnCpu() {
             blended.push_back({baseAsset, baseAsset->version(), std::move(kept)});
         }
     }
-    for (size_t i = 1; i < std::size(parts); ++i)
-        if (parts[i].texels) BlendLayer(pixels, w, *parts[i].texels, parts[i].tint);
+    for (size_t i = 1; i < texels.size(); ++i)
+        if (texels[i]) BlendLayer(pixels, w, ViewOf(*texels[i]), layers->tints[i]);
     return Texture::FromPixelBytes(w, h, std::move(bytes));
+}
+
+std::vector<Shared<Texture>> TavoOnlineAvatarRenderer::BlendAvatarsOnCpu(
+    std::span<TavoOnlineAvatarRenderer* const> renderers) {
+    std::vector<Shared<Texture>> textures(renderers.size());
+    struct Avatar {
+        size_t index;
+        CpuLayers layers;
+        PixelBytes bytes;
+        std::array<bool, 4> done{};
+        bool left = false;
+    };
+    std::vector<Avatar> avatars;
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        if (!renderers[i]) continue;
+        std::optional<CpuLayers> layers = CpuLayersOf(*renderers[i]);
+        bool readable = bool(layers);
+        for (size_t l = 0; readable && l < layers->textures.size(); ++l)
+            readable = !*layers->textures[l] || ReadableOnCpu(**layers->textures[l]);
+        if (readable) avatars.push_back({i, *layers, {}});
+    }
+    // Layer after layer, each picture read once and blended into every avatar that shows it there: each
+    // avatar still takes its layers in their order, over its base blended once for all on that base.
+    PixelBytes scratch;
+    for (size_t layer = 0; layer < 4; ++layer) {
+        for (size_t a = 0; a < avatars.size(); ++a) {
+            const Shared<Texture>& picture = *avatars[a].layers.textures[layer];
+            if (!picture || avatars[a].left || avatars[a].done[layer]) continue;
+            const int w = picture->width(), h = picture->height();
+            const std::span<const uint8_t> bytes = picture->PixelsForOneRead(scratch);
+            const bool read = bytes.size() >= size_t(w) * size_t(h) * sizeof(Color32);
+            const CoveredView view = read ? ViewOf(bytes, w, h) : CoveredView{};
+            const Avatar* primed = nullptr;
+            for (size_t b = a; b < avatars.size(); ++b) {
+                Avatar& avatar = avatars[b];
+                if (avatar.left || avatar.layers.textures[layer]->get() != picture.get()) continue;
+                avatar.done[layer] = true;
+                // One whose picture cannot be read is left to the GPU whole.
+                if (!read) {
+                    avatar.left = true;
+                    continue;
+                }
+                if (layer == 0) {
+                    const size_t count = size_t(w) * size_t(h);
+                    avatar.bytes = PixelBytes(count * sizeof(Color32));
+                    if (primed) {
+                        std::memcpy(avatar.bytes.data(), primed->bytes.data(), avatar.bytes.size());
+                        continue;
+                    }
+                    std::fill_n(reinterpret_cast<Color32*>(avatar.bytes.data()), count, kCleared);
+                    primed = &avatar;
+                }
+                BlendLayer(reinterpret_cast<Color32*>(avatar.bytes.data()), w, view, avatar.layers.tints[layer]);
+            }
+        }
+    }
+    for (Avatar& avatar : avatars)
+        if (!avatar.left) {
+            const Texture& base = **avatar.layers.textures[0];
+            textures[avatar.index] = Texture::FromPixelBytes(base.width(), base.height(), std::move(avatar.bytes));
+        }
+    return textures;
 }
 
 Shared<Texture> TavoOnlineAvatarRenderer::RenderAvatarTexture() {

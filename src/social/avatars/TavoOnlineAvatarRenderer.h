@@ -1,5 +1,7 @@
 #pragma once
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/Shared.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
@@ -46,6 +48,10 @@ class TavoOnlineAvatarRenderer {
     /// the CPU from the layers' texels as the GPU would draw them, without drawing and reading it
     /// back; drawn when a layer cannot be read or is of another size.
     Shared<Texture> RenderAvatarTexture();
+    /// RenderAvatarTexture's blend on the CPU for several avatars together: each layer's picture is
+    /// read once for all the avatars that show it, and none is kept past the call. Null in the place
+    /// of one left to the GPU (or without a base picture), which RenderAvatarTexture then draws.
+    static std::vector<Shared<Texture>> BlendAvatarsOnCpu(std::span<TavoOnlineAvatarRenderer* const> renderers);
     void Cleanup();
 
   private:

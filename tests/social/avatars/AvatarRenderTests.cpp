@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "support/Testing.h"
@@ -517,6 +518,135 @@ TEST_F(AvatarRenderTest, BlendedAvatarsKeepTheBytesOfTheBlendTexelByTexel) {
             }
         }
     }
+}
+
+// Avatars blended together, each part's picture read once for all, come out as each does alone:
+// on two bases, hair of one picture in different colours, pictures not decoded yet or decoded, a
+// part that cannot be read leaving only the avatars that show it to the GPU. One the GPU must draw
+// anyway, or without a base, is left out.
+TEST_F(AvatarRenderTest, AvatarsBlendedTogetherComeOutAsEachAlone) {
+    constexpr int kSide = 24;
+    uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto picture = [&](int side, auto covers) {
+        std::vector<Color32> texels(size_t(side) * size_t(side), Color32(40, 80, 120, 0));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (covers(x, y)) {
+                    const uint32_t r = next();
+                    const uint8_t alpha = r % 3 == 0 ? 255 : uint8_t(next());
+                    texels[size_t(y * side + x)] = Color32(uint8_t(next()), uint8_t(next()), uint8_t(next()), alpha);
+                }
+        return Texture::FromPixels(side, side, texels);
+    };
+    // A picture kept as its file until read, as the parts' pictures are loaded.
+    auto onDemand = [](const Shared<Texture>& t) { return Texture::DecodeOnDemand(t->EncodeToPNG()); };
+    auto round = picture(kSide, [](int x, int y) { return (x - 12) * (x - 12) + (y - 12) * (y - 12) < 100; });
+    auto square = picture(kSide, [](int x, int y) { return x > 2 && y > 4; });
+    auto hair = onDemand(picture(kSide, [](int x, int y) { return y >= 14 && x >= 4 && x < 20; }));
+    auto otherHair = picture(kSide, [](int x, int y) { return y >= 10 && (x < 6 || x > 17); });
+    auto overlay = onDemand(picture(kSide, [](int, int y) { return y < 7; }));
+    auto hat = picture(kSide, [](int x, int y) { return y >= 18 && x >= 3; });
+    auto large = picture(kSide * 2, [](int, int) { return true; });
+    auto unreadable = picture(kSide, [](int x, int) { return x < 9; });
+    unreadable->Apply(false, true);
+    auto part = [](auto made, const Shared<Texture>& texture) {
+        made->picture = texture;
+        return made;
+    };
+    auto colour = [](Color c) {
+        auto d = Part<TavoAvatarHairColor>(9);
+        d->color = c;
+        return d;
+    };
+    struct Look {
+        const char* what;
+        Shared<Texture> base, hair;
+        std::optional<Color> colour;
+        Shared<Texture> overlay, hat;
+        bool blended;
+    };
+    const Color blue(0.2f, 0.35f, 0.9f, 1), brown(0.545f, 0.271f, 0.075f, 1);
+    const Look looks[] = {
+        {"round, blue hair, hat", round, hair, blue, overlay, hat, true},
+        {"round, brown hair", round, hair, brown, nullptr, nullptr, true},
+        {"square, no colour", square, hair, std::nullopt, overlay, hat, true},
+        {"round, other hair", round, otherHair, blue, overlay, nullptr, true},
+        {"a hat that cannot be read", round, hair, blue, nullptr, unreadable, false},
+        {"a see-through colour", square, hair, Color(1, 1, 1, 0.5f), nullptr, nullptr, false},
+        {"a hat of another size", round, otherHair, brown, nullptr, large, false},
+        {"no base", nullptr, hair, blue, overlay, hat, false},
+        {"square, other hair, hat", square, otherHair, brown, nullptr, hat, true},
+    };
+    std::vector<std::unique_ptr<TavoOnlineAvatarRenderer>> renderers;
+    std::vector<TavoOnlineAvatarRenderer*> pointers;
+    for (const Look& look : looks) {
+        auto& r = *renderers.emplace_back(std::make_unique<TavoOnlineAvatarRenderer>());
+        r.SetBase(look.base ? part(Part<PictureBase>(1), look.base) : nullptr);
+        r.SetHairstyle(part(Part<PictureHair>(2), look.hair));
+        r.SetHairColor(look.colour ? colour(*look.colour) : nullptr);
+        r.SetOverlay(look.overlay ? part(Part<PictureOverlay>(3), look.overlay) : nullptr);
+        r.SetHat(look.hat ? part(Part<PictureHat>(4), look.hat) : nullptr);
+        pointers.push_back(&r);
+    }
+    pointers.insert(pointers.begin() + 2, nullptr);
+    const std::vector<Shared<Texture>> together = TavoOnlineAvatarRenderer::BlendAvatarsOnCpu(pointers);
+    ASSERT_EQ(together.size(), pointers.size());
+    EXPECT_FALSE(together[2]) << "no renderer";
+    for (size_t i = 0, at = 0; i < std::size(looks); ++i, ++at) {
+        if (at == 2) ++at;
+        const Look& look = looks[i];
+        if (!look.blended) {
+            EXPECT_FALSE(together[at]) << look.what << ": left to the GPU";
+            continue;
+        }
+        ASSERT_TRUE(together[at]) << look.what;
+        const Shared<Texture> alone = renderers[i]->RenderAvatarTexture();
+        ASSERT_TRUE(alone) << look.what;
+        ASSERT_EQ(together[at]->width(), kSide) << look.what;
+        EXPECT_EQ(together[at]->GetPixels32(), alone->GetPixels32()) << look.what;
+    }
+}
+
+// Seats drawn together ahead are given as drawn by the call for each, until their parts change; a
+// record that cannot be drawn so, and an index given twice, are left to that call.
+TEST_F(AvatarRenderTest, SeatsDrawnTogetherAreGivenUntilTheirPartsChange) {
+    TavoOnlineAvatarData other = record;
+    other.hatId = 5;
+    TavoOnlineAvatarData broken = record;
+    broken.baseId = 99;
+    TavoOnlineAvatarData again = record;
+    again.hairColorId = -1;
+    const std::pair<TavoOnlineAvatarData*, int> seats[] = {{&record, -1}, {&other, -2},  {&broken, -3},
+                                                           {nullptr, -4}, {&record, -5}, {&again, -5}};
+    avatars.RenderOnlineAvatarsForData(seats);
+    EXPECT_EQ(loads, 3) << "each seat drawn reads its base";
+    const Shared<Sprite> first = avatars.onlineAvatars[-1].sprite;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(avatars.RenderOnlineAvatarForData(record, -1, true), first);
+    EXPECT_EQ(avatars.RenderOnlineAvatarForData(other, -2, true), avatars.onlineAvatars[-2].sprite);
+    EXPECT_EQ(loads, 3) << "nothing drawn again";
+    EXPECT_EQ(CentreOf(first), Color32(255, 0, 0, 255));
+    EXPECT_EQ(CentreOf(avatars.onlineAvatars[-2].sprite), Color32(0, 0, 255, 255));
+    EXPECT_FALSE(avatars.onlineAvatars[-3].sprite) << "no base: left";
+    EXPECT_EQ(avatars.RenderOnlineAvatarForData(broken, -3, true)->texture()->width(), 1);
+    EXPECT_EQ(CentreOf(avatars.onlineAvatars[-5].sprite), Color32(255, 0, 0, 255)) << "the first record of -5";
+    EXPECT_EQ(CentreOf(avatars.RenderOnlineAvatarForData(again, -5, true)), Color32(0, 0, 0, 255))
+        << "the second is drawn when asked";
+
+    record.hatId = 5;
+    const Shared<Sprite> withHat = avatars.RenderOnlineAvatarForData(record, -1, true);
+    EXPECT_NE(withHat, first) << "a changed record is drawn anew";
+    EXPECT_EQ(CentreOf(withHat), Color32(0, 0, 255, 255));
+    record.hatId = -1;
+    const std::pair<TavoOnlineAvatarData*, int> changed[] = {{&record, -1}, {&other, -2}};
+    const Shared<Sprite> second = avatars.onlineAvatars[-2].sprite;
+    avatars.RenderOnlineAvatarsForData(changed);
+    EXPECT_EQ(CentreOf(avatars.onlineAvatars[-1].sprite), Color32(255, 0, 0, 255)) << "and so together";
+    EXPECT_EQ(avatars.onlineAvatars[-2].sprite, second) << "an unchanged seat is kept";
 }
 
 TEST_F(AvatarRenderTest, AMissingBaseGivesNothingOrATransparentStandIn) {

@@ -163,7 +163,13 @@ void TavoPodiumCompetitionScreenContentView::ResetForReuse() {
 void TavoPodiumCompetitionScreenContentView::PopulatePodiumsWithCurrentData() {
     if (!eventInstance) return;
     const auto& sorted = eventInstance->GetTypedProgressArchive().GetSortedParticipants(true);
-    // The stands' avatars share their parts' pictures.
+    // The bots' avatars are drawn together, before the stands ask for them one by one: each part's
+    // picture is read once for all of them, and none is kept for the next.
+    std::vector<Shared<TavoPodiumCompetitionParticipant>> shown;
+    for (size_t i = 0; i < activePodiums.size() && i < sorted.size(); ++i)
+        if (activePodiums[i]->participantView && activePodiums[i]->participantView->avatar) shown.push_back(sorted[i]);
+    TavoPodiumCompetitionParticipantBot::RenderAvatars(shown);
+    // The stands' other avatars share their parts' pictures.
     const TavoOnlineAvatarRenderer::LayerBatch layers;
     for (size_t i = 0; i < activePodiums.size(); ++i)
         activePodiums[i]->PopulateWithParticipantData(i < sorted.size() ? sorted[i] : nullptr);
