@@ -656,22 +656,74 @@ void PaethWide(const uint8_t* __restrict in, const uint8_t* __restrict up, uint8
     }
 }
 
-// PaethWide where the processor has SSE4.1: one step for each distance and for each choice, which
+bool HasSse41() {
+    static const bool has = __builtin_cpu_supports("sse4.1");
+    return has;
+}
+
+// Paeth's choice as PaethWide makes it, of pixels in 16-bit lanes, and the byte of `in` added:
+// one step for each distance and for each choice, and the sum wrapping in its own lanes, which
 // shortens the chain from a pixel to the next by a third.
+__attribute__((target("sse4.1"))) inline __m128i PaethChosen(__m128i a, __m128i b, __m128i c, __m128i in) {
+    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    const __m128i pa = _mm_abs_epi16(bc), pb = _mm_abs_epi16(ac), pc = _mm_abs_epi16(_mm_add_epi16(bc, ac));
+    const __m128i upOrCorner = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
+    const __m128i nearest = _mm_blendv_epi8(a, upOrCorner, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
+    return _mm_add_epi8(in, nearest);
+}
+
+template <size_t bpp>
+__attribute__((target("sse4.1"))) inline __m128i Widened(const uint8_t* p) {
+    return _mm_cvtepu8_epi16(PixelLanes<bpp>(p));
+}
+
+// PaethWide where the processor has SSE4.1.
 template <size_t bpp>
 __attribute__((target("sse4.1"))) void PaethBlended(const uint8_t* __restrict in, const uint8_t* __restrict up,
                                                     uint8_t* __restrict row, size_t rowBytes) {
-    __m128i a = _mm_cvtepu8_epi16(PixelLanes<bpp>(row)), c = _mm_cvtepu8_epi16(PixelLanes<bpp>(up));
+    __m128i a = Widened<bpp>(row), c = Widened<bpp>(up);
     for (size_t i = bpp; i < rowBytes; i += bpp) {
-        const __m128i b = _mm_cvtepu8_epi16(PixelLanes<bpp>(up + i));
-        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
-        const __m128i pa = _mm_abs_epi16(bc), pb = _mm_abs_epi16(ac), pc = _mm_abs_epi16(_mm_add_epi16(bc, ac));
-        const __m128i upOrCorner = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
-        const __m128i nearest = _mm_blendv_epi8(a, upOrCorner, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
-        a = _mm_add_epi8(_mm_cvtepu8_epi16(PixelLanes<bpp>(in + i)), nearest);
+        const __m128i b = Widened<bpp>(up + i);
+        a = PaethChosen(a, b, c, Widened<bpp>(in + i));
         PutPixel<bpp>(row + i, _mm_packus_epi16(a, a));
         c = b;
     }
+}
+
+// Two RGBA rows, `first` with `up` above it and `second` below it, both filtered by Paeth's
+// choice, undone side by side in one register: a pixel's chain of steps waits on the one to its
+// left, and the two rows' chains run at once. The second row goes a pixel behind, so that the
+// pixel above each of its pixels is done a step before.
+__attribute__((target("sse4.1"))) void PaethTwoRowsBlended(const uint8_t* __restrict in1, const uint8_t* __restrict in2,
+                                                           const uint8_t* __restrict up, uint8_t* __restrict first,
+                                                           uint8_t* __restrict second, size_t rowBytes) {
+    // With nothing to the left, the pixel above is the nearest.
+    const __m128i first0 = _mm_add_epi8(PixelLanes<4>(in1), PixelLanes<4>(up));
+    const __m128i second0 = _mm_add_epi8(PixelLanes<4>(in2), first0);
+    PutPixel<4>(first, first0);
+    PutPixel<4>(second, second0);
+    if (rowBytes < 8) return;
+    const __m128i first1 =
+        PaethChosen(_mm_cvtepu8_epi16(first0), Widened<4>(up + 4), Widened<4>(up), Widened<4>(in1 + 4));
+    PutPixel<4>(first + 4, _mm_packus_epi16(first1, first1));
+    // The low lanes the first row's pixel x, the high lanes the second row's pixel x - 1.
+    __m128i a = _mm_unpacklo_epi64(first1, _mm_cvtepu8_epi16(second0));
+    __m128i c = _mm_unpacklo_epi64(Widened<4>(up + 4), _mm_cvtepu8_epi16(first0));
+    size_t i = 8;
+    for (; i < rowBytes; i += 4) {
+        const __m128i b = _mm_unpacklo_epi64(Widened<4>(up + i), a);
+        const __m128i in = _mm_cvtepu8_epi16(_mm_unpacklo_epi32(PixelLanes<4>(in1 + i), PixelLanes<4>(in2 + i - 4)));
+        a = PaethChosen(a, b, c, in);
+        c = b;
+        const __m128i pixels = _mm_packus_epi16(a, a);
+        PutPixel<4>(first + i, pixels);
+        PutPixel<4>(second + i - 4, _mm_srli_si128(pixels, 4));
+    }
+    // The second row's last pixel; the low lanes are not kept.
+    const __m128i b = _mm_unpacklo_epi64(_mm_setzero_si128(), a);
+    const __m128i in = _mm_cvtepu8_epi16(_mm_unpacklo_epi32(_mm_setzero_si128(), PixelLanes<4>(in2 + i - 4)));
+    a = PaethChosen(a, b, c, in);
+    PutPixel<4>(second + i - 4, _mm_srli_si128(_mm_packus_epi16(a, a), 4));
 }
 #endif
 
@@ -710,8 +762,7 @@ bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __res
                 for (size_t i = 0; i < first; ++i) row[i] = uint8_t(in[i] + up[i]);
 #if defined(__x86_64__)
                 if (rowBytes >= bpp) {
-                    static const bool blended = __builtin_cpu_supports("sse4.1");
-                    if (blended)
+                    if (HasSse41())
                         PaethBlended<bpp>(in, up, row, rowBytes);
                     else
                         PaethWide<bpp>(in, up, row, rowBytes);
@@ -854,6 +905,14 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
         for (int y = 0; y < height; ++y) {
             const uint8_t* in = filtered + size_t(y) * stride;
             uint8_t* row = out + size_t(height - 1 - y) * outBytes;
+#if defined(__x86_64__)
+            // Rows of Paeth's choice often come in runs: two at a time where they do.
+            if (in[0] == 4 && y > 0 && y + 1 < height && in[stride] == 4 && HasSse41()) {
+                PaethTwoRowsBlended(in + 1, in + stride + 1, row + outBytes, row, row - outBytes, rowBytes);
+                ++y;
+                continue;
+            }
+#endif
             if (!Unfilter<4>(in[0], in + 1, y > 0 ? row + outBytes : nullptr, row, rowBytes)) return false;
         }
         return true;

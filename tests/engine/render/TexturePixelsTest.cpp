@@ -558,3 +558,79 @@ TEST_F(TexturePixels, ABlockReadForOneUseIsThatBlockOfTheWholePicture) {
     EXPECT_THROW(keyedLazy->BlockForOneRead(0, -1, 1, 1, scratch), ArgumentException);
     EXPECT_THROW(keyedLazy->BlockForOneRead(0, 0, 0, 1, scratch), ArgumentException);
 }
+
+namespace {
+// An RGBA PNG of the pixels (rows from the top) whose rows are filtered as `filters` names them
+// in turn, written here by hand: SDL's writer picks its own filters.
+std::vector<uint8_t> FilteredPng(int w, int h, const std::vector<uint8_t>& px, const std::vector<uint8_t>& filters) {
+    const size_t rowBytes = size_t(w) * 4;
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t filter = filters[size_t(y) % filters.size()];
+        rows.push_back(filter);
+        const uint8_t* row = px.data() + size_t(y) * rowBytes;
+        const uint8_t* above = y > 0 ? row - rowBytes : nullptr;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = above && i >= 4 ? above[i - 4] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predicted = filter == 1   ? a
+                                  : filter == 2 ? b
+                                  : filter == 3 ? (a + b) / 2
+                                  : filter == 4 ? (pa <= pb && pa <= pc ? a
+                                                   : pb <= pc           ? b
+                                                                        : c)
+                                                : 0;
+            rows.push_back(uint8_t(row[i] - predicted));
+        }
+    }
+    uLongf size = compressBound(uLong(rows.size()));
+    std::vector<uint8_t> stream(size);
+    EXPECT_EQ(compress(stream.data(), &size, rows.data(), uLong(rows.size())), Z_OK);
+    stream.resize(size);
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        for (int s = 24; s >= 0; s -= 8) png.push_back(uint8_t(data.size() >> s));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        const uLong crc = crc32(0, png.data() + start, uInt(png.size() - start));
+        for (int s = 24; s >= 0; s -= 8) png.push_back(uint8_t(crc >> s));
+    };
+    std::vector<uint8_t> header;
+    for (int v : {w, h})
+        for (int s = 24; s >= 0; s -= 8) header.push_back(uint8_t(uint32_t(v) >> s));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", stream);
+    chunk("IEND", {});
+    return png;
+}
+}  // namespace
+
+// Rows of Paeth's choice read back pixel for pixel alone, in runs of every length, and between
+// rows of the other filters, from one pixel wide up.
+TEST(PngReading, RowsOfEveryFilterInEveryOrderReadBackAsWritten) {
+    const std::vector<std::vector<uint8_t>> orders{{4}, {0, 4, 4, 4}, {4, 2, 4, 4, 1}, {3, 4, 4, 4, 4, 0}, {4, 1}};
+    uint32_t seed = 21;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {1, 6}, {2, 5}, {3, 7}, {5, 2}, {101, 30}}) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        for (size_t i = 0; i < px.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Smooth with a little noise, so that each of the three neighbours gets chosen.
+            px[i] = uint8_t((i / 4) % size_t(w) * 9 + i / (size_t(w) * 4) * 5 + (seed >> 29) + i % 4 * 60);
+        }
+        for (const auto& order : orders) {
+            SCOPED_TRACE(testing::Message()
+                         << w << "x" << h << " first filter " << int(order[0]) << " of " << order.size());
+            auto t = Texture::Decode(FilteredPng(w, h, px, order));
+            ASSERT_TRUE(t);
+            // A texture's rows run from the bottom up.
+            const auto& raw = t->rawData();
+            const size_t rowBytes = size_t(w) * 4;
+            for (int y = 0; y < h; ++y)
+                ASSERT_EQ(0, std::memcmp(raw.data() + size_t(h - 1 - y) * rowBytes, px.data() + size_t(y) * rowBytes,
+                                         rowBytes))
+                    << "row " << y;
+        }
+    }
+}
