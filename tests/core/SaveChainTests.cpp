@@ -432,9 +432,8 @@ std::vector<std::pair<std::string, int>> EntriesIn(std::string_view text) {
 
 }  // namespace
 
-// A new run goes on from the copy it loaded: the entries before the first that changed keep the
-// order that copy has, and its file is as enciphering its text whole makes it, whatever the copy
-// held.
+// A new run goes on from the copy it loaded: the entries that did not change keep the order that
+// copy has, and its file is as enciphering its text whole makes it, whatever the copy held.
 TEST_F(SaveChainTest, TheFirstSaveOfARunKeepsTheOrderOfTheCopyItLoaded) {
     std::vector<std::pair<std::string, int>> game;
     for (int i = 0; i < 30; ++i) game.emplace_back("Key" + std::to_string(i), i);
@@ -464,20 +463,22 @@ TEST_F(SaveChainTest, TheFirstSaveOfARunKeepsTheOrderOfTheCopyItLoaded) {
     ASSERT_EQ(order.back(), game[5]);
     ASSERT_EQ(TextOf(order), loaded);
 
+    // Nothing tells the new run which of them changed and when but that order, which it keeps.
     struct Run {
         const char* what;
         std::function<void()> change;
-        // The text the save must begin with, and the entries written anew behind the others.
-        std::string kept;
-        std::vector<std::pair<std::string, int>> written;
+        std::vector<std::pair<std::string, int>> expected;
     };
-    auto before = [&](size_t at) {
-        auto it = std::find_if(order.begin(), order.end(), [&](const auto& x) { return x.first == game[at].first; });
-        return TextOf({order.begin(), it});
+    auto withChanged = [&](size_t at, int value) {
+        auto e = order;
+        auto it = std::find_if(e.begin(), e.end(), [&](const auto& x) { return x.first == game[at].first; });
+        std::rotate(it, it + 1, e.end());
+        e.back().second = value;
+        return e;
     };
     const Run runs[] = {
-        {"nothing changed", [] {}, loaded, {}},
-        {"one changed", [&] { game[10].second = 100; }, before(10), {{"Key10", 100}}},
+        {"nothing changed", [] {}, order},
+        {"one changed", [&] { game[10].second = 100; }, withChanged(10, 100)},
     };
     const std::string prefsFile = dataDir() + "/" + PreferenceStore::kFileName;
     const std::string a = Read(PathA()), b = Read(PathB()), prefs = Read(prefsFile);
@@ -493,14 +494,8 @@ TEST_F(SaveChainTest, TheFirstSaveOfARunKeepsTheOrderOfTheCopyItLoaded) {
         KivoPlayerPrefs p(dataDir());
         p.LoadPrefs();
         run.change();
-        const std::string text = save(p);
-        EXPECT_TRUE(text.starts_with(run.kept)) << text;
-        if (!run.written.empty()) EXPECT_TRUE(text.ends_with(TextOf(run.written))) << text;
-        auto entries = EntriesIn(text), expected = game;
-        std::sort(entries.begin(), entries.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(entries, expected);
-        expectWritten(text);
+        EXPECT_EQ(save(p), TextOf(run.expected));
+        expectWritten(TextOf(run.expected));
     }
     EXPECT_TRUE(log.errors().empty());
 }

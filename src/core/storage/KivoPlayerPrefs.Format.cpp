@@ -546,7 +546,11 @@ void KivoPlayerPrefs::ContinueFrom(Deciphered loaded, std::string_view enciphere
             lastEnds_.push_back(hit);
         lastEnds_.push_back(lastText_.size());
     }
-    lastChanged_.assign(lastEnds_.size(), 0);
+    // Which of its entries changed, and when, is not written down, but their order says it: each
+    // counts as changed in the turn of its place, so that behind a change they keep that order.
+    lastChanged_.resize(lastEnds_.size());
+    for (size_t position = 0; position < lastChanged_.size(); ++position) lastChanged_[position] = position + 1;
+    textSerial_ = std::max(textSerial_, lastChanged_.size());
     ContinueCipherFrom(std::move(loaded), enciphered);
 }
 

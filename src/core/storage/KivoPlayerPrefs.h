@@ -132,7 +132,7 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     mutable std::string lastText_;
     mutable std::vector<size_t> lastEnds_;
     // For each entry of the last text, the number of the text its entry was last written anew
-    // in, counted by textSerial_; 0 for one that has not changed since the first text or a load.
+    // in, counted by textSerial_; 0 for one that has not changed since the first text.
     mutable std::vector<size_t> lastChanged_;
     mutable size_t textSerial_ = 0;
     // What a serialisation works in, kept from one save to the next, the text and its ends
