@@ -106,6 +106,22 @@ void BM_SaveAndEncipherCycle1600(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndEncipherCycle1600)->Unit(benchmark::kMicrosecond);
 
+// The second text of a new store of a laid game's size whose first change stands near its start:
+// all the entries behind it are laid out again. The first text is made before the timing.
+void BM_FirstChangeNearTheStart1600(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        KivoPlayerPrefs prefs("bench");
+        Fill(prefs, 1600);
+        (void)prefs.Serialize();
+        prefs.SetInt("Goals_0_Progress", -1);
+        state.ResumeTiming();
+        std::string text = prefs.Serialize();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_FirstChangeNearTheStart1600)->Unit(benchmark::kMicrosecond);
+
 void BM_SerializeAndEncrypt10k(benchmark::State& state) {
     SetKey();
     KivoPlayerPrefs prefs("bench");

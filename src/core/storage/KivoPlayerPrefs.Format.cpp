@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -505,30 +506,43 @@ void KivoPlayerPrefs::LayOutBehind(size_t firstGap) const {
         if (copiedAs[position] != kNotCopied && lastChanged_[position] == 0) near[copiedAs[position]] = kNear;
     for (size_t i = 1; i < near.size(); ++i) near[i] = std::min(near[i], near[i - 1] + 1);
     for (size_t i = near.size(); i-- > 1;) near[i - 1] = std::min(near[i - 1], near[i] + 1);
-    struct Place {
-        size_t position, changedIn, cold, index;
-    };
-    std::vector<Place> places;
-    places.reserve(copiedAs.size() - firstGap);
-    for (size_t position = firstGap; position < copiedAs.size(); ++position) {
-        const size_t i = copiedAs[position];
-        if (i == kNotCopied) continue;
-        size_t cold = 0;
-        if (lastChanged_[position] == 0) {
-            const Map::Entry& e = *entries[i];
-            const size_t start = position == 0 ? 0 : lastEnds_[position - 1] + kEntrySeparator.size();
-            const size_t around = e.item.first.size() + 2 * kFieldSeparator.size() + TypeTag(e.item.second).size();
-            const size_t length = lastEnds_[position] - start;
-            cold = near[i] + std::min(length > around ? length - around : 0, kLong);
+    // Where each entry copied from behind the gap stood, by its place in the store: the order is
+    // the store's among equals, and taking the entries in it needs no sort for that.
+    std::vector<size_t>& positionOf = room.positionOf;
+    positionOf.assign(entries.size(), kNotCopied);
+    for (size_t position = firstGap; position < copiedAs.size(); ++position)
+        if (copiedAs[position] != kNotCopied) positionOf[copiedAs[position]] = position;
+    // The never-changed ones go by how cold they are, a count of each degree placing them (their
+    // degree kept in `near`); the others are sorted by when they changed.
+    std::array<size_t, kNear + kLong + 2> from{};
+    std::vector<std::pair<size_t, size_t>>& changed = room.changed;
+    changed.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t position = positionOf[i];
+        if (position == kNotCopied) continue;
+        if (lastChanged_[position] != 0) {
+            changed.emplace_back(lastChanged_[position], position);
+            continue;
         }
-        places.push_back({position, lastChanged_[position], cold, i});
+        const Map::Entry& e = *entries[i];
+        const size_t start = position == 0 ? 0 : lastEnds_[position - 1] + kEntrySeparator.size();
+        const size_t around = e.item.first.size() + 2 * kFieldSeparator.size() + TypeTag(e.item.second).size();
+        const size_t length = lastEnds_[position] - start;
+        // The coldest first: degree 0 stands for the coldest.
+        near[i] = kNear + kLong - (near[i] + std::min(length > around ? length - around : 0, kLong));
+        ++from[near[i] + 1];
     }
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        if (a.changedIn != b.changedIn) return a.changedIn < b.changedIn;
-        if (a.cold != b.cold) return a.cold > b.cold;
-        return a.index < b.index;
-    });
-    for (const Place& place : places) room.order.push_back(place.position);
+    std::vector<size_t>& order = room.order;
+    const size_t coldFrom = order.size();
+    from[0] = coldFrom;
+    for (size_t degree = 1; degree < from.size(); ++degree) from[degree] += from[degree - 1];
+    order.resize(from.back());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t position = positionOf[i];
+        if (position != kNotCopied && lastChanged_[position] == 0) order[from[near[i]]++] = position;
+    }
+    std::stable_sort(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [when, position] : changed) order.push_back(position);
 }
 
 void KivoPlayerPrefs::ContinueFrom(Deciphered loaded, std::string_view enciphered) {

@@ -140,7 +140,8 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     // the system a page at a time at every save.
     struct Room {
         std::vector<Map::Entry*> entries;
-        std::vector<size_t> copiedAs, movable, ends, order, near, changedIn;
+        std::vector<size_t> copiedAs, movable, ends, order, near, changedIn, positionOf;
+        std::vector<std::pair<size_t, size_t>> changed;
         std::vector<bool> held;
         std::string fresh, text;
         std::vector<std::pair<size_t, size_t>> freshEnds;
