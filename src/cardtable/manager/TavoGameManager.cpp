@@ -81,39 +81,24 @@ void TavoGameManager::DoFirstUpdate() {
         if (auto* updatable = dynamic_cast<KivoIUpdatable*>(object.get())) updatable->DoFirstUpdate();
 }
 
-namespace {
-// Each frame's pass asks every sub-manager whether it updates; the cross-cast is kept with the
-// object it was made for (held weakly, so a new object at a freed one's address is asked again).
-struct UpdatableCast {
-    std::weak_ptr<Lifetime> object;
-    KivoIUpdatable* updatable = nullptr;
-};
-
-bool SameObject(const std::weak_ptr<Lifetime>& kept, const std::shared_ptr<Lifetime>& now) {
-    return !kept.owner_before(now) && !now.owner_before(kept) && !kept.expired();
-}
-
-KivoIUpdatable* UpdatableOf(std::vector<UpdatableCast>& casts, size_t i, const Shared<Lifetime>& object) {
-    if (casts.size() <= i) casts.resize(i + 1);
-    UpdatableCast& cast = casts[i];
-    if (!SameObject(cast.object, object.std())) {
-        cast.object = object.std();
-        cast.updatable = dynamic_cast<KivoIUpdatable*>(object.get());
-    }
-    return cast.updatable;
-}
-}  // namespace
-
+// Each frame's pass asks every sub-manager whether it updates. The cross-cast depends only on the
+// object's address and its class, so it is kept until either changes (an entry put in another's
+// place, or a new object where a freed one was).
 void TavoGameManager::DoUpdate(KivoTimeVals timeVals) {
     KivoGameManagerBase::DoUpdate(timeVals);
-    static const TavoGameManager* castsFor = nullptr;
-    static std::vector<UpdatableCast> casts;
-    if (castsFor != this) {
-        casts.clear();
-        castsFor = this;
+    for (size_t i = 0; i < subManagers.size(); ++i) {
+        Lifetime* object = subManagers[i].second.get();
+        if (!object) continue;
+        if (updatableCasts_.size() <= i) updatableCasts_.resize(i + 1);
+        UpdatableCast& cast = updatableCasts_[i];
+        const std::type_info* type = &typeid(*object);
+        if (cast.object != object || cast.type != type) {
+            cast.object = object;
+            cast.type = type;
+            cast.updatable = dynamic_cast<KivoIUpdatable*>(object);
+        }
+        if (KivoIUpdatable* updatable = cast.updatable) updatable->DoUpdate(timeVals);
     }
-    for (size_t i = 0; i < subManagers.size(); ++i)
-        if (KivoIUpdatable* updatable = UpdatableOf(casts, i, subManagers[i].second)) updatable->DoUpdate(timeVals);
 }
 
 void TavoGameManager::LoadMyData(KivoIStorageReader& reader) {

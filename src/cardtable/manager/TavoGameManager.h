@@ -1,5 +1,6 @@
 #pragma once
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Shared.h"
 
+class KivoIUpdatable;
 class TavoGameLogic;
 class TavoStatistics;
 class TavoLocStringConfiguration;
@@ -89,4 +91,13 @@ class TavoGameManager : public KivoGameManagerBase {
     void OnRemoteValuesActivated(bool firstRun);
     void OnCreated() override;
     void OnQuit() override;
+
+  private:
+    struct UpdatableCast {
+        const Lifetime* object = nullptr;
+        const std::type_info* type = nullptr;
+        KivoIUpdatable* updatable = nullptr;
+    };
+    /// Each sub-manager's update interface by its place in the list, for the frame's pass.
+    std::vector<UpdatableCast> updatableCasts_;
 };

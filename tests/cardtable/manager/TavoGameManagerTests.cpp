@@ -2,6 +2,10 @@
 // layer's game logic, and a deal on a table whose user has sound on.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
+#include <new>
+
 #include "support/Testing.h"
 
 #include "../logic/TestLogic.h"
@@ -157,6 +161,35 @@ TEST_F(TavoManagerTest, EveryFrameUpdatesEachUpdatingSubManagerOnceAsTheListChan
     EXPECT_EQ(first->frames, 3);
     EXPECT_EQ(later->frames, 2);
     EXPECT_EQ(replacement->frames, 1);
+}
+
+TEST_F(TavoManagerTest, ANewSubManagerWhereAFreedOneStoodIsAskedAgainWhetherItUpdates) {
+    // One block of memory holds one object after another, so the second has the first's address.
+    // The one without frames fills the place with zeros: an update sent to it through the
+    // first's interface would find no table of functions where the first had one.
+    struct Blank : Lifetime {
+        void* words[4] = {};
+    };
+    alignas(std::max_align_t) static unsigned char place[sizeof(Ticking) + sizeof(Blank)];
+    auto hold = [](auto* object) {
+        return Shared<Lifetime>(std::shared_ptr<Lifetime>(object, [](Lifetime* o) { o->~Lifetime(); }));
+    };
+    manager->AddSubManager(hold(new (place) Ticking()));
+    manager->Frame();
+    EXPECT_EQ(reinterpret_cast<Ticking*>(place)->frames, 1);
+
+    // Each is freed before the next is made in its place.
+    manager->subManagers[0].second = nullptr;
+    manager->subManagers[0].second = hold(new (place) Blank());  // no frames: must not be ticked
+    manager->Frame();
+    manager->subManagers[0].second = nullptr;
+    auto* ticking = new (place) OtherTicking();
+    manager->subManagers[0].second = hold(ticking);
+    manager->Frame();
+    manager->Frame();
+    EXPECT_EQ(ticking->frames, 2);
+    manager->subManagers[0].second = nullptr;
+    manager->Frame();
 }
 
 namespace {
