@@ -29,8 +29,8 @@ std::vector<std::shared_ptr<DataAsset>> DataAsset::LoadAllOf(std::string_view fo
     std::vector<std::shared_ptr<DataAsset>> out;
     const AssetType& any = AssetTypeOf<DataAsset>();
     // Loaded as the base class, so that assets of other classes in the folder are skipped quietly.
-    for (auto& p : Resources::ListPaths(folder, any)) {
-        auto loaded = Resources::LoadErased(p, any, Resources::Failure::Log);
+    for (auto& f : Resources::ListFiles(folder, any)) {
+        auto loaded = Resources::LoadListed(f, any, Resources::Failure::Log);
         auto asset = std::dynamic_pointer_cast<DataAsset>(std::static_pointer_cast<Object>(loaded.asset));
         if (asset && asset->typeInfo().IsA(type)) out.push_back(std::move(asset));
     }

@@ -113,22 +113,48 @@ bool IsFile(const std::string& p) {
     return ::stat(p.c_str(), &at) == 0 && S_ISREG(at.st_mode);
 }
 
-// Adds the files below `dir` with one of `exts`, each named by `rel` (its folder's path under the
-// root) and its own names. A link to a file counts, named by where it leads as the root resolves
-// it; a link to a folder is not followed.
-void CollectFiles(const std::string& root, const std::string& dir, const std::string& rel,
-                  const std::vector<std::string>& exts, std::set<std::string>& out) {
-    WalkFiles(dir, rel, [&](const WalkedFile& f) {
-        std::string path;
-        if (!f.link) {
-            path = f.rel + std::string(f.name);
-        } else {
-            std::error_code ec;
-            path = fs::relative(f.folder + std::string(f.name), root, ec).generic_string();
-            if (ec) return;
-        }
-        if (HasExtension(path, exts)) out.insert(std::string(StripExtension(path, exts)));
-    });
+// What one walk of the roots saw, enough to answer FindFile for the paths it lists without asking
+// the file system again: which folders each root's walk read, and where each path's file is first
+// met in the order FindFile tries. Made afresh for each listing, so never older than its files.
+struct Listing {
+    struct Found {
+        size_t root = 0;
+        size_t ext = 0;
+    };
+    std::map<std::string, Found, std::less<>> paths;       // sorted
+    std::vector<std::set<std::string, std::less<>>> read;  // by root: folders read, as WalkedFile::rel
+    bool link = false;                                     // a link was met: its target may stand for another path
+};
+
+Listing Collect(const std::vector<std::string>& roots, const std::string& rel, const std::vector<std::string>& exts) {
+    Listing l;
+    l.read.resize(roots.size());
+    for (size_t r = 0; r < roots.size(); ++r) {
+        const std::string& root = roots[r];
+        std::string dir = rel.empty() ? root : root + "/" + rel;
+        auto& read = l.read[r];
+        const std::string* lastRead = nullptr;  // a folder's files come together
+        WalkFiles(dir, rel, [&](const WalkedFile& f) {
+            if (!lastRead || *lastRead != f.rel) lastRead = &*read.emplace(f.rel).first;
+            std::string path;
+            if (!f.link) {
+                path.reserve(f.rel.size() + f.name.size());
+                path.append(f.rel).append(f.name);
+            } else {
+                l.link = true;
+                std::error_code ec;
+                path = fs::relative(f.folder + std::string(f.name), root, ec).generic_string();
+                if (ec) return;
+            }
+            size_t ext = 0;
+            while (ext < exts.size() && !(path.size() > exts[ext].size() && path.ends_with(exts[ext]))) ++ext;
+            if (ext == exts.size()) return;
+            path.resize(path.size() - exts[ext].size());
+            auto [it, added] = l.paths.try_emplace(std::move(path), Listing::Found{r, ext});
+            if (!added && it->second.root == r && ext < it->second.ext) it->second.ext = ext;
+        });
+    }
+    return l;
 }
 }  // namespace
 
@@ -178,22 +204,72 @@ std::optional<std::string> Resources::FindFile(std::string_view path, const Asse
     return std::nullopt;
 }
 
-std::vector<std::string> Resources::ListPaths(std::string_view folder, const AssetType& type) {
-    std::set<std::string> out;
-    const LoaderEntry* entry = FindLoader(type);
-    if (!entry || (!folder.empty() && !SafePath(folder))) return {};
-    // Named from the root, however the folder is written.
+namespace {
+// A folder's path under the roots, however it is written.
+std::string FolderUnderRoots(std::string_view folder) {
     std::string rel = fs::path(std::string(folder)).lexically_normal().generic_string();
     while (rel.ends_with('/')) rel.pop_back();
     if (rel == ".") rel.clear();
-    for (auto& root : state().roots) {
-        std::string dir = rel.empty() ? root : root + "/" + rel;
-        CollectFiles(root, dir, rel, entry->extensions, out);
+    return rel;
+}
+}  // namespace
+
+std::vector<std::string> Resources::ListPaths(std::string_view folder, const AssetType& type) {
+    const LoaderEntry* entry = FindLoader(type);
+    if (!entry || (!folder.empty() && !SafePath(folder))) return {};
+    Listing l = Collect(state().roots, FolderUnderRoots(folder), entry->extensions);
+    std::vector<std::string> out;
+    out.reserve(l.paths.size());
+    for (auto& [path, found] : l.paths) out.push_back(path);
+    return out;
+}
+
+std::vector<Resources::Listed> Resources::ListFiles(std::string_view folder, const AssetType& type) {
+    const LoaderEntry* entry = FindLoader(type);
+    if (!entry || (!folder.empty() && !SafePath(folder))) return {};
+    const auto& roots = state().roots;
+    const auto& exts = entry->extensions;
+    Listing l = Collect(roots, FolderUnderRoots(folder), exts);
+    // A folder no walk read may still hold a path's file: one that does not exist holds none.
+    std::map<std::string, bool, std::less<>> isFolder;
+    auto folderAt = [&](const std::string& dir) {
+        auto it = isFolder.find(dir);
+        if (it == isFolder.end()) {
+            struct stat at {};
+            it = isFolder.emplace(dir, ::stat(dir.c_str(), &at) == 0 && S_ISDIR(at.st_mode)).first;
+        }
+        return it->second;
+    };
+    std::vector<Listed> out;
+    out.reserve(l.paths.size());
+    for (auto& [path, found] : l.paths) {
+        Listed listed{path, std::nullopt};
+        bool sure = !l.link && SafePath(path) && !HasExtension(path, exts);
+        const size_t slash = path.rfind('/');
+        const std::string_view dir =
+            slash == std::string::npos ? std::string_view{} : std::string_view(path).substr(0, slash + 1);
+        // No earlier root's walk met the file; one that did not read its folder may still hold it.
+        for (size_t r = 0; sure && r < found.root; ++r)
+            if (!l.read[r].contains(dir) && folderAt(roots[r] + "/" + std::string(dir))) sure = false;
+        if (sure)
+            listed.file = roots[found.root] + "/" + path + exts[found.ext];
+        else
+            listed.file = FindFile(path, *entry->type);
+        out.push_back(std::move(listed));
     }
-    return {out.begin(), out.end()};
+    return out;
 }
 
 Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& type, Failure failure) {
+    return LoadFrom(path, type, failure, nullptr);
+}
+
+Resources::Loaded Resources::LoadListed(const Listed& listed, const AssetType& type, Failure failure) {
+    return LoadFrom(listed.path, type, failure, &listed.file);
+}
+
+Resources::Loaded Resources::LoadFrom(std::string_view path, const AssetType& type, Failure failure,
+                                      const std::optional<std::string>* found) {
     auto fail = [&](std::string reason, bool missing) -> Loaded {
         if (failure == Failure::Throw) {
             if (missing) throw FileNotFoundException(reason);
@@ -211,7 +287,7 @@ Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& 
             return fail("\"" + std::string(path) + "\" is a " + it->second.type->name + ", not a " + type.name, false);
         return {it->second.asset, it->second.type};
     }
-    auto file = FindFile(path, *entry->type);
+    auto file = found ? *found : FindFile(path, *entry->type);
     if (!file) return fail("Missing " + type.name + " \"" + std::string(path) + "\"", true);
     std::shared_ptr<void> asset;
     try {

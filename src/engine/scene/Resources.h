@@ -62,13 +62,20 @@ class Resources {
     template <class T>
     static std::vector<Shared<T>> LoadAll(std::string_view folder) {
         std::vector<Shared<T>> out;
-        for (auto& p : ListPaths(folder, AssetTypeOf<T>()))
-            if (auto a = Cast<T>(LoadErased(p, AssetTypeOf<T>(), Failure::Log))) out.push_back(a);
+        for (auto& f : ListFiles(folder, AssetTypeOf<T>()))
+            if (auto a = Cast<T>(LoadListed(f, AssetTypeOf<T>(), Failure::Log))) out.push_back(a);
         return out;
     }
 
     /// Content paths (without extension) of the files for class T under a folder, sorted.
     static std::vector<std::string> ListPaths(std::string_view folder, const AssetType& type);
+    /// A listed content path and the file FindFile answers for it, read off the listing.
+    struct Listed {
+        std::string path;
+        std::optional<std::string> file;
+    };
+    /// As ListPaths, with each path's file.
+    static std::vector<Listed> ListFiles(std::string_view folder, const AssetType& type);
     /// The file for a content path and asset class, searching the roots.
     static std::optional<std::string> FindFile(std::string_view path, const AssetType& type);
     /// The file for a content path with an explicit extension (".xml"), searching the roots.
@@ -100,11 +107,15 @@ class Resources {
     /// or throw (ContentException, FileNotFoundException) for callers that report it themselves.
     enum class Failure { Log, QuietIfMissing, Throw };
     static Loaded LoadErased(std::string_view path, const AssetType& type, Failure failure);
+    /// As LoadErased for a path from ListFiles, without looking for its file again.
+    static Loaded LoadListed(const Listed& listed, const AssetType& type, Failure failure);
     static void AddErased(std::string_view path, const AssetType& type, std::shared_ptr<void> asset);
     /// Whether any loader is registered for the class (or, for registered classes, a base).
     static bool HasLoader(const AssetType& type);
 
   private:
+    static Loaded LoadFrom(std::string_view path, const AssetType& type, Failure failure,
+                           const std::optional<std::string>* found);
     template <class T>
     static Shared<T> Cast(const Loaded& l) {
         if (!l.asset) return {};

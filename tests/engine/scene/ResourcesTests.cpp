@@ -125,6 +125,70 @@ TEST_F(ResourcesTest, RootsComeBeforeExtensions) {
     EXPECT_EQ(Resources::FindFileWithExtension("p/x.one", ""), other + "p/x.one");
 }
 
+// Loading a whole folder takes each file from its listing: the same file as looking the path up,
+// whatever the roots hold, and as the roots hold it at that listing.
+TEST_F(ResourcesTest, ListedFilesAreTheFilesLookedUp) {
+    struct Pair {
+        std::string file;
+    };
+    Resources::RegisterLoader<Pair>({".one", ".two"}, [](const Resources::Request& r) {
+        auto p = MakeShared<Pair>();
+        p->file = r.file;
+        return p;
+    });
+    const auto second = temp / "second", elsewhere = temp / "elsewhere";
+    for (const auto& d : {temp / "p/empty", second / "p/sub", second / "p/empty", second / "p/linked", elsewhere})
+        std::filesystem::create_directories(d);
+    for (const char* f : {"p/x.two", "p/x.one", "p/z.two", "p/d.one.two"}) std::ofstream(temp / f) << "1";
+    for (const char* f : {"p/z.one", "p/y.two", "p/sub/s.one", "p/empty/e.two", "p/linked/q.two", "p/linked/r.one"})
+        std::ofstream(second / f) << "2";
+    // The first root's walk does not go into a linked folder, but looking a path up does.
+    std::ofstream(elsewhere / "q.one") << "3";
+    std::filesystem::create_directory_symlink(elsewhere, temp / "p/linked");
+    Resources::SetRoots({temp.path().string(), second.string()});
+    const auto& type = AssetTypeOf<Pair>();
+    auto expectLookedUp = [&](const char* when) {
+        auto listed = Resources::ListFiles("p", type);
+        std::vector<std::string> paths;
+        for (auto& f : listed) {
+            paths.push_back(f.path);
+            EXPECT_EQ(f.file, Resources::FindFile(f.path, type)) << f.path << " " << when;
+        }
+        EXPECT_EQ(paths, Resources::ListPaths("p", type)) << when;
+        Resources::ClearCache();
+        std::vector<std::string> loaded, found;
+        // "p/d.one" is listed for its file "d.one.two", and looked up as a name with its extension.
+        ExpectErrors e("Missing Pair \"p/d.one\"");
+        for (auto& a : Resources::LoadAll<Pair>("p")) loaded.push_back(a->file);
+        EXPECT_EQ(e.count(), 1) << when;
+        for (auto& f : listed)
+            if (f.file) found.push_back(*f.file);
+        EXPECT_EQ(loaded, found) << when;
+    };
+    expectLookedUp("at first");
+    const std::string first = temp.path().string() + "/";
+    auto fileOf = [&](const char* path) {
+        for (auto& f : Resources::ListFiles("p", type))
+            if (f.path == path) return f.file;
+        return std::optional<std::string>{"unlisted"};
+    };
+    EXPECT_EQ(fileOf("p/x"), first + "p/x.one");
+    EXPECT_EQ(fileOf("p/z"), first + "p/z.two");
+    EXPECT_EQ(fileOf("p/linked/q"), first + "p/linked/q.one");
+    EXPECT_EQ(fileOf("p/d.one"), std::nullopt);
+    // A file that appears in the first root is the one the next listing gives.
+    std::ofstream(temp / "p/y.one") << "1";
+    EXPECT_EQ(fileOf("p/y"), first + "p/y.one");
+    std::ofstream(temp / "p/sub.one") << "1";
+    std::filesystem::create_directories(temp / "p/sub");
+    std::ofstream(temp / "p/sub/s.two") << "1";
+    EXPECT_EQ(fileOf("p/sub/s"), first + "p/sub/s.two");
+    expectLookedUp("after changes");
+    // A link to a file names its target.
+    std::filesystem::create_symlink(second / "p/y.two", temp / "p/w.one");
+    expectLookedUp("with a link");
+}
+
 // A folder's listing names each file from the root, however the root is written.
 TEST_F(ResourcesTest, ListingsDoNotDependOnHowTheRootIsWritten) {
     const std::vector<std::string> want{"notes/a", "notes/broken", "notes/deep/b"};
