@@ -75,8 +75,11 @@ const KivoGameManagerBase*& RegisteredManager() {
     return registered;
 }
 
+// Outside the function so that current(), asked many times a frame, reads it without the guard of
+// the reset's registration.
+constinit Ref<KivoGameManagerBase> instanceSlot;
+
 Ref<KivoGameManagerBase>& InstanceSlot() {
-    static Ref<KivoGameManagerBase> slot;
     static const bool resets = (StaticReset::Register([] {
                                     InstanceSlot().reset();
                                     RegisteredManager() = nullptr;
@@ -85,7 +88,7 @@ Ref<KivoGameManagerBase>& InstanceSlot() {
                                 }),
                                 true);
     (void)resets;
-    return slot;
+    return instanceSlot;
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ KivoGameManagerBase::~KivoGameManagerBase() = default;
 
 Ref<KivoGameManagerBase> KivoGameManagerBase::instance() { return InstanceSlot(); }
 
-KivoGameManagerBase* KivoGameManagerBase::current() { return InstanceSlot().get(); }
+KivoGameManagerBase* KivoGameManagerBase::current() { return instanceSlot.get(); }
 
 std::string KivoGameManagerBase::MULTI_RESTORE_DATA_MD5_SALT() {
     return PlatformSettings::current().salt("multiRestore");
