@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <unordered_map>
+
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/Selectable.h"
@@ -10,6 +12,16 @@ uint64_t g_generation = 0;
 // Controls beneath show their disabled look at once.
 void RefreshControls(Node& node) {
     for (auto* s : node.GetComponentsInChildren<Selectable>(true)) s->RefreshState(false);
+}
+
+// The nodes that groups were attached to, with how many, each counted from its attaching to its
+// freeing: a walk up the tree looks through the components only of the nodes listed here, as most
+// nodes on the way carry no group. A listed node may hold none any more (a dead group, or a freed
+// node whose address came back), which only costs that node's look. Never freed, so that groups
+// freed late at exit find it.
+std::unordered_map<const Node*, int>& GroupNodes() {
+    static auto* nodes = new std::unordered_map<const Node*, int>();
+    return *nodes;
 }
 }  // namespace
 
@@ -44,6 +56,17 @@ void CanvasGroup::setBlocksRaycasts(bool on) {
 
 uint64_t CanvasGroup::generation() { return g_generation; }
 
+CanvasGroup::~CanvasGroup() {
+    if (!countedAt_) return;
+    auto& nodes = GroupNodes();
+    if (auto it = nodes.find(countedAt_); it != nodes.end() && --it->second <= 0) nodes.erase(it);
+}
+
+void CanvasGroup::OnAttached() {
+    countedAt_ = &node();
+    ++GroupNodes()[countedAt_];
+}
+
 void CanvasGroup::Changed() {
     if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetDirty();
     // An interactable group that takes its parents' flags, switched on or off, leaves every
@@ -62,7 +85,9 @@ namespace {
 // every frame, so it walks the lists in place rather than collecting them.
 template <class F>
 bool WalkGroups(const Node* node, F&& fn) {
+    const auto& listed = GroupNodes();
     for (const Node* n = node; n; n = n->parent()) {
+        if (!listed.contains(n)) continue;
         bool stop = false, go = true;
         n->ForEachComponent([&](Component& c) {
             if (!go) return;

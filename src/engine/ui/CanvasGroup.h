@@ -27,12 +27,17 @@ class CanvasGroup : public Behaviour {
     /// Moves on whenever a group anywhere may have changed what is interactable below it.
     static uint64_t generation();
 
+    ~CanvasGroup() override;
+
   protected:
+    void OnAttached() override;
     void OnEnabled() override;
     void OnDisabled() override;
 
   private:
     void Changed();
+    // The node this group was counted at as it was attached (see the walk up the tree).
+    const Node* countedAt_ = nullptr;
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

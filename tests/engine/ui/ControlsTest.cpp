@@ -1,4 +1,5 @@
 #include "UiTestKit.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
@@ -157,6 +158,65 @@ TEST_F(ControlsTest, ButtonLookFollowsOnlyTheGroupsThatCanLockIt) {
     fade->setEnabled(true);
     EXPECT_EQ(g->tint(), b->colors.normalColor);
 }
+// The walk up to the groups passes by the nodes that never carried one: a group is found on every node
+// it is attached to, however it came there (added, cloned with its node, added after others went), and
+// one that goes, or whose node goes, leaves the others on the same node and the nodes made after it right.
+TEST_F(ControlsTest, GroupsAboveANodeAreFoundHoweverTheyComeAndGo) {
+    RectTransform* top = Rt("Top", nullptr, {800, 600});
+    RectTransform* middle = Rt("Middle", &top->node(), {800, 600});
+    RectTransform* leaf = Rt("Leaf", &middle->node(), {100, 100});
+    const Node* l = &leaf->node();
+    EXPECT_TRUE(CanvasGroup::IsInteractable(l));
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(l), 1);
+
+    auto* lock = top->node().AddComponent<CanvasGroup>();
+    lock->setInteractable(false);
+    auto* half = middle->node().AddComponent<CanvasGroup>();
+    half->setAlpha(0.5f);
+    auto* quarter = middle->node().AddComponent<CanvasGroup>();
+    quarter->setAlpha(0.5f);
+    quarter->setBlocksRaycasts(false);
+    EXPECT_FALSE(CanvasGroup::IsInteractable(l));
+    EXPECT_FALSE(CanvasGroup::BlocksRaycasts(l));
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(l), 0.25f);
+
+    // One of two groups on a node goes: the other still counts, before and after the frame frees it.
+    DestroyImmediate(quarter);
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(l), 0.5f);
+    EXPECT_TRUE(CanvasGroup::BlocksRaycasts(l));
+    Frame();
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(l), 0.5f);
+
+    // A clone brings its own groups, and a node moved under a group is seen under it.
+    Node* copy = Instantiate(middle->node(), canvasNode);
+    ASSERT_NE(copy, nullptr);
+    const Node* copiedLeaf = copy->transform().GetChild(0) ? &copy->transform().GetChild(0)->node() : nullptr;
+    ASSERT_NE(copiedLeaf, nullptr);
+    EXPECT_TRUE(CanvasGroup::IsInteractable(copiedLeaf));
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(copiedLeaf), 0.5f);
+    RectTransform* moved = Rt("Moved", copy, {10, 10});
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(&moved->node()), 0.5f);
+    moved->node().SetParent(&leaf->node(), false);
+    EXPECT_FALSE(CanvasGroup::IsInteractable(&moved->node()));
+
+    // The group's node goes, freed with the frame; nodes made afterwards, wherever they are placed in
+    // memory, carry only what is added to them.
+    Destroy(&middle->node());
+    Frame();
+    EXPECT_FALSE(CanvasGroup::IsInteractable(&top->node()));
+    for (int i = 0; i < 20; ++i) {
+        RectTransform* fresh = Rt("Fresh", &top->node(), {10, 10});
+        RectTransform* below = Rt("Below", &fresh->node(), {10, 10});
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(&below->node()), 1);
+        if (i % 2) fresh->node().AddComponent<CanvasGroup>()->setAlpha(0.5f);
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(&below->node()), i % 2 ? 0.5f : 1.0f);
+        Destroy(&fresh->node());
+        Frame();
+    }
+    lock->setInteractable(true);
+    EXPECT_TRUE(CanvasGroup::IsInteractable(&top->node()));
+}
+
 // An icon or text listed with the face takes the same tint, so a disabled button reads as one.
 TEST_F(ControlsTest, ButtonTintReachesItsListedGraphics) {
     Button* b = MakeButton();
