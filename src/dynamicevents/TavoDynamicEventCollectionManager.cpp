@@ -332,14 +332,17 @@ void TavoDynamicEventCollectionManager::OnFirstServerTime() {
 }
 
 void TavoDynamicEventCollectionManager::DoUpdate(KivoTimeVals timeVals) {
-    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    // Every frame: the time manager is taken as it stands, without a handle copied for it; only the
+    // rare request for the time holds one across its call.
+    KivoServerTimeManager* time = KivoServerTimeManager::current();
     // Whether the time is trusted and the network reachable is asked once for every manager: only a
     // request for the time, which a reply may answer at once, can change it before they are asked.
     bool trusted = time && time->IsServerTimeAvailableAndTrusted();
     if (time && !trusted && configuration &&
         time->HasEnoughTimePassedSinceLastServerTimeRequest(configuration->minutesBetweenServerTimeChecks)) {
-        time->FetchLatestTime();
-        trusted = time->IsServerTimeAvailableAndTrusted();
+        Ref<KivoServerTimeManager> held(time);
+        held->FetchLatestTime();
+        trusted = held->IsServerTimeAvailableAndTrusted();
     }
     const DateTime now = time ? time->currentTime() : KivoDateTime::Now();
     const bool access = trusted && KivoUtil::IsInternetAvailable();
