@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <bit>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -223,6 +224,54 @@ TypeInfo::TypeInfo(const Desc& d)
     r.all.push_back(this);
 }
 
+namespace {
+// Fields registered on a class after its registration ran (never in the game itself): any of them
+// may belong to the chain of an index built before.
+std::atomic<uint32_t> lateFields{0};
+}  // namespace
+
+// The chain's fields by name in open addressing, hashed on the name's length and three of its
+// letters: cheaper to find than a string hash, and the names of one chain seldom share them.
+struct TypeInfo::FieldIndex {
+    struct Slot {
+        std::string_view name;
+        const FieldInfo* field = nullptr;
+    };
+    std::vector<Slot> slots;  // a power of two, at most half full
+    int shift = 64;
+    uint32_t generation = 0;
+
+    size_t At(std::string_view name) const {
+        uint64_t h = name.size();
+        if (!name.empty())
+            h ^= static_cast<uint64_t>(static_cast<unsigned char>(name.front())) << 8 ^
+                 static_cast<uint64_t>(static_cast<unsigned char>(name.back())) << 16 ^
+                 static_cast<uint64_t>(static_cast<unsigned char>(name[name.size() / 2])) << 24;
+        return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    void Add(const FieldInfo& f) {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = At(f.name);; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (!s.field) {
+                s = {f.name, &f};
+                return;
+            }
+            if (s.name == f.name) return;  // a nearer class's field of that name
+        }
+    }
+    const FieldInfo* Find(std::string_view name) const {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = At(name);; i = (i + 1) & mask) {
+            const Slot& s = slots[i];
+            if (!s.field) return nullptr;
+            if (s.name == name) return s.field;
+        }
+    }
+};
+
+TypeInfo::~TypeInfo() = default;
+
 const TypeInfo* TypeInfo::base() const {
     // Resolved once: component queries walk this chain every frame.
     if (!baseResolved_) {
@@ -261,7 +310,10 @@ std::unique_ptr<Object> TypeInfo::Create() const {
 void* TypeInfo::Cast(Object* obj) const { return obj && fromObject_ ? fromObject_(obj) : nullptr; }
 
 void TypeInfo::EnsureReflected() const {
-    if (reflected_) return;
+    if (!reflected_) ReflectNow();
+}
+
+void TypeInfo::ReflectNow() const {
     std::lock_guard lock(reflectMutex());
     if (reflected_ || reflecting_) return;
     reflecting_ = true;
@@ -284,7 +336,37 @@ std::vector<const FieldInfo*> TypeInfo::fields() const {
     return out;
 }
 
+const TypeInfo::FieldIndex* TypeInfo::BuildFieldIndex() const {
+    std::lock_guard lock(reflectMutex());
+    const uint32_t generation = lateFields.load();
+    const auto& up = chain();
+    // Each class registers its fields as it is first asked for them: all of the chain's first. A
+    // class still registering (one asking about itself as it does) may add more: no index then.
+    size_t count = 0;
+    for (const TypeInfo* t : up) {
+        count += t->ownFields().size();
+        if (!t->reflected_) return nullptr;
+    }
+    auto index = std::make_unique<FieldIndex>();
+    size_t size = 2;
+    while (size < 2 * count) size *= 2;
+    index->slots.resize(size);
+    index->shift = 64 - std::countr_zero(size);
+    index->generation = generation;
+    // This class first: its field hides a base's of the same name.
+    for (auto t = up.rbegin(); t != up.rend(); ++t)
+        for (const FieldInfo& f : (*t)->fields_) index->Add(f);
+    const FieldIndex* built = index.get();
+    fieldIndexes_.push_back(std::move(index));
+    fieldIndex_.store(built, std::memory_order_release);
+    return built;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    // Content looks up every attribute it reads by name, on classes some levels deep.
+    const FieldIndex* index = fieldIndex_.load(std::memory_order_acquire);
+    if (!index || index->generation != lateFields.load(std::memory_order_relaxed)) index = BuildFieldIndex();
+    if (index) return index->Find(name);
     for (const TypeInfo* t = this; t; t = t->base())
         for (auto& f : t->ownFields())
             if (f.name == name) return &f;
@@ -362,6 +444,7 @@ std::vector<const TypeInfo*> TypeInfo::All() { return registry().all; }
 FieldInfo& TypeInfo::AddField(FieldInfo field) {
     for (auto& f : fields_)
         if (f.name == field.name) throw InvalidOperationException(name_ + " registers " + field.name + " twice");
+    if (reflected_) ++lateFields;
     fields_.push_back(std::move(field));
     return fields_.back();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -175,6 +176,7 @@ class TypeInfo {
         Reflect reflect = nullptr;
     };
     explicit TypeInfo(const Desc& desc);
+    ~TypeInfo();
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
 
@@ -226,7 +228,10 @@ class TypeInfo {
     void SetRequiredTransform(const TypeInfo& (*t)()) { requiredTransform_ = t; }
 
   private:
+    struct FieldIndex;
     void EnsureReflected() const;
+    void ReflectNow() const;
+    const FieldIndex* BuildFieldIndex() const;
 
     std::string name_;
     const TypeInfo& (*base_)();
@@ -243,6 +248,10 @@ class TypeInfo {
     mutable bool reflected_ = false;
     mutable bool reflecting_ = false;
     std::deque<FieldInfo> fields_;
+    // The fields of the whole chain by name, nearest class first; rebuilt when any class on the
+    // chain has registered more since. Every index built is kept until the class goes.
+    mutable std::atomic<const FieldIndex*> fieldIndex_{nullptr};
+    mutable std::vector<std::unique_ptr<const FieldIndex>> fieldIndexes_;
     std::deque<OpInfo> ops_;
     std::vector<Validator> validators_;
     int8_t ownNode_ = -1;  // -1: as the base

@@ -347,6 +347,61 @@ TEST_F(RegistryTest, FieldsAndBasesAreRegistered) {
     EXPECT_TRUE(TypeInfo::Find("Behaviour")->isAbstract());
 }
 
+namespace {
+struct IndexedBaseValue {};
+struct IndexedValue {};
+FieldInfo IntField(std::string name, const TypeInfo& owner) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = &ValueTypeOf<int>();
+    f.owner = &owner;
+    return f;
+}
+TypeInfo& IndexedBase() {
+    static TypeInfo t({.name = "IndexedBase", .cppType = typeid(IndexedBaseValue), .reflect = [](TypeInfo& self) {
+                           self.AddField(IntField("a", self));
+                           self.AddField(IntField("shared", self));
+                       }});
+    return t;
+}
+TypeInfo& Indexed() {
+    static TypeInfo t({.name = "Indexed",
+                       .base = []() -> const TypeInfo& { return IndexedBase(); },
+                       .cppType = typeid(IndexedValue),
+                       .reflect =
+                           [](TypeInfo& self) {
+                               self.AddField(IntField("shared", self));
+                               self.AddField(IntField("b", self));
+                           }});
+    return t;
+}
+}  // namespace
+
+// Fields are found by name through the chain's index, which follows fields registered after it
+// was made, on the class or on a base; a class's field hides a base's of the same name.
+TEST_F(RegistryTest, FindFieldFollowsFieldsRegisteredLater) {
+    const TypeInfo& base = IndexedBase();
+    const TypeInfo& derived = Indexed();
+    auto ownerOf = [&](std::string_view name) {
+        const FieldInfo* f = derived.FindField(name);
+        return f ? f->owner : nullptr;
+    };
+    EXPECT_EQ(ownerOf("a"), &base);
+    EXPECT_EQ(ownerOf("b"), &derived);
+    EXPECT_EQ(ownerOf("shared"), &derived);
+    EXPECT_EQ(base.FindField("shared")->owner, &base);
+    EXPECT_EQ(ownerOf("late"), nullptr);
+    EXPECT_EQ(ownerOf(""), nullptr);
+
+    IndexedBase().AddField(IntField("late", base));
+    EXPECT_EQ(ownerOf("late"), &base);
+    EXPECT_EQ(base.FindField("late")->owner, &base);
+    Indexed().AddField(IntField("a", derived));
+    EXPECT_EQ(ownerOf("a"), &derived);
+    EXPECT_EQ(base.FindField("a")->owner, &base);
+    EXPECT_EQ(ownerOf("b"), &derived);
+}
+
 // Content asks for a class by a view into the file's text, which runs on past the name.
 TEST_F(RegistryTest, AClassIsFoundByItsWholeNameOnly) {
     std::string_view text = "<Holder rows=\"\"/>";
