@@ -33,6 +33,7 @@ struct MixerState {
     bool tried = false;  // opened once, or closed on purpose: no more automatic opening
     Vector3 listener;
     std::vector<AudioSource*> sources;
+    std::vector<Ref<AudioSource>> stepping;  // room for each step's list, kept between frames
     // Device buffers and the clips holding them, so that closing the device can take them back.
     std::unordered_map<uint32_t, AudioClip*> buffers;
     bool closesAtExit = false;
@@ -313,14 +314,22 @@ void AudioMixer::Update(double deltaSeconds) {
     if (!m.tried) Open();
     if (m.paused || deltaSeconds <= 0) return;
     m.dsp += deltaSeconds;
-    // A source may stop or destroy another inside its step (end callbacks); walk a copy.
-    std::vector<Ref<AudioSource>> list;
-    list.reserve(m.sources.size());
-    for (AudioSource* s : m.sources) list.emplace_back(s);
+    // A step changes only its own source, so one that is stopped or paused with no one-shots as
+    // the step begins has nothing to do in it: most sources of a scene rest. The others are walked
+    // from a copy, each skipped once it is destroyed.
+    auto& list = m.stepping;
+    list.clear();
     // Silence is counted from the first step that begins with nothing sounding.
-    const bool sounded = AnySounding();
+    bool sounded = false;
+    for (AudioSource* s : m.sources) {
+        const bool playing = s->state_ == AudioSource::State::Playing;
+        const bool shots = !s->oneShots_.empty();
+        sounded = sounded || playing || shots;
+        if (playing || shots || s->state_ == AudioSource::State::Scheduled) list.emplace_back(s);
+    }
     for (auto& s : list)
         if (s) s->Advance(deltaSeconds, m.dsp);
+    list.clear();
     if (!On() || !m.pauseDevice || m.deviceIdle) return;
     m.silentFor = sounded || AnySounding() ? 0 : m.silentFor + deltaSeconds;
     if (m.silentFor >= kSilenceBeforeIdle) {
