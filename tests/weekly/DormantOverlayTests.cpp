@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "support/DormantFixture.h"
 #include "weekly/leaderboards/KivoLocalLeaderboardsManager.h"
@@ -44,6 +47,53 @@ TEST_F(DormantOverlayTest, AKeptCastFollowsTheObjectItIsAskedOf) {
     DestroyImmediate(&boards->node());
     EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(static_cast<Behaviour*>(nullptr)), nullptr);
     EXPECT_EQ(Dormant::KeptCast<KivoLocalLeaderboardsManager>(games), nullptr);
+}
+
+// The cast is kept by address and class: a new object where a freed one stood is cast again when
+// its class differs, even where the part asked for lies at another distance from the address.
+struct CastBase {
+    virtual ~CastBase() = default;
+    int base = 0;
+};
+struct CastTarget {
+    virtual ~CastTarget() = default;
+    int target = 0;
+};
+struct NearTarget : CastBase, CastTarget {};
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+struct FarTarget : CastTarget, Padding, CastBase {};
+struct NoTarget : CastBase {};
+
+// How far an object's CastBase part lies from the object's start.
+template <class D>
+std::ptrdiff_t BaseOffset() {
+    const D probe;
+    return reinterpret_cast<const unsigned char*>(static_cast<const CastBase*>(&probe)) -
+           reinterpret_cast<const unsigned char*>(&probe);
+}
+
+TEST_F(DormantOverlayTest, AKeptCastIsMadeAgainForAnotherClassAtTheSameAddress) {
+    alignas(std::max_align_t) unsigned char storage[256];
+    unsigned char* at = storage + 64;  // where each object's CastBase part stands
+    auto* near = new (at - BaseOffset<NearTarget>()) NearTarget;
+    CastBase* base = near;
+    ASSERT_EQ(reinterpret_cast<unsigned char*>(base), at);
+    CastTarget* nearTarget = near;
+    EXPECT_EQ((Dormant::KeptCast<CastTarget, CastBase>(base)), nearTarget);
+    near->~NearTarget();
+    auto* far = new (at - BaseOffset<FarTarget>()) FarTarget;
+    base = far;
+    ASSERT_EQ(reinterpret_cast<unsigned char*>(base), at);
+    ASSERT_NE(static_cast<CastTarget*>(far), nearTarget) << "the target part lies elsewhere";
+    EXPECT_EQ((Dormant::KeptCast<CastTarget, CastBase>(base)), static_cast<CastTarget*>(far));
+    far->~FarTarget();
+    auto* none = new (at) NoTarget;
+    base = none;
+    EXPECT_EQ((Dormant::KeptCast<CastTarget, CastBase>(base)), nullptr);
+    none->~NoTarget();
 }
 
 // The runner keeps the list of laid updates between frames: a new lay must replace it.

@@ -26,6 +26,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -80,16 +82,21 @@ const DormantCommand* FindCommand(std::string_view name, std::string* feature = 
 /// Each registered feature and whether its managers exist now.
 nlohmann::ordered_json Report();
 
-/// `dynamic_cast<T*>(object)`, kept while the same object stands: the per-frame updates ask it of
-/// the same game logic and managers every frame. The object is held weakly, so one made at a
-/// destroyed one's address is cast again.
+/// `dynamic_cast<T*>(object)`, kept for the object's address and class: the per-frame updates ask it
+/// of the same game logic and managers every frame. The cast depends on nothing else, so an object
+/// of another class made at a destroyed one's address is cast again, and one of the same class
+/// casts alike.
 template <class T, class U>
 T* KeptCast(U* object) {
-    static Ref<U> castFrom;
+    static_assert(std::is_polymorphic_v<U>);
+    static const U* castFrom = nullptr;
+    static const std::type_info* castType = nullptr;
     static T* cast = nullptr;
     if (!object) return nullptr;
-    if (castFrom.get() != object) {
-        castFrom = Ref<U>(object);
+    const std::type_info* type = &typeid(*object);
+    if (castFrom != object || castType != type) {
+        castFrom = object;
+        castType = type;
         cast = dynamic_cast<T*>(object);
     }
     return cast;
