@@ -253,12 +253,12 @@ void TavoDynamicEventCollectionManager::AssignEventToTracker(TavoIDynamicEventWi
     if (!tracker) return;
     if (event && !event->ShouldSuppressWidget()) {
         if (TavoDynamicEventWidgetUI* widget = tracker->AssignDynamicEvent(event)) {
-            if (widget->button) {
-                // Asked every frame: the button keeps the listener it was given for this event.
+            // Asked every frame: the button is checked for life once and used bare.
+            if (KivoButton* button = widget->button.get()) {
+                // The button keeps the listener it was given for this event.
                 auto bound = std::find_if(boundClicks_.begin(), boundClicks_.end(),
-                                          [&](const BoundClick& b) { return b.button == widget->button; });
-                if (bound != boundClicks_.end() && bound->event == event &&
-                    widget->button->onClick.listenerCount() == 1)
+                                          [&](const BoundClick& b) { return b.button == button; });
+                if (bound != boundClicks_.end() && bound->event == event && button->onClick.listenerCount() == 1)
                     return;
                 std::erase_if(boundClicks_,
                               [&](const BoundClick& b) { return !b.button || b.button == widget->button; });

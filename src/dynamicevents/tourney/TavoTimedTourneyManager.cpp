@@ -196,7 +196,9 @@ void TavoTimedTourneyManager::ShowHubScreenView(TavoIDynamicEventScreenControlle
 bool TavoTimedTourneyManager::IsCurrentDealTournamentGame() {
     KivoGameLogic* logic = Logic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
-    return deal && deal->type == KivoDealBase::Type::TimedTourneyGame;
+    // Asked every frame: the deal is checked once and read bare.
+    const KivoDealBase* current = deal.get();
+    return current && current->type == KivoDealBase::Type::TimedTourneyGame;
 }
 
 bool TavoTimedTourneyManager::IsTournamentGameActive() const {

@@ -83,7 +83,9 @@ void KivoEventsPlayfieldButtonElements::SetButtonVisible(bool visible) {
 }
 
 bool KivoEventsPlayfieldButtonElements::IsButtonVisible() const {
-    return buttonRoot && buttonRoot->node().activeInHierarchy();
+    // Asked every frame: the root is checked for life once and used bare.
+    const RectTransform* root = buttonRoot.get();
+    return root && root->node().activeInHierarchy();
 }
 
 void KivoEventsPlayfieldButtonElements::SetIcon(const KivoIEventInstance& instance) {
