@@ -60,6 +60,15 @@ CanvasStatics& S() {
     static CanvasStatics s;
     return s;
 }
+
+// The nodes that canvases were attached to, with how many, each counted from its attaching to its
+// freeing: the look for a node's canvas passes by the others, as few nodes carry one. A listed node
+// may hold none any more (a dead canvas, or a freed node whose address came back), which only costs
+// that node's look. Never freed, so that canvases freed late at exit find it.
+std::unordered_map<const Node*, int>& CanvasNodes() {
+    static auto* nodes = new std::unordered_map<const Node*, int>();
+    return *nodes;
+}
 StaticReset::Registration resetCanvas{[] { Canvas::ResetStatics(); }};
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -270,7 +279,7 @@ bool Canvas::isRootCanvas() const {
     const uint64_t structure = SceneManager::instance().structureStamp();
     if (rootKnown_ && rootStructure_ == structure) return root_;
     Node* p = node().parent();
-    root_ = !p || !p->GetComponentInParent<Canvas>(true);
+    root_ = !p || !Canvas::OnOrAbove(*p);
     rootKnown_ = true;
     rootStructure_ = structure;
     return root_;
@@ -294,7 +303,7 @@ void Canvas::SetDirty() {
         dirty_ = true;
         fullDirty_ = true;
         if (Node* p = node().parent())
-            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetDirty();
+            if (auto* c = Canvas::OnOrAbove(*p)) c->SetDirty();
         return;
     }
     if (dirty_ && fullDirty_) return;
@@ -309,7 +318,7 @@ void Canvas::SetDirty() {
 void Canvas::SetTransformDirty(RectTransform* moved) {
     if (!overrideSorting && !isRootCanvas()) {
         if (Node* p = node().parent())
-            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetTransformDirty(moved);
+            if (auto* c = Canvas::OnOrAbove(*p)) c->SetTransformDirty(moved);
         return;
     }
     if (dirty_ && fullDirty_) return;
@@ -328,7 +337,7 @@ void Canvas::SetTransformDirty(RectTransform* moved) {
 void Canvas::SetGraphicDirty(Graphic* graphic) {
     if (!overrideSorting && !isRootCanvas()) {
         if (Node* p = node().parent())
-            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetGraphicDirty(graphic);
+            if (auto* c = Canvas::OnOrAbove(*p)) c->SetGraphicDirty(graphic);
         return;
     }
     if (dirty_ && fullDirty_) return;
@@ -488,7 +497,7 @@ bool Canvas::PatchGraphic(Graphic& graphic, const float* alpha) {
 void Canvas::SetGroupDirty(CanvasGroup* group) {
     if (!overrideSorting && !isRootCanvas()) {
         if (Node* p = node().parent())
-            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetGroupDirty(group);
+            if (auto* c = Canvas::OnOrAbove(*p)) c->SetGroupDirty(group);
         return;
     }
     if (dirty_ && fullDirty_) return;
@@ -1164,6 +1173,25 @@ void Canvas::CollectAndBatch() {
     pool.push_back(std::move(owned));
 }
 
+Canvas* Canvas::OnOrAbove(const Node& node) {
+    const auto& listed = CanvasNodes();
+    for (const Node* n = &node; n; n = n->parent())
+        if (listed.contains(n))
+            if (auto* c = n->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Canvas::~Canvas() {
+    if (!countedAt_) return;
+    auto& nodes = CanvasNodes();
+    if (auto it = nodes.find(countedAt_); it != nodes.end() && --it->second <= 0) nodes.erase(it);
+}
+
+void Canvas::OnAttached() {
+    countedAt_ = &node();
+    ++CanvasNodes()[countedAt_];
+}
+
 uint64_t Canvas::epoch() { return S().epoch; }
 void Canvas::BumpEpoch() { ++S().epoch; }
 
@@ -1186,7 +1214,7 @@ void Canvas::OnDisabled() {
     UnregisterDrawSource();
     if (!isRootCanvas())
         if (Node* p = node().parent())
-            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetDirty();
+            if (auto* c = Canvas::OnOrAbove(*p)) c->SetDirty();
     Graphics::SetDirty();
 }
 

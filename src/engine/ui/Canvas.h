@@ -140,11 +140,16 @@ class Canvas : public Behaviour, public DrawSource {
     static void RegisterCrossFade(Graphic* graphic);
     /// Graphics drawn by this canvas at the last rebuild, bottom first.
     size_t drawnCount() const { return drawn_.size(); }
+    /// The first canvas on `node` or above it, inactive ones included: what
+    /// GetComponentInParent<Canvas>(true) finds, looking only at the nodes canvases were attached to.
+    static Canvas* OnOrAbove(const Node& node);
+    ~Canvas() override;
     /// Every picture that a live canvas draws from the shared UI texture, as of its last build
     /// (a canvas that is not rebuilt goes on drawing them).
     static void ForEachSharedPicture(const std::function<void(const Texture*)>& fn);
 
   protected:
+    void OnAttached() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnParentChanged() override;
@@ -265,4 +270,6 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<const Texture*> atlasPictures_;
     std::unordered_map<const Graphic*, Placed> placed_;
     uint64_t walkSerial_ = 0;
+    // The node this canvas was counted at as it was attached (see OnOrAbove).
+    const Node* countedAt_ = nullptr;
 };

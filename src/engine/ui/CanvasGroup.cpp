@@ -38,7 +38,7 @@ void CanvasGroup::setAlpha(float a) {
     a = Mathf::Clamp01(a);
     if (a == alpha_) return;
     alpha_ = a;
-    if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetGroupDirty(this);
+    if (auto* c = Canvas::OnOrAbove(node())) c->SetGroupDirty(this);
 }
 
 void CanvasGroup::setInteractable(bool on) {
@@ -68,7 +68,7 @@ void CanvasGroup::OnAttached() {
 }
 
 void CanvasGroup::Changed() {
-    if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetDirty();
+    if (auto* c = Canvas::OnOrAbove(node())) c->SetDirty();
     // An interactable group that takes its parents' flags, switched on or off, leaves every
     // control below as interactable as it was. Screens switch many such groups as they come and go.
     if (interactable_ && !ignoreParentGroups) return;

@@ -23,7 +23,7 @@ RectTransform* Graphic::rectTransform() const { return node().transformAs<RectTr
 
 Canvas* Graphic::canvas() const {
     if (auto* rt = rectTransform()) return rt->canvas();
-    return node().GetComponentInParent<Canvas>(true);
+    return Canvas::OnOrAbove(node());
 }
 
 void Graphic::setColor(const Color& c) {

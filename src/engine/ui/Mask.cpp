@@ -10,6 +10,6 @@ REFLECT(Mask) {
 }
 
 void Mask::OnEnabled() {
-    if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetDirty();
+    if (auto* c = Canvas::OnOrAbove(node())) c->SetDirty();
 }
 void Mask::OnDisabled() { OnEnabled(); }

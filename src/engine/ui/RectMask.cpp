@@ -19,6 +19,6 @@ Rect RectMask::canvasRect() const {
 }
 
 void RectMask::OnEnabled() {
-    if (auto* c = node().GetComponentInParent<Canvas>(true)) c->SetDirty();
+    if (auto* c = Canvas::OnOrAbove(node())) c->SetDirty();
 }
 void RectMask::OnDisabled() { OnEnabled(); }

@@ -250,7 +250,7 @@ Canvas* RectTransform::canvas() const {
     uint64_t e = Canvas::epoch();
     if (e != canvasEpoch_) {
         canvasEpoch_ = e;
-        canvas_ = Ref<Canvas>(node().GetComponentInParent<Canvas>(true));
+        canvas_ = Ref<Canvas>(Canvas::OnOrAbove(node()));
     }
     return canvas_.get();
 }

@@ -3,6 +3,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -673,4 +674,62 @@ TEST_F(UiTest, ACanvasIsARootUntilACanvasStandsAboveIt) {
     EXPECT_TRUE(inner->isRootCanvas());
     inner->node().SetParent(canvasNode, false);
     EXPECT_FALSE(inner->isRootCanvas());
+}
+
+// A node's canvas is looked for only on the nodes that canvases were attached to: every node finds the
+// one the whole walk up finds, as canvases are added, nested, cloned, destroyed with their nodes or
+// alone, two to a node, and on nodes made after them.
+TEST_F(UiTest, EveryNodeFindsTheCanvasTheWalkUpFinds) {
+    std::vector<Node*> nodes{canvasNode};
+    auto grow = [&](Node* under, int depth) {
+        for (int i = 0; i < depth; ++i) {
+            under = Node::Create("n", under, &RectTransform::StaticType());
+            nodes.push_back(under);
+        }
+        return under;
+    };
+    Node* leaf = grow(canvasNode, 4);
+    Node* inner = leaf->parent()->parent();
+    Node* plain = Node::Create("plain");
+    nodes.push_back(plain);
+    grow(plain, 2);
+    auto agree = [&](const char* when) {
+        for (Node* n : nodes)
+            if (n->isAlive())
+                EXPECT_EQ(Canvas::OnOrAbove(*n), n->GetComponentInParent<Canvas>(true)) << when << " " << n->path();
+    };
+    agree("one canvas");
+    auto* nested = inner->AddComponent<Canvas>();
+    agree("nested");
+    EXPECT_EQ(Canvas::OnOrAbove(*leaf), nested);
+    auto* second = inner->AddComponent<Canvas>();
+    DestroyImmediate(nested);
+    agree("first of two gone");
+    EXPECT_EQ(Canvas::OnOrAbove(*leaf), second);
+    Frame();
+    agree("freed");
+    Node* copy = Instantiate(*inner, plain);
+    ASSERT_NE(copy, nullptr);
+    nodes.push_back(copy);
+    nodes.push_back(&copy->transform().GetChild(0)->node());
+    agree("cloned");
+    EXPECT_NE(Canvas::OnOrAbove(*nodes.back()), second);
+    EXPECT_NE(Canvas::OnOrAbove(*nodes.back()), nullptr);
+    inner->SetActive(false);
+    agree("inactive");
+    // Each node is let go of as it dies, before the frame frees it.
+    auto bury = [&](Node* n) {
+        Destroy(n);
+        std::erase_if(nodes, [](Node* m) { return !m->isAlive(); });
+        Frame();
+    };
+    bury(inner);
+    agree("node gone");
+    for (int i = 0; i < 20; ++i) {
+        Node* fresh = grow(canvasNode, 2);
+        if (i % 2) fresh->parent()->AddComponent<Canvas>();
+        agree("made after");
+        EXPECT_EQ(Canvas::OnOrAbove(*fresh) == canvas, i % 2 == 0);
+        bury(fresh->parent());
+    }
 }
