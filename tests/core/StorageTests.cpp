@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -264,6 +265,35 @@ TEST_F(StoreTest, RewriteOfAKeyWrittenTwiceKeepsItsFirstPlace) {
     auto [inStore, inText] = entries(prefs.Serialize());
     EXPECT_EQ(inStore, "a=2 d=6");
     EXPECT_EQ(inText, "a : 2 : System.Int32 d : 6 : System.Int32");
+}
+
+// A rewrite that finds a key where it walks names the last key written by its entry: the key
+// outlives the entry whichever way the entry goes.
+TEST_F(StoreTest, TheLastKeyWrittenOutlivesItsEntry) {
+    const std::string first = "a key long enough to live apart", second = "the key that follows it";
+    const std::vector<std::pair<std::string, std::function<void(KivoPlayerPrefs&)>>> ways = {
+        {"removed", [&](KivoPlayerPrefs& p) { p.DeleteKey(first); }},
+        {"emptied", [](KivoPlayerPrefs& p) { p.DeleteAll(); }},
+        {"left out of the next rewrite", [](KivoPlayerPrefs& p) { p.ResetForRewrite(), p.HasKey("none"); }},
+        {"handed to a store that goes",
+         [](KivoPlayerPrefs& p) {
+             KivoPlayerPrefs other("");
+             p.TakeEntriesOf(other);
+         }},
+    };
+    for (const auto& [way, takeAway] : ways) {
+        KivoPlayerPrefs prefs("");
+        prefs.SetInt(first, 1);
+        prefs.SetInt(second, 2);
+        prefs.Serialize();
+        prefs.ResetForRewrite();
+        prefs.SetInt(first, 3);
+        EXPECT_EQ(prefs.lastKeyWrittenTo(), first) << way;
+        takeAway(prefs);
+        EXPECT_FALSE(prefs.HasKey(first)) << way;
+        const std::vector<std::string> reuse(16, std::string(first.size(), '#'));  // the room given back
+        EXPECT_EQ(prefs.lastKeyWrittenTo(), first) << way;
+    }
 }
 
 TEST_F(StoreTest, RewriteUnreachedEntriesGoBeforeAnyRead) {

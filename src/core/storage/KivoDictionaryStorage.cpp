@@ -83,7 +83,7 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
         if (atKey && atKey->size() == currKeyPrefix_.size() + key.size() && atKey->starts_with(currKeyPrefix_) &&
             atKey->ends_with(key)) {
             Update(*at, std::move(value));
-            lastKeyWrittenTo_ = *atKey;
+            lastWritten_ = at;
             ++cursor_;
             return true;
         }
@@ -95,6 +95,7 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
             size_t slot = cursor_;
             while (slot < dictionary_.slots() && dictionary_.At(slot) != old) ++slot;
             if (slot < dictionary_.slots()) {
+                KeepLastKey();
                 dictionary_.EraseAt(cursor_, slot);
                 ++cursor_;
             }
@@ -102,6 +103,7 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
         } else {
             dictionary_.InsertAt(cursor_++, fullKey_, std::move(value));
         }
+        lastWritten_ = nullptr;
         lastKeyWrittenTo_.swap(fullKey_);
         return true;
     }
@@ -113,8 +115,15 @@ bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue valu
     else
         Update(entry, std::move(value));
     // The two keys trade their room, so that the next key is made without a new allocation.
+    lastWritten_ = nullptr;
     lastKeyWrittenTo_.swap(fullKey_);
     return true;
+}
+
+void KivoDictionaryStorage::KeepLastKey() {
+    if (!lastWritten_) return;
+    lastKeyWrittenTo_ = lastWritten_->item.first;
+    lastWritten_ = nullptr;
 }
 
 void KivoDictionaryStorage::SetFullKey(std::string_view key) {
@@ -125,12 +134,14 @@ void KivoDictionaryStorage::SetFullKey(std::string_view key) {
 
 void KivoDictionaryStorage::DeleteKey(std::string_view key) {
     Settle();
+    KeepLastKey();
     if (dictionary_.Remove(key)) holes_ = true;
 }
 
 void KivoDictionaryStorage::DeleteAll() {
     walking_ = false;
     holes_ = false;
+    KeepLastKey();
     dictionary_.Clear();
 }
 
@@ -142,7 +153,10 @@ void KivoDictionaryStorage::BeginRewrite() {
 
 void KivoDictionaryStorage::DropFromCursor() {
     walking_ = false;
-    if (cursor_ < dictionary_.slots()) dictionary_.EraseAt(cursor_, dictionary_.slots());
+    if (cursor_ < dictionary_.slots()) {
+        KeepLastKey();
+        dictionary_.EraseAt(cursor_, dictionary_.slots());
+    }
 }
 
 void KivoDictionaryStorage::Settle() const {
@@ -154,6 +168,8 @@ void KivoDictionaryStorage::Settle() const {
 void KivoDictionaryStorage::SwapEntries(KivoDictionaryStorage& other) {
     Settle();
     other.Settle();
+    KeepLastKey();
+    other.KeepLastKey();
     dictionary_.swap(other.dictionary_);
     std::swap(holes_, other.holes_);
     // Each store's entries were placed in its own last text.

@@ -73,7 +73,7 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     /// Drops every active prefix (a writer reset uses it so that a prefix left by a failed nested
     /// save cannot reach later saves).
     void ClearKeyPrefix() { currKeyPrefix_.clear(); }
-    const std::string& lastKeyWrittenTo() const { return lastKeyWrittenTo_; }
+    const std::string& lastKeyWrittenTo() const { return lastWritten_ ? lastWritten_->item.first : lastKeyWrittenTo_; }
     const Map& GetDictionary() const {
         Settle();
         return dictionary_;
@@ -111,6 +111,8 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
 
   private:
     void DropFromCursor();
+    /// Copies the last key written out of its entry, before an entry is taken out.
+    void KeepLastKey();
     /// Puts the value in the entry, noting a change of its text.
     static void Update(Map::Entry& entry, KivoStorageValue&& value);
     /// Makes the current prefix + key in `fullKey_`, in the room it kept.
@@ -125,4 +127,8 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
     // Whether the map may hold a hole before its last entry (a removal): the walk needs slots in
     // order, so a rewrite then starts from an empty map.
     bool holes_ = false;
+    // The entry whose key was written last, when a rewrite found it where it walks: the common
+    // write of a save names the key by its entry instead of copying it. Else the key is in
+    // `lastKeyWrittenTo_`.
+    const Map::Entry* lastWritten_ = nullptr;
 };
