@@ -149,13 +149,13 @@ void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
     std::string key = CurrentKey();
     LastCipher& last = TheLastCipher();
     std::lock_guard lock(last.mutex);
-    size_t blocks = 0;
+    size_t blocks = 0, same = 0;
     if (last.key == key) {
         if (text == last.plain) {
             out.assign(last.encoded);
             return;
         }
-        const size_t same = CommonPrefix(text, last.plain);
+        same = CommonPrefix(text, last.plain);
         // Only whole blocks of text: the padding block follows the length.
         blocks = same / 8;
     }
@@ -172,7 +172,9 @@ void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
     const size_t groups = kept / 3;
     last.encoded.resize(groups * 4);
     Base64::AppendEncoded(last.encoded, std::string_view(last.cipher).substr(groups * 3));
-    last.plain.assign(text);
+    // The kept text is the new one up to where they part: only what follows is copied.
+    last.plain.resize(same);
+    last.plain.append(text.substr(same));
     last.key = std::move(key);
     out.assign(last.encoded);
 }

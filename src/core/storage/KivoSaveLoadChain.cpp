@@ -87,14 +87,15 @@ class SavedTextDigest {
         // The points answer to the text kept beside them: none until it is the new one.
         std::vector<Point> points = std::move(points_);
         points_.clear();
-        last_.clear();
         for (size_t at = from; at < text.size();) {
             const size_t next = std::min(text.size(), (at / kStep + 1) * kStep);
             FeedWithoutBlanks(hasher, text.substr(at, next - at));
             at = next;
             if (at % kStep == 0) points.push_back({at, hasher});
         }
-        last_.assign(text);
+        // The kept text is the new one up to the last point kept: only what follows is copied.
+        last_.resize(from);
+        last_.append(text.substr(from));
         points_ = std::move(points);
         return ToHex(hasher.Digest());
     }
