@@ -294,6 +294,28 @@ TEST_F(SaveFormatTest, ASaveEnciphersAsTheWholeWhateverItSharesWithTheLast) {
     KivoPlayerPrefs::Encrypt("", kept);
     EXPECT_EQ(kept, "");
 
+    // A room that says it holds the letters enciphered last takes only those that changed, and
+    // all of them when anything else was enciphered between, under either key, or it was emptied.
+    std::string room = "left over";
+    uint64_t holding = 0;
+    auto save = [&](const std::string& text, const char* key) {
+        KivoPlayerPrefs::Encrypt(text, room, holding);
+        EXPECT_EQ(room, whole(text, key));
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        save(texts[i], kTestKey);
+        save(texts[i], kTestKey);
+        save(changedAt(600), kTestKey);
+        if (i % 3 == 0) KivoPlayerPrefs::Encrypt(texts[texts.size() - 1 - i]);
+        if (i % 3 == 1) KivoPlayerPrefs::Encrypt("");
+        if (i % 3 == 2) room = "changed by hand", holding = 0;
+    }
+    KivoPlayerPrefs::SetCipherKey("Other-K1");
+    save(base, "Other-K1");
+    KivoPlayerPrefs::SetCipherKey(kTestKey);
+    save(changedAt(9), kTestKey);
+
     // Another key enciphers the same text anew.
     KivoPlayerPrefs::SetCipherKey("Other-K1");
     EXPECT_EQ(KivoPlayerPrefs::Encrypt(base), whole(base, "Other-K1"));

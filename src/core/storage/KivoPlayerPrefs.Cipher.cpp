@@ -110,6 +110,9 @@ namespace {
 struct LastCipher {
     std::mutex mutex;
     std::string key, plain, cipher, encoded;
+    // Which letters `encoded` holds: a number never used before every time they change, so that a
+    // room holding the letters of a number is known to need only the letters that changed since.
+    uint64_t letters = 1;
 };
 // How many leading characters two texts share. A save's text mostly shares tens of kilobytes
 // with the last one: memcmp takes whole runs of them, where a loop took them one at a time.
@@ -132,6 +135,7 @@ StaticReset::Registration resetLastCipher{[] {
     last.plain.clear();
     last.cipher.clear();
     last.encoded.clear();
+    ++last.letters;
 }};
 }  // namespace
 
@@ -142,8 +146,14 @@ std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
 }
 
 void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
+    uint64_t holding = 0;  // no letters' number
+    Encrypt(text, out, holding);
+}
+
+void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out, uint64_t& holding) {
     if (text.empty()) {
         out.clear();
+        holding = 0;
         return;
     }
     std::string key = CurrentKey();
@@ -152,7 +162,8 @@ void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
     size_t blocks = 0, same = 0;
     if (last.key == key) {
         if (text == last.plain) {
-            out.assign(last.encoded);
+            if (holding != last.letters) out.assign(last.encoded);
+            holding = last.letters;
             return;
         }
         same = CommonPrefix(text, last.plain);
@@ -166,6 +177,9 @@ void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
     // and no new room for what changed. Until it is whole again it answers to no key, so that a
     // failure between leaves nothing to be reused.
     last.key.clear();
+    const bool outHeldThem = holding == last.letters;
+    ++last.letters;
+    holding = 0;
     last.cipher.resize(kept);
     Des::AppendEncryptCbc(last.cipher, text.substr(kept), key, iv);
     // Base64 letters come four to every three bytes: those of whole groups inside the kept bytes stay.
@@ -176,7 +190,14 @@ void KivoPlayerPrefs::Encrypt(std::string_view text, std::string& out) {
     last.plain.resize(same);
     last.plain.append(text.substr(same));
     last.key = std::move(key);
-    out.assign(last.encoded);
+    // A room that held the last letters shares those kept: only the ones after them are copied.
+    if (outHeldThem) {
+        out.resize(groups * 4);
+        out.append(last.encoded, groups * 4);
+    } else {
+        out.assign(last.encoded);
+    }
+    holding = last.letters;
 }
 
 std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
@@ -237,6 +258,7 @@ void KivoPlayerPrefs::ContinueCipherFrom(Deciphered loaded, std::string_view enc
     last.plain = std::move(loaded.text);
     last.cipher = std::move(loaded.cipher);
     last.encoded = std::move(encoded);
+    ++last.letters;
     last.key = std::move(key);
 }
 

@@ -100,7 +100,7 @@ void KivoPlayerPrefs::SavePrefs() {
     if (dictionary_.empty()) DeleteAllFilesOnDisk(defaultDirectory_);
     std::string& text = savedText_;
     try {
-        Encrypt(SerializedText(), text);
+        Encrypt(SerializedText(), text, savedLetters_);
     } catch (const std::exception& e) {
         LogFailure("SaveSerializationException", "Exception thrown when serializing data", &e);
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -56,6 +57,10 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     static std::string Encrypt(std::string_view text);
     /// The same into `out`, in the room it has: a save's text is some hundred kilobytes.
     static void Encrypt(std::string_view text, std::string& out);
+    /// The same, `holding` telling which letters `out` held from the last call it was given to
+    /// (0 for none): a room that still holds the letters enciphered last takes only those that
+    /// changed. It tells which letters `out` holds on return.
+    static void Encrypt(std::string_view text, std::string& out, uint64_t& holding);
     /// The plain text, or none (logged) for input that is not Base64. A bad cipher text throws.
     static std::optional<std::string> Decrypt(std::string_view text);
     /// What deciphering a text gave: the plain text and the cipher bytes it came from.
@@ -147,6 +152,8 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
         std::vector<std::pair<size_t, size_t>> freshEnds;
     };
     mutable Room room_;
-    // The enciphered text a save hands to the save chain, in room kept for the next one.
+    // The enciphered text a save hands to the save chain, in room kept for the next one, and
+    // which letters of the cipher it holds.
     std::string savedText_;
+    uint64_t savedLetters_ = 0;
 };
