@@ -260,7 +260,7 @@ void RowDeflater::AddRow() {
         uint32_t* t = tokens_.get() + tokenCount_;
         t[0] = at[0], t[1] = at[1], t[2] = at[2], t[3] = at[3];
         tokenCount_ += 4;
-        ++litLenCounts_[at[0]], ++litLenCounts_[at[1]], ++litLenCounts_[at[2]], ++litLenCounts_[at[3]];
+        ++litLenCounts_[at[0]], ++laneCounts_[0][at[1]], ++laneCounts_[1][at[2]], ++laneCounts_[2][at[3]];
         ++x;
     }
 }
@@ -282,6 +282,10 @@ void RowDeflater::Push() {
 }
 
 void RowDeflater::WriteBlock(bool last) {
+    for (auto& lane : laneCounts_) {
+        for (int s = 0; s < 256; ++s) litLenCounts_[s] += lane[s];
+        std::fill(std::begin(lane), std::end(lane), 0u);
+    }
     ++litLenCounts_[256];  // the block's end
     uint8_t litLenLengths[286], distLengths[30];
     CodeLengths(litLenCounts_, 286, 15, litLenLengths);

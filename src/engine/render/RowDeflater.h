@@ -53,6 +53,10 @@ class RowDeflater {
     std::unique_ptr<uint32_t[]> tokens_;  // room for a block and a row more, `tokenCount_` of it gathered
     size_t tokenCount_ = 0;
     uint32_t litLenCounts_[286] = {};
+    // A literal pixel's green, blue and alpha counted apart from its red and added in at the block:
+    // a grey or opaque pixel counts one byte three or four times over, and each count waited on the
+    // one before it.
+    uint32_t laneCounts_[3][256] = {};
     uint32_t distCounts_[30] = {};
     uint64_t extraBits_ = 0;  // of the lengths and distances gathered
     uint64_t bits_ = 0;       // not yet written, from the low end
