@@ -75,7 +75,7 @@ void KivoDictionaryStorage::Update(Map::Entry& entry, KivoStorageValue&& value) 
     entry.changed = true;
 }
 
-bool KivoDictionaryStorage::SetValue(std::string_view key, KivoStorageValue value) {
+bool KivoDictionaryStorage::Store(std::string_view key, KivoStorageValue&& value) {
     if (std::holds_alternative<std::monostate>(value)) return false;
     if (walking_) {
         Map::Entry* at = cursor_ < dictionary_.slots() ? dictionary_.At(cursor_) : nullptr;

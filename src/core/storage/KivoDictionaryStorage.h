@@ -56,7 +56,7 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
 
     /// Stores the value under the current prefix + key; an empty entry (no value) stores nothing
     /// and answers false.
-    virtual bool SetValue(std::string_view key, KivoStorageValue value);
+    virtual bool SetValue(std::string_view key, KivoStorageValue value) { return Store(key, std::move(value)); }
     /// Removes the entry whose full key is exactly `key`: the current prefix is not applied.
     virtual void DeleteKey(std::string_view key);
     /// Empties the map; prefix and last key stay.
@@ -97,6 +97,9 @@ class KivoDictionaryStorage : public KivoIStorageReader, public KivoIStorageWrit
         return defaultValue;
     }
     const KivoStorageValue* Find(std::string_view key) const;
+    /// What SetValue does, with the value where it lies: a store that overrides SetValue passes
+    /// its own on without moving it again, once for every entry of every save.
+    bool Store(std::string_view key, KivoStorageValue&& value);
     /// Ends a rewrite: drops the entries it did not reach. The contents as seen from outside are
     /// those after it, so readers settle first.
     void Settle() const;

@@ -14,7 +14,7 @@ StaticReset::Registration resetDiskFullFlag{[] { KivoPlayerPrefs::logDiskFullExc
 KivoPlayerPrefs::KivoPlayerPrefs(std::string defaultDirectory) : defaultDirectory_(std::move(defaultDirectory)) {}
 
 bool KivoPlayerPrefs::SetValue(std::string_view key, KivoStorageValue value) {
-    bool stored = KivoDictionaryStorage::SetValue(key, std::move(value));
+    bool stored = Store(key, std::move(value));
     if (stored) dictionaryChanged = true;
     return stored;
 }
