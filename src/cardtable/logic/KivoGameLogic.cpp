@@ -55,6 +55,11 @@ Shared<KivoDealBase> KivoGameLogic::currDealBase() const {
     return state ? state->currDealBase() : nullptr;
 }
 
+KivoDealBase* KivoGameLogic::currDealBaseLent() const {
+    KivoGameLogicState* state = logicStateBase();
+    return state ? state->currDealBaseLent() : nullptr;
+}
+
 int KivoGameLogic::totalMovesMade() const {
     KivoGameLogicState* state = logicStateBase();
     return state ? int(state->totalMovesDataStack.size()) : 0;

@@ -218,6 +218,8 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     /// The replay's state while a replay runs, else the player's.
     KivoGameLogicState* logicStateBase() const;
     Shared<KivoDealBase> currDealBase() const;
+    /// The current deal lent, for a question asked every frame: kept no longer than the state keeps it.
+    KivoDealBase* currDealBaseLent() const;
     int totalMovesMade() const;
     int totalMovesMadeNoUndos() const;
     float gameplayTime() const;

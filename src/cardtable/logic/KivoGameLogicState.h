@@ -43,6 +43,8 @@ class KivoGameLogicState : public KivoISaveable {
     void LoadMyData(KivoIStorageReader& reader) override;
 
     virtual Shared<KivoDealBase> currDealBase() const = 0;
+    /// The current deal lent, without a copy of its handle: it lives while the state holds it.
+    virtual KivoDealBase* currDealBaseLent() const { return currDealBase().get(); }
     virtual void setCurrDealBase(Shared<KivoDealBase> deal) = 0;
 
     /// Keeps the current description, forgets the deal, then ResetToBeginning.

@@ -16,6 +16,7 @@ class TavoGameLogicState : public KivoGameLogicState {
     Shared<TavoLeaguesRulesetDefinition> activeRuleset;
 
     Shared<KivoDealBase> currDealBase() const override { return _currDealBase; }
+    KivoDealBase* currDealBaseLent() const override { return _currDealBase.get(); }
     void setCurrDealBase(Shared<KivoDealBase> deal) override { _currDealBase = std::move(deal); }
     void PrepareForNewDeal(Shared<KivoDealBase> deal, bool isReplay) override;
     void LoadMyData(KivoIStorageReader& reader) override;

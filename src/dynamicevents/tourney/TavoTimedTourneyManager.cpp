@@ -194,10 +194,9 @@ void TavoTimedTourneyManager::ShowHubScreenView(TavoIDynamicEventScreenControlle
 // ---- focus
 
 bool TavoTimedTourneyManager::IsCurrentDealTournamentGame() {
+    // Asked every frame: the deal is lent, not its handle copied.
     KivoGameLogic* logic = Logic();
-    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
-    // Asked every frame: the deal is checked once and read bare.
-    const KivoDealBase* current = deal.get();
+    const KivoDealBase* current = logic ? logic->currDealBaseLent() : nullptr;
     return current && current->type == KivoDealBase::Type::TimedTourneyGame;
 }
 

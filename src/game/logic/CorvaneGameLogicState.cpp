@@ -19,6 +19,7 @@ int MapCardToNumber(const CorvaneCardSlot& card) {
 }  // namespace
 
 Shared<KivoDealBase> CorvaneGameLogicState::currDealBase() const { return currDeal; }
+KivoDealBase* CorvaneGameLogicState::currDealBaseLent() const { return currDeal.get(); }
 
 void CorvaneGameLogicState::setCurrDealBase(Shared<KivoDealBase> deal) {
     currDeal = deal.As<CorvaneDeal>();

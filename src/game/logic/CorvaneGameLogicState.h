@@ -31,6 +31,7 @@ class CorvaneGameLogicState : public TavoGameLogicState {
     int hintsUsedInPreviousRounds = 0;
 
     Shared<KivoDealBase> currDealBase() const override;
+    KivoDealBase* currDealBaseLent() const override;
     /// Keeps only a Corvane deal; anything else leaves no deal.
     void setCurrDealBase(Shared<KivoDealBase> deal) override;
     int undosUsedThisRound() const { return undosUsed - undosUsedInPreviousRounds; }

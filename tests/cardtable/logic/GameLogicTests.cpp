@@ -103,6 +103,7 @@ TEST_F(GameLogicTest, ADealWaitsOneFrameThenFinishesByTheFailSafe) {
     EXPECT_EQ(logic->pendingDealEntryPoint, "");
     EXPECT_TRUE(logic->IsGameInProgress());
     EXPECT_EQ(logic->currDealBase(), deal);
+    EXPECT_EQ(logic->currDealBaseLent(), deal.get());
     EXPECT_EQ(logic->gameState(), KivoGameLogic::State::Dealing);
     // With audio off the cards move on the next frame.
     EXPECT_TRUE(logic->animateDealNextUpdate);
@@ -125,6 +126,7 @@ TEST_F(GameLogicTest, DealingDuringTheAnimationFinishesThePreviousDealFirst) {
     auto second = MakeDeal(Type::Winning);
     logic->DealGame(second, false);
     EXPECT_EQ(logic->currDealBase(), second);
+    EXPECT_EQ(logic->currDealBaseLent(), second.get());
     EXPECT_EQ(logic->analyticsComparisonDealType, Type::Random);
     // The old fail-safe is gone: only the new deal's animation wait remains.
     EXPECT_FALSE(logic->dealAnimationFailSafeTimer);

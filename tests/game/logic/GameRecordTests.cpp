@@ -209,9 +209,11 @@ TEST(CorvaneGameLogicStateTest, PerRoundFiguresRestartWhileTheGamesTotalsStay) {
 
     state.setCurrDealBase(MakeShared<OtherDeal>());
     EXPECT_FALSE(state.currDealBase());
+    EXPECT_FALSE(state.currDealBaseLent());
     auto deal = CorvaneDeal::CreateLeaguesDeal(1, CorvaneDeal::BotsDifficulty::Normal);
     state.setCurrDealBase(deal);
     EXPECT_EQ(state.currDeal, deal);
+    EXPECT_EQ(state.currDealBaseLent(), deal.get());
     EXPECT_EQ(state.GetCurrentDealDescription(), "Leagues");
 }
 
