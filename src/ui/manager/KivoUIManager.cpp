@@ -105,16 +105,18 @@ KivoUIManager::KivoUIManager()
 namespace {
 // The manager the base registered, held as this class beside the base's own hold: set as it registers
 // and cleared as it goes. Asked many times a frame, it is a handle copied instead of the base looked up
-// and its cast checked.
+// and its cast checked. It stands outside the function so that current() reads it without the guard of
+// the reset's registration.
+constinit Ref<KivoUIManager> registered;
+
 Ref<KivoUIManager>& Registered() {
-    static Ref<KivoUIManager> registered;
     static const StaticReset::Registration reset([] { Registered().reset(); });
     return registered;
 }
 }  // namespace
 
 Ref<KivoUIManager> KivoUIManager::instance() { return Registered(); }
-KivoUIManager* KivoUIManager::current() { return Registered().get(); }
+KivoUIManager* KivoUIManager::current() { return registered.get(); }
 
 void KivoUIManager::OnCreated() {
     KivoUIManagerBase::OnCreated();

@@ -1134,12 +1134,15 @@ TEST_F(UIManagerTest, TheLoadingIndicatorTurnedAtAnyMomentStillCancels) {
 namespace {
 TEST_F(UIManagerTest, TheManagerIsFoundAsItStandsAfterOneTakesAnothersPlace) {
     EXPECT_EQ(KivoUIManager::instance().get(), ui);
+    EXPECT_EQ(KivoUIManager::current(), ui);
     DestroyImmediate(&ui->node());
     EXPECT_FALSE(KivoUIManager::instance());
+    EXPECT_EQ(KivoUIManager::current(), nullptr);
     Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
     root->AddComponent<Canvas>();
     auto* next = root->AddComponent<TestUIManager>();
     EXPECT_EQ(KivoUIManager::instance().get(), next);
+    EXPECT_EQ(KivoUIManager::current(), next);
     ui = next;
 
     // One made while another stands is refused, and stays unfound once the other goes.
@@ -1148,9 +1151,11 @@ TEST_F(UIManagerTest, TheManagerIsFoundAsItStandsAfterOneTakesAnothersPlace) {
     ExpectError("Singleton object already exists!");
     auto* spare = spareRoot->AddComponent<TestUIManager>();
     EXPECT_EQ(KivoUIManager::instance().get(), ui);
+    EXPECT_EQ(KivoUIManager::current(), ui);
     DestroyImmediate(root);
     EXPECT_FALSE(KivoUIManagerBase::instance());
     EXPECT_FALSE(KivoUIManager::instance());
+    EXPECT_EQ(KivoUIManager::current(), nullptr);
     ui = spare;
 }
 
