@@ -1,6 +1,7 @@
 #include "dynamicevents/tourney/TavoTimedTourneyProgressArchive.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -17,11 +18,25 @@
 namespace {
 constexpr const char* kGenerateFailure = "Failed to generate participants in TTO, forfeiting tournament";
 
+// The prefix and three numbers joined by underscores: every save writes a key of a generated
+// tourney's participants and winners, and each was formatted anew.
+std::string NumberedKey(std::string_view prefix, int a, int b, int c) {
+    char numbers[3 * 12];
+    char* end = numbers;
+    for (const int n : {a, b, c}) {
+        if (end != numbers) *end++ = '_';
+        end = std::to_chars(end, numbers + sizeof numbers, n).ptr;
+    }
+    std::string key;
+    key.reserve(prefix.size() + static_cast<size_t>(end - numbers));
+    key.append(prefix).append(numbers, end);
+    return key;
+}
 std::string ParticipantKey(int match, int team, int player) {
-    return Format("{0}{1}_{2}_{3}", TavoTimedTourneyProgressArchive::KEY_QUALIFIER_PARTICIPANT, match, team, player);
+    return NumberedKey(TavoTimedTourneyProgressArchive::KEY_QUALIFIER_PARTICIPANT, match, team, player);
 }
 std::string WinnerKey(int stage, int match, int slot) {
-    return Format("{0}{1}_{2}_{3}", TavoTimedTourneyProgressArchive::KEY_MATCH_WINNER, stage, match, slot);
+    return NumberedKey(TavoTimedTourneyProgressArchive::KEY_MATCH_WINNER, stage, match, slot);
 }
 bool IsEligibleOpponent(const Shared<TavoLeaguesParticipantData>& participant) {
     if (!participant || participant->isHumanPlayer) return false;

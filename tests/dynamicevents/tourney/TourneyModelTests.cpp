@@ -202,6 +202,9 @@ TEST_F(TourneyTest, ASavedBracketComesBackWithTheUserInPlaceAndItsWinners) {
     ASSERT_TRUE(a.PopulateMatchesFromOriginalQualifier());
     KivoDictionaryStorage store;
     store.SaveMyDataWithPrefix(a, "ACTIVE_");
+    // The names earlier versions wrote and read: match, team and player; stage, match and slot.
+    EXPECT_TRUE(store.HasKey("ACTIVE_Q_PAR_0_1_0"));
+    EXPECT_EQ(store.GetInt("ACTIVE_M_WIN_0_0_0", -1), 0);
     store.SetInt("ACTIVE_Q_PAR_0_0_0", 57);  // whatever is stored, the user's place is the user
 
     auto loaded = MakeShared<TestTourneyInstance>(manager.get(), definition, schedule);
