@@ -367,12 +367,15 @@ void RowDeflater::WriteBlock(bool last) {
             w.Put(value, bits);
             continue;
         }
+        // A match's length and distance, at most 48 bits, in one put.
         const LengthCode& length = kLengths[(token >> 16) & 0x1FF];
-        w.Put(litLenCodes[length.symbol] | uint64_t(length.extra) << litLenLengths[length.symbol],
-              litLenLengths[length.symbol] + length.extraBits);
         const DistanceCode distance = DistanceCodeOf(token & 0xFFFF);
-        w.Put(distCodes[distance.code] | uint64_t(distance.extra) << distLengths[distance.code],
-              int(distLengths[distance.code] + distance.extraBits));
+        const int lengthBits = litLenLengths[length.symbol] + length.extraBits;
+        const uint64_t distanceValue = distCodes[distance.code] | uint64_t(distance.extra)
+                                                                      << distLengths[distance.code];
+        w.Put(litLenCodes[length.symbol] | uint64_t(length.extra) << litLenLengths[length.symbol] |
+                  distanceValue << lengthBits,
+              lengthBits + int(distLengths[distance.code] + distance.extraBits));
     }
     w.Put(litLenCodes[256], litLenLengths[256]);
     if (last)
