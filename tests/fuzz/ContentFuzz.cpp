@@ -25,12 +25,17 @@ const std::filesystem::path& Root() {
     static const std::filesystem::path root = [] {
         auto r = std::filesystem::temp_directory_path() / ("corvane-fuzz-content-" + std::to_string(getpid()));
         std::filesystem::create_directories(r / "fuzz");
-        std::atexit([] { std::filesystem::remove_all(Root()); });
         // The input's folder comes first; the shipped content supplies what it refers to.
         Resources::SetRoots({r.string(), CORVANE_SOURCE_DIR "/content", CORVANE_SOURCE_DIR "/build/content"});
         ContentLoader::instance().Reload();
         return r;
     }();
+    // Registered once the path is made, so that it runs before the path is destroyed at exit.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(root, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return root;
 }
 

@@ -31,6 +31,11 @@ const fs::path& Root() {
     // In memory where there is such a folder: the load renames and the reminders rewrite files.
     static const fs::path root = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
                                  ("corvane-fuzz-load-" + std::to_string(getpid()));
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          fs::remove_all(root, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return root;
 }
 

@@ -16,9 +16,14 @@ const std::filesystem::path& Root() {
     static const std::filesystem::path root = [] {
         auto r = std::filesystem::temp_directory_path() / ("corvane-fuzz-records-" + std::to_string(getpid()));
         std::filesystem::create_directories(r);
-        std::atexit([] { std::filesystem::remove_all(Root()); });
         return r;
     }();
+    // Registered once the path is made, so that it runs before the path is destroyed at exit.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(root, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return root;
 }
 }  // namespace
