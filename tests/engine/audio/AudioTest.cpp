@@ -16,6 +16,7 @@
 #include "engine/base/Format.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "support/Testing.h"
 
 namespace {
 Shared<AudioClip> Tone(float seconds, int rate = 1000) {
@@ -171,7 +172,8 @@ TEST_F(AudioFixture, ScheduledEndAndMixerPause) {
 }
 
 TEST_F(AudioFixture, FileClipsUnloadAndReloadOnPlay) {
-    std::string path = ::testing::TempDir() + "corvane_tone.wav";
+    TempFolder temp;
+    const std::string path = (temp / "corvane_tone.wav").string();
     {
         auto bytes = Tone(0.5f)->ToWav();
         std::ofstream(path, std::ios::binary)
@@ -248,7 +250,8 @@ TEST_F(AudioFixture, AFailedStartKeepsNoDeviceVoice) {
 
 // Content's sounds are read when first played: loading one reads its format alone.
 TEST_F(AudioFixture, AContentClipReadsItsSamplesWhenFirstPlayed) {
-    std::string path = ::testing::TempDir() + "corvane_later.wav";
+    TempFolder temp;
+    const std::string path = (temp / "corvane_later.wav").string();
     {
         auto bytes = Tone(0.25f)->ToWav();
         std::ofstream(path, std::ios::binary)
@@ -275,7 +278,8 @@ TEST_F(AudioFixture, AContentClipReadsItsSamplesWhenFirstPlayed) {
 // Where the format and the samples lie decides how much of the head is read, never what the
 // clip is: each layout reads as the whole file does.
 TEST(AudioClip, AHeadReadsAsTheWholeFileWhereverItsChunksLie) {
-    const std::string path = ::testing::TempDir() + "corvane_layout.wav";
+    TempFolder temp;
+    const std::string path = (temp / "corvane_layout.wav").string();
     const std::vector<uint8_t> plain = Tone(0.25f)->ToWav();  // RIFF head, format, 500 bytes of samples
     auto chunk = [](const char* id, size_t size, uint8_t fill) {
         std::vector<uint8_t> c(id, id + 4);
