@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -244,6 +245,11 @@ Shared<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string
     const size_t count = SampleCount(w);
     const uint8_t* data = bytes.data() + w.dataAt;
     std::vector<int16_t> samples(count);
+    // The common case, little-endian 16-bit samples, is the clip's own layout: one copy.
+    if (!isFloat && w.bits == 16 && std::endian::native == std::endian::little) {
+        if (count) std::memcpy(samples.data(), data, count * sizeof(int16_t));
+        return Create(std::move(name), std::move(samples), w.channels, static_cast<int>(w.rate));
+    }
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = data + i * bytesPerSample;
         int16_t s = 0;
