@@ -3,6 +3,7 @@
 #include "RulesKit.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/rules/bots/CorvaneBotProcess.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/bots/CorvaneBotSimple.h"
 #include "game/rules/bots/CorvaneDealerWeightParameters.h"
@@ -354,6 +355,19 @@ TEST(CorvaneBotExternal, TalksToAChildProcessAndSurvivesBadOnes) {
     CorvaneBotExternal silent("/bin/sh", script, "silent");
     silent.SetReplyTimeoutMs(100);
     EXPECT_EQ(silent.PlaceBid(*state), -1);
+
+    // An answer that comes after its wait is not taken for the answer to the next state.
+    CorvaneBotExternal late("/bin/sh", script, "late");
+    late.SetReplyTimeoutMs(200);
+    EXPECT_EQ(late.PlaceBid(*state), -1);
+    late.SetReplyTimeoutMs(5000);
+    EXPECT_EQ(late.PlaceBid(*state), 2);
+
+    // A program that never reads fills its input: the write gives up instead of waiting for ever.
+    CorvaneBotProcess deaf;
+    ASSERT_TRUE(deaf.Start("/bin/sh", {script, "deaf"}));
+    EXPECT_FALSE(deaf.WriteLine(std::string(1 << 20, '0'), 100));
+    EXPECT_FALSE(deaf.WriteLine("0|", 100));
 
     ExpectError("Unable to start the bot program");
     CorvaneBotExternal missing("/no/such/runtime", script, "bid");

@@ -15,16 +15,27 @@ extern char** environ;
 
 namespace {
 // Writes with SIGPIPE held back, and drops one the write raised, so a dead reader only fails the write.
-bool WriteAll(int fd, const std::string& text) {
+// The descriptor does not block: a reader that leaves its pipe full fails the write once the time is up.
+bool WriteAll(int fd, const std::string& text, int timeoutMs) {
     sigset_t pipeSet, old;
     sigemptyset(&pipeSet);
     sigaddset(&pipeSet, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool ok = true;
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLOUT, 0};
+            int rc = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+            if (rc > 0 || (rc < 0 && errno == EINTR)) continue;
+            ok = false;
+            break;
+        }
         if (n <= 0) {
             ok = false;
             break;
@@ -92,6 +103,7 @@ bool CorvaneBotProcess::Start(const std::string& program, const std::vector<std:
         return false;
     }
     pid_ = pid;
+    ::fcntl(in[1], F_SETFL, ::fcntl(in[1], F_GETFL) | O_NONBLOCK);
     toChild_ = in[1];
     fromChild_ = out[0];
     ended_ = false;
@@ -105,9 +117,13 @@ bool CorvaneBotProcess::IsRunning() const {
     return rc == 0;
 }
 
-bool CorvaneBotProcess::WriteLine(const std::string& line) {
+bool CorvaneBotProcess::WriteLine(const std::string& line, int timeoutMs) {
     if (toChild_ < 0) return false;
-    return WriteAll(toChild_, line + "\n");
+    if (WriteAll(toChild_, line + "\n", timeoutMs)) return true;
+    // Part of the line may have gone: whatever followed it would be read as its rest.
+    ::close(toChild_);
+    toChild_ = -1;
+    return false;
 }
 
 std::optional<std::string> CorvaneBotProcess::ReadLine(int timeoutMs) {

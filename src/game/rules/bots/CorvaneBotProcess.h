@@ -16,7 +16,9 @@ class CorvaneBotProcess {
     /// `arguments` follow the program name; false when the program could not be started.
     bool Start(const std::string& program, const std::vector<std::string>& arguments);
     bool IsRunning() const;
-    bool WriteLine(const std::string& line);
+    /// False when the program is gone or left its input full for the whole time; its input is then
+    /// closed for good.
+    bool WriteLine(const std::string& line, int timeoutMs);
     /// One line without its line break; none when the program ended or the time ran out first.
     std::optional<std::string> ReadLine(int timeoutMs);
 

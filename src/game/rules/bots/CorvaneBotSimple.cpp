@@ -1,6 +1,7 @@
 #include "game/rules/bots/CorvaneBotSimple.h"
 
 #include <cctype>
+#include <chrono>
 
 #include "engine/base/StringUtil.h"
 #include "game/rules/bots/CorvaneBotGameState.h"
@@ -57,9 +58,16 @@ CorvaneBotExternal::~CorvaneBotExternal() = default;
 bool CorvaneBotExternal::IsRunning() const { return process && process->IsRunning(); }
 
 std::string CorvaneBotExternal::GetNextMove(CorvaneBotGameState& gameState) {
-    if (!process->WriteLine(gameState.ToSerializedString())) return {};
-    auto reply = process->ReadLine(replyTimeoutMs_);
-    return reply ? std::string(Str::Trim(*reply)) : std::string();
+    if (!process->WriteLine(gameState.ToSerializedString(), replyTimeoutMs_)) return {};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs_);
+    // Replies that came after their wait had ended answer earlier states, one line each.
+    ++unanswered_;
+    while (true) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto reply = process->ReadLine(static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (!reply) return {};
+        if (--unanswered_ == 0) return std::string(Str::Trim(*reply));
+    }
 }
 
 int CorvaneBotExternal::PlaceBid(CorvaneBotGameState& gameState) {

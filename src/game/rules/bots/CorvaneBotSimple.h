@@ -50,4 +50,5 @@ class CorvaneBotExternal : public CorvaneBotBase {
   private:
     std::unique_ptr<CorvaneBotProcess> process;
     int replyTimeoutMs_ = DEFAULT_REPLY_TIMEOUT_MS;
+    int unanswered_ = 0;
 };
