@@ -492,17 +492,32 @@ void CorvaneGameLogic::EvaluateTrick(Completion completion) {
         if (auto* hook = GetVictorySoundAudioHook()) hook->Preload();
     }
     float startDelay = collectTrickAnimationParameters ? collectTrickAnimationParameters->sequenceStartDelay() : 0;
-    collectTrickDelayTimer = StartTableTimer(startDelay, [this, winner, completion] {
+    // A deal dealt while this trick is still shown (a new game started meanwhile) has its own flow:
+    // what is left of this trick's showing must not move that round on.
+    Shared<CorvaneModelRound> trickRound = model->currentRound();
+    collectTrickDelayTimer = StartTableTimer(startDelay, [this, winner, completion, trickRound] {
         collectTrickDelayTimer = nullptr;
-        auto collected = [this, completion] {
-            AttemptViewBlockableCallback([this, completion] { OnCompleteCollectTrickAnimationSequence(completion); });
+        if (!IsCurrentRound(trickRound)) return;
+        auto collected = [this, completion, trickRound] {
+            if (!IsCurrentRound(trickRound)) return;
+            AttemptViewBlockableCallback([this, completion, trickRound] {
+                if (IsCurrentRound(trickRound)) OnCompleteCollectTrickAnimationSequence(completion);
+            });
         };
         // A table without its cards has nothing to gather.
-        if (collectTrickAnimationSequence && playfield())
+        if (collectTrickAnimationSequence && playfield()) {
+            // A gathering cut short by the deal that ended its round never finishes by itself: left
+            // standing, it would let no later trick be gathered.
+            if (collectTrickAnimationSequence->isPlaying()) collectTrickAnimationSequence->CancelSequence(true);
             collectTrickAnimationSequence->PerformSequence(winner, collected);
-        else
+        } else {
             collected();
+        }
     });
+}
+
+bool CorvaneGameLogic::IsCurrentRound(const Shared<CorvaneModelRound>& round) const {
+    return model && round && model->currentRound() == round;
 }
 
 void CorvaneGameLogic::OnCompleteCollectTrickAnimationSequence(Completion completion) {
@@ -544,8 +559,9 @@ void CorvaneGameLogic::OnCompleteCollectTrickAnimationSequence(Completion comple
     // is freed once it ends or is dropped.
     std::weak_ptr<std::function<void()>> weakStep = step;
     Ref<CorvaneGameLogic> self(this);
-    *step = [this, self, queue, weakStep, completion] {
-        if (!self) return;
+    Shared<CorvaneModelRound> trickRound = model->currentRound();
+    *step = [this, self, queue, weakStep, completion, trickRound] {
+        if (!self || !IsCurrentRound(trickRound)) return;
         if (queue->empty() || NewRoundHasBegun()) {
             AttemptViewBlockableCallback(
                 [this, completion] { OnCompletePostTrickCollectionSpecialAnimationSequence(completion); });

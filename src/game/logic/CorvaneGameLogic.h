@@ -713,6 +713,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     void StopTableTimers();
     /// A new round is being bid while the previous one's last trick is still being shown.
     bool NewRoundHasBegun() const;
+    /// `round` is still the model's current round: no deal has replaced it.
+    bool IsCurrentRound(const Shared<CorvaneModelRound>& round) const;
     void SortAppUserHand();
     void BeginRoundPresentation();
     /// The seat index the bidding view was opened for, or -1.
