@@ -131,7 +131,8 @@ std::optional<TavoLeaguesManager::BotParametersList> TavoLeaguesManager::GetRand
     };
     for (size_t i = 0; i < chosen.size(); ++i) {
         SetRef current = chosen[i];
-        if (!current || isUsed(current)) continue;
+        // A set the list names twice is seated once for each time it is named.
+        if (!current) continue;
         std::vector<TavoBotSeatIndexWeightPair> free;
         for (const auto& pair : current->seatWeights.list)
             if (pair.seat >= 0 && pair.seat < num && !seatUsed[static_cast<size_t>(pair.seat)]) free.push_back(pair);

@@ -171,6 +171,16 @@ TEST_F(DifficultyTest, PlainDrawsRepeatTheShuffledListAndWeightedDrawsRespectSea
         EXPECT_EQ((*seated)[1], &seat1->GetBotParameters());
         EXPECT_EQ((*seated)[2], &seat2->GetBotParameters());
     }
+    // A list may name one set twice, as the tiers' lists do: each copy takes a seat of its own.
+    auto front = Set(1, {{0, 5}, {1, 5}, {2, 0}});
+    auto back = Set(1, {{0, 0}, {1, 0}, {2, 5}});
+    for (int round = 0; round < 10; ++round) {
+        auto seated = ladder->GetRandomBotParametersWithWeights({front, front, back}, 3);
+        ASSERT_TRUE(seated);
+        EXPECT_EQ((*seated)[0], &front->GetBotParameters());
+        EXPECT_EQ((*seated)[1], &front->GetBotParameters());
+        EXPECT_EQ((*seated)[2], &back->GetBotParameters());
+    }
     // Nobody can sit at seat 2: no weighted answer, so the plain draw is used.
     auto never2 = Set(1, {{0, 5}, {1, 5}, {2, 0}});
     EXPECT_FALSE(ladder->GetRandomBotParametersWithWeights({never2, seat0, seat1}, 3));
