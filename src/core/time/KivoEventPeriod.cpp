@@ -52,6 +52,9 @@ bool KivoEventPeriod::ContainsEventPeriod(const KivoEventPeriod& period) const {
 int KivoEventPeriod::GetStartYearForDate(const DateTime& date) const {
     if (!ContainsDate(date)) return 1;
     int year = date.year();
-    if (date.month() < startDate.month) --year;
+    // A period crossing the year end may end in its start month: its days up to the end day
+    // belong to the stretch that began the year before, which the month alone cannot tell.
+    if (endDate.OrderNumber() < startDate.OrderNumber() && KivoDayMonth(date).OrderNumber() <= endDate.OrderNumber())
+        --year;
     return year;
 }
