@@ -391,6 +391,36 @@ TEST_F(LadderTest, AtTheLastTierTheDaysGamesStopOnceTheUserLeavesTheTopThree) {
     EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 0);
 }
 
+TEST_F(LadderTest, AClockSetBackDoesNotHoldTheWeeklySwapUntilTheDayItWasScheduledFor) {
+    config = MakeConfiguration({{"A", 100}, {"B", 200}});
+    auto& l = Start();
+    l.AttemptLeagueRestoreToTier(1);
+    ASSERT_TRUE(l.IsAtMaxLeagueTier());
+    User().SetPoints(1000, false, 0);
+    l.UpdateRanking();
+    std::vector<Shared<TavoLeaguesParticipantData>> top(l.sortedParticipantsInTier.begin(),
+                                                        l.sortedParticipantsInTier.begin() + 4);
+    l.SetActivePlayers(top);
+    const Shared<TavoLeaguesParticipantData> bottom = l.sortedParticipantsInTier.back();
+    auto swapped = [&, id = bottom->uniqueId()]() mutable {
+        bool changed = bottom->uniqueId() != id;
+        id = bottom->uniqueId();
+        return changed;
+    };
+
+    // A swap run while the clock stood a year ahead schedules the next one for a Sunday then.
+    NextDay(365);
+    l.scheduledWeeklyGrandMasterBotReplacementDateTime = DateTime::MinValue;
+    l.CheckForWeeklyGrandMasterTierBotReplacement();
+    ASSERT_TRUE(swapped());
+    NextDay(-365);
+    l.CheckForWeeklyGrandMasterTierBotReplacement();
+    EXPECT_TRUE(swapped()) << "the clock set back lets the swap wait a year";
+    EXPECT_EQ(l.scheduledWeeklyGrandMasterBotReplacementDateTime, DateTime(2025, 3, 16));
+    // A swap scheduled in the coming week still waits for its day.
+    l.CheckForWeeklyGrandMasterTierBotReplacement();
+    EXPECT_FALSE(swapped());
+}
 TEST_F(LadderTest, ARestartKeepsTheStandingsAndOneRecordPerParticipant) {
     auto& l = Start();
     PlayGame(true);

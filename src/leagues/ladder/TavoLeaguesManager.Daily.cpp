@@ -66,7 +66,10 @@ void TavoLeaguesManager::CheckForWeeklyGrandMasterTierBotReplacement() {
     if (!IsAtMaxLeagueTier() || sortedParticipantsInTier.empty()) return;
     const Shared<TavoLeaguesParticipantData>& bottom = sortedParticipantsInTier.back();
     if (bottom->isHumanPlayer || IsInActivePlayers(bottom->uniqueId())) return;
-    if (Today() < scheduledWeeklyGrandMasterBotReplacementDateTime.date()) return;
+    // A swap is never scheduled more than a week ahead: a later day was scheduled under a clock since
+    // set back, and waiting for it would stop the weekly swaps until then.
+    const DateTime today = Today(), scheduled = scheduledWeeklyGrandMasterBotReplacementDateTime.date();
+    if (today < scheduled && scheduled <= today.AddDays(7)) return;
 
     Shared<TavoLeaguesParticipantDefinition> replacement;
     DefinitionList unseen = GetUnseenBots();
