@@ -434,14 +434,17 @@ bool KivoDailyStreakManager::IsAvailableFreezeDate(const DateTime& date) const {
 
 bool KivoDailyStreakManager::TryUseAvailableStreakFreezes() {
     lastCheckForFreezeUse = KivoDateTime::Now();
-    // A last win after today was logged under a clock set ahead, in this run or an earlier one: the
-    // run to bridge ends on the last day won up to today, or freezes would wait for that date.
-    if (lastWinDate.date() > KivoDateTime::Today()) {
-        auto after = activityDates.upper_bound(ConvertDateToInt(KivoDateTime::Today()));
-        lastWinDate = after == activityDates.begin() ? DateTime() : ConvertIntToDate(*std::prev(after));
+    // The run to bridge ends on the last day won up to today. The last win's time can fall on another
+    // day: a win after today was logged under a clock set ahead, and a late win reloaded in another
+    // zone moves to the day before or after its own. Walking from there would wait for a later date,
+    // skip a missed day or freeze a won one.
+    const DateTime today = KivoDateTime::Today();
+    if (auto after = activityDates.upper_bound(ConvertDateToInt(today)); after != activityDates.begin()) {
+        const DateTime lastWonDay = ConvertIntToDate(*std::prev(after));
+        if (lastWonDay != DateTime::MinValue && lastWinDate.date() != lastWonDay) lastWinDate = lastWonDay;
     }
-    // Never won: there is no run to bridge.
-    if (!streakFreezeInventory || lastWinDate == DateTime()) return false;
+    // Never won, or won only on days still to come: there is no run to bridge yet.
+    if (!streakFreezeInventory || lastWinDate == DateTime() || lastWinDate.date() > today) return false;
     bool usedAny = false;
     for (DateTime day = NextDay(lastWinDate); IsAvailableFreezeDate(day) || IsDateFrozen(day); day = NextDay(day)) {
         if (IsDateFrozen(day)) continue;

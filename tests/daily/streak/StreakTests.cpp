@@ -208,6 +208,59 @@ TEST_F(StreakTest, AClockSetBackSpendsNothingAndLosesNoDay) {
     EXPECT_EQ(manager->GetCurrentStreak(), 3) << "back on the right day the run is whole";
 }
 
+TEST_F(StreakTest, AfterTheClockComesBackTheMissedDaysAreBridgedAndNoWonDayIsFrozen) {
+    // Wins Saturday to Monday; the clock set back to a won day, then before every win; Tuesday and
+    // Wednesday then missed with two freezes held.
+    for (int backTo : {27, 23}) {
+        SCOPED_TRACE(backTo);
+        manager->activityDates.clear();
+        manager->freezeDates.clear();
+        for (int day = MON - 2; day <= MON; ++day) {
+            Dec(day);
+            WinNow();
+        }
+        inventory->set_freezesAvailable(2);
+        Dec(backTo);
+        manager->TryUseAvailableStreakFreezes();
+        Dec(MON, 20);
+        manager->TryUseAvailableStreakFreezes();
+        EXPECT_EQ(manager->GetLastStreakDayIndex(), 1) << "the last win is Monday's again";
+        Dec(THU);
+        manager->TryUseAvailableStreakFreezes();
+        EXPECT_EQ(manager->freezeDates, (std::set<int32_t>{20261229, 20261230}));
+        EXPECT_EQ(inventory->freezesAvailable(), 0);
+        EXPECT_EQ(manager->GetCurrentStreak(), 3);
+    }
+}
+
+TEST_F(StreakTest, ALateWinReloadedInAnotherZoneStillBridgesTheDayAfterIt) {
+    // Sunday and Monday won, Monday's win just after midnight or late in the evening; the game
+    // reloaded on Wednesday in a zone where that moment falls on Sunday or on Tuesday.
+    struct Case {
+        const char* what;
+        int mondayHour, wonIn, reloadedIn;
+    } const cases[] = {{"moved west", 0, 9, -5}, {"moved east", 22, -5, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager->activityDates.clear();
+        manager->freezeDates.clear();
+        At(2026, 12, MON - 1, 10, c.wonIn);
+        WinNow();
+        At(2026, 12, MON, c.mondayHour, c.wonIn);
+        WinNow();
+        KivoDictionaryStorage store;
+        manager->SaveMyData(store);
+        At(2026, 12, WED, 10, c.reloadedIn);
+        manager->LoadMyData(store);
+        inventory->set_freezesAvailable(2);
+        manager->TryUseAvailableStreakFreezes();
+        EXPECT_EQ(manager->freezeDates, (std::set<int32_t>{20261229})) << "Tuesday bridged, Monday left won";
+        EXPECT_EQ(inventory->freezesAvailable(), 1);
+        EXPECT_EQ(manager->GetCurrentStreak(), 2);
+        EXPECT_EQ(manager->GetLastStreakDayIndex(), 1);
+    }
+}
+
 TEST_F(StreakTest, BadRemoteValuesFallBackToTheirDefaults) {
     struct Case {
         std::map<std::string, int32_t> remote;
