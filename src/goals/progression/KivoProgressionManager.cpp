@@ -101,7 +101,9 @@ uint32_t KivoProgressionManager::GetExpThresholdForNextPlayerLevel() const {
 }
 
 uint32_t KivoProgressionManager::GetRemainingExpThresholdForNextPlayerLevel() const {
-    return GetExpThresholdForNextPlayerLevel() - GetExpForCurrentPlayerLevel();
+    // A save made under another level table can hold more than the level needs: nothing remains then.
+    const uint32_t threshold = GetExpThresholdForNextPlayerLevel(), exp = GetExpForCurrentPlayerLevel();
+    return exp < threshold ? threshold - exp : 0;
 }
 
 uint64_t KivoProgressionManager::GetTotalPlayerExp() const {
@@ -258,7 +260,9 @@ void KivoProgressionManager::AttemptRestoreFromUrl(const std::string& levelText,
         }
     }
     if (GetPlayerLevel() >= target) return;
-    const uint64_t needed = GetTotalExperiencePointsNeededForLevel(target) - GetTotalPlayerExp();
+    // Experience beyond the level (a save made under another table) may already pass the target.
+    const uint64_t targetTotal = GetTotalExperiencePointsNeededForLevel(target), playerTotal = GetTotalPlayerExp();
+    const uint64_t needed = targetTotal > playerTotal ? targetTotal - playerTotal : 0;
     AddExpToPlayer(uint32_t(std::min<uint64_t>(needed, UINT32_MAX)), false, true);
     MarkAllTitlesAsSeen();
 }

@@ -199,6 +199,17 @@ TEST_F(ProgressionTest, RestoreLinksNeedTheSaltedHashAndLandOnTheLevelWithNoExpe
     manager->AttemptRestoreFromUrl("x", KivoUtil::CalcMD5("x" + KivoProgressionManager::RESTORE_MD5_SALT()));
 }
 
+// A save from another level table can hold more experience than its level needs.
+TEST_F(ProgressionTest, ExperienceBeyondItsLevelNeverWrapsTheRemainderOrARestore) {
+    SetPlayer(2, 160);  // level 3 needs 150
+    EXPECT_EQ(manager->GetRemainingExpThresholdForNextPlayerLevel(), 0u);
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey":"Cv4n3Kq9","salts":{"progressionRestore":"5d3a9e61c07b24f8"}})"));
+    manager->AttemptRestoreFromUrl("3", KivoUtil::CalcMD5("3" + KivoProgressionManager::RESTORE_MD5_SALT()));
+    EXPECT_EQ(manager->GetPlayerLevel(), 3u);
+    EXPECT_EQ(manager->GetExpForCurrentPlayerLevel(), 10u);
+}
+
 TEST_F(ProgressionTest, SavedStateSurvivesAndTheNewTitleTextSkipsWhatDoesNotParse) {
     manager->newTitleIDs = {3, 17};
     EXPECT_EQ(manager->NewTitlesText(), "3,17,");
