@@ -222,6 +222,10 @@ void CorvaneGameLogic::DealTutorialGame() {
         !deals[static_cast<size_t>(nextTutorialDealIndex)]) {
         KivoLogger::LogError(
             Format("Attempting to use nextTutorialDealIndex while out of range, value: {0}", nextTutorialDealIndex));
+        // The index moves past what it cannot deal (a missing deal, or a damaged saved index ends the
+        // tutorial), so that the deal asked for next is another one and not this one again.
+        const bool inList = nextTutorialDealIndex >= 0 && nextTutorialDealIndex < static_cast<int>(deals.size());
+        nextTutorialDealIndex = inList ? nextTutorialDealIndex + 1 : static_cast<int>(deals.size());
         DealNewRandomGame();
         return;
     }
