@@ -25,6 +25,10 @@ std::string CurrentPrefix(int slot) { return Format("KivoGoalsManager.CurrentGoa
 std::string CurrentTypeKey(int slot) { return Format("KivoGoalsManager.CurrentGoals.Slot{0}.TypeID", slot); }
 std::string OldPrefix(int slot) { return Format("KivoGoalsManager.OldGoals.Slot{0}.", slot); }
 std::string OldTypeKey(int slot) { return Format("KivoGoalsManager.OldGoals.Slot{0}.TypeID", slot); }
+
+const KivoGoal* PeekStarter(const std::vector<Shared<KivoGoal>>* list, int index) {
+    return list && index >= 0 && index < int(list->size()) ? (*list)[size_t(index)].get() : nullptr;
+}
 }  // namespace
 
 REFLECT(KivoGoalsManager) {
@@ -186,6 +190,13 @@ bool KivoGoalsManager::ShouldUseStarterExtraGoal() {
     return starterGoals && starterGoals->HasMoreGoalsAvailableForExtra();
 }
 
+bool KivoGoalsManager::IsTemplateInCurrentSlot(const KivoGoal* goalTemplate) const {
+    if (!goalTemplate) return false;
+    return std::any_of(currentGoals.begin(), currentGoals.end(), [goalTemplate](const Shared<KivoGoal>& g) {
+        return g && g->goalID() == goalTemplate->goalID();
+    });
+}
+
 std::vector<int> KivoGoalsManager::GetExcludedGoalsList() const {
     std::vector<int> out;
     for (int id : skippedGoals)
@@ -284,7 +295,10 @@ Shared<KivoGoal> KivoGoalsManager::RollGoalForIndex(int slot) {
     std::vector<int> excluded = GetExcludedGoalsList();
     if (slot == 3) {
         if (!extraGoalEnabled) return nullptr;
-        if (ShouldUseStarterExtraGoal()) {
+        // A starter goal that another slot already holds waits for a later day: one template never
+        // fills two slots, and the list keeps its place.
+        if (ShouldUseStarterExtraGoal() &&
+            !IsTemplateInCurrentSlot(PeekStarter(starterGoals->extraGoals(), starterGoals->nextExtraGoal))) {
             if (Shared<KivoGoal> goal = starterGoals->GetNextExtraGoal()) {
                 goal->MarkGoalAsExtra();
                 goal->setIsStarterGoal(true);
@@ -299,7 +313,9 @@ Shared<KivoGoal> KivoGoalsManager::RollGoalForIndex(int slot) {
         return goal;
     }
     KivoGoal::GoalDifficulty difficulty = slot > 3 ? KivoGoal::GoalDifficulty::Hard : KivoGoal::GoalDifficulty(slot);
-    if (ShouldUseStarterGoal(difficulty)) {
+    if (ShouldUseStarterGoal(difficulty) &&
+        !IsTemplateInCurrentSlot(PeekStarter(starterGoals->GetDataArrayForDifficulty(difficulty),
+                                             starterGoals->NextGoalForDifficulty(difficulty)))) {
         if (Shared<KivoGoal> goal = starterGoals->GetNextGoal(difficulty)) {
             goal->setIsStarterGoal(true);
             return goal;

@@ -155,6 +155,8 @@ class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>,
     bool ShouldUseStarterGoal(KivoGoal::GoalDifficulty difficulty);
     bool ShouldUseStarterExtraGoal();
     std::vector<int> GetExcludedGoalsList() const;
+    /// A goal of that template's id fills one of today's slots.
+    bool IsTemplateInCurrentSlot(const KivoGoal* goalTemplate) const;
     void PopulatePlayerData(std::map<std::string, std::string>* playerData) const;
     void AddGoalsParameters(std::map<std::string, std::string>& parameters);
 

@@ -80,7 +80,8 @@ class DailyGoalsTest : public ::testing::Test {
         Node* old = &manager->node();
         DestroyImmediate(old);
         StaticReset::RunAll();
-        // The progression singleton went with the reset: register it again.
+        // The reset dropped the test's clock and the progression singleton: bring both back.
+        Clock::Set(clock);
         progression = Node::Create("progression")->AddComponent<KivoProgressionManager>();
         progression->SetProgressionProfile(profile);
         progression->levelData = DataAsset::Create<KivoProgressionLevelData>();
@@ -266,6 +267,34 @@ TEST_F(DailyGoalsTest, SkipsEaseTheReplacementAndTheRingKeepsTheLastThreeIds) {
     EXPECT_EQ(manager->GetActiveGoalAtIndex(2)->difficulty, Difficulty::Hard);
     ExpectError("Index out of Range for HandleGoalWasSkipped(int).");
     manager->SkipGoalAtIndex(7);
+}
+
+TEST_F(DailyGoalsTest, AStarterGoalThatAnotherSlotHoldsWaitsForALaterDay) {
+    // Three Medium skips on the first day ease that slot to an Easy library goal, which can be the
+    // Easy starter list's next goal. Rolls are seeded by the clock: each attempt moves it.
+    bool held = false;
+    for (int attempt = 0; attempt < 60 && !held; ++attempt) {
+        manager->starterGoals->ResetNextGoalIndexes();
+        manager->RefreshGoalsIfNeeded(true);
+        for (int i = 0; i < 3; ++i) {
+            SetLocal(DateTime(2026, 3, 10, 9, 0, 0).AddMilliseconds(attempt * 37 + i * 1013));
+            manager->SkipGoalAtIndex(1);
+        }
+        held = manager->GetActiveGoalAtIndex(1)->name() == "FinishTwoRounds";
+    }
+    ASSERT_TRUE(held);
+    ASSERT_EQ(manager->starterGoals->nextEasyGoal, 1);
+
+    manager->SkipGoalAtIndex(0);
+    KivoGoal* easy = manager->GetActiveGoalAtIndex(0);
+    EXPECT_NE(easy->name(), "FinishTwoRounds") << "one template never fills two slots";
+    EXPECT_EQ(easy->difficulty, Difficulty::Easy);
+    EXPECT_FALSE(easy->isStarterGoal());
+    EXPECT_EQ(manager->starterGoals->nextEasyGoal, 1) << "the starter list keeps its place";
+
+    manager->RefreshGoalsIfNeeded(true);
+    EXPECT_EQ(Names()[0], "FinishTwoRounds");
+    EXPECT_TRUE(manager->GetActiveGoalAtIndex(0)->isStarterGoal());
 }
 
 TEST_F(DailyGoalsTest, ARestartKeepsGoalsProgressCountersAndSkipsButReplaysNoAward) {
