@@ -266,7 +266,10 @@ std::vector<KivoINotificationProvider*> KivoNotificationManager::notificationPro
 std::vector<KivoNotification> KivoNotificationManager::RefreshLocalNotifications() {
     CancelAllLocalNotifications();
     std::vector<KivoNotification> result;
-    if (!localNotificationsEnabled()) {
+    // Once the player's data has been deleted nothing may call them back: until the game starts
+    // afresh, a refresh only takes reminders off the device.
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (!localNotificationsEnabled() || (game && !game->savingIsAllowed)) {
         if (notificationReceivedArchive) notificationReceivedArchive->OnDidScheduleLocalNotifications(&result);
         previouslyScheduledNotifications = result;
         return result;
