@@ -141,7 +141,14 @@ HttpResponse DataRightsService(const HttpRequest& request, const LocalUrl& url) 
     auto& s = state();
     if (url.path == "version") return Reply(200, R"({"version":1})");
     if (!s.issuedTokens.count(HeaderOf(request, "ApplicationToken"))) return Reply(401, R"({"error":"unauthorized"})");
-    if (request.method == "POST" && (url.path == "consent" || url.path == "revoke")) return Reply(200, "{}");
+    if (request.method == "POST" && url.path == "consent") return Reply(200, "{}");
+    // Asking for the data to be deleted deletes the copies this service wrote of it too.
+    if (request.method == "POST" && url.path == "revoke") {
+        Files* files = Files::current();
+        if (files && files->Exists(EXPORT_FOLDER) && !files->Delete(EXPORT_FOLDER))
+            return Reply(500, R"({"error":"the copies could not be deleted"})");
+        return Reply(200, "{}");
+    }
     if (request.method == "POST" && url.path == "portability") {
         std::string code = Format("local-{0}-{1}", KivoLocalServices::NowUnixSeconds(), ++s.claimCounter);
         if (!WriteExport(code, request)) return Reply(500, R"({"error":"the copy could not be written"})");

@@ -117,6 +117,21 @@ TEST_F(LocalServicesTest, DataRightsRequestsNeedAndGetAToken) {
     EXPECT_EQ(JsonValue::Parse(status.content)["requestStatus"].AsString(), "Unknown");
     EXPECT_EQ(Send(true, KivoRESTMethod::POST, base, "/revoke", body).statusCode, KivoHttpStatusCode::OK);
     EXPECT_EQ(Send(false, KivoRESTMethod::GET, "local://nowhere", "/x").statusCode, KivoHttpStatusCode::NotFound);
+
+    // Deleting the data deletes every copy written of it.
+    std::vector<std::string> codes;
+    for (int i = 0; i < 2; ++i)
+        codes.push_back(
+            JsonValue::Parse(Send(true, KivoRESTMethod::POST, base, "/portability", body).content)["claimCode"]
+                .AsString());
+    for (const std::string& c : codes) ASSERT_NE(KivoLocalServices::ResultsPageFile(c), "") << c;
+    EXPECT_EQ(Send(true, KivoRESTMethod::POST, base, "/revoke", body).statusCode, KivoHttpStatusCode::OK);
+    for (const std::string& c : codes) {
+        EXPECT_EQ(KivoLocalServices::ResultsPageFile(c), "") << c;
+        status = Send(true, KivoRESTMethod::GET, base, "/portability/" + c);
+        EXPECT_EQ(JsonValue::Parse(status.content)["requestStatus"].AsString(), "Unknown");
+    }
+    EXPECT_FALSE(Files::current()->Exists("data-rights"));
 }
 
 TEST_F(LocalServicesTest, TheAliasServiceAcceptsAnyName) {
