@@ -140,18 +140,34 @@ float TavoLeaguesHubLeaderboardListView::GetLeaderboardParticipantHeight(const R
     const int r = &row == user ? (playerNew ? row.tierRank : row.previousTierRank)
                                : (useNewRanks ? row.tierRank : row.previousTierRank);
     const int target = r + incrementParticipantRank;
+    // The user's row before the game is measured against the rows where they then stand, not against
+    // their previous ranks: a participant who left the tier or joined it during the game leaves a gap
+    // or a rank past the end, and the user's row would share a place with another.
+    const bool userBeforeTheGame = &row == user && !playerNew;
     float height = 0;
     int counted = 0;
     for (const Row* other : allLinesInList) {
         if (other == &row) continue;
-        const int d = other == user ? ((playerNew || measuringDivider) ? other->tierRank : other->previousTierRank)
-                                    : ((useNewRanks || measuringDivider) ? other->tierRank : other->previousTierRank);
+        const int d = userBeforeTheGame && !IsDivider(*other) ? GetRankBeforeTheGame(*other)
+                      : other == user ? ((playerNew || measuringDivider) ? other->tierRank : other->previousTierRank)
+                                      : ((useNewRanks || measuringDivider) ? other->tierRank : other->previousTierRank);
         if (d > target || (measuringDivider && d == target)) {
             height += other->GetHeight();
             ++counted;
         }
     }
     return height + spaceBetweenListItemParticipants * static_cast<float>(counted + 1);
+}
+
+int TavoLeaguesHubLeaderboardListView::GetRankBeforeTheGame(const Row& row) const {
+    if (&row == player.get()) return row.previousTierRank;
+    if (IsDivider(row) || !player) return row.tierRank;
+    // A row the user passed stood one place the other way; every other row is shown at its rank now.
+    const int pOld = player->previousTierRank;
+    const int pNew = player->tierRank;
+    if (pOld <= row.tierRank && row.tierRank <= pNew) return row.tierRank + 1;
+    if (pNew <= row.tierRank && row.tierRank <= pOld) return row.tierRank - 1;
+    return row.tierRank;
 }
 
 float TavoLeaguesHubLeaderboardListView::GetBotPositionBeforeAnimation(const Row& row) const {

@@ -70,5 +70,7 @@ class TavoLeaguesHubLeaderboardListView : public Behaviour {
 
   private:
     bool IsDivider(const Row& row) const { return promoteZoneIndicator && &row == promoteZoneIndicator.get(); }
+    /// The rank at which the list shows a row before the user's move.
+    int GetRankBeforeTheGame(const Row& row) const;
     bool listeningToRewards_ = false;
 };
