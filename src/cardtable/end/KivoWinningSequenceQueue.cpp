@@ -49,7 +49,15 @@ void KivoWinningSequenceQueue::PlayNextSequence() {
 
 void KivoWinningSequenceQueue::OnSequenceComplete(const Shared<KivoIWinningSequence>& sequence) {
     if (!currWinningSequence_ || currWinningSequence_ != sequence) return;
-    finishedWinningSequence_ = sequence;
+    // Only the step that began the hand-over is kept: steps that complete inside it complete from
+    // their own start, which the queue holds them through, and keeping those instead would let go of
+    // the first while its own cleanup still runs after its completion returns.
+    if (completionDepth_ == 0) finishedWinningSequence_ = sequence;
+    ++completionDepth_;
+    struct Unwind {
+        int& depth;
+        ~Unwind() { --depth; }
+    } unwind{completionDepth_};
     if (onSequenceEnd) {
         WinningSequenceHandler onEnd = onSequenceEnd;
         onEnd(sequence);

@@ -66,9 +66,10 @@ class KivoWinningSequenceQueue final : public Lifetime, public KivoIUpdatable {
 
     std::list<Shared<KivoIWinningSequence>> winningSequences;
     Shared<KivoIWinningSequence> currWinningSequence_;
-    /// The step that finished last: its completion runs inside its own cleanup, which must not
-    /// outlive it.
+    /// The step whose completion began the last hand-over: it may go on with its own cleanup after
+    /// its completion returns, and must still exist then.
     Shared<KivoIWinningSequence> finishedWinningSequence_;
+    int completionDepth_ = 0;
     Action onCompleteCB;
     WinningSequenceHandler onSequenceStart;
     WinningSequenceHandler onSequenceEnd;
