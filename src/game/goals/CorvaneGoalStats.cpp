@@ -11,6 +11,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteRequest.h"
 #include "util/core/KivoUtil.h"
@@ -278,7 +279,8 @@ void CorvaneGoalStatEmote::OnEmoteShown(int seat, TavoEmoteRequest& request) {
     CorvaneGameLogic* logic = gm ? gm->gameLogic.get() : nullptr;
     if (!logic || !logic->currDealBase()) return;
     if (requireCompetitiveGame && !logic->IsLeaguesDeal()) return;
-    if (requireOnlineGame && !logic->IsPlayingMultiplayerMatch()) return;
+    // A match against recorded opponents is played offline: only a live online game counts.
+    if (requireOnlineGame && !TavoOnlineGameManager::IsPlayingAnOnlineGame()) return;
     bool emoteOk = validEmotes.empty() || std::ranges::find(validEmotes, request.emoteId) != validEmotes.end();
     bool seatOk = std::ranges::find(validPlayers, seat) != validPlayers.end();
     if (emoteOk && seatOk) SetPendingValue(pendingValue + 1);
