@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "ads/KivoAdManager.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -458,9 +460,12 @@ void KivoUIManagerBase::ShowView(KivoIPresentableUIView* view, Shared<KivoTweene
     }
     HandlePushedView(view, forceInstantDim);
     displayedViews.push_back(MakeEntry(view));
+    // The stack follows one show at a time: a completion lets go only of its own tweener, not of
+    // one that a callback of this push started for another view.
+    auto own = std::make_shared<const KivoTweenerBase*>(nullptr);
     // A view destroyed before its tween ends is not called back: its hooks would run on a freed object.
-    auto completion = [this, entry = MakeEntry(view), onComplete] {
-        viewTweenerIn = {};
+    auto completion = [this, entry = MakeEntry(view), onComplete, own] {
+        if (*own && viewTweenerIn.get() == *own) viewTweenerIn = {};
         HandleShownView(entry.get());
         DelegateExtensions::InvokeNullCheck(onComplete);
     };
@@ -478,6 +483,10 @@ void KivoUIManagerBase::ShowView(KivoIPresentableUIView* view, Shared<KivoTweene
             if (auto hooks = KivoCoreAudioHooks::instance())
                 KivoAudioHookExtensions::PlayNullCheck(&hooks->windowInSound);
         tweener->SetOnTweenCompleted(KivoTweenerBase::OnTweenCompletedCallback(this, completion));
+        // A show that a hook or callback of this push started (the ended show's callback opening
+        // another view) completes before this one runs, as any show that was running does.
+        while (Shared<KivoTweenerBase> started = std::exchange(viewTweenerIn, {})) started->Remove(true, true);
+        *own = tweener.get();
         viewTweenerIn = tweener;
         tweener->Start();
         return;
