@@ -295,7 +295,8 @@ void KivoProgressionElements::StartProgressAnimation(const std::vector<Ref<Trans
 void KivoProgressionElements::CalculateXpCycle() {
     cycleTime = 0;
     const uint32_t needed = dataSource ? dataSource->GetXpForLevel(cycleLevel + 1) : 100;
-    const uint32_t room = needed - cycleXpStart;
+    // A save made under lower thresholds can start a level with all it needs: no room is left then.
+    const uint32_t room = needed > cycleXpStart ? needed - cycleXpStart : 0;
     if (remainingXpToAward > room) {
         cycleXpAward = room;
         cycleDuration = static_cast<float>(room) / static_cast<float>(remainingXpToAward) * remainingDuration;
@@ -349,7 +350,8 @@ void KivoProgressionElements::AnimateAward(float dt) {
     if (cycleTime > cycleDuration) {
         t = 1;
         const uint32_t needed = dataSource ? dataSource->GetXpForLevel(cycleLevel + 1) : 100;
-        if (cycleXpAward > 0 && cycleXpStart + cycleXpAward >= needed) {
+        const uint32_t reached = cycleXpStart + cycleXpAward;
+        if (reached > 0 && reached >= needed) {
             ++cycleLevel;
             if (levelUpAnim) {
                 levelUpAnim->node().SetActive(true);
@@ -357,7 +359,9 @@ void KivoProgressionElements::AnimateAward(float dt) {
             }
             PlayCore(&KivoCoreAudioHooks::progressionBarLevelUp);
             SetLevelText(cycleLevel);
-            cycleXpStart = 0;
+            // What went past the threshold carries into the new level (nothing, unless the level
+            // started over-full).
+            cycleXpStart = reached - needed;
             cycleXpAward = 0;
             t = 0;
         }
