@@ -361,8 +361,9 @@ bool TavoSpecialOpponentManager::AttemptToAnnounceNewSpecialOpponent(Action onCo
     const int day = Config::FIFTEENTH_DAY_OF_THE_MONTH;
     const DateTime periodStart(Config::GetYearOfConfiguredAppearanceWithCurrentTime(day),
                                Config::GetMonthOfConfiguredAppearanceWithCurrentTime(day), day);
+    // A meeting dated on a clock since put back does not use up the period now running.
     for (const auto& entry : specialOpponentProgressArchivesById)
-        if (entry.second->startedForUserDate > periodStart) return false;
+        if (entry.second->startedForUserDate > periodStart && !entry.second->WasMetAheadOfClock()) return false;
     Shared<TavoSpecialOpponentDefinition> definition =
         specialOpponentConfigurations->FindSpecialOpponentConfigurationForCurrentTime(true);
     if (!definition) return false;

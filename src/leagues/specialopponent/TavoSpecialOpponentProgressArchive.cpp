@@ -30,6 +30,8 @@ constexpr const char* LAST_KNOWN_TRACK = "LAST_KNOWN_REWARD_TRACK_ID";
 
 DateTime Now() { return TavoSpecialOpponentSystemConfiguration::CurrentTime(); }
 bool IsSet(const DateTime& d) { return d != DateTime::MinValue; }
+// Written while the clock ran more than a day ahead of where it has been put back to.
+bool IsAheadOfClock(const DateTime& d) { return IsSet(d) && d > Now().AddDays(1); }
 
 bool IsRematch() {
     return TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp() &&
@@ -103,6 +105,8 @@ void TavoSpecialOpponentProgressArchive::LoadMyData(KivoIStorageReader& reader) 
 // ---- the game day and the cooldown
 
 DateTime TavoSpecialOpponentProgressArchive::CalculateNextDayResetDateTime() const {
+    // A clock put back days behind the last reset shows another game day: it must not wait for that one.
+    if (IsAheadOfClock(lastNewDayResetDate)) return Now();
     DateTime day = lastNewDayResetDate;
     if (day.hour() >= resetHour()) day = day.AddDays(1);
     return day.date().AddHours(resetHour());
@@ -158,7 +162,12 @@ DateTime TavoSpecialOpponentProgressArchive::CalculateLeaveDate() const {
     return specialOpponentConfig ? specialOpponentConfig->CalculateLeaveDate(startedForUserDate) : DateTime::MinValue;
 }
 
-bool TavoSpecialOpponentProgressArchive::IsReadyToLeave() const { return Now() > CalculateLeaveDate(); }
+bool TavoSpecialOpponentProgressArchive::WasMetAheadOfClock() const { return IsAheadOfClock(startedForUserDate); }
+
+bool TavoSpecialOpponentProgressArchive::IsReadyToLeave() const {
+    // Met on a clock since put back, its period is still to come: it would stay until then.
+    return Now() > CalculateLeaveDate() || WasMetAheadOfClock();
+}
 
 // ---- games
 

@@ -60,6 +60,8 @@ class TavoSpecialOpponentProgressArchive : public KivoISaveable {
     bool IsEligibleForAFreeGame() const;
     bool IsEligibleToRequestAnRVChallenge() const;
     bool IsReadyToLeave() const;
+    /// Met when the clock stood more than a day ahead of where it stands now.
+    bool WasMetAheadOfClock() const;
     DateTime CalculateLeaveDate() const;
 
     // ---- games
