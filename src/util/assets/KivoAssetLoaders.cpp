@@ -393,6 +393,11 @@ Shared<Texture> KivoFileAssetLoader::Acquire(const std::string& filePath, bool m
         key.clear();
         return {};
     }
+    if (!texture) {
+        // Bytes that are no picture (a cut-short download) decode to nothing, logged by the decoder.
+        key.clear();
+        return {};
+    }
     texture->name = filePath;
     texture->setWrapMode(wrap);
     texture->Apply(mipmaps, true);
