@@ -229,8 +229,11 @@ void KivoGoalsController::QueueAwardSteps(bool old) {
     std::vector<int> awarded, unawarded;
     int awardedNormal = 0, seenNormal = 0;
     bool anyNormalInProgress = false;
+    // The goals as they stand now: a new day can replace the slots' goals while the award plays.
+    std::vector<Shared<KivoGoal>> set;
+    for (int slot = 0; slot < slots; ++slot) set.push_back(SharedGoalAt(old, slot));
     for (int slot = 0; slot < slots; ++slot) {
-        KivoGoal* goal = GoalAt(old, slot);
+        KivoGoal* goal = set[static_cast<size_t>(slot)].get();
         const State state = goal ? goal->currentGoalState() : State::New;
         (state == State::Awarded ? awarded : unawarded).push_back(slot);
         if (!goal || goal->isExtraGoal()) continue;
@@ -314,15 +317,16 @@ void KivoGoalsController::QueueAwardSteps(bool old) {
                     row->coinIconTransform() ? row->coinIconTransform() : &row->node().transform(), delta->expAdded,
                     [done] { done(); });
             },
-            [this, slot, old, tapToSkip](bool interrupted) {
+            [this, slot, set, tapToSkip](bool interrupted) {
                 if (interrupted)
                     if (Ref<KivoUIManager> u = KivoUIManager::instance())
                         u->CancelProgressionAnimations(false, tapToSkip);
                 ConsumeFirstDelta();
-                if (KivoGoal* goal = GoalAt(old, slot)) goal->setCurrentGoalState(State::AwardedAndSeen);
+                if (KivoGoal* goal = set[static_cast<size_t>(slot)].get())
+                    goal->setCurrentGoalState(State::AwardedAndSeen);
                 bool anyStillAwarded = false;
-                for (int s = 0; s < NumGoalSlots(); ++s)
-                    if (KivoGoal* g = GoalAt(old, s)) anyStillAwarded |= g->currentGoalState() == State::Awarded;
+                for (const Shared<KivoGoal>& g : set)
+                    if (g) anyStillAwarded |= g->currentGoalState() == State::Awarded;
                 if (!anyStillAwarded) return;
                 KivoGoalsElements* shown = currentlyDisplayedElement();
                 ForEachLayout([slot, shown](KivoGoalsElements& e) {
