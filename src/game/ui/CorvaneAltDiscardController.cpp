@@ -230,6 +230,13 @@ void CorvaneAltDiscardElement::SendCurrentCardToTempStack() {
 void CorvaneAltDiscardElement::SendCurrentCardBackToHand(bool animateCrunching) {
     KivoCard* current = controller ? controller->currentCard.get() : nullptr;
     if (!current) return;
+    // A card that lies in a stack again was dealt anew while it sat in the slot (a new game over the
+    // popup): it belongs where that deal put it, not in a hand besides.
+    if (current->myStack) {
+        current->node().SetActive(true);
+        controller->currentCard = {};
+        return;
+    }
     CorvaneHandCardStack* hand = DealerHand();
     if (hand) hand->AddAlways(current, true);
     current->node().SetActive(true);
