@@ -163,7 +163,8 @@ void KivoResultsController::ViewWillBeShown() {
 }
 
 void KivoResultsController::ViewWasShown() {
-    StopBackgroundFade();
+    // The screen may slide in faster than the backdrop fades: the backdrop ends at its colour.
+    StopBackgroundFade(true);
     SetNextDealButtonFlashing(true);
     ForEachLayout([](KivoResultsElements& e) { e.StartRecordStars(); });
     if (KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray();
@@ -232,11 +233,11 @@ void KivoResultsController::StartBackgroundFade(const Color& from, const Color& 
         background->setColor(to);
 }
 
-void KivoResultsController::StopBackgroundFade() {
+void KivoResultsController::StopBackgroundFade(bool toEnd) {
     if (!backgroundTweener) return;
     Shared<KivoUIGraphicColorTweener> tween = backgroundTweener;
     backgroundTweener = nullptr;
-    if (Ref<KivoTweenManager> tweens = KivoTweenManager::instance()) tweens->RemoveTweener(tween, false, false);
+    if (Ref<KivoTweenManager> tweens = KivoTweenManager::instance()) tweens->RemoveTweener(tween, toEnd, false);
 }
 
 void KivoResultsController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {

@@ -112,7 +112,7 @@ class KivoResultsController : public KivoMultiLayoutUI<KivoResultsElements>, pub
   private:
     void UpdateCountdown(float realDelta);
     void StartBackgroundFade(const Color& from, const Color& to);
-    void StopBackgroundFade();
+    void StopBackgroundFade(bool toEnd = false);
     void RemoveBlocker();
     /// Whether the shown layout has room for the results tray.
     bool CurrentLayoutSupportsTray() const;

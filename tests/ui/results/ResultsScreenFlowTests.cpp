@@ -1,0 +1,115 @@
+// The results screen as the UI manager shows and dismisses it: what its buttons start while it
+// slides out, and its backdrop.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/DesktopPlugins.h"
+#include "support/ui/TestUIManager.h"
+#include "ui/results/KivoResultsController.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+class FlowGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(FlowGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    void OnBlockingViewDismissed() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+}  // namespace
+
+REFLECT(FlowGameManager) {}
+
+namespace {
+class ResultsFlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        gm = Node::Create("GameManager")->AddComponent<FlowGameManager>();
+        gm->setEnabled(false);
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<TestUIManager>();
+        ui->resultsUIPrefab = Template::Load("ui/results/Results");
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            ui->DoUpdate({step, step});
+        }
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    FlowGameManager* gm = nullptr;
+    TestUIManager* ui = nullptr;
+};
+
+TEST_F(ResultsFlowTest, AButtonTappedAgainWhileTheScreenLeavesStartsNothingMore) {
+    KivoResultsController* screen = ui->ShowResultsUI(true);
+    ASSERT_TRUE(screen);
+    Tick(0.8f);
+    int menu = 0, next = 0;
+    // As the game's buttons do: each first dismisses the screen, then starts what it names.
+    screen->SetupButtonOne("Menu", {ui, [&] {
+                                        ++menu;
+                                        ui->DismissResultsUI();
+                                    }});
+    screen->SetupButtonTwo("New deal", {ui, [&] {
+                                            ++next;
+                                            ui->DismissResultsUI();
+                                        }});
+    KivoResultsElements* e = screen->currentlyDisplayedElement();
+    ASSERT_TRUE(e && e->buttonOne && e->buttonTwo);
+    e->buttonTwo->Press();
+    Tick(0.05f);
+    e->buttonTwo->Press();
+    e->buttonOne->Press();
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(menu, 0);
+    Tick(0.8f);
+    EXPECT_FALSE(ui->IsResultsUIShowing());
+}
+
+TEST_F(ResultsFlowTest, TheBackdropFadesInBehindTheScreen) {
+    KivoResultsController* screen = ui->ShowResultsUI(true);
+    ASSERT_TRUE(screen && screen->background);
+    Tick(0.8f);
+    EXPECT_GT(screen->backgroundColor.a, 0.f);
+    EXPECT_FLOAT_EQ(screen->background->color().a, screen->backgroundColor.a);
+}
+}  // namespace
