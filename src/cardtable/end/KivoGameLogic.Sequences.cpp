@@ -207,6 +207,8 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
             list.push_back(MakeShared<KivoWinningAnimationEmpty>(deck(), QUICK_VICTORY_SKIP_WINNING_ANIM_DURATION));
     } else {
         showingCollectionPopupFlag = false;
+        // Objective steps may stand before the banner: a banner configured again takes the same slot.
+        const size_t bannerSlot = list.size();
         list.push_back(victorySequenceInstance);
         if (Shared<KivoWinningAnimationBase> celebration = TakeWinningAnimation(*this)) {
             KivoPlayfield* playfield = playfieldBase();
@@ -234,7 +236,7 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
                 showingCollectionPopupFlag = true;
                 ConfigureVictorySequenceInstance(header, subheader, ShouldUseAlternateVictoryColor(result), name,
                                                  celebration->timeLimit());
-                list.front() = victorySequenceInstance;
+                list[bannerSlot] = victorySequenceInstance;
                 list.push_back(MakeShared<KivoWinningAnimationEmpty>(deck(), 1.0f));
             }
         }
