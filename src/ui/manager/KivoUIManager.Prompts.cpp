@@ -1,6 +1,7 @@
 // Message-box prompts, links and the welcome back, the loading-screen background, customisation and
 // the daily-streak, collection and event reward popups.
 #include <filesystem>
+#include <memory>
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
@@ -659,10 +660,18 @@ KivoDailyStreakPromptController* KivoUIManager::CreateDailyStreakPrompt() {
 bool KivoUIManager::AttemptShowDailyStreakHubStartup(Action onDismissed) {
     Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
     if (!streak || !streak->ShouldShowStreakHubStartup()) return false;
+    // A hub already open was opened by someone else: its closing does not go on with the prompts.
+    if (dailyStreakHubController) return false;
+    auto closed = std::make_shared<bool>(false);
     ShowDailyStreakHub(static_cast<int32_t>(KivoDailyStreakManager::DailyStreakHubEntryPoint::Opening),
-                       std::move(onDismissed));
+                       [closed, onDismissed] {
+                           *closed = true;
+                           DelegateExtensions::InvokeNullCheck(onDismissed);
+                       });
     streak->lastDayAttemptedShowStreakHubStartup = KivoDateTime::Now();
-    return true;
+    // No hub came up (no template): answering shown would leave the later prompts waiting for a
+    // close that never comes. A hub that closed itself at once has already gone on with them.
+    return dailyStreakHubController || *closed;
 }
 
 void KivoUIManager::ShowDailyStreakHub(int32_t entryPoint, Action callback) {
