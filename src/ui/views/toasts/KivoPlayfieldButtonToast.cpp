@@ -48,7 +48,9 @@ void KivoPlayfieldButtonToastElement::HandleToastForAnimation(const KivoToastMan
 
 void KivoPlayfieldButtonToastElement::StartSlideAnimation() {
     if (!toastRect) return;
-    CancelTweener();
+    // Only an earlier slide ends here: a full cancel would hide the toast and send back the
+    // background camera that the showing has just brought to the front.
+    if (Shared<KivoScaleTweener> running = std::exchange(currentToastTweener_, {})) running->Remove(false, false);
     node().SetActive(true);
     currentToastTweener_ = KivoScaleTweener::GetPooledTween(
         toastRect->localScale(), {1, 1, 1}, Ref<Transform>(toastRect.get()), false, TOAST_DURATION, TOAST_DELAY,
