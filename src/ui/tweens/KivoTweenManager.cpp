@@ -22,6 +22,9 @@ void KivoTweenManager::StartTween(const Shared<KivoTweenerBase>& tweener) {
         return;
     }
     if (!tweenersToAdd.Add(tweener)) return;
+    // Ended but not yet gone (restarted in the frame it finished): it stays managed and runs
+    // again, as one restarted from its own completion does, instead of being dropped unrun.
+    tweenersToRemove.Remove(tweener);
     tweener->OnTweenScheduledToStart();
     if (tweener->delay() <= 0) {
         blockFrameRateTweenerActive |= tweener->blockFrameRateLimiter();
