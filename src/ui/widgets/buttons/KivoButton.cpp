@@ -16,8 +16,13 @@ void KivoLongPressButton::OnPointerDown(PointerEvent& e) {
     if (timedOut) return;
     Super::OnPointerDown(e);
     CancelTimer();
-    timer = MakeShared<KivoCountdownTimer>(
-        longPressTime, KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) { LongPress(); }});
+    // A greyed-out button takes the press but must not act on it.
+    if (!IsInteractable()) return;
+    // Greyed out during the hold: the countdown runs out without acting.
+    auto ranOut = [this](KivoTimerBase&) {
+        if (IsInteractable()) LongPress();
+    };
+    timer = MakeShared<KivoCountdownTimer>(longPressTime, KivoTimerBase::OnTimerCompleteCallback{this, ranOut});
     timer->Start();
 }
 
@@ -50,6 +55,13 @@ void KivoLongPressButton::LongPress() {
 void KivoLongPressButton::CancelTimer() {
     if (timer) timer->Stop();
     timer = {};
+}
+
+void KivoLongPressButton::OnDisabled() {
+    // Hidden mid-hold or mid-lock-out: nothing may fire later, and the button must come back usable.
+    CancelTimer();
+    timedOut = false;
+    Super::OnDisabled();
 }
 
 void KivoLongPressButton::OnDestroyed() {

@@ -33,5 +33,6 @@ class KivoLongPressButton : public KivoButton {
     void CancelTimer();
 
   protected:
+    void OnDisabled() override;
     void OnDestroyed() override;
 };

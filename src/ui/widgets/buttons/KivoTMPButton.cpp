@@ -74,8 +74,13 @@ void KivoLongPressTMPButton::OnPointerDown(PointerEvent& e) {
     if (timedOut) return;
     Super::OnPointerDown(e);
     CancelTimer();
-    timer = MakeShared<KivoCountdownTimer>(
-        longPressTime, KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) { LongPress(); }});
+    // A greyed-out button takes the press but must not act on it.
+    if (!IsInteractable()) return;
+    // Greyed out during the hold: the countdown runs out without acting.
+    auto ranOut = [this](KivoTimerBase&) {
+        if (IsInteractable()) LongPress();
+    };
+    timer = MakeShared<KivoCountdownTimer>(longPressTime, KivoTimerBase::OnTimerCompleteCallback{this, ranOut});
     timer->Start();
 }
 
@@ -111,6 +116,13 @@ void KivoLongPressTMPButton::CancelTimer() {
     timer = {};
 }
 
+void KivoLongPressTMPButton::OnDisabled() {
+    // Hidden mid-hold or mid-lock-out: nothing may fire later, and the button must come back usable.
+    CancelTimer();
+    timedOut = false;
+    Super::OnDisabled();
+}
+
 void KivoLongPressTMPButton::OnDestroyed() {
     CancelTimer();
     Super::OnDestroyed();
@@ -118,6 +130,8 @@ void KivoLongPressTMPButton::OnDestroyed() {
 
 void KivoPressReleaseTMPButton::OnPointerDown(PointerEvent& e) {
     Super::OnPointerDown(e);
+    // One press at a time (a second finger is no new press), and none on a greyed-out button.
+    if (isPressed || !IsInteractable()) return;
     isPressed = true;
     onPress.Invoke();
 }
@@ -130,6 +144,12 @@ void KivoPressReleaseTMPButton::OnPointerUp(PointerEvent& e) {
 void KivoPressReleaseTMPButton::OnPointerExit(PointerEvent& e) {
     Super::OnPointerExit(e);
     Release();
+}
+
+void KivoPressReleaseTMPButton::OnDisabled() {
+    // Hidden while held: the up and exit will not come, so the release is raised now.
+    Release();
+    Super::OnDisabled();
 }
 
 void KivoPressReleaseTMPButton::Release() {

@@ -55,6 +55,7 @@ class KivoLongPressTMPButton : public KivoTMPButton {
     void CancelTimer();
 
   protected:
+    void OnDisabled() override;
     void OnDestroyed() override;
 };
 
@@ -69,6 +70,9 @@ class KivoPressReleaseTMPButton : public KivoTMPButton {
     void OnPointerDown(PointerEvent& e) override;
     void OnPointerUp(PointerEvent& e) override;
     void OnPointerExit(PointerEvent& e) override;
+
+  protected:
+    void OnDisabled() override;
 
   private:
     void Release();
