@@ -1032,6 +1032,16 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
+    // A picture larger than a texture may be is refused before any decoder makes room for it: a
+    // header can claim billions of pixels in a few bytes.
+    if (IsPng(bytes) && bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        const uint32_t cw = BigEndian32(bytes.data() + 16), ch = BigEndian32(bytes.data() + 20);
+        if (cw > uint32_t(maxSize()) || ch > uint32_t(maxSize())) {
+            Log::Error("Cannot decode image: " + std::to_string(cw) + "x" + std::to_string(ch) +
+                       " is larger than a texture may be");
+            return nullptr;
+        }
+    }
     int w = 0, h = 0;
     if (PngHeaderSize(bytes, w, h) && QuickSized(bytes, w, h)) {
         auto t = MadeToBeWrittenWhole(w, h, mipmaps);

@@ -634,3 +634,21 @@ TEST(PngReading, RowsOfEveryFilterInEveryOrderReadBackAsWritten) {
         }
     }
 }
+
+// A header may claim far more pixels than a texture may hold: such a file is refused before any
+// room is made for it (the decoder would otherwise ask for many gigabytes).
+TEST_F(TexturePixels, APictureWhoseHeaderClaimsMoreThanATextureMayHoldIsRefusedAtOnce) {
+    std::vector<uint8_t> png = Texture::Create(1, 1)->EncodeToPNG();
+    ASSERT_GE(png.size(), 33u);
+    ASSERT_EQ(std::memcmp(png.data() + 12, "IHDR", 4), 0);
+    for (const uint32_t side : {60000u, uint32_t(Texture::maxSize()) + 1}) {
+        SCOPED_TRACE(side);
+        for (int at : {16, 20})
+            for (int i = 0; i < 4; ++i) png[size_t(at + i)] = uint8_t(side >> (8 * (3 - i)));
+        // The header's checksum made right, so that only its size is wrong.
+        const uLong crc = crc32(0, png.data() + 12, 17);
+        for (int i = 0; i < 4; ++i) png[size_t(29 + i)] = uint8_t(crc >> (8 * (3 - i)));
+        ExpectErrors error("larger than a texture may be");
+        EXPECT_EQ(Texture::Decode(png), nullptr);
+    }
+}
