@@ -163,7 +163,11 @@ Shared<KivoCardBackDefinition> KivoGameLogic::LoadCardBack(std::string_view key,
                                                            bool returnDefault) {
     int id = reader.GetInt(key, 0);
     if (!playCustomizationOptions) return nullptr;
-    if (Shared<KivoCardBackDefinition> found = playCustomizationOptions->GetCardBackForId(id)) return found;
+    // A back that is no longer there to draw (a photo back whose picture is gone) is no choice:
+    // every card would be dealt face down with nothing on it.
+    if (Shared<KivoCardBackDefinition> found = playCustomizationOptions->GetCardBackForId(id);
+        found && found->IsActive())
+        return found;
     return returnDefault ? playCustomizationOptions->GetCardBackForIdOrDefault(-1) : nullptr;
 }
 

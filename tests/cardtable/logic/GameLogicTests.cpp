@@ -498,6 +498,21 @@ TEST_F(GameLogicTest, ChoicesRoundTripAndUnknownIdsFallBack) {
     EXPECT_EQ(other->CurrentCardBack()->UniqueId(), 0);
 }
 
+TEST_F(GameLogicTest, ASavedBackThatCanNoLongerBeDrawnFallsBackToTheDefault) {
+    auto options = Catalogue();
+    options->GetCardBackForId(3)->setIsActive(false);  // as a photo back whose picture is gone
+    logic->playCustomizationOptions = options;
+    KivoDictionaryStorage store;
+    store.SetInt(KivoGameLogic::CURRENT_CARD_BACK_CHOICE, 3);
+    store.SetInt(KivoGameLogic::LAST_CARD_BACK_CHOICE, 3);
+    logic->LoadMyData(store);
+    ASSERT_TRUE(logic->CurrentCardBack());
+    EXPECT_EQ(logic->CurrentCardBack()->UniqueId(), 0);
+    EXPECT_TRUE(logic->revertedCardBackToDefault());
+    ASSERT_TRUE(logic->lastSavedCardBack());
+    EXPECT_TRUE(logic->lastSavedCardBack()->IsActive());
+}
+
 TEST_F(GameLogicTest, ATemporaryBackgroundIsNotCachedAndRestoringBringsThePermanentOneBack) {
     logic->playCustomizationOptions = Catalogue();
     KivoDictionaryStorage store;
