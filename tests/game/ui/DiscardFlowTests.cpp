@@ -304,4 +304,45 @@ TEST_F(DiscardAtTheTableTest, ACardTappedWhileTheDiscardIsOnItsWayIsIgnored) {
     EXPECT_EQ(int(Hand()->cards.size()), held->allCards.Count());
     for (auto& c : Hand()->cards) EXPECT_TRUE(held->allCards.Contains(CorvaneCard(*c)));
 }
+// A new game dealt over the discard popup while it holds a picked card: the new deal has dealt that
+// card to a seat, and the popup closing must leave it there, not put it back into the user's hand.
+TEST_F(DiscardAtTheTableTest, ACardInTheSlotStaysWhereTheNextDealPutsIt) {
+    CorvaneModelRound* r = DealerOrdersUp(1);
+    ASSERT_NE(r, nullptr) << "the user never came to discard";
+    for (int i = 0; i < 20 && !Popup(); ++i) Frame();
+    ASSERT_TRUE(Popup()) << "the discard popup did not open";
+    // The last plain card of the hand: the next deal gives it to another seat.
+    KivoCard* picked = nullptr;
+    for (auto& c : Hand()->cards)
+        if (c && !(r->GetUpcard() && *r->GetUpcard() == CorvaneCard(*c)) &&
+            !CorvanePlayer::IsTrumpCard(CorvaneCard(*c), r->currentTrumpSuit))
+            picked = c.get();
+    ASSERT_NE(picked, nullptr);
+    Tap(picked);
+    for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_EQ(gameUI->altDiscardController->currentCard.get(), picked) << "the pick did not reach the slot";
+
+    // A new game over the popup, as from the play menu.
+    auto next = CorvaneDeal::CreateRandomDeal(2, CorvaneDeal::BotsDifficulty::Normal);
+    next->dealerIndex = 0;
+    logic->DealGame(next, false);
+    if (!logic->IntroAnimationFinished) logic->ContinueDeal();
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_FALSE(gameUI->altDiscardController) << "the popup outlived its round";
+
+    // Every hand on the table holds what the new round deals it, the picked card included.
+    int holders = 0;
+    for (int seat = 0; seat < 4; ++seat) {
+        CorvaneHandCardStack* hand = table->handStacks()[size_t(seat)].get();
+        const CorvaneModelStackHand* held = logic->GetPlayer(seat, false)->handModel();
+        ASSERT_TRUE(hand && held);
+        EXPECT_EQ(int(hand->cards.size()), held->allCards.Count()) << "seat " << seat;
+        for (auto& c : hand->cards) {
+            EXPECT_TRUE(held->allCards.Contains(CorvaneCard(*c))) << "seat " << seat << " holds a card not dealt to it";
+            if (c.get() == picked) ++holders;
+        }
+    }
+    EXPECT_LE(holders, 1) << "the picked card lies in two hands";
+    if (picked->myStack) EXPECT_TRUE(picked->node().activeSelf()) << "the dealt card stayed switched off";
+}
 }  // namespace

@@ -426,3 +426,24 @@ TEST_F(NotificationTest, DeletingTheDataTakesTheScheduledRemindersToo) {
     EXPECT_EQ(Scheduled().size(), 0u) << "no reminder fires after the data is gone";
     EXPECT_EQ(DesktopNotifications::Load()["channels"].size(), 1u) << "the device keeps its channels";
 }
+
+// The game runs on until it is closed after the player has deleted their data: no refresh in that
+// time may put a reminder back on the device.
+TEST_F(NotificationTest, NoRefreshPutsARemindersBackOnceTheDataIsDeleted) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    manager->adParamsReady = true;
+    ListProvider provider;
+    provider.list = {At(int32_t(Codes::DailyStreak_Badge), KivoDateTime::Now().AddDays(1))};
+    manager->RegisterNotificationProvider(&provider);
+    auto* game = Node::Create("GameManager")->AddComponent<DeletingGameManager>();
+    manager->RefreshLocalNotifications();
+    ASSERT_EQ(Scheduled().size(), 1u) << "a live game schedules its reminders";
+
+    game->DeleteGameData(false);
+    ASSERT_EQ(Scheduled().size(), 0u);
+    // The app coming back to the front, or a feature whose reminders changed, refreshes.
+    manager->OnAppResume();
+    EXPECT_TRUE(manager->RefreshLocalNotifications().empty());
+    EXPECT_EQ(Scheduled().size(), 0u) << "a deleted player is not called back";
+}

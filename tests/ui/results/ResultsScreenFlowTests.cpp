@@ -19,26 +19,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
+#include "support/LogicGameManager.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/results/KivoResultsController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
-namespace {
-class FlowGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(FlowGameManager, KivoGameManagerBase)
-  public:
-    KivoGameLogic* gameLogicBase() const override { return nullptr; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    void OnBlockingViewDismissed() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-};
-}  // namespace
-
-REFLECT(FlowGameManager) {}
+REFLECT(LogicGameManager) {}
 
 namespace {
 class ResultsFlowTest : public ::testing::Test {
@@ -52,7 +39,7 @@ class ResultsFlowTest : public ::testing::Test {
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
-        gm = Node::Create("GameManager")->AddComponent<FlowGameManager>();
+        gm = Node::Create("GameManager")->AddComponent<LogicGameManager>();
         gm->setEnabled(false);
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
         root->AddComponent<Canvas>();
@@ -75,7 +62,7 @@ class ResultsFlowTest : public ::testing::Test {
 
     KivoTimerManager* timers = nullptr;
     KivoTweenManager* tweens = nullptr;
-    FlowGameManager* gm = nullptr;
+    LogicGameManager* gm = nullptr;
     TestUIManager* ui = nullptr;
 };
 

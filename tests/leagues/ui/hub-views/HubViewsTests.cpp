@@ -574,3 +574,55 @@ TEST_F(HubViewsTest, SkippingTheSequenceStillPromotesAUserWhoReachedTheNextTier)
     Tick(1);  // the promotion flow waits 0.75 s
     EXPECT_EQ(ladder->humanPlayerCurrentLeagueTier, 1);
 }
+
+// After a league game that changed who is in the tier: the user's partner won enough to move up a
+// league, and a newcomer took the free place at the bottom.
+TEST_F(HubViewsTest, TheUsersRowStandsInAPlaceOfItsOwnBeforeItClimbsPastANewcomer) {
+    ExpectErrors quiet("audio hooks are not defined");
+    // The user sits last; the partner is one win away from the next league.
+    auto& tier = ladder->sortedParticipantsInTier;
+    ASSERT_EQ(tier.size(), 10u);
+    const int bottom = tier.back()->currentPoints;
+    User().SetPoints(std::max(0, bottom - 5), false, 0);
+    ASSERT_GE(ladder->activeLeaguesPlayers.size(), 3u);
+    auto partner = ladder->activeLeaguesPlayers[2];
+    ASSERT_FALSE(partner->isHumanPlayer);
+    partner->SetPoints(95, false, 0);
+    ladder->UpdateRanking();
+    ladder->RefreshPointsAndRanks();
+    ASSERT_EQ(User().currentRankInTier, 10);
+
+    PlayGame(true);
+    ASSERT_EQ(std::count(tier.begin(), tier.end(), partner), 0) << "the partner moved up a league";
+    ASSERT_LT(User().currentRankInTier, 10);
+    ASSERT_EQ(User().previousRankInTier, 10);
+
+    list->Populate(true);
+    hub->nextGame->Populate();
+    std::set<float> slots;
+    for (auto* row : list->allLinesInList) slots.insert(Y(row));
+    EXPECT_EQ(slots.size(), list->allLinesInList.size()) << "two rows share a place: one hides the other";
+    EXPECT_FLOAT_EQ(Y(list->player.get()), Slot(10));
+
+    hub->HandleEndGameLeaguesHubAnimation();
+    Tick(8);
+    for (auto* row : list->allLinesInList) EXPECT_FLOAT_EQ(Y(row), Slot(row->GetRank())) << "rank " << row->GetRank();
+    EXPECT_TRUE(hub->nextGame->buttonPlay->interactable());
+}
+
+TEST_F(HubViewsTest, AUserWhoReachesTheNextTierIsPromotedOnceTheMarkersFadeAndTheHubEndsReady) {
+    ExpectErrors quiet("audio hooks are not defined");
+    User().SetPoints(90, false, 0);
+    ladder->UpdateRanking();
+    ladder->RefreshPointsAndRanks();
+    PlayGame(true);
+    ASSERT_TRUE(User().ShouldPromote());
+    list->Populate(true);
+    hub->nextGame->Populate();
+    hub->HandleEndGameLeaguesHubAnimation();
+    Tick(7);  // 30 points at 0.2 s each, after the badge's flight
+    EXPECT_EQ(list->player->pointsNumberLabel->text(), std::to_string(User().currentPoints));
+    Tick(8);
+    EXPECT_EQ(ladder->humanPlayerCurrentLeagueTier, 1);
+    EXPECT_TRUE(hub->nextGame->buttonPlay->interactable());
+}
