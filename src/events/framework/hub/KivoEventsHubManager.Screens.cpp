@@ -45,6 +45,12 @@ Shared<KivoTweenerBase> TweenFor(KivoIPresentableUIView* view, bool present, flo
     if (durationOverride >= 0) parameter.tweenDuration = durationOverride;
     return ui->CreateTweener(view, parameter, false, {});
 }
+
+/// A screen still sliding out destroys itself once it is gone, and the stack ignores a show of a
+/// view it still holds: its slide is ended now, so that the show asked for makes a new screen.
+void LetGoIfLeaving(KivoUIManager& ui, KivoIPresentableUIView* screen) {
+    if (screen && ui.IsDismissing(screen)) ui.DismissViewImmediately(screen);
+}
 }  // namespace
 
 KivoUIManager* KivoEventsHubManager::kivoUIManager() const { return KivoUIManager::instance().get(); }
@@ -54,6 +60,7 @@ KivoUIManager* KivoEventsHubManager::kivoUIManager() const { return KivoUIManage
 KivoEventsHubController* KivoEventsHubManager::ShowEventsHub(bool showInstantly, Action onClose) {
     KivoUIManager* ui = kivoUIManager();
     if (!ui) return nullptr;
+    LetGoIfLeaving(*ui, eventsHubController_.get());
     if (!eventsHubController_) {
         auto* hub = ui->InstantiateMultiLayoutUI<KivoEventsHubController>(
             Lazy(&KivoLazyLoadingDefinitions::eventHubControllerPath));
@@ -135,6 +142,7 @@ KivoEventsRewardCollectionController* KivoEventsHubManager::ShowEventsRewardColl
     KivoUIManager* ui = kivoUIManager();
     if (!ui) return nullptr;
     std::vector<Shared<KivoRewardCollectionData>> records = GetEventsRewardCollectionData();
+    LetGoIfLeaving(*ui, eventsRewardCollectionController_.get());
     if (!eventsRewardCollectionController_) {
         KivoEventsRewardCollectionController* created = CreateEventsRewardCollectionController();
         if (!created) return nullptr;

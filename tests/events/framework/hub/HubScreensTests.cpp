@@ -648,4 +648,25 @@ TEST_F(HubLinksTest, TheTableButtonHidesFromNewUsersAtFirstAndOnceEveryEventIsFi
     EXPECT_EQ(button->eventToShow(), later) << "nothing left to show: the last event stays";
     EXPECT_FALSE(hub->ShouldShowPlayfieldButton());
 }
+
+// A screen asked for again while it still slides out opens once more: it used to vanish when its
+// slide ended, the tap that asked for it lost although the hub logged it as shown.
+TEST_F(HubLinksTest, AScreenAskedForWhileItClosesOpensAgain) {
+    ui->defs->eventsRewardCollectionPath._assetPath = "Resources/events/hub/RewardCollection.xml";
+    ASSERT_TRUE(hub->ShowEventsHub(true, {}));
+    Tick(1.0f);
+    hub->DismissEventsHub(true);
+    Tick(0.1f);
+    hub->HandlePlayfieldButtonPressed();
+    Tick(1.0f);
+    EXPECT_TRUE(HubShowing());
+
+    ASSERT_TRUE(hub->ShowEventsRewardCollection(DateTime()));
+    Tick(1.0f);
+    hub->DismissEventsRewardCollection();
+    Tick(0.1f);
+    hub->ShowEventsRewardCollection(DateTime());
+    Tick(1.0f);
+    EXPECT_TRUE(ui->IsShowingUI<KivoEventsRewardCollectionController>());
+}
 }  // namespace
