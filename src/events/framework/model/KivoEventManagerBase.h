@@ -156,8 +156,10 @@ class KivoEventManagerCore : public Behaviour,
     void SaveList(KivoIStorageWriter& writer, EventList list, const char* countKey, const char* prefixFormat);
     void LoadList(KivoIStorageReader& reader, EventList list, const char* countKey, const char* prefixFormat);
 
-    float timeElapsed = 0.0f;
-    float lastUpdateTime = 0.0f;
+    // Seconds since creation: in a float, a frame's share would be rounded away after some days
+    // of running, and the checks would stop for good.
+    double timeElapsed = 0.0;
+    double lastUpdateTime = 0.0;
     std::unique_ptr<KivoEventPopupSuppression> eventPopupSuppression_;
 };
 

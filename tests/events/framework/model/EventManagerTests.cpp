@@ -73,6 +73,13 @@ TEST_F(EventManagerTest, ChecksTheScheduleOnceMoreThanASecondHasPassed) {
     manager->enabled = false;
     manager->DoUpdate({0.0f, 5.0f});
     EXPECT_EQ(manager->statusChecks, 3);
+
+    // A week of running: a frame's sixtieth of a second still counts towards the next check.
+    manager->enabled = true;
+    manager->DoUpdate({0.0f, 7 * 24 * 3600.0f});
+    EXPECT_EQ(manager->statusChecks, 4);
+    for (int frame = 0; frame < 90; ++frame) manager->DoUpdate({0.0f, 1.0f / 60});
+    EXPECT_EQ(manager->statusChecks, 5);
 }
 
 TEST_F(EventManagerTest, QueuesStartsAndExpiresAndArchivesEachEventOnce) {
