@@ -36,9 +36,18 @@ TEST_F(CrownRestoreTest, ASignedRangeBecomesCrownsOnTimeOnce) {
     EXPECT_EQ(archives().GetStatusForDay(DateTime(2025, 3, 1)), Status::CompletedOnTime);
     EXPECT_EQ(archives().GetStatusForDay(DateTime(2025, 3, 2)), Status::CompletedOnTime) << "the higher status";
     EXPECT_EQ(archives().totalChallengesCompleted, 3);
-    EXPECT_EQ(archives().totalChallengesCompletedOnTime, 2);
+    EXPECT_EQ(archives().totalChallengesCompletedOnTime, 3) << "the late crown became a jeweled one";
     EXPECT_TRUE(Restore::RestoreCrowns(archives(), code, Hash(code)));
     EXPECT_EQ(archives().totalChallengesCompleted, 3) << "a link used again counts nothing twice";
+    EXPECT_EQ(archives().totalChallengesCompletedOnTime, 3);
+
+    // The totals are what a reload of the record counts.
+    KivoDictionaryStorage store;
+    store.SaveMyDataWithPrefix(archives(), "Archives");
+    KivoDailyChallengesArchives reloaded;
+    store.LoadMyDataWithPrefix(reloaded, "Archives");
+    EXPECT_EQ(reloaded.totalChallengesCompleted, archives().totalChallengesCompleted);
+    EXPECT_EQ(reloaded.totalChallengesCompletedOnTime, archives().totalChallengesCompletedOnTime);
 }
 
 TEST_F(CrownRestoreTest, ARangeFromBeforeTheFirstChallengeStartsAtIt) {

@@ -112,6 +112,10 @@ void KivoDailyChallengesArchives::SetDataForDay(const DateTime& date, Status sta
     day->time = Day::SmallerRecorded(day->time, time);
     day->moves = Day::SmallerRecorded(day->moves, moves);
     if (old < status || (old == Status::Viewed && status != Status::NeverAttempted)) day->status = status;
+    // A day won before that now takes a jeweled status (a restore over a late crown) moves between
+    // the on-time and late totals, so that they agree with what a reload counts.
+    if (Day::IsCompleted(old) && Day::IsJeweled(old) != Day::IsJeweled(day->status))
+        totalChallengesCompletedOnTime += Day::IsJeweled(day->status) ? 1 : -1;
 }
 
 // ---- crowns and trophies
