@@ -23,7 +23,6 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/notifications/TavoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
-#include "util/extensions/DictionaryExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -37,8 +36,9 @@ DateTime Universal(DateTime date) {
     return date.ToUniversalTime();
 }
 
+// What the round's own parameters already say stands.
 void AddIfAbsent(AnalyticsParams& parameters, const std::string& key, int value) {
-    DictionaryExtensions::SafeAdd(parameters, key, std::to_string(value));
+    parameters.TryAdd(key, std::to_string(value));
 }
 }  // namespace
 

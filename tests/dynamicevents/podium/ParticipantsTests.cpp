@@ -306,6 +306,20 @@ TEST_F(PodiumFieldTest, CrownsRankTheFieldAndTiesFavourTheUserOnlyAboveZero) {
     EXPECT_EQ(archive.humanParticipant->rank, 15);
 }
 
+TEST_F(PodiumFieldTest, ARoundsAnalyticsGainTheUsersCrownsAndPlaceButKeepWhatTheyAlreadySay) {
+    auto event = Start();
+    auto& archive = event->GetTypedProgressArchive();
+    for (int id = 1; id < 15; ++id) Bot(archive, id).collectionAmount = id * 10;
+    event->AwardPointsForMetObjective(55);
+    AnalyticsParams parameters;
+    parameters.Set("parameter_crown_position", "kept");
+    event->AddRoundEndAnalyticsParametersToDictionary(parameters);
+    EXPECT_EQ(parameters.Get("parameter_crown"), "55");
+    EXPECT_EQ(parameters.Get("parameter_crown_position"), "kept");
+    EXPECT_EQ(parameters.Get("parameter_opponent_highest_crown_score"), "140");
+    EXPECT_EQ(parameters.Get("parameter_opponent_highest_crown_score_range"), std::to_string(archive.botRangeMaximum));
+}
+
 TEST_F(PodiumFieldTest, CrownsGoOnlyToTheRunningEventOnceItsFieldExists) {
     auto event = Start();
     auto& archive = event->GetTypedProgressArchive();
