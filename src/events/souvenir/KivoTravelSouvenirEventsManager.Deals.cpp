@@ -167,6 +167,9 @@ int32_t KivoTravelSouvenirEventsManager::GetUniqueCardId(const KivoCard& card) c
 void KivoTravelSouvenirEventsManager::DealTravelSouvenirEventDeal() {
     KivoGameLogic* logic = Logic();
     if (!logic) return;
+    // The objective won last stays awarded until the next level is dealt: that level takes the
+    // schedule's next one.
+    if (HasCompletedCurrentEventDeal()) AssignNextDealObjective();
     // The framework only readies the header; the game deals the objective's deal.
     logic->DealTravelSouvenirEventGame();
     if (souvenirDealDealer && currentDealObjective) souvenirDealDealer(*this, *logic);

@@ -75,6 +75,8 @@ std::string KivoTravelEventsManager::MissingHeaderThemeMessage() const {
 void KivoTravelEventsManager::DealTravelEventDeal() {
     KivoGameLogic* logic = Logic();
     if (!logic) return;
+    // The objective won last stays awarded until the next level is dealt: that level draws its own.
+    if (HasCompletedCurrentEventDeal()) AssignNextDealObjective();
     // The framework only readies the header; the game deals the objective's deal.
     logic->DealTravelEventGame();
     if (travelDealDealer && currentDealObjective) travelDealDealer(*this, *logic);

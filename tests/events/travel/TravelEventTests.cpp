@@ -509,6 +509,24 @@ TEST_F(TravelTest, EachFrameJudgesTheObjectiveUnlessItsGoalWaitsForAMoveOrTheGam
     }
 }
 
+// The level after a won one is dealt with an objective still to meet, not the one just awarded.
+TEST_F(TravelTest, TheLevelAfterAWinIsDealtWithAnObjectiveStillToMeet) {
+    StartThisWeek();
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    std::vector<KivoGoal::GoalState> dealt;
+    manager->travelDealDealer = [&](Manager& travel, KivoGameLogic&) {
+        dealt.push_back(travel.currentDealObjective->backingGoal->currentGoalState());
+    };
+    manager->DealNextTravelEventGame();
+    manager->OnDealComplete();
+    EXPECT_EQ(manager->GetEventDealNumberForAnalytics(), 1);
+    manager->DealNextTravelEventGame();
+    EXPECT_EQ(dealt, (std::vector<KivoGoal::GoalState>(2, KivoGoal::GoalState::InProgress)));
+    EXPECT_EQ(manager->GetEventDealNumberForAnalytics(), 2);
+    EXPECT_EQ(manager->numReplaysOfCurrentObjective, 0);
+}
+
 TEST_F(TravelTest, WithNoObjectiveToDrawTheOccurrenceStillStartsWhole) {
     objectives->objectives.clear();
     ExpectErrors none({"is missing or empty; no objective was drawn", "returned an invalid deal number"});
