@@ -140,6 +140,7 @@ void KivoTravelSouvenirEventsManager::HandleEventStarted(const Shared<KivoTravel
     AssignNextDealObjective();
     instance->HandleEventStarted(GetNumDealsForNextEvent(), GetBadgeLevelsForNextEvent(),
                                  GetBlockerDefinitionForNextEvent());
+    UpdateActiveBlockerLevel();
     if (Ref<KivoMusicManager> music = KivoMusicManager::instance()) music->HandleNextSongSetup();
     KivoTravelEventsManagerCommon::HandleEventStarted(instance);
 }
@@ -167,6 +168,13 @@ void KivoTravelSouvenirEventsManager::HandleEventExpired(const Shared<KivoTravel
     KivoEventManagerBase::HandleEventExpired(instance);
 }
 
+void KivoTravelSouvenirEventsManager::UpdateActiveBlockerLevel() {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active || !active->blockerDefinition()) return;
+    KivoTravelSouvenirSagaMapBlockerDefinition& blocker = *active->blockerDefinition();
+    blocker.SetBlockerLevel(blocker.GetNextBlockerLevel(highestUnlockedLevel(), active->numberOfNodes));
+}
+
 // ---- updates
 
 void KivoTravelSouvenirEventsManager::DoFirstUpdate() {
@@ -176,6 +184,7 @@ void KivoTravelSouvenirEventsManager::DoFirstUpdate() {
         eventDefinitionCollection = travelSouvenirEventDefinitions;
     KivoEventManagerCore::DoFirstUpdate();
     CheckEventsStatus();
+    UpdateActiveBlockerLevel();
     if (IsPlayingEventDeal()) {
         // A deal resumed from the saved game was not dealt in this run, so nothing has put its
         // coins on its cards or listened for them yet.

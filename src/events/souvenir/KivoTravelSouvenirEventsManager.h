@@ -355,6 +355,9 @@ class KivoTravelSouvenirEventsManager
 
   private:
     bool removingTokens_ = false;
+    /// The blocker's level is not saved and no map is kept between showings: the active week's
+    /// is set where it starts and when a run resumes it, so a win onto it arms its timer.
+    void UpdateActiveBlockerLevel();
     /// Shows the map, or deals, once the airplane has crossed.
     void ShowAirplane(float initialDelay, Delegate<void()> showAction);
 };

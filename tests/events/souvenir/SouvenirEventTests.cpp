@@ -530,6 +530,57 @@ TEST_F(SouvenirTest, AWonDealRaisesProgressAndBadgesAndArmsTheBlockerTwelveHours
     EXPECT_EQ(manager->numReplaysOfCurrentObjective, 0);
 }
 
+// An ad manager whose rewarded videos are always on, so that blockers stand.
+class VideoAds : public KivoAdManager {
+    CORVANE_OBJECT(VideoAds, KivoAdManager)
+  public:
+    bool AreRewardedVideoAdsEnabled() override { return true; }
+};
+
+// The blocker's level is not saved and the map is built only when shown: a week that has just
+// started, or one resumed in a new run, still knows where its blocker stands before any showing.
+TEST_F(SouvenirTest, TheBlockerArmsWithoutTheMapHavingBeenShownThisRun) {
+    Node::Create("Ads")->AddComponent<VideoAds>();
+    manager->defaultBlockerDefinition.blockedLevels = {2, 5};
+    Shared<Instance> active = FirstUpdate();
+    ASSERT_TRUE(active);
+    manager->OnDealComplete();
+    EXPECT_EQ(active->blockerDefinition()->blockerTimerState(), BlockerState::InProgress);
+
+    active->blockerDefinition()->SetBlockerState(BlockerState::Completed);
+    active->SetEventProgress(3);
+    KivoDictionaryStorage saved;
+    manager->SaveMyData(saved);
+    SceneManager::instance().Reset();
+    StaticReset::RunAll();
+    Clock::Set(clock);
+    Node::Create("Ads")->AddComponent<VideoAds>();
+    manager = Make();
+    manager->LoadMyData(saved);
+    Shared<Instance> resumed = FirstUpdate();
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->blockerDefinition()->blockerLevel(), 5);
+    manager->OnDealComplete();
+    EXPECT_EQ(resumed->blockerDefinition()->blockerTimerState(), BlockerState::InProgress);
+    EXPECT_EQ(resumed->blockerDefinition()->blockerUnblockTime(), manager->latestDateTimeEver.AddHours(12));
+}
+
+// The level after a won one is dealt with the schedule's next objective, not the one just awarded.
+TEST_F(SouvenirTest, TheLevelAfterAWinIsDealtWithTheSchedulesNextObjective) {
+    ASSERT_TRUE(FirstUpdate());
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    Node::Create("Game")->AddComponent<TableGameManager>()->logic = logic;
+    std::vector<int32_t> dealt;
+    manager->souvenirDealDealer = [&](Manager& souvenir, KivoGameLogic&) {
+        EXPECT_EQ(souvenir.currentDealObjective->backingGoal->currentGoalState(), GoalState::InProgress);
+        dealt.push_back(souvenir.currentDealObjective->dealNumber);
+    };
+    manager->DealNextTravelEventGame();
+    manager->OnDealComplete();
+    manager->DealNextTravelEventGame();
+    EXPECT_EQ(dealt, (std::vector<int32_t>{DealOf(0, 9, 0), DealOf(0, 9, 1)}));
+}
+
 // A won level's celebration that ends after its occurrence has expired still gives input back.
 TEST_F(SouvenirTest, ACelebrationEndingAfterTheWeekEndedGivesInputBack) {
     ASSERT_TRUE(FirstUpdate());
@@ -772,6 +823,7 @@ TEST_F(SouvenirTest, ARestoreReachingBeforeTheEventExistedHandsTheOlderWeeksToTh
 
 }  // namespace
 
+REFLECT(VideoAds) {}
 REFLECT(EndLogic) {}
 REFLECT(ReplayLogic) {}
 REFLECT(OneSong) {}
