@@ -1,5 +1,6 @@
 // History made without playing: completed past weeks from a restore link, and the weekly
 // events' history taken over once.
+#include <algorithm>
 #include <stdexcept>
 
 #include "cardtable/deals/KivoDealBase.h"
@@ -15,7 +16,10 @@ bool KivoHolidayEventsManager::HandleMultiRestoreParameters(const std::map<std::
     if (!restore) return false;
     const int32_t weeks = *restore;
     const DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(eventDurationInDays + NUM_DAYS_IN_WEEK)));
-    const auto badge = KivoHolidayEventBadgeStatus(int32_t(GetBadgeLevelsForCurrentEvent().size()));
+    // The highest badge; a layout with more badge levels than tiers still tops out at the fifth,
+    // which is also the last tier a stored record may carry.
+    const auto badge = KivoHolidayEventBadgeStatus(
+        std::min(int32_t(GetBadgeLevelsForCurrentEvent().size()), int32_t(KivoHolidayEventBadgeStatus::FifthBadge)));
     for (int32_t i = 0; i < weeks; ++i) {
         const DateTime start = first.AddDays(-double(NUM_DAYS_IN_WEEK) * i);
         if (start < dateFeatureIntroduced) break;

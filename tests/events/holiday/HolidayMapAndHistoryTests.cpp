@@ -352,6 +352,24 @@ TEST_F(HolidayHistoryTest, ARestoreStopsAtTheFeaturesFirstWeek) {
     EXPECT_EQ(Archives().size(), 3u);
 }
 
+// A sixth badge level has no tier of its own: the restored weeks carry the fifth and load again.
+TEST_F(HolidayHistoryTest, ARestoreWithMoreBadgeLevelsThanTiersGivesTheFifthBadge) {
+    manager->dealsToBadgeStatus = {3, 13, 25, 40, 45, 50};
+    {
+        // The map's look of the week asks for the sixth level's tier.
+        ExpectErrors errors("does not support 6 badges");
+        ASSERT_EQ(Start(DateTime(2026, 3, 11, 9, 0, 0))->badgeLevels().size(), 6u);
+        ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"holiday", "2"}}));
+    }
+    KivoDictionaryStorage store;
+    manager->holidayEventArchiveCollection()->SaveMyData(store);
+    KivoHolidayEventArchiveCollection loaded;
+    loaded.LoadMyData(store);
+    ASSERT_EQ(loaded.GetEventArchivesTyped().size(), 2u);
+    for (const auto& archive : loaded.GetEventArchivesTyped())
+        EXPECT_EQ(archive->rewardsStatusTyped()->badgeStatus, Status::FifthBadge);
+}
+
 // ---- the weekly events' history
 
 TEST_F(HolidayHistoryTest, TheWeeklyHistoryBecomesArchivesAndTheCurrentWeekCarriesOver) {
