@@ -173,7 +173,10 @@ bool KivoRoyalGardenEventsManager::HandleMultiRestoreParameters(const std::map<s
         return false;
     }
     const int32_t duration = GetEventDurationInDays();
-    const DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(duration + NUM_DAYS_IN_WEEK)));
+    DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(duration + NUM_DAYS_IN_WEEK)));
+    // The refresh date goes by the day alone: on a week's last morning, before the refresh hour,
+    // it names the week still running, which is no past week.
+    while (!(first.AddDays(duration) < latestDateTimeEver)) first = first.AddDays(-NUM_DAYS_IN_WEEK);
     for (int32_t i = 0; i < weeks; ++i) {
         const DateTime date = first.AddDays(-NUM_DAYS_IN_WEEK * i);
         Shared<KivoRoyalGardenEventDefinition> definition = GetEventDefinitionByDate(date, true);

@@ -612,6 +612,14 @@ TEST_F(GardenEventTest, ARestoreLinkArchivesPastWeeksAsCompletedGardens) {
     manager->royalGardenEventArchiveCollection().GetEventArchivesTyped().clear();
     EXPECT_TRUE(manager->HandleMultiRestoreParameters({{"royalGarden", "5"}}));
     EXPECT_EQ(archives.size(), 2u);
+
+    // On the running week's last morning, before the refresh hour, that week is not past yet.
+    manager->royalGardenEventArchiveCollection().GetEventArchivesTyped().clear();
+    ASSERT_TRUE(Start());
+    At(DateTime(2025, 6, 17, 9, 0, 0));
+    EXPECT_TRUE(manager->HandleMultiRestoreParameters({{"royalGarden", "1"}}));
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(archives[0]->startTime(), DateTime(2025, 6, 3, 10, 0, 0));
 }
 
 // ---- texts
