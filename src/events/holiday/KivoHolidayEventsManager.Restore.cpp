@@ -15,7 +15,10 @@ bool KivoHolidayEventsManager::HandleMultiRestoreParameters(const std::map<std::
     const std::optional<int32_t> restore = KivoParseMultiRestoreWeeks(parameters, MULTI_RESTORE_KEY);
     if (!restore) return false;
     const int32_t weeks = *restore;
-    const DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(eventDurationInDays + NUM_DAYS_IN_WEEK)));
+    DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(eventDurationInDays + NUM_DAYS_IN_WEEK)));
+    // The refresh date goes by the day alone: on a week's last morning, before the refresh hour,
+    // it names the week still running, which is no past week.
+    while (!(first.AddDays(eventDurationInDays) < latestDateTimeEver)) first = first.AddDays(-NUM_DAYS_IN_WEEK);
     // The highest badge; a layout with more badge levels than tiers still tops out at the fifth,
     // which is also the last tier a stored record may carry.
     const auto badge = KivoHolidayEventBadgeStatus(

@@ -296,7 +296,10 @@ bool KivoJigsawEventsManager::HandleMultiRestoreParameters(const std::map<std::s
     if (!restore) return false;
     const int32_t weeks = *restore;
     const int32_t duration = GetEventDurationInDays();
-    const DateTime base = GetNextRefreshDate(latestDateTimeEver.AddDays(-(duration + NUM_DAYS_IN_WEEK)));
+    DateTime base = GetNextRefreshDate(latestDateTimeEver.AddDays(-(duration + NUM_DAYS_IN_WEEK)));
+    // The refresh date goes by the day alone: on a week's last morning, before the refresh hour,
+    // it names the week still running, which is no past week.
+    while (!(base.AddDays(duration) < latestDateTimeEver)) base = base.AddDays(-NUM_DAYS_IN_WEEK);
     const DateTime first = GetFirstDefinitionDateTime();
     for (int32_t i = 0; i < weeks; ++i) {
         const DateTime date = base.AddDays(-NUM_DAYS_IN_WEEK * i);

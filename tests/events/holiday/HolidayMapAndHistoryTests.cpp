@@ -352,6 +352,20 @@ TEST_F(HolidayHistoryTest, ARestoreStopsAtTheFeaturesFirstWeek) {
     EXPECT_EQ(Archives().size(), 3u);
 }
 
+// With weeks turning over in the morning, the running week's last morning, before the refresh
+// hour, is not past yet.
+TEST_F(HolidayHistoryTest, ARestoreOnTheWeeksLastMorningLeavesTheRunningWeekAlone) {
+    manager->eventRefreshHour = 10;
+    Shared<KivoHolidayEventInstance> week = Start(DateTime(2026, 3, 11, 9, 0, 0));
+    ASSERT_TRUE(week);
+    const DateTime lastMorning = week->GetEventEndTime() - TimeSpan(1, 0, 0);
+    clock->SetUtcNow(lastMorning);
+    manager->latestDateTimeEver = lastMorning;
+    ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"holiday", "1"}}));
+    ASSERT_EQ(Archives().size(), 1u);
+    EXPECT_EQ(Archives()[0]->startTime(), week->GetEventStartTime().AddDays(-7));
+}
+
 // A sixth badge level has no tier of its own: the restored weeks carry the fifth and load again.
 TEST_F(HolidayHistoryTest, ARestoreWithMoreBadgeLevelsThanTiersGivesTheFifthBadge) {
     manager->dealsToBadgeStatus = {3, 13, 25, 40, 45, 50};

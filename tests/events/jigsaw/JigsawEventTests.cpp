@@ -941,6 +941,18 @@ TEST_F(JigsawTest, ARestoreLinkArchivesPastWeeksWithEveryPuzzleEarned) {
     EXPECT_EQ(archives[0]->eventProgress(), 0);
 }
 
+// On the running week's last morning, before the refresh hour, that week is not past yet.
+TEST_F(JigsawTest, ARestoreOnTheWeeksLastMorningLeavesTheRunningWeekAlone) {
+    Shared<Instance> week = StartThisWeek();
+    ASSERT_TRUE(week);
+    manager->UpdateDataWithFirebaseRemoteConfigValues(nullptr);
+    At(week->GetEventEndTime() - TimeSpan(1, 0, 0));
+    ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"jigsaw", "1"}}));
+    auto& archives = manager->jigsawEventArchiveCollection().GetEventArchivesTyped();
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(archives[0]->startTime(), week->GetEventStartTime().AddDays(-7));
+}
+
 // ---- the board's play button and the new-event prompt
 
 TEST_F(JigsawTest, TheBoardsPlayButtonReturnsToTheGameUnderWayOrDealsTheNextOne) {
