@@ -31,6 +31,7 @@
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/Testing.h"
 #include "support/ui/RecordingAudio.h"
+#include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -674,4 +675,25 @@ TEST_F(CommunityPopupTest, TheHubOpenedSidewaysMakesItsUprightVariantOnTheTurnIn
     EXPECT_EQ(upright->titleLabel->text(), "Foxes");
     upright->buttonDone()->onClick.Invoke();
     EXPECT_FALSE(ui->GetShowingUI<KivoCommunityEventHubController>());
+}
+
+// A reward-unlocked popup with nothing to announce (here the chosen side has left the definition)
+// asks to close while it is being made, before it stands: it closes once it is shown.
+TEST_F(CommunityPopupTest, ARewardPopupWithNothingToAnnounceDoesNotStay) {
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    tweens->DoFirstUpdate();
+    Active().variantSelected = "gone";
+    Active().hasParticipatedInEvent = true;
+    Active().serverData.cachedCommunityProgress = 15;
+    ASSERT_EQ(Active().GetTierForNextUnlockPopup(), 0);
+    auto* popup = ui->InstantiateMultiLayoutUI<KivoCommunityEventRewardUnlockedController>(
+        "liveops/community/RewardUnlockedPopup");
+    ASSERT_TRUE(popup);
+    ui->ShowView(popup);
+    for (int frame = 0; frame < 120; ++frame) {
+        tweens->DoUpdate({1.0f / 60, 1.0f / 60});
+        ui->DoUpdate({1.0f / 60, 1.0f / 60});
+    }
+    EXPECT_FALSE(ui->GetShowingUI<KivoCommunityEventRewardUnlockedController>());
+    EXPECT_FALSE(KivoCommunityEventData::FlagAt(Active().hasShownUnlockedPopupForTier, 0));
 }

@@ -347,8 +347,16 @@ void KivoCommunityEventRewardUnlockedElements::SetRewardsToPreview(const KivoCom
 void KivoCommunityEventRewardUnlockedController::Init(const KivoLayout* currentLayout,
                                                       const KivoLayout* supportedLayouts) {
     KivoCommunityEventControllerBase::Init(currentLayout, supportedLayouts);
-    if (!SetupForNextUnlock())
-        if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DismissView(this, {}, {}, true, true, true);
+    if (SetupForNextUnlock()) return;
+    // Made to be shown: a dismissal asked before the popup stands is refused, so it is asked again then.
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    closeWhenShown_ = !ui || !ui->DismissView(this, {}, {}, true, true, true);
+}
+
+void KivoCommunityEventRewardUnlockedController::ViewWasShown() {
+    if (!closeWhenShown_) return;
+    closeWhenShown_ = false;
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DismissView(this, {}, {}, true, true, true);
 }
 
 bool KivoCommunityEventRewardUnlockedController::SetupForNextUnlock() {

@@ -198,8 +198,13 @@ class KivoCommunityEventRewardUnlockedController
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     bool SetupForNextUnlock();
+    void ViewWasShown() override;
     void ViewWasDismissed() override;
 
   protected:
     void InitLayoutMadeLater(KivoCommunityEventRewardUnlockedElements& element) override;
+
+  private:
+    /// Nothing to announce, found before the popup stood: it closes as soon as it does.
+    bool closeWhenShown_ = false;
 };
