@@ -793,13 +793,15 @@ void TavoOnlineAppAttachment::StopMatchmakingLoading(const std::string& tag) {
 void TavoOnlineAppAttachment::ShowMatchmakingTryAgainPopup(bool userCancelled, int errorCode,
                                                            const std::string& errorText,
                                                            std::function<void()> onTryAgain) {
+    Ref<TavoOnlineGameManager> manager = Manager();
+    // A forfeit left this search on purpose, often to start another one.
+    if (manager && manager->IsForfeitingOnlineGame()) return;
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, TavoOnlineAnalyticsKeys::ONLINE_TRY_AGAIN,
                                    TavoOnlineAnalyticsKeys::PARAMETER_CANCEL, userCancelled ? "1" : "0",
                                    TavoOnlineAnalyticsKeys::PARAMETER_CODE, std::to_string(errorCode),
                                    TavoOnlineAnalyticsKeys::PARAMETER_ERROR, errorText);
     // The forfeit replaces this attachment: keep what the popup needs first. The popup's action
     // may call back into this attachment, so it keeps the attachment for as long as it lives.
-    Ref<TavoOnlineGameManager> manager = Manager();
     std::shared_ptr<TavoOnlineAppAttachment> self;
     if (manager && manager->appAttachment.get() == this) self = manager->appAttachment;
     if (onTryAgain && self) onTryAgain = [self, action = std::move(onTryAgain)] { action(); };

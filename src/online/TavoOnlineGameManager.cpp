@@ -1,6 +1,7 @@
 #include "online/TavoOnlineGameManager.h"
 
 #include <limits>
+#include <utility>
 
 #include "ads/KivoAdManager.h"
 #include "ads/rewarded/KivoIAdEventParams.h"
@@ -204,7 +205,7 @@ void TavoOnlineGameManager::StartOnlineGame() {
     lastMatchmakingStartTime = DateTime::Now();
     if (uiManager)
         uiManager->StartMatchmakingUI([this, life = lifeToken()](bool userCancelled) {
-            if (life->alive) CancelMatchmaking(userCancelled);
+            if (life->alive && !forfeiting) CancelMatchmaking(userCancelled);
         });
     if (networkHandler && serviceDataManager)
         networkHandler->JoinLobby(serviceDataManager->LoadCustomIDForJoinOnline());
@@ -230,11 +231,15 @@ void TavoOnlineGameManager::ForfeitOnlineGame() {
         KivoLogger::LogError(GAME_LOGIC_MISSING);
         return;
     }
+    // Leaving the lobby closes the search's loading and reports the lobby left: both are this
+    // forfeit's own doing, already counted here, and no failure to show.
+    bool wasForfeiting = std::exchange(forfeiting, true);
     if (IsWaitingForAnOnlineGame()) CancelMatchmaking(true);
     logic->CallOnGameForfeited();
     lastMatchResult.Clear();
     if (networkHandler) networkHandler->LeaveAllRooms(true);
     InitializeHandlersForNewGame();
+    forfeiting = wasForfeiting;
 }
 
 void TavoOnlineGameManager::ForfeitOnlineGameAndShowSessionEndedPopup(const std::string&) {

@@ -125,6 +125,8 @@ class TavoOnlineGameManager : public KivoSingletonManagerBehaviour<TavoOnlineGam
     void StartOnlineGame();
     void CancelMatchmaking(bool isUserCancel);
     void ForfeitOnlineGame();
+    /// While a forfeit runs, the search it leaves is no failed search: nothing offers it again.
+    bool IsForfeitingOnlineGame() const { return forfeiting; }
     void ForfeitOnlineGameAndShowSessionEndedPopup(const std::string& error);
     void OnAppPause();
     void OnAppResume();
@@ -161,6 +163,7 @@ class TavoOnlineGameManager : public KivoSingletonManagerBehaviour<TavoOnlineGam
     KivoNotification CreateOnlineNotification(int code, const std::string& text) const;
 
   private:
+    bool forfeiting = false;
     int DispenseIntervalDays() const;
     bool DispensingSwitchedOn() const;
     /// The game room's ticket once matchmaking has handed the room one; none before.

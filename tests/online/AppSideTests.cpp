@@ -21,6 +21,7 @@
 #include "online/TavoOnlineConfiguration.h"
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameServiceDataManager.h"
+#include "online/TavoOnlineGameUIManager.h"
 #include "support/BareGameLogic.h"
 #include "support/Testing.h"
 #include "support/ui/TestUIManager.h"
@@ -536,10 +537,19 @@ class CountingLobby : public TavoOnlineNetworkLobbyRoom {
         TavoOnlineNetworkLobbyRoom::JoinLobby(lobbyTicket);
         ++*joins_;
     }
-    void LeaveLobby(bool) override {}
+    // As the real lobbies do, leaving reports the lobby left at once.
+    void LeaveLobby(bool userCancelled) override { OnLobbyLeft(userCancelled); }
 
   private:
     int* joins_;
+};
+
+/// Counts the ends of matchmaking: each one closes the screens with an empty tag.
+class CountingUI : public TavoOnlineGameUIManager {
+  public:
+    using TavoOnlineGameUIManager::TavoOnlineGameUIManager;
+    void StopMatchmakingUI(const std::string& tag) override { searchesEnded += tag.empty(); }
+    int searchesEnded = 0;
 };
 
 /// A manager whose every new game gets a real attachment, a handler and a counting lobby.
@@ -550,6 +560,10 @@ class SearchingOnlineManager : public TavoOnlineGameManager {
     std::vector<int> canceledAttempts;
     using TavoOnlineGameManager::InitializeHandlersForNewGame;
     void OnCancelOnlineMatchmakingAttempts() override { canceledAttempts.push_back(joins); }
+    std::unique_ptr<TavoOnlineGameUIManager> MakeUIManager(KivoLoadingIndicator* matchmaking,
+                                                           KivoLoadingIndicator* reconnecting) override {
+        return std::make_unique<CountingUI>(matchmaking, reconnecting);
+    }
     void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>& attachment,
                           std::shared_ptr<TavoOnlineNetworkHandler>& handler) override {
         auto made = std::make_shared<RecordingHandler>();
@@ -615,5 +629,20 @@ TEST_F(FailedSearchTest, TryingAgainAfterTheForfeitStartsANewSearch) {
     box->currentlyDisplayedElement()->button2->onClick.Invoke();
     Tick();
     EXPECT_EQ(manager->joins, 1) << "try again looks for a match once more";
+    EXPECT_TRUE(manager->canceledAttempts.empty());
+}
+
+TEST_F(FailedSearchTest, StartingAgainWhileSearchingEndsTheOldSearchOnceAndShowsNoFailure) {
+    auto* screens = static_cast<CountingUI*>(manager->uiManager.get());
+    screens->firebaseUseMatchmakingLoadingScreen = true;
+    manager->StartOnlineGame();
+    ASSERT_TRUE(TavoOnlineGameManager::IsWaitingForAnOnlineGame());
+
+    manager->StartOnlineGame();
+    Tick();
+    EXPECT_EQ(screens->searchesEnded, 1) << "the old search ends once, as the user's cancel";
+    EXPECT_EQ(ui->GetShowingUI<KivoMessageBoxController>(), nullptr) << "no failed search to try again";
+    EXPECT_EQ(manager->joins, 2);
+    EXPECT_TRUE(TavoOnlineGameManager::IsWaitingForAnOnlineGame()) << "the new search goes on";
     EXPECT_TRUE(manager->canceledAttempts.empty());
 }
