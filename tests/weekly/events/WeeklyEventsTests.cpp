@@ -413,6 +413,13 @@ TEST_F(WeeklyManagerTest, ARestoreLinkFillsEarlierWeeksOnlyWhenSigned) {
     EXPECT_EQ(weeks[1]->definitionId, 0);
     EXPECT_EQ(weeks[1]->dealsCompleted, 10);
     EXPECT_TRUE(weeks[1]->hasBeenCompleted);
+    // More badge levels than badges: a restored week holds the fifth, the top one a week can hold.
+    manager->dealsToBadgeStatus = {1, 2, 3, 4, 5, 6, 7};
+    manager->nextEventRefreshTime = DateTime(2022, 1, 30);
+    manager->AttemptBadgeCollectionRestoreFromUrl("1", KivoUtil::CalcMD5("1" + std::string("0a1b2c3d4e5f67")));
+    auto restored = manager->archives.GetArchiveForWeek(DateTime(2022, 1, 16));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->badgeEarnedStatus, Status::FifthBadge);
     PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
 }
 

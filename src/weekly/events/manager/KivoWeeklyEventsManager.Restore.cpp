@@ -1,4 +1,7 @@
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+#include <algorithm>
+
 #include "core/logging/KivoLogger.h"
 #include "engine/base/Parse.h"
 #include "platform/PlatformSettings.h"
@@ -25,7 +28,10 @@ void KivoWeeklyEventsManager::AttemptBadgeCollectionRestoreFromUrl(const std::st
             "Skipping Badge Restore: Number of badges to restore is out of range. Restore badges = {0}.", count);
         return;
     }
-    const KivoWeeklyEventBadgeStatus badge = KivoWeeklyEventBadgeStatus(int32_t(dealsToBadgeStatus.size()));
+    // The week's top badge; more badge levels than badges still top out at the fifth, the last
+    // status a week can hold.
+    const KivoWeeklyEventBadgeStatus badge = KivoWeeklyEventBadgeStatus(
+        std::min(int32_t(dealsToBadgeStatus.size()), int32_t(KivoWeeklyEventBadgeStatus::FifthBadge)));
     for (int32_t i = 0; i < count; ++i) {
         const DateTime start = currentEventStartDate().AddDays(-NUM_DAYS_IN_WEEK * (i + 1));
         if (start < dateFeatureIntroduced) break;
