@@ -1,7 +1,9 @@
 #include "online/TavoOnlineNetworkMessages.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Format.h"
 #include "online/TavoOnlineNetworkGameRoomState.h"
@@ -74,6 +76,14 @@ Shared<TavoOnlineNetworkComponentGameRoomStatus> ReadStatus(const JsonValue& bod
     return v && v->isObject() ? TavoOnlineNetworkComponentGameRoomStatus::FromJson(*v) : nullptr;
 }
 
+constexpr int64_t INT_MIN_64 = std::numeric_limits<int>::min();
+constexpr int64_t INT_MAX_64 = std::numeric_limits<int>::max();
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 /// A model with an active game, between rounds, and known players.
 bool BetweenRounds(const TavoOnlineNetworkGameRoomState& state) {
     auto& model = state.serverModel;
@@ -142,15 +152,24 @@ Shared<TavoOnlineNetworkComponentGameScore> TavoOnlineNetworkComponentGameScore:
 int64_t TavoOnlineNetworkComponentTimer::CurrentAppTime() { return DateTime::UtcNow().ToUnixTimeMilliseconds(); }
 
 TavoOnlineNetworkTimer TavoOnlineNetworkComponentTimer::GetTimer(bool includeBufferOnTotalTime) {
-    if (appRetrieval < 1) appRetrieval = CurrentAppTime();
-    int64_t appNow = CurrentAppTime();
-    int total = duration + (includeBufferOnTotalTime ? buffer : 0);
-    int64_t estimatedServerTime = now + latency + (appNow - appRetrieval);
-    int64_t end = begin + total;
+    if (appRetrieval < 1) {
+        appRetrieval = CurrentAppTime();
+        appRetrievalRealtime_ = Clock::current().RealtimeSeconds();
+    }
+    int64_t sinceRetrieval =
+        appRetrievalRealtime_ >= 0
+            ? static_cast<int64_t>((Clock::current().RealtimeSeconds() - appRetrievalRealtime_) * 1000.0)
+            : CurrentAppTime() - appRetrieval;
+    // The server's numbers are summed wide and saturated: absurd ones must not wrap into a timer
+    // that has run out, or one that never does.
+    int64_t total = int64_t{duration} + (includeBufferOnTotalTime ? int64_t{buffer} : 0);
+    int64_t estimatedServerTime = SaturatingAdd(SaturatingAdd(now, latency), sinceRetrieval);
+    int64_t end = SaturatingAdd(begin, total);
     TavoOnlineNetworkTimer timer;
-    timer.timeDuration = total;
+    timer.timeDuration = static_cast<int>(std::clamp(total, INT_MIN_64, INT_MAX_64));
     timer.visualDuration = duration;
-    timer.timeLeft = end - estimatedServerTime > 0 ? static_cast<float>(end - estimatedServerTime) : 0.0f;
+    double left = static_cast<double>(end) - static_cast<double>(estimatedServerTime);
+    timer.timeLeft = end > estimatedServerTime ? static_cast<float>(left) : 0.0f;
     return timer;
 }
 JsonValue TavoOnlineNetworkComponentTimer::ToJson() const {
@@ -499,7 +518,7 @@ TavoOnlineNetworkTimer TavoOnlineNetworkMessageRoundOverIn::GetTimer() const {
 TavoOnlineNetworkTimer TavoOnlineNetworkMessageRoundOverIn::GetShortenedTimer(int subtraction) {
     if (!timer) return {};
     originalDuration = timer->duration;
-    timer->duration = std::max(0, timer->duration - subtraction);
+    timer->duration = static_cast<int>(std::clamp(int64_t{timer->duration} - subtraction, int64_t{0}, INT_MAX_64));
     return timer->GetTimer(false);
 }
 TavoOnlineNetworkTimer TavoOnlineNetworkMessageRoundOverIn::GetOriginalTimer() {

@@ -88,6 +88,11 @@ class TavoOnlineNetworkComponentTimer {
     static int64_t CurrentAppTime();
     JsonValue ToJson() const;
     static Shared<TavoOnlineNetworkComponentTimer> FromJson(const JsonValue& body);
+
+  private:
+    /// The real-time clock at that first reading, in seconds; negative until then. The time since
+    /// is counted on it, so that the device's date being changed mid-turn does not move the timer.
+    double appRetrievalRealtime_ = -1;
 };
 
 /// A timer as the app shows it; never sent.

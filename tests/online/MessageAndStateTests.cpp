@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "OnlineKit.h"
 #include "game/rules/model/CorvaneModelGame.h"
 
@@ -92,6 +94,39 @@ TEST_F(MessageTest, TimerCountsDownFromItsFirstReading) {
     request.timer = MakeShared<TavoOnlineNetworkComponentTimer>(timer);
     EXPECT_EQ(request.GetTimer(2).timeDuration, 10000);
     EXPECT_EQ(request.GetTimer(0).timeDuration, 12000);
+}
+
+TEST_F(MessageTest, TimerIgnoresTheDeviceDateChangingAndAbsurdServerNumbers) {
+    int64_t t = TavoOnlineNetworkComponentTimer::CurrentAppTime();
+    TavoOnlineNetworkComponentTimer timer;
+    timer.begin = timer.now = t;
+    timer.duration = 10000;
+    timer.GetTimer(false);
+    // The user puts the date an hour forward, then two hours back, while the turn runs 1.5 s.
+    clock->ShiftWallClock(TimeSpan::FromHours(1));
+    clock->AdvanceSeconds(1);
+    EXPECT_FLOAT_EQ(timer.GetTimer(false).timeLeft, 9000);
+    clock->ShiftWallClock(TimeSpan::FromHours(-2));
+    clock->AdvanceSeconds(0.5);
+    auto later = timer.GetTimer(false);
+    EXPECT_FLOAT_EQ(later.timeLeft, 8500);
+    EXPECT_NEAR(later.GetTimePassedInSeconds(), 1.5f, 1e-3f);
+
+    // Numbers no server means: the sums saturate instead of wrapping round.
+    TavoOnlineNetworkComponentTimer huge;
+    huge.begin = huge.now = t;
+    huge.duration = huge.buffer = std::numeric_limits<int>::max();
+    auto buffered = huge.GetTimer(true);
+    EXPECT_EQ(buffered.timeDuration, std::numeric_limits<int>::max());
+    EXPECT_GT(buffered.timeLeft, 4e9f);
+    huge.begin = std::numeric_limits<int64_t>::max();
+    huge.latency = std::numeric_limits<int64_t>::min();
+    EXPECT_GT(huge.GetTimer(false).timeLeft, 0);
+    TavoOnlineNetworkMessageRoundOverIn over;
+    over.timer = MakeShared<TavoOnlineNetworkComponentTimer>();
+    over.timer->duration = std::numeric_limits<int>::min();
+    over.GetShortenedTimer(10);
+    EXPECT_EQ(over.timer->duration, 0);
 }
 
 TEST_F(MessageTest, RoundOverTimerShortensAndRestores) {
