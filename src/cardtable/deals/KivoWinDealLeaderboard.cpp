@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cardtable/deals/KivoGameWonResult.h"
+#include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
@@ -40,6 +41,11 @@ void KivoWinDealLeaderboardEntry::LoadMyData(KivoIStorageReader& reader) {
 }
 
 // ---- board
+
+namespace {
+// Far more than a server hands out or a player adds on one deal.
+constexpr int MAX_STORED_ENTRIES = 10000;
+}  // namespace
 
 KivoWinDealLeaderboard::KivoWinDealLeaderboard(LeaderboardType type) : leaderboardType(type) {
     if (type == LeaderboardType::BestMoves) {
@@ -159,6 +165,11 @@ void KivoWinDealLeaderboard::LoadMyData(KivoIStorageReader& reader) {
     sortedDir = SortedDir(reader.GetInt(SORTED_DIR_KEY, int(sortedDir)));
     leaderboardType = LeaderboardType(reader.GetInt(LEADERBOARD_TYPE_KEY, int(leaderboardType)));
     const int n = reader.GetInt(NUM_ENTRIES_KEY, 0);
+    // A count no board reaches is damage: believed, it would fill memory with empty entries.
+    if (n > MAX_STORED_ENTRIES) {
+        KivoLogger::LogErrorFormat("A deal leaderboard's saved count {0} is damaged; no entry was read", n);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         KivoWinDealLeaderboardEntry entry;
         reader.LoadMyDataWithPrefix(entry, Format(ENTRY_PREFIX_KEY_FORMAT, i));
