@@ -18,12 +18,25 @@ struct Step {
     size_t end = 0;  // for a start: the index of its end
 };
 
-void Flatten(const XmlElement& element, std::vector<Step>& steps) {
-    const size_t at = steps.size();
-    steps.push_back({element, true, 0});
-    for (const XmlElement& child : element.children()) Flatten(child, steps);
-    steps[at].end = steps.size();
-    steps.push_back({element, false, 0});
+// Walked without recursion: a reply nested deep enough would otherwise run the stack out.
+void Flatten(const XmlElement& root, std::vector<Step>& steps) {
+    std::vector<size_t> open;  // the start steps of the elements entered and not yet left
+    XmlElement element = root;
+    while (element) {
+        open.push_back(steps.size());
+        steps.push_back({element, true, 0});
+        XmlElement next = element.firstChild();
+        // Leave every element that has no child left, until one has a sibling to enter.
+        while (!next && !open.empty()) {
+            const size_t start = open.back();
+            open.pop_back();
+            const XmlElement done = steps[start].element;
+            steps[start].end = steps.size();
+            steps.push_back({done, false, 0});
+            if (!(done == root)) next = done.nextSibling();
+        }
+        element = next;
+    }
 }
 
 std::string Content(const XmlElement& element) { return std::string(Str::Trim(element.text())); }

@@ -9,6 +9,7 @@
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoWinDealLeaderboard.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Node.h"
@@ -265,6 +266,48 @@ TEST_F(PlayableWinningDealsTest, OnlyAWonRandomDealIsReportedWithItsParametersIn
     EXPECT_NE(query.find("s=3%3A"), std::string::npos) << query;
     EXPECT_NE(query.find("a=."), std::string::npos) << query;
     EXPECT_NE(query.find("g=900"), std::string::npos) << query;
+}
+
+TEST_F(PlayableWinningDealsTest, AReplyNestedDeepIsReadWithoutRunningOutOfStack) {
+    // The reply comes from outside: its depth is whatever the sender makes it.
+    constexpr int depth = 400000;
+    std::string deep = "<deal><id>23</id><deck>1491T1J1</deck><solution>s</solution>";
+    for (int i = 0; i < depth; ++i) deep += "<x>";
+    for (int i = 0; i < depth; ++i) deep += "</x>";
+    deep += "</deal>";
+    server.last = {200, deep};
+    manager->FillCache();
+    ASSERT_TRUE(Run([&] { return manager->HasCachedWinningDeals(0); }));
+    EXPECT_EQ(manager->winningDealsCache[0].front()->gameId, 23);
+}
+
+TEST_F(PlayableWinningDealsTest, ACachedDealWithADamagedBoardCountStillLoads) {
+    auto parsed = manager->ParseResponseXml(
+        "<deal><id>4</id><deck>1491T1J1</deck><solution>s</solution>"
+        "<scores><i><alias>Rook</alias><score>5</score></i></scores></deal>");
+    ASSERT_TRUE(parsed);
+    manager->CacheWinningDealFromParserResult(parsed.get());
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    std::string countKey;
+    for (const auto& [key, value] : store.GetDictionary())
+        if (key.ends_with("ScoreTableNumEntries")) countKey = key;
+    ASSERT_FALSE(countKey.empty());
+    ASSERT_EQ(store.GetInt(countKey, 0), 1);
+
+    // The saved list reloads as it was; a count that no board reaches reads no entry rather than as
+    // many empty ones.
+    manager->ClearCache();
+    manager->LoadMyData(store);
+    ASSERT_EQ(manager->GetCurrentCacheSize(0), 1);
+    EXPECT_EQ(manager->winningDealsCache[0].front()->scoreLeaderboard->entries.size(), 1u);
+    store.SetInt(countKey, 20000);
+    manager->ClearCache();
+    ExpectErrors damaged("damaged");
+    manager->LoadMyData(store);
+    ASSERT_EQ(manager->GetCurrentCacheSize(0), 1);
+    EXPECT_EQ(manager->winningDealsCache[0].front()->gameId, 4);
+    EXPECT_TRUE(manager->winningDealsCache[0].front()->scoreLeaderboard->entries.empty());
 }
 
 }  // namespace
