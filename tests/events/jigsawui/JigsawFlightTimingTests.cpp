@@ -5,10 +5,16 @@
 
 #include <vector>
 
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/TreasureDataManager.h"
+#include "analytics/qnes/QNESManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/net/MainThread.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
@@ -19,6 +25,8 @@
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
 #include "events/jigsaw/ui/KivoJigsawWorldSpaceButton2D.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -143,6 +151,38 @@ TEST_F(JigsawFlightTiming, AutomaticPlacementLandsEveryThreeTenthsOfASecond) {
     EXPECT_TRUE(event->GetCurrentPuzzleData()->pendingAwardedPieces().empty());
     EXPECT_FALSE(screen->isAutoAnimatingPiecesToBoardArea);
     EXPECT_EQ(screen->puzzlePiecesAutoPlacedCounter, 3);
+}
+
+// The batch that places the event's last pieces reports the finished event once, not again as
+// each landing settles.
+TEST_F(JigsawFlightTiming, AutomaticPlacementThatFinishesTheEventReportsItOnce) {
+    ASSERT_TRUE(event);
+    DesktopPlugins::Install();
+    Node* node = Node::Create("Analytics");
+    auto* analytics = node->AddComponent<KivoAnalyticsManager>();
+    auto* td = node->AddComponent<TreasureDataManager>();
+    td->treasureDataAPIKey = "test";
+    analytics->treasureDataManager = Ref<TreasureDataManager>(td);
+    QNESManager::instance().Initialize("corvane", true);
+    analytics->DoFirstUpdate();
+    MainThread::RunPending();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    event->AwardNewPieces(6);
+    ASSERT_EQ(event->GetCurrentPuzzleData()->pendingAwardedPieces().size(), 9u);
+    manager->firebaseAutoPlacementFeatureAvailable = true;
+    manager->isAutoPlacementToggledOn = true;
+    screen->HandleTransferOfPiecesFromPuzzleBox(true, nullptr);
+    for (int frame = 1; frame <= 240; ++frame) Frame();
+    EXPECT_TRUE(event->IsEventCompleted());
+    analytics->SendQueuedEvents();
+    int reported = 0;
+    for (auto& text : Str::Split(DesktopAnalyticsLog::captured(), '\n', Str::SplitOptions::RemoveEmpty)) {
+        const JsonValue line = JsonValue::Parse(text);
+        if (line["service"].AsString() == "treasuredata" && line["event"].AsString() == "CompletedPassiveEvent")
+            ++reported;
+    }
+    DesktopAnalyticsLog::CaptureForTests(false);
+    EXPECT_EQ(reported, 1) << DesktopAnalyticsLog::captured();
 }
 
 }  // namespace

@@ -289,14 +289,23 @@ void KivoJigsawScreenController::LandAutoPlacedPiece(Action callback) {
     S::DisableInput();
     SetAllCanvasGroupsInteractable(false);
     SetAllPlayButtonsFlashing(false);
-    S::After(LANDING_STEP_DELAY, {this, [this, callback] {
+    const int32_t landedIn = CurrentIndexForFlights();
+    S::After(LANDING_STEP_DELAY, {this, [this, callback, landedIn] {
+                                      // The flight's cleanup placed the piece and updated the progress;
+                                      // once the event is finished, another update would report that again.
                                       Shared<KivoJigsawEventInstance> event = S::ActiveEvent();
-                                      if (event) event->UpdateEventProgress();
-                                      if (CurrentPuzzleCompleteForFlights()) {
-                                          EnsurePuzzleCompletedEffect();
-                                          OnPuzzleCompleted();
-                                      } else {
-                                          SetPlayButtonEnabled(true, false);
+                                      if (event && !event->IsEventCompleted()) event->UpdateEventProgress();
+                                      // Input is back once the last piece lands, so its puzzle may have been
+                                      // collected meanwhile: its earned animation then holds the board.
+                                      Shared<KivoJigsawPuzzleData> landed =
+                                          event ? event->GetPuzzleDataForIndex(landedIn) : nullptr;
+                                      if (!(landed && landed->rewardCollected())) {
+                                          if (CurrentPuzzleCompleteForFlights()) {
+                                              EnsurePuzzleCompletedEffect();
+                                              OnPuzzleCompleted();
+                                          } else {
+                                              SetPlayButtonEnabled(true, false);
+                                          }
                                       }
                                       DelegateExtensions::InvokeNullCheck(callback);
                                   }});
