@@ -552,12 +552,10 @@ std::function<void()> KivoJigsawScreenElements::StartNextThumbnailSlideIn(
     const float shift = rect->size().x / 2 + puzzleToggleLayoutGroup->spacing() / 2;
     const float delay = afterWidget + p.toggleAnimationDelay + p.toggleSlideLeft.delay;
     Ref<RectTransform> rowRef = row;
-    auto slide = Tween(
-        [rowRef, a0, shift](float v, bool) {
-            if (rowRef) rowRef->setAnchoredPosition(a0 - Vector2{shift * v, 0});
-        },
-        p.toggleSlideLeft.duration, delay, Easing::Linear);
-    slide->setAnimationCurve(p.toggleSlideLeft.animationCurve);
+    // Both tweens target the row and the thumbnail, so that a new layout can end them where they go.
+    auto slide = MakeShared<KivoAnchoredPositionTweener>(
+        a0, a0 - Vector2{shift, 0}, rowRef, p.toggleSlideLeft.duration, delay, Easing::Linear, nullptr,
+        KivoTweenerBase::PlayStyle::Once, p.toggleSlideLeft.animationCurve);
 
     // Out of the row's layout while it grows, so that the row does not move it.
     const Vector2 size = rect->size();
@@ -568,12 +566,10 @@ std::function<void()> KivoJigsawScreenElements::StartNextThumbnailSlideIn(
     const Vector3 s0 = rect->localScale();
     rect->setLocalScale(Vector3{});
     Ref<RectTransform> thumb = rect;
-    auto grow = Tween(
-        [thumb, s0](float v, bool) {
-            if (thumb) thumb->setLocalScale(s0 * v);
-        },
-        p.newToggleScaleUp.duration, delay + p.toggleSlideLeft.duration + p.newToggleScaleUp.delay, Easing::Linear);
-    grow->setAnimationCurve(p.newToggleScaleUp.animationCurve);
+    auto grow =
+        MakeShared<KivoScaleTweener>(Vector3{}, s0, Ref<Transform>(rect), false, p.newToggleScaleUp.duration,
+                                     delay + p.toggleSlideLeft.duration + p.newToggleScaleUp.delay, Easing::Linear,
+                                     nullptr, KivoTweenerBase::PlayStyle::Once, p.newToggleScaleUp.animationCurve);
     grow->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{this, [this] { UpdatePuzzleToggleProgress(); }};
     Ref<Transform> rowNode = row;
     grow->SetOnTweenCompleted({this, [thumb, rowNode, rowRef, a0, nextIndex] {
