@@ -12,6 +12,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/layout/LinearLayout.h"
 #include "events/jigsaw/KivoJigsawEventInstance.h"
 #include "events/jigsaw/KivoJigsawPuzzleData.h"
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
@@ -20,7 +21,10 @@
 #include "events/jigsaw/ui/KivoJigsawWorldSpaceButton2D.h"
 #include "support/ui/RecordingAudio.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/toggles/KivoToggle.h"
+#include "ui/widgets/toggles/KivoToggleGroup.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
@@ -127,6 +131,54 @@ TEST_F(JigsawBoardFlow, TheFirstViewingsTutorialComesOnceThoughTheScreenTurnsMea
     }
 }
 
+// A turn of the screen while a collected puzzle's animation runs ends it: the next puzzle's thumbnail,
+// still to grow in, stands whole in its row on every layout.
+TEST_F(JigsawBoardFlow, ATurnDuringTheEarnedAnimationLeavesTheNextThumbnailWhole) {
+    ASSERT_NO_FATAL_FAILURE(FinishCurrentPuzzle());
+    KivoJigsawScreenController* screen = OpenBoard();
+    ASSERT_TRUE(screen);
+    std::vector<Vector3> before;
+    for (const auto& layout : screen->GetInstancedLayouts()) {
+        KivoToggle* next =
+            layout && layout->puzzleToggleGroup ? layout->puzzleToggleGroup->GetToggleAtIndex(1) : nullptr;
+        ASSERT_TRUE(next);
+        before.push_back(next->node().transform().localScale());
+    }
+    screen->OnPlayButtonClicked();
+    Frames(1.0f);
+    screen->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    Frames(1.0f);
+    size_t i = 0;
+    for (const auto& layout : screen->GetInstancedLayouts()) {
+        KivoToggle* next = layout->puzzleToggleGroup->GetToggleAtIndex(1);
+        EXPECT_EQ(next->node().transform().parent(), &layout->puzzleToggleLayoutGroup->node().transform());
+        EXPECT_EQ(next->node().transform().localScale(), before[i++]);
+    }
+}
+
+// On the first viewing, the box lands after the tutorial and sends the pieces to the holding area:
+// input stays off until they have arrived, so none can be touched on its way.
+TEST_F(JigsawBoardFlow, TheFirstViewingsPiecesCannotBeTouchedOnTheirWayOutOfTheBox) {
+    jigsaw->hasViewedPuzzleMenu = false;
+    jigsaw->hasViewedActiveEventPuzzleMenu = false;
+    Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
+    jigsaw->ShowPuzzleUI("DeepLink");
+    Frames(0.5f);
+    std::vector<KivoJigsawFtueController*> tutorials =
+        ui->node().GetComponentsInChildren<KivoJigsawFtueController>(true);
+    ASSERT_EQ(tutorials.size(), 1u);
+    tutorials[0]->DismissView();
+    for (int frame = 0; frame < 300 && event->holdingAreaPieceCount() == 0; ++frame) Frames(kFrame);
+    ASSERT_GT(event->holdingAreaPieceCount(), 0);
+    Shared<KivoTweenSequenceController> flights =
+        jigsaw->jigsawProgressView->puzzlePiecesFlyingToHoldingAreaSequenceController();
+    ASSERT_TRUE(flights && flights->isPlaying());
+    EXPECT_FALSE(ui->IsInputEnabled());
+    Frames(1.5f);
+    EXPECT_FALSE(flights->isPlaying());
+    EXPECT_TRUE(ui->IsInputEnabled());
+}
+
 // Home pressed as soon as the completing piece has landed collects the puzzle; the completion's own
 // step, due a second after the touch, then finds it collected and leaves the earned animation be.
 TEST_F(JigsawBoardFlow, APuzzleCollectedAsItsLastPieceLandsIsNotOfferedForCollectingAgain) {
@@ -147,6 +199,51 @@ TEST_F(JigsawBoardFlow, APuzzleCollectedAsItsLastPieceLandsIsNotOfferedForCollec
 
     // Past the second after the touch, the earned animation still holds the board.
     Frames(1.0f);
+    KivoJigsawScreenElements* layout = screen->currentlyDisplayedElement();
+    ASSERT_TRUE(layout && layout->puzzleCompleteLabel && layout->buttonPlay);
+    EXPECT_FALSE(ui->IsInputEnabled());
+    EXPECT_FALSE(layout->puzzleCompleteLabel->node().activeSelf());
+    EXPECT_FALSE(layout->buttonPlay->interactable());
+}
+
+// The same with the event's last pieces placed automatically: Home pressed just as the last one
+// lands collects the last puzzle, and the landing's own step, due shortly after, leaves the earned
+// animation be rather than offering the puzzle again.
+TEST_F(JigsawBoardFlow, ALastPuzzleCollectedAsItsLastAutomaticPieceLandsIsNotOfferedAgain) {
+    Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
+    ASSERT_EQ(event->numPuzzles(), 3);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_NO_FATAL_FAILURE(FinishCurrentPuzzle());
+        event->HandleRewardCollected();
+    }
+    Shared<KivoJigsawPuzzleData> puzzle = event->GetCurrentPuzzleData();
+    ASSERT_EQ(event->currentPuzzleIndex(), 2);
+    const size_t target = size_t(puzzle->GetNumberOfPieces() - 3);
+    for (int round = 0; round < 40 && puzzle->completedPieceList().size() < target; ++round) {
+        if (puzzle->pendingAwardedPieces().empty() && event->holdingAreaPieceCount() == 0) jigsaw->OnDealComplete();
+        event->TransferPiecesToHoldingArea(false, nullptr);
+        for (int32_t slot = 0; slot < int32_t(event->holdingAreaPieces().size()); ++slot)
+            if (puzzle->completedPieceList().size() < target) event->PlacePieceByHoldingAreaIndex(slot);
+    }
+    for (int round = 0; round < 3 && event->GetNumPiecesAwardedForCurrentPuzzle() < puzzle->GetNumberOfPieces();
+         ++round)
+        jigsaw->OnDealComplete();
+    // The last pieces still in the box.
+    for (int32_t slot = 0; slot < int32_t(event->holdingAreaPieces().size()); ++slot)
+        if (int32_t piece = event->RemoveHoldingAreaPiece(slot); piece >= 0)
+            puzzle->pendingAwardedPieces().push_back(piece);
+    ASSERT_EQ(puzzle->pendingAwardedPieces().size(), 3u);
+    jigsaw->firebaseAutoPlacementFeatureAvailable = true;
+    jigsaw->isAutoPlacementToggledOn = true;
+    KivoJigsawScreenController* screen = OpenBoard();
+    ASSERT_TRUE(screen);
+    for (int frame = 0; frame < 120 && !event->IsEventCompleted(); ++frame) Frames(kFrame);
+    ASSERT_TRUE(event->IsEventCompleted());
+    ASSERT_TRUE(ui->IsInputEnabled());
+    screen->HomeButtonPressed();
+    ASSERT_TRUE(puzzle->rewardCollected());
+
+    Frames(0.5f);
     KivoJigsawScreenElements* layout = screen->currentlyDisplayedElement();
     ASSERT_TRUE(layout && layout->puzzleCompleteLabel && layout->buttonPlay);
     EXPECT_FALSE(ui->IsInputEnabled());

@@ -21,6 +21,7 @@
 #include "events/jigsaw/ui/KivoJigsawWorldSpaceButton2D.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenSequenceController.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -234,7 +235,12 @@ void KivoJigsawScreenController::RunViewedFlow(float delay) {
             this, [this, firstViewing] {
                 HandleTransferOfPiecesFromPuzzleBox(true, nullptr);
                 ForEachLayout([](KivoJigsawScreenElements& layout) { layout.AttemptToAttachPuzzleBoxBadge(); });
-                if (firstViewing) S::EnableInput();
+                // Pieces now flying into the holding area switch input back on when they have
+                // landed: touched on their way, they would be placed yet left in their slot.
+                Shared<KivoTweenSequenceController> flights =
+                    jigsawProgressView ? jigsawProgressView->puzzlePiecesFlyingToHoldingAreaSequenceController()
+                                       : nullptr;
+                if (firstViewing && !(flights && flights->isPlaying())) S::EnableInput();
             }};
         SetPlayButtonEnabled(false, false);
         if (delay < 0.001f) {
