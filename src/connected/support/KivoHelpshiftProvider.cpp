@@ -193,8 +193,13 @@ void KivoHelpshiftProvider::didReceiveUnreadMessagesCount(const std::string& tex
 }
 
 void KivoHelpshiftProvider::didReceiveInAppNotificationCount(const std::string& text) {
-    // Outside text that is no number counts as no message, like its sibling.
-    DidReceiveInAppNotificationCount(ParseInt(text).value_or(0));
+    // Raising the event badges a new reply, so text from outside that is no number raises nothing.
+    std::optional<int> count = ParseInt(text);
+    if (!count) {
+        KivoLogger::LogWarning("A reply count that is no number was ignored: " + text);
+        return;
+    }
+    DidReceiveInAppNotificationCount(*count);
 }
 
 void KivoHelpshiftProvider::helpshiftSessionBegan() { InvokeViewedResponse(); }

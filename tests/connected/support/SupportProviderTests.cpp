@@ -149,9 +149,12 @@ TEST_F(SupportTest, ReplyCountsRaiseTheResponseEventOncePerNewCount) {
     EXPECT_EQ(answers, std::vector<int>{0});
     EXPECT_EQ(provider->currentMessageCount, 2);
 
-    // Text from outside that is no integer is no message, never a failure.
+    // A reply count the client names as text: one that is no integer raises nothing, so no badge.
+    const size_t before = raised.size();
     provider->didReceiveInAppNotificationCount("abc");
-    EXPECT_EQ(raised.back(), 0);
+    EXPECT_EQ(raised.size(), before);
+    provider->didReceiveInAppNotificationCount("3");
+    EXPECT_EQ(raised.back(), 3);
 }
 
 TEST_F(SupportTest, AFailingListenerCostsTheOthersNothingAndHearsOnce) {
