@@ -190,9 +190,9 @@ TEST_F(MapControllerTest, TheScreensHeaderAndFooterKeepTheMapsEndsInClearView) {
     };
     const float unit = 16.0f / 960;  // the map camera shows 16 world units over 960 pixels
     const Case cases[] = {
-        {4, 150, 120, 120 * unit},    // the bottom of the map: above the footer
-        {30, 150, 120, -150 * unit},  // the last level: below the header
-        {12, 150, 120, 0},            // the middle stands where it did
+        {4, 150, 120, 120 * unit},   // the bottom of the map: above the footer
+        {30, 150, 60, -150 * unit},  // the last level: below the header
+        {12, 150, 120, 0},           // the middle stands where it did
     };
     for (const Case& c : cases) {
         auto levelY = [&](bool withScreen) {

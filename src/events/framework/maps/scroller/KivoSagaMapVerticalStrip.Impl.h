@@ -25,6 +25,9 @@
 #include "ui/manager/KivoUIManager.h"
 
 namespace kivo_saga_map_strip {
+// World units between two nodes of an element.
+constexpr float NODE_STEP = 1.5f;
+
 // A template's own sizes, read without making an element.
 inline const KivoVerticalScrollerElement& ElementOf(const Shared<Template>& prefab) {
     if (!prefab || prefab->empty()) throw InvalidOperationException("A level map element template is missing");
@@ -208,6 +211,24 @@ float KivoSagaMapVerticalStrip<Self, ElementType>::TopStep(int displayedLevel) c
 }
 
 template <class Self, class ElementType>
+float KivoSagaMapVerticalStrip<Self, ElementType>::LastLevelFloor() const {
+    return _scrollRect.y + GetOffsetFromBottom() + kivo_saga_map_strip::NODE_STEP;
+}
+
+template <class Self, class ElementType>
+bool KivoSagaMapVerticalStrip<Self, ElementType>::LastLevelHeight(float& height) const {
+    const int total = self().totalNumLevels();
+    if (isInfinite || total < 1) return false;
+    Ref<Element> element = GetScrollerElementForNodeIndex(total - 1);
+    auto last = self().GetNodeForLevel(total);
+    if (!element || !last) return false;
+    const Transform* parent = element->transform().parent();
+    const Vector3 at = last->transform().position();
+    height = parent ? parent->InverseTransformPoint(at).y : at.y;
+    return true;
+}
+
+template <class Self, class ElementType>
 void KivoSagaMapVerticalStrip<Self, ElementType>::SetScrollerAtNodeIndex(int nodeIndex) {
     float offset = 0;
     if (Ref<Element> e = GetScrollerElementForNodeIndex(nodeIndex)) offset = self().DecorationOffsetOf(*e, nodeIndex);
@@ -286,6 +307,7 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::PlaceAtElement(int e, float of
 
     float h = 0;
     int k = 0;
+    bool topAnchored = false;
     if (e <= startingElementIndex + 1) {
         h = _scrollRect.y + GetOffsetFromBottom() +
             kivo_saga_map_strip::ElementOf(startingScrollElement).heightFromCenterToBot();
@@ -295,6 +317,7 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::PlaceAtElement(int e, float of
         const int shown = std::min(level, shownNodeIndex);
         k = shown <= 0 ? 0 : std::max((shown - 1) % 3, 0) + 1;
     } else if (!isInfinite && e >= endingElementIndex) {
+        topAnchored = true;
         float topStep = KivoUIManagerBase::isPortrait() ? FINITE_SAGA_MAP_TOP_OFFSET_PORTRAIT
                                                         : FINITE_SAGA_MAP_TOP_OFFSET_LANDSCAPE;
         h = _scrollRect.y + _scrollRect.height -
@@ -357,6 +380,13 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::PlaceAtElement(int e, float of
     }
 
     SortSpawned();
+    // The top anchor measures the ending element, which may hold nothing but the nodes past the
+    // last level: the last level is kept from sinking under the bottom margin, as a drag keeps it.
+    if (float last = 0; topAnchored && LastLevelHeight(last) && last < LastLevelFloor()) {
+        const float lift = LastLevelFloor() - last;
+        for (const Ref<Element>& placed : spawnedElements)
+            placed->UpdateLocalPosition(placed->transform().localPosition() + Vector3{0, lift, 0});
+    }
     RaiseCurrentIndexUpdated(e, false);
     self().OnSagaMapElementsChanged();
     self().AfterElementsPlaced();
@@ -557,7 +587,12 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::UpdateScrollSpeed(float gameDe
         const Ref<Element>& last = spawnedElements.back();
         float t = last->transform().localPosition().y + last->heightFromCenterToTop();
         float limit = _scrollRect.y + _scrollRect.height - GetOffsetFromTop() - TopStep(self().GetDisplayedLevel());
-        if (t + currentScrollSpeed <= limit) currentScrollSpeed = dragOffset = t > limit ? limit - t : 0;
+        // How far down the strip may go. The last element may hold nothing but the nodes past the
+        // last level, and with the top step its top would let every level leave the screen: the
+        // last level itself stops a node step above the bottom margin.
+        float room = limit - t;
+        if (float level = 0; LastLevelHeight(level)) room = std::max(room, LastLevelFloor() - level);
+        if (currentScrollSpeed <= room) currentScrollSpeed = dragOffset = room < 0 ? room : 0;
     }
     currentInputStartPosition = currentInputPosition;
 }

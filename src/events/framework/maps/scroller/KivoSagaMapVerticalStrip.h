@@ -146,6 +146,10 @@ class KivoSagaMapVerticalStrip : public Behaviour {
     Ref<Element> SpawnedWithIndex(int elementIndex) const;
     float ConvertCanvasOffsetToWorld(float canvasUnits) const;
     float TopStep(int displayedLevel) const;
+    /// The lowest a finite map's last level may stand: a node step above the bottom margin.
+    float LastLevelFloor() const;
+    /// The last level's height in the elements' space; false while its node is not laid out.
+    bool LastLevelHeight(float& height) const;
     bool IsInside(Vector2 screenPoint) const;
 
   private:

@@ -100,6 +100,27 @@ TEST_F(ScrollerMotionTest, TheBottomAndTopLimitsStopTheStripOnTheirMargins) {
     EXPECT_NEAR(LastY() - before, -0.6f, 1e-3f);
 }
 
+// Ten levels leave the ending element nothing but the three nodes past the last level; measured
+// from its top, the top limit would let the strip go down until no level is left on a screen this
+// short.
+TEST_F(ScrollerMotionTest, TheLastLevelOfAShortMapStaysAStepAboveTheBottom) {
+    MakeStrip(10);
+    scroller->setScrollRect({-4.5f, -4, 9, 8});
+    const float floor = -4 + 1.5f;
+    auto lastLevelY = [&] { return scroller->GetNodeForLevel(10)->transform().position().y; };
+
+    scroller->SetScrollerAtElement(scroller->endingElementIndex, 0);
+    EXPECT_NEAR(lastLevelY(), floor, 1e-4f) << "placed at the top, the last level is lifted into view";
+
+    scroller->UpdateElementPositions(0.6f, false);
+    PressAndMove(-1.0f);
+    EXPECT_NEAR(lastLevelY(), floor, 1e-4f) << "a drag stops it on the floor";
+    scroller->OnDrag(Vector2{270, 480} + Vector2{0, -3 * PIXELS_PER_UNIT});
+    scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_NEAR(lastLevelY(), floor, 1e-4f);
+    scroller->StopScrollerInput();
+}
+
 TEST_F(ScrollerMotionTest, AnimatedScrollsHeadForTheirNodeAndAPressCancelsThem) {
     MakeStrip(1000);
     scroller->SetScrollerAtElement(100, 0);
