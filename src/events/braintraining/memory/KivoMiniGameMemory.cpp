@@ -7,6 +7,7 @@
 #include "cardtable/cards/KivoCardLoaderLogic.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -40,20 +41,6 @@ using Side = KivoCard::Side;
 using Easing = KivoITweener::TweenEasing;
 
 namespace {
-
-// Suit digits of the deal record's card code.
-char RankCode(Rank rank) {
-    static constexpr char codes[] = "?A23456789TJQK";
-    const int r = static_cast<int>(rank);
-    return r >= 1 && r <= 13 ? codes[r] : '?';
-}
-
-Rank RankFromCode(char c) {
-    static constexpr char codes[] = "?A23456789TJQK";
-    for (int r = 1; r <= 13; ++r)
-        if (codes[r] == c) return static_cast<Rank>(r);
-    return Rank::None;
-}
 
 KivoGameLogic* Logic() {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
@@ -677,9 +664,9 @@ void KivoMiniGameMemory::SaveMyData(KivoIStorageWriter& writer) {
     KivoMiniGameBase::SaveMyData(writer);
     if (cardDataList.empty()) return;
     std::string codes, faces;
+    // The deal record's codes, so that an Ace is written "1" as everywhere else.
     for (const CardData& data : cardDataList) {
-        codes += RankCode(data.rank);
-        codes += char('0' + static_cast<int>(data.suit));
+        codes += KivoDealBase::CardRankSuit(data.rank, data.suit).ToEncodedString();
         faces += data.isFacingFront ? '1' : '0';
     }
     writer.SetString(CARD_LIST_DATA_STRING_KEY, codes);
@@ -695,7 +682,8 @@ void KivoMiniGameMemory::LoadMyData(KivoIStorageReader& reader) {
     codes.erase(std::remove_if(codes.begin(), codes.end(), [](unsigned char c) { return std::isspace(c); }),
                 codes.end());
     for (size_t k = 0; k + 1 < codes.size(); k += 2) {
-        const Rank rank = RankFromCode(codes[k]);
+        // The deal record reads an Ace as "1" or "A"; games saved with either continue.
+        const Rank rank = KivoDealBase::CardRankSuit::GetRankForEncodedCharacter(char16_t(codes[k]));
         const int suit = codes[k + 1] - '0';
         // A code the deal record cannot hold means the text is damaged: no game then.
         if (rank == Rank::None || suit < 1 || suit > 4) {
@@ -705,5 +693,20 @@ void KivoMiniGameMemory::LoadMyData(KivoIStorageReader& reader) {
         // A face-up text shorter than the codes leaves the rest face down.
         const size_t index = k / 2;
         cardDataList.push_back({rank, static_cast<Suit>(suit), index < faces.size() && faces[index] == '1'});
+    }
+    // A card without its twin, or half a pair found, could never be matched: the game would stay in
+    // progress for good, so such a text is damaged too.
+    for (const CardData& card : cardDataList) {
+        int twins = 0;
+        bool halfFound = false;
+        for (const CardData& other : cardDataList)
+            if (other.rank == card.rank && other.suit == card.suit) {
+                ++twins;
+                halfFound = halfFound || other.isFacingFront != card.isFacingFront;
+            }
+        if (twins != 2 || halfFound) {
+            cardDataList.clear();
+            return;
+        }
     }
 }
