@@ -217,6 +217,28 @@ TEST_F(MemoryGame, EveryPairIsOfferedAndTheLastOneCompletesTheGameAfterItsCelebr
     EXPECT_EQ(seconds->find('.'), std::string::npos);
 }
 
+TEST_F(MemoryGame, AGameReopenedBeforeItsWinEndsCompletesThatWinAndKeepsItsNewDeal) {
+    Play();
+    for (const auto& [a, b] : Pairs()) {
+        game->OnCardTouched(Card(a));
+        game->OnCardTouched(Card(b));
+    }
+    Seconds(0.5f);
+    game->Deactivate();
+    Seconds(0.5f);
+    int reopenedCompletions = 0;
+    game->Activate(Delegate<void()>::Unowned([&] { ++reopenedCompletions; }));
+    // The old win ends for its own owner at once; the new deal is the reopened game's.
+    EXPECT_EQ(completions, 1);
+    ASSERT_EQ(game->cardData().size(), 24u);
+    EXPECT_EQ(game->GetNumberOfCardsMatched(), 0);
+    Seconds(3.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(reopenedCompletions, 0);
+    EXPECT_TRUE(game->HasGameInProgress());
+    EXPECT_EQ(game->cardData().size(), 24u);
+}
+
 TEST_F(MemoryGame, AGameSavedAfterFivePairsContinuesWithoutADealAndItsSixthPointSound) {
     Play();
     std::vector<std::pair<size_t, size_t>> pairs = Pairs();
@@ -264,7 +286,10 @@ TEST_F(MemoryGame, SavedTextsThatDoNotFitAreReadSafely) {
         {"A1A1K4K4", "11", 4, 2},     // a short face-up text leaves the rest face down
         {"A1A1K4K4", "", 0, 0},       // an empty text means no game
         {"A1X1K4K4", "0000", 0, 0},   // a code no deal holds means no game
-        {"A1A9", "00", 0, 0},
+        {"A1A9", "00", 0, 0},         // nor a suit
+        {"A1A1K4", "000", 0, 0},      // a card without its twin could never be matched
+        {"A1A1K4K4", "1000", 0, 0},   // nor half of a pair found
+        {"A1A1A1A1", "0000", 0, 0},
     };
     for (const Case& c : cases) {
         KivoDictionaryStorage store;
@@ -274,6 +299,20 @@ TEST_F(MemoryGame, SavedTextsThatDoNotFitAreReadSafely) {
         loaded.LoadMyData(store);
         EXPECT_EQ(loaded.cardData().size(), c.cards) << c.codes << " / " << c.faces;
         EXPECT_EQ(loaded.GetNumberOfCardsMatched(), c.faceUp / 2) << c.codes << " / " << c.faces;
+    }
+    // Aces are written as the deal record writes them, and read in either form.
+    for (const char* codes : {"1111K4K4", "A1A1K4K4"}) {
+        KivoDictionaryStorage store;
+        store.SetString(KivoMiniGameMemory::CARD_LIST_DATA_STRING_KEY, codes);
+        store.SetString(KivoMiniGameMemory::IS_FACING_FRONT_DATA_STRING_KEY, "1100");
+        TestMemory loaded(data);
+        loaded.LoadMyData(store);
+        ASSERT_EQ(loaded.cardData().size(), 4u) << codes;
+        EXPECT_EQ(loaded.cardData()[0].rank, Rank::Ace) << codes;
+        KivoDictionaryStorage saved;
+        loaded.SaveMyData(saved);
+        EXPECT_EQ(saved.GetString(KivoMiniGameMemory::CARD_LIST_DATA_STRING_KEY, ""), "1111K4K4") << codes;
+        EXPECT_EQ(saved.GetString(KivoMiniGameMemory::IS_FACING_FRONT_DATA_STRING_KEY, ""), "1100") << codes;
     }
     // Nothing is written without a game in progress.
     KivoDictionaryStorage empty;

@@ -107,6 +107,9 @@ void KivoMiniGameMemory::DoFirstUpdate() {
 }
 
 void KivoMiniGameMemory::Activate(Delegate<void()> onComplete) {
+    // A game closed and opened again while its win still counts down ends that win first, for its
+    // own owner; left to run, it would empty the new deal and complete the new game.
+    if (Shared<KivoTimerBase> win = winCountdown) win->StopAndCallCompleteDelegate();
     KivoMiniGameBase::Activate(std::move(onComplete));
     if (!gameData || !gameData->mainPrefab) {
         KivoLogger::LogError("The memory game has no scene template");
@@ -530,15 +533,15 @@ void KivoMiniGameMemory::CheckForGameWon() {
                                                       }};
         shrink->Start();
     }
-    MakeShared<KivoCountdownTimer>(
+    winCountdown = MakeShared<KivoCountdownTimer>(
         TIME_TO_WAIT_AFTER_GAME_WON,
-        KivoTimerBase::OnTimerCompleteCallback{this,
-                                               [this](KivoTimerBase&) {
+        KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) {
+                                                   winCountdown.reset();
                                                    cardDataList.clear();
                                                    Delegate<void()> complete = onGameCompleteCallback;
                                                    DelegateExtensions::InvokeNullCheck(complete);
-                                               }})
-        ->Start();
+                                               }});
+    winCountdown->Start();
 }
 
 bool KivoMiniGameMemory::AreAllMatchesMade() const {

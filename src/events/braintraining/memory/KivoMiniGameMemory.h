@@ -17,6 +17,7 @@
 class Image;
 class KivoCardAtlasLoaderLogic;
 class KivoCardFaceDefinition;
+class KivoTimerBase;
 class KivoTweenSequenceController;
 class Node;
 class Sprite;
@@ -133,6 +134,8 @@ class KivoMiniGameMemory : public KivoMiniGameBase {
     bool isPerformingDismissAnimation = false;
     int nextAudioClipIndexForMatchedCards = 0;
     int numMemoryPointsPending = 0;
+    /// From the last pair found to the game's completion.
+    Shared<KivoTimerBase> winCountdown;
 
   private:
     void OnCloseButtonPressed();
