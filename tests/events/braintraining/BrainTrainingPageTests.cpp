@@ -15,6 +15,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -28,6 +29,7 @@
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
 #include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
 #include "support/Testing.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "util/audio/KivoMusicManager.h"
 
@@ -380,6 +382,31 @@ TEST_F(BrainPageTest, APageLeftOpenPastTheEventsEndStillCloses) {
     manager->DismissEventPage(false);
     EXPECT_FALSE(manager->eventPageController);
     EXPECT_EQ(event->cardGameAnimationStartPoints, 0);
+}
+
+TEST_F(BrainPageTest, APageDismissedWithTheOtherViewsIsLetGoAndItsRunStops) {
+    Node* root = UINode("UI", nullptr);
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->DoFirstUpdate();
+    auto* page = UINode("Page", root)->AddComponent<KivoBrainTrainingEventPageController>();
+    KivoBrainTrainingEventPageElements* layout = MakeLayout();
+    layout->node().SetParent(&page->node());
+    page->instancedLayouts.emplace_back(layout);
+    manager->AttemptToAwardCardPoint();
+    layout->ConfigureBrainTrainingEvent(event, nullptr, false, true);
+    ASSERT_TRUE(event->areCardGamePointsAnimating);
+    manager->eventPageController = Ref<KivoBrainTrainingEventPageController>(page);
+    ui->ShowView(page, {}, {}, false);
+    ASSERT_TRUE(ui->IsViewDisplayed(page));
+
+    // Another feature clears the screen while the new points still run in.
+    ui->DismissAllViewsImmediately();
+    EXPECT_FALSE(manager->eventPageController);
+    EXPECT_FALSE(event->areCardGamePointsAnimating);
+    // The next opening makes a page of its own rather than answering the one no longer shown.
+    ExpectErrors errors({"Music Provider was not assigned", "could not be made"});
+    EXPECT_NE(manager->ShowEventPage("EventHub", nullptr, false, {}, true), page);
 }
 
 TEST_F(BrainPageTest, MusicAndTheFirstTimeOverlayFollowTheEvent) {

@@ -948,7 +948,21 @@ void KivoBrainTrainingEventPageController::ViewWasShown() {
 }
 
 void KivoBrainTrainingEventPageController::ViewWasDismissed() {
-    if (Ref<KivoBrainTrainingEventsManager> manager = Manager()) manager->HandleStopMusic();
+    Ref<KivoBrainTrainingEventsManager> manager = Manager();
+    if (!manager) return;
+    // Let go however it was dismissed: dismissed along with other views, it would otherwise stay the
+    // manager's page, and every later opening would answer it unseen. A run cut short ends with the
+    // page, and its flags must not lock the next page's buttons.
+    if (manager->eventPageController.get() == this) {
+        manager->eventPageController.reset();
+        Destroy(&node());
+        if (Shared<KivoBrainTrainingEventInstance> event = manager->activeEvent()) {
+            event->isBadgeAnimating = false;
+            event->areCardGamePointsAnimating = false;
+            event->areMiniGamePointsAnimating = false;
+        }
+    }
+    manager->HandleStopMusic();
 }
 
 void KivoBrainTrainingEventPageController::OnEnabled() {
