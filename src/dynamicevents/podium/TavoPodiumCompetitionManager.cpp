@@ -262,7 +262,9 @@ bool TavoPodiumCompetitionManager::AttemptToSwizzleEventScreenOpen(
         MarkStartPopupShown(finished.get(), false);
         ResultsAction results = OnWillViewFinishedEventWithResults(
             *finished, TavoDynamicEventCollectionConfiguration::CurrentServerTime(), isFinishingEvent);
-        if (results && !isFinishingEvent) {
+        // A screen asked for another race (or none) cannot carry the finished one's results after its
+        // animations: the results come first, then the screen opens as asked.
+        if (results && (!isFinishingEvent || finished.get() != optionalEventInstance)) {
             if (!finishedEvent()) MarkStartPopupShown(activeEvent().get(), false);
             const TypeInfo* page = &pageType;
             std::string entry(entryLocation);

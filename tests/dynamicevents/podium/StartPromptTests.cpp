@@ -230,4 +230,35 @@ TEST_F(PodiumEndPopupTest, AScreenAskedForLastWeeksRaceAfterItsResultShowsTheRun
     }
 }
 
+// A race won and never seen, reached through a screen asked for no race (the statistics' link, with
+// none running): the trophy is given then, so its popup must come too, before that screen, which then
+// opens as an ordinary one.
+TEST_F(PodiumEndPopupTest, AnUnseenWonRaceReachedThroughAScreenForNoRaceStillShowsItsResult) {
+    Node::Create("Rewards")->AddComponent<TavoUnlockableRewardsManager>()->AddRewardDefinitions(
+        {definition->topXTrophies.begin(), definition->topXTrophies.end()});
+    Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    definition->eventEndWonPopupController = Template::Load("dynamicevents/podium/Won");
+    definition->eventEndLossPopupController = Template::Load("dynamicevents/podium/Lost");
+    definition->eventScreenControllerPrefab = Template::Load("dynamicevents/podium/Screen");
+    event->GetTypedProgressArchive().collectionAmount = 100000;
+    AtLocal(L(10, 0, 1));
+    PodiumTest::Tick();
+    ASSERT_EQ(manager->finishedEvent(), event);
+    ASSERT_FALSE(manager->activeEvent());
+
+    manager->ShowEventScreen(definition, nullptr, "Statistics", {}, {}, true);
+    Tick(1);
+    EXPECT_NE(event->GetProgressArchive().viewedFinishedEvent, DateTime()) << "seen now, for good";
+    auto* popup = ui->GetShowingUI<TavoPodiumCompetitionEndWinController>();
+    ASSERT_NE(popup, nullptr) << "the trophy given shows";
+    ASSERT_TRUE(popup->currentlyDisplayedElement() && popup->currentlyDisplayedElement()->button);
+    popup->currentlyDisplayedElement()->button->onClick.Invoke();
+    Tick(1);
+    auto* screen = dynamic_cast<TavoPodiumCompetitionScreenController*>(manager->GetActiveEventScreenController());
+    ASSERT_NE(screen, nullptr) << "the screen asked for follows";
+    EXPECT_FALSE(screen->isFinishingEvent) << "it shows no race's end";
+    ui->DismissView(screen);
+    Tick(1);
+}
+
 }  // namespace
