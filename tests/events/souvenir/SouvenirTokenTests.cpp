@@ -570,6 +570,26 @@ TEST_F(SouvenirTokenTest, AfterTheLastSouvenirInputComesBackWithOrWithoutTheBann
     }
 }
 
+// The rewards button is lifted above the dimmer while the scrapbook shrinks into it, and goes back
+// into its bar afterwards: left beside the scrapbook it would lie hidden behind the bar.
+TEST_F(SouvenirTokenTest, TheRewardsButtonGoesBackIntoItsBarOnceTheScrapbookHasShrunkIntoIt) {
+    Node* made = Instantiate(Template::Load("events/maps/screens/SouvenirMapScreenPortrait"), &ui->node());
+    auto* layout = made ? made->GetComponent<KivoTravelSouvenirEventsHubSagaMapScreenElements>() : nullptr;
+    ASSERT_TRUE(layout && layout->GetRewardsButtonRectTransform());
+    Node& button = layout->GetRewardsButtonRectTransform()->node();
+    Node* bar = button.parent();
+    const int index = button.siblingIndex();
+    layout->CreateScrapbook(1);
+    ASSERT_TRUE(layout->IsScrapbookShowing());
+    int dismissed = 0;
+    layout->DismissScrapbook(true, {manager, [&dismissed] { ++dismissed; }});
+    Frames(1.5f);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(layout->IsScrapbookShowing());
+    EXPECT_EQ(button.parent(), bar);
+    EXPECT_EQ(button.siblingIndex(), index);
+}
+
 // Every layout of the map plays the week's banner, each with its confetti, but its sound is heard once.
 TEST_F(SouvenirTokenTest, TheEventCompletedBannerIsHeardOnceThoughEveryLayoutPlaysIt) {
     auto* audio = Node::Create("Audio")->AddComponent<RecordingAudio>();

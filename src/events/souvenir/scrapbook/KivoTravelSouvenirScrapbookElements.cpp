@@ -198,10 +198,16 @@ void KivoTravelSouvenirScrapbookElements::AnimateScrapbookToBadgeButton(RectTran
                                                                         RectTransform* rewardsButtonCenter,
                                                                         Action onComplete) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<Node> button;
+    Ref<Node> buttonHome;
+    int buttonIndex = 0;
     if (rewardsButton && node().parent()) {
+        button = Ref<Node>(&rewardsButton->node());
+        buttonHome = Ref<Node>(button->parent());
+        buttonIndex = button->siblingIndex();
         // Above the dimmer while the scrapbook shrinks into it.
-        rewardsButton->node().SetParent(node().parent(), true);
-        rewardsButton->node().SetAsLastSibling();
+        button->SetParent(node().parent(), true);
+        button->SetAsLastSibling();
     }
     Shared<Template> prefab = ui && ui->prefabDefs()
                                   ? KivoLazyLoadingDefinitions::LoadTemplate(ui->prefabDefs()->uiGenieEffectPrefab)
@@ -210,7 +216,12 @@ void KivoTravelSouvenirScrapbookElements::AnimateScrapbookToBadgeButton(RectTran
     Node* effectNode = prefab && root ? Instantiate(prefab, &root->node()) : nullptr;
     auto* effect = effectNode ? effectNode->GetComponent<KivoUIGenieEffect>() : nullptr;
     Ref<Node> self(&node());
-    auto finish = [self, onComplete](Ref<Node> genie) {
+    auto finish = [self, onComplete, button, buttonHome, buttonIndex](Ref<Node> genie) {
+        // Back in its bar: left beside the scrapbook it would sit behind the bar once the book is gone.
+        if (button && buttonHome) {
+            button->SetParent(buttonHome.get(), true);
+            button->SetSiblingIndex(buttonIndex);
+        }
         DelegateExtensions::InvokeNullCheck(onComplete);
         if (genie) Destroy(genie.get());
         if (self) Destroy(self.get());
