@@ -10,6 +10,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
@@ -91,6 +92,15 @@ TEST_F(VictoryViewTest, TheMonthPictureIsCroppedToFillItsRectangle) {
         EXPECT_FLOAT_EQ(uv.width, c.uv.width) << c.size.x;
         EXPECT_FLOAT_EQ(uv.height, c.uv.height) << c.size.x;
     }
+    // The offsets of 1 sample the picture only when it repeats: clamped, the whole rectangle
+    // would show one row of its edge.
+    Shared<Texture> picture = Texture::Create(4, 4);
+    ASSERT_EQ(picture->wrapMode(), WrapMode::Clamp);
+    theme->SetBackgroundImage(picture);
+    EXPECT_EQ(raw->texture(), picture);
+    EXPECT_EQ(picture->wrapMode(), WrapMode::Repeat);
+    theme->SetBackgroundImage(nullptr);
+
     // Without a daily-challenge manager there is no theme to load, and nothing is logged.
     theme->SetTheme(DateTime(2025, 3, 1));
     EXPECT_EQ(theme->currentTheme(), nullptr);

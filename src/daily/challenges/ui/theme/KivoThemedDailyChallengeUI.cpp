@@ -2,6 +2,7 @@
 
 #include "daily/challenges/manager/KivoDailyChallengeTheme.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/RawImage.h"
@@ -38,7 +39,10 @@ void KivoThemedDailyChallengeUI::UnloadCurrentTheme() {
 }
 
 void KivoThemedDailyChallengeUI::SetBackgroundImage(const Shared<Texture>& argImage) {
-    if (background) background->setTexture(argImage);
+    if (!background) return;
+    // The crop's offsets of 1 land on the picture only when it repeats; clamped, they show its edge.
+    if (argImage) argImage->setWrapMode(WrapMode::Repeat);
+    background->setTexture(argImage);
 }
 
 void KivoThemedDailyChallengeUI::UpdateBackgroundImageUVs() {
