@@ -190,6 +190,15 @@ int TavoOnlineStandInRoomServer::MoveCount(const Room& room) const {
     return moves.isArray() ? static_cast<int>(moves.size()) : 0;
 }
 
+std::vector<int> TavoOnlineStandInRoomServer::StatusReadyIndexes(const Room& room) const {
+    if (room.phase == "roundOver") return room.readyIndexes;
+    // No round waits on anyone outside the ready-up wait: an empty list would mark every player as
+    // holding up a round that is already being played.
+    std::vector<int> all;
+    for (size_t i = 0; i < room.seats.size(); ++i) all.push_back(static_cast<int>(i));
+    return all;
+}
+
 void TavoOnlineStandInRoomServer::SendUpdateStatus(Room& room) {
     for (size_t i = 0; i < room.seats.size(); ++i) {
         if (room.seats[i].link < 0) continue;
@@ -197,7 +206,7 @@ void TavoOnlineStandInRoomServer::SendUpdateStatus(Room& room) {
         body.Set("playerIndex", static_cast<int>(i));
         body.Set("hostIndex", room.hostIndex);
         body.Set("botIndexes", Ints(BotIndexes(room)));
-        body.Set("readyIndexes", Ints(room.readyIndexes));
+        body.Set("readyIndexes", Ints(StatusReadyIndexes(room)));
         SendTo(room, static_cast<int>(i), "updateStatus", body);
     }
 }
@@ -425,7 +434,7 @@ void TavoOnlineStandInRoomServer::OnRequestStatus(Room& room, int seat, const Js
     status.Set("playerIndex", seat);
     status.Set("hostIndex", room.hostIndex);
     status.Set("botIndexes", Ints(BotIndexes(room)));
-    status.Set("readyIndexes", Ints(room.readyIndexes));
+    status.Set("readyIndexes", Ints(StatusReadyIndexes(room)));
     SendTo(room, seat, "updateStatus", status);
 }
 

@@ -136,6 +136,8 @@ class TavoOnlineStandInRoomServer {
     JsonValue Timer(const Room& room, int64_t begin, int duration, int buffer) const;
     JsonValue SendState(const Room& room, int seat) const;
     std::vector<int> BotIndexes(const Room& room) const;
+    /// The seats "updateStatus" reports ready: those of the ready-up wait while it runs, every seat otherwise.
+    std::vector<int> StatusReadyIndexes(const Room& room) const;
     int MoveCount(const Room& room) const;
     void Reject(Room& room, int seat, int link, const std::string& message);
 

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Json.h"
+#include "online/standin/TavoOnlineStandInRoomServer.h"
+
+namespace {
+struct Peer : TavoOnlineStandInRoomServer::Peer {
+    std::vector<std::pair<std::string, JsonValue>> got;
+    void Deliver(const std::string& type, const JsonValue& body) override { got.emplace_back(type, body); }
+    void Close(int, const std::string&) override {}
+    const JsonValue* Last(const std::string& type) const {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->first == type) return &it->second;
+        return nullptr;
+    }
+};
+
+std::vector<int> IntsOf(const JsonValue& array) {
+    std::vector<int> out;
+    for (size_t i = 0; array.isArray() && i < array.size(); ++i) out.push_back(array[i].AsInt());
+    return out;
+}
+
+JsonValue Parse(const char* text) { return JsonValue::Parse(text); }
+
+/// Two players and two computer seats, their first round dealt.
+struct TwoPlayerRoom {
+    int64_t now = 1'000'000;
+    TavoOnlineStandInRoomServer server{[this] { return now; }};
+    Peer host, guest;
+
+    TwoPlayerRoom() {
+        TavoOnlineStandInRoomServer::Settings settings;
+        settings.humans = 2;
+        server.OpenRoom("r", settings);
+        server.Connect(&host, "r", "host", "m", "");
+        server.Connect(&guest, "r", "guest", "m", "");
+        server.Receive(Link(0), "joinGame", JsonValue::MakeObject());
+        server.Receive(Link(1), "joinGame", JsonValue::MakeObject());
+        server.Receive(Link(0), "prepareGame", Parse(R"({"gameSetup": {}, "gameScore": {}, "botAppDataList": []})"));
+        server.Receive(Link(0), "prepareRound", Parse(R"({"roundState": {"roundNumber": 1, "dealerIndex": 0}})"));
+    }
+    int Link(int seat) const { return server.LinkOfSeat("r", seat); }
+    /// The ready seats of the "updateStatus" that a status request of the guest brings back.
+    std::vector<int> GuestStatusReady() {
+        guest.got.clear();
+        server.Receive(Link(1), "requestStatus", Parse(R"({"code": 7020, "alwaysSendState": false,
+                                 "clientStatus": {"roundNumber": 1, "moveIndex": 0}})"));
+        const JsonValue* status = guest.Last("updateStatus");
+        return status ? IntsOf((*status)["readyIndexes"]) : std::vector<int>{-1};
+    }
+};
+}  // namespace
+
+// While a round is played nobody is awaited, so the seats a resync or a lost player reports must not
+// veil anyone as not ready; in the wait between rounds the list says who has readied up.
+TEST(StandInStatus, TheReadySeatsOfAStatusAreTheWaitsOnlyWhileItRuns) {
+    TwoPlayerRoom room;
+    ASSERT_NE(room.guest.Last("startRound"), nullptr);
+    const std::vector<int> everySeat{0, 1, 2, 3};
+    EXPECT_EQ(room.GuestStatusReady(), everySeat) << "mid-round, answering a status request";
+
+    room.guest.got.clear();
+    room.server.DropLink(room.Link(0));
+    room.server.Disconnected(room.Link(0), 1006);
+    ASSERT_NE(room.guest.Last("updateStatus"), nullptr) << "the others hear of the lost player";
+    EXPECT_EQ(IntsOf((*room.guest.Last("updateStatus"))["readyIndexes"]), everySeat) << "mid-round, a player lost";
+
+    // The host is gone: the guest hosts now, and ends the round.
+    room.server.Receive(room.Link(1), "roundOver", Parse(R"({"gameScore": {}})"));
+    ASSERT_NE(room.guest.Last("roundOver"), nullptr);
+    EXPECT_EQ(room.GuestStatusReady(), std::vector<int>{}) << "the wait has begun";
+
+    // The old host comes back during the wait and readies up; the guest has not.
+    Peer back;
+    const std::string hostSession = room.host.Last("$joined")->GetString("sessionId");
+    room.server.Connect(&back, "r", "host", "m", hostSession);
+    ASSERT_NE(back.Last("updateStatus"), nullptr);
+    EXPECT_EQ(IntsOf((*back.Last("updateStatus"))["readyIndexes"]), std::vector<int>{}) << "a rejoin in the wait";
+    room.server.Receive(room.Link(0), "readyForRound", Parse(R"({"sourceType": "manual"})"));
+    EXPECT_EQ(room.GuestStatusReady(), std::vector<int>{0}) << "one player ready";
+}
