@@ -187,7 +187,9 @@ void KivoAdManager::OnAdNoLongerShowing() {
 bool KivoAdManager::IsRetryAfterPriorIncompleteAd() const {
     if (!isShowingAd) return false;
     double seconds = (KivoDateTime::UtcNow() - lastTimeAdShown).totalSeconds();
-    return seconds > loadingScreenMaxDurationSeconds;
+    // An ad shown "later" than now means the clock was set back: its window cannot be measured
+    // any more, and waiting for the clock to catch up would hold every ad and touch meanwhile.
+    return seconds > loadingScreenMaxDurationSeconds || seconds < 0;
 }
 
 bool KivoAdManager::IsAdDisplayOrRewardProcessing() const {
@@ -196,7 +198,8 @@ bool KivoAdManager::IsAdDisplayOrRewardProcessing() const {
 
 bool KivoAdManager::ShouldIgnoreInputBelowAd() const {
     double seconds = (KivoDateTime::UtcNow() - lastTimeAdShown).totalSeconds();
-    return (isShowingAd && seconds < loadingScreenMaxDurationSeconds) || isShowingSponsorAd || isCustomHouseAdShowing;
+    bool inWindow = seconds >= 0 && seconds < loadingScreenMaxDurationSeconds;
+    return (isShowingAd && inWindow) || isShowingSponsorAd || isCustomHouseAdShowing;
 }
 
 void KivoAdManager::OnTouchCheckCancelAdShowing() {
@@ -204,7 +207,10 @@ void KivoAdManager::OnTouchCheckCancelAdShowing() {
 }
 
 bool KivoAdManager::ShouldShowInterstitial() {
-    return AreInterstitialAdsEnabled() && SecondsSinceLastReward() >= minAdTimeAfterRV;
+    int64_t seconds = SecondsSinceLastReward();
+    // A reward dated after now means the clock was set back; the pause is over rather than
+    // lasting until the clock catches up with it.
+    return AreInterstitialAdsEnabled() && (seconds >= minAdTimeAfterRV || seconds < 0);
 }
 
 int64_t KivoAdManager::SecondsSinceLastReward() const {

@@ -152,7 +152,10 @@ bool KivoAdManager::DisplayRewardedVideo(Action onAdShowStarted, Action onAdRewa
         if (activatedRewardedTiers.empty()) ActivateRewardedAds();
     }
     DateTime now = KivoDateTime::UtcNow();
-    if (lastTimeRVRequested != DateTime::MinValue && (now - lastTimeRVRequested).totalSeconds() < 1.0) return false;
+    // Only a tap just after the last one is ignored: a last request "later" than now means the
+    // clock was set back, and every request would be ignored until it caught up.
+    double sinceLast = (now - lastTimeRVRequested).totalSeconds();
+    if (lastTimeRVRequested != DateTime::MinValue && sinceLast >= 0.0 && sinceLast < 1.0) return false;
     lastTimeRVRequested = now;
     isRewardProcessing = false;
     if (!rewardedAdEventHandler) rewardedAdEventHandler = std::make_shared<KivoRewardedAdEventHandler>();

@@ -91,6 +91,21 @@ TEST_F(AdManagerTest, NoInterstitialIsDueForAWhileAfterAReward) {
     }
 }
 
+TEST_F(AdManagerTest, TheClockSetBackEndsTheWindowsMeasuredFromTheLastAdAndReward) {
+    // A reward just paid, then the clock set back an hour: the pause must not last the hour.
+    ads->lastTimeRVRewarded = KivoDateTime::UtcNow();
+    clock_->SetUtcNow(clock_->UtcNow() - TimeSpan::FromHours(1));
+    EXPECT_TRUE(ads->ShouldShowInterstitial());
+    // An ad whose end never came, then the clock set back: neither touches nor new ads wait for it.
+    library.answers["displayAd"] = JavaValue(true);
+    ASSERT_TRUE(Interstitial());
+    clock_->SetUtcNow(clock_->UtcNow() - TimeSpan::FromHours(1));
+    EXPECT_FALSE(ads->ShouldIgnoreInputBelowAd());
+    EXPECT_TRUE(ads->IsRetryAfterPriorIncompleteAd());
+    EXPECT_TRUE(Interstitial());
+    EXPECT_EQ(noAd, 0);
+}
+
 TEST_F(AdManagerTest, AFirstLoadMigratesTheLifetimeCountersAndSavesTheFlag) {
     KivoDictionaryStorage store;
     store.SetInt(KivoAdManager::ADS_SHOWN_LIFETIME_KEY, 12);

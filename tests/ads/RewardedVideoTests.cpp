@@ -135,6 +135,15 @@ TEST_F(ScriptedRewardedTest, NoVideoFromAnyTierOrTheBuiltInOneIsAFailureNamingTh
     EXPECT_FALSE(ads->isRewardProcessing);
 }
 
+TEST_F(ScriptedRewardedTest, ARequestAfterTheClockWasSetBackIsNotTakenForASecondTap) {
+    int paid = 0;
+    EXPECT_FALSE(Request(paid));
+    clock_->SetUtcNow(clock_->UtcNow() - TimeSpan::FromHours(1));
+    EXPECT_FALSE(Request(paid));
+    EXPECT_EQ(noAd, 2);
+    EXPECT_EQ(Events("treasuredata", "RVRequested").size(), 2u);
+}
+
 TEST_F(ScriptedRewardedTest, TheBuiltInVideoCountsButIsNeverAPaidImpression) {
     library.answers["getRewardedTierNames"] = JavaValue("");
     library.answers["displayInternalRewardedAd"] = JavaValue(true);
