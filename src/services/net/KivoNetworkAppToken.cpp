@@ -122,9 +122,15 @@ void KivoNetworkAppToken::AppTokenContext::InitializeFromJson(std::string_view t
         currentToken.clear();
         return;
     }
+    try {
+        // Same time base as the callers' clock (local time); a minute of margin for the trip.
+        tokenExpiration = expires->ToLocalTime().AddMinutes(-1);
+    } catch (const std::exception&) {
+        // Too early to take the margin off: as unreadable as a malformed date.
+        currentToken.clear();
+        return;
+    }
     currentToken = (*json)["token"].AsString();
-    // Same time base as the callers' clock (local time); a minute of margin for the trip.
-    tokenExpiration = expires->ToLocalTime().AddMinutes(-1);
 }
 
 std::string KivoNetworkAppToken::AppTokenContext::GenerateIdentitySignature(std::string_view hashKey,

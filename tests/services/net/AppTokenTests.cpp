@@ -18,7 +18,7 @@ constexpr const char* kSecret = "S3cret-Identity";
 /// An identity service that checks signatures, and an API that echoes the token it was sent.
 class IdentityServer {
   public:
-    enum class Mode { Good, Expiring, Fails, NotJson };
+    enum class Mode { Good, Expiring, Fails, NotJson, AtTheStartOfTime };
 
     std::atomic<Mode> mode{Mode::Good};
     std::atomic<int> tokenRequests{0}, badSignatures{0}, apiCalls{0};
@@ -47,6 +47,9 @@ class IdentityServer {
                     break;
                 case Mode::NotJson:
                     res.set_content("<html>maintenance</html>", "text/html");
+                    break;
+                case Mode::AtTheStartOfTime:  // no minute of margin can be taken off
+                    res.set_content(R"({"token":"tok","expiresAt":"0001-01-01T00:00:00Z"})", "application/json");
                     break;
             }
         });
@@ -172,6 +175,17 @@ TEST_F(AppTokenTest, AReplyThatIsNotJsonClearsTheToken) {
     ASSERT_TRUE(PumpUntil([&] { return answers.list.size() == 2; }));
     for (const auto& r : answers.list) EXPECT_EQ(r.errorMessage, "Quenby AppToken is invalid and cannot be refreshed");
     EXPECT_EQ(ids.apiCalls, 0);
+
+    // An expiry the clock cannot hold is unreadable too: the waiters still hear back, and the
+    // next request starts a new refresh.
+    ids.mode = IdentityServer::Mode::AtTheStartOfTime;
+    Request(answers);
+    ASSERT_TRUE(PumpUntil([&] { return answers.list.size() == 3; }));
+    EXPECT_EQ(answers.list[2].errorMessage, "Quenby AppToken is invalid and cannot be refreshed");
+    ids.mode = IdentityServer::Mode::Good;
+    Request(answers);
+    ASSERT_TRUE(PumpUntil([&] { return answers.list.size() == 4; }));
+    EXPECT_EQ(answers.list[3].content, "tok-" + std::to_string(ids.tokenRequests.load()));
 
     Context context;
     for (const char* reply : {R"({"token":"t","expiresAt":"soon"})", R"({"token":"t"})", "[1]",
