@@ -136,6 +136,24 @@ TEST(TourneySequencer, CompletesOnceWhenTheLastAnimationEndsEvenWhenAllEndAtOnce
     EXPECT_EQ(done, 3) << "nothing to wait for ends at once";
 }
 
+// The bracket drops its sequences when its animations are cleared, while the leagues panel may still
+// hold the end of one: that end, called later, must find the sequence it belongs to, and do nothing.
+TEST(TourneySequencer, ADroppedSequenceOutlivesTheEndsStillHeldAndNeverCallsBack) {
+    int done = 0;
+    std::function<void()> held;
+    Shared<Sequencer> sequence = MakeShared<Sequencer>();
+    std::weak_ptr<Sequencer> watch = sequence.std();
+    sequence->Add([&](std::function<void()> finished) { held = std::move(finished); });
+    sequence->OnCompletion([&] { ++done; });
+    sequence->Clear();
+    sequence.reset();
+    EXPECT_FALSE(watch.expired()) << "the end still held keeps its sequence";
+    held();
+    EXPECT_EQ(done, 0);
+    held = nullptr;
+    EXPECT_TRUE(watch.expired());
+}
+
 class TourneyHubTest : public ::testing::Test {
   protected:
     void SetUp() override {

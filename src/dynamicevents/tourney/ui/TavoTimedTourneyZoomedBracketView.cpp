@@ -56,7 +56,13 @@ void TavoTimedTourneyGuardedCall(const std::function<void()>& action) {
 
 void Sequencer::Add(const AnimationAction& animationAction) {
     ++counter;
-    if (animationAction) animationAction([this] { IncrementSequence(); });
+    if (!animationAction) return;
+    // A shared sequence may be dropped while an animation outside the bracket (the leagues panel)
+    // still holds its end: that end keeps it alive, and finds it cleared.
+    if (std::shared_ptr<Sequencer> self = weak_from_this().lock())
+        animationAction([self] { self->IncrementSequence(); });
+    else
+        animationAction([this] { IncrementSequence(); });
 }
 
 void Sequencer::IncrementSequence() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
@@ -36,7 +37,7 @@ class HubAnimation : public KivoAnimatorAnimation {
 /// Runs animations side by side and calls its completion once, when the last has ended. The
 /// count starts at one, held until `OnCompletion`, so an animation that ends at once cannot
 /// finish the sequence early.
-class Sequencer {
+class Sequencer : public std::enable_shared_from_this<Sequencer> {
   public:
     using AnimationAction = std::function<void(std::function<void()> onDone)>;
 
