@@ -8,6 +8,8 @@
 
 #include "ShippedScreenFixture.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/DataAsset.h"
 #include "support/ui/RecordingAudio.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -105,4 +107,28 @@ TEST_F(PodiumScreenAnimationTest, AScreenClosedWhileItsParticipantsHopGoesQuietA
     EXPECT_EQ(HopSoundsSince(before), 0) << "no hop goes on once the screen closes";
     EXPECT_EQ(game->removed, 1);
     EXPECT_EQ(completions, 1);
+}
+
+// The user climbing two places: in the first hop the user lands on the 14th stand and goes on from it,
+// while the 15th is left for good. Each stand's animation is told whether this is its own last hop,
+// and the hop ends as soon as the stand the user goes on from has rebounded.
+TEST_F(PodiumScreenAnimationTest, InAClimbTheStandTheUserGoesOnFromRebounds) {
+    event->AwardPointsForMetObjective(250);  // past the last two computer participants
+    int completions = 0;
+    Screen* screen = OpenCounting(completions);
+    ASSERT_TRUE(screen);
+    for (int i = 0; i < 100 && HopSoundsSince(0) == 0; ++i) Tick(0.05f);
+    ASSERT_GT(HopSoundsSince(0), 0) << "the climb began";
+    Standings& column = Column(*screen);
+    ASSERT_GE(column.activePodiums.size(), 15u);
+    auto lastHop = [&](size_t stand) {
+        const auto& animation = column.activePodiums[stand]->animationController;
+        return animation->animator->animator->GetBool(animation->participantHop_IsLastHopParamName);
+    };
+    EXPECT_FALSE(lastHop(13)) << "the 14th stand hops again";
+    EXPECT_TRUE(lastHop(14)) << "the 15th stand's hop is its last";
+    for (int i = 0; i < 200 && completions == 0; ++i) Tick(0.1f);
+    EXPECT_EQ(completions, 1);
+    const auto& thirteenth = column.activePodiums[12]->participantView->GetData();
+    EXPECT_TRUE(thirteenth && thirteenth->IsHuman()) << "the user ends on the 13th stand";
 }

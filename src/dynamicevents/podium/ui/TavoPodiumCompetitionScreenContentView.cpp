@@ -493,8 +493,10 @@ void TavoPodiumCompetitionScreenContentView::RecurseAnimation(std::shared_ptr<st
         else if (onPathDone)
             onPathDone();
     };
+    // The hop plays stand A's animation with the flag it takes second and B's with the first: each stand
+    // is told whether this is its own last hop, so the stand the mover goes on from rebounds.
     a->PlayAnimationHopAndUpdate(*b, completed, follow, true, directionIndex == static_cast<int>(path.size()) - 1,
-                                 aLast, bLast, early);
+                                 bLast, aLast, early);
 }
 
 void TavoPodiumCompetitionScreenContentView::FollowHumanDuringHop(const TavoPodiumCompetitionStandView& standA,
