@@ -42,7 +42,8 @@ void KivoRoyalGardenMoveCounter::OnMoveCounterButtonPressed(Vector2) {
     auto screen = KivoRoyalGardenScreen::instance();
     if (!screen) return;
     auto manager = KivoRoyalGardenEventsManager::instance();
-    const bool noCans = !manager || manager->GetCurrentWateringCanCount() < 1;
+    // The week can end under the open garden; without one there is no can to count.
+    const bool noCans = !manager || !manager->activeEvent() || manager->GetCurrentWateringCanCount() < 1;
     screen->TryShowTooltipForTouchInput(KivoLocalization::Get(noCans ? kivo_royal_garden_texts::NO_WATERING_CANS
                                                                      : kivo_royal_garden_texts::MOVE_COUNTER_HELP));
 }

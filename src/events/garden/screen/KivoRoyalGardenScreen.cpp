@@ -691,7 +691,9 @@ void KivoRoyalGardenScreen::OnPieceFullyRevealed(const KivoRoyalGardenMiniGamePi
 
 void KivoRoyalGardenScreen::SyncMoveCounter() {
     Ref<KivoRoyalGardenEventsManager> manager = Manager();
-    if (moveCounter && manager) moveCounter->SetMoveCount(manager->GetCurrentWateringCanCount());
+    // A week that ended under the open garden leaves the last count standing.
+    if (moveCounter && manager && manager->activeEvent())
+        moveCounter->SetMoveCount(manager->GetCurrentWateringCanCount());
 }
 
 void KivoRoyalGardenScreen::UpdatePlayButtonForCurrentWateringCanCount() {
