@@ -1,5 +1,6 @@
-// The garden screen's own logic: the layout maths, the tooltip's bubble, the results block's time
-// text, the reward pots, and the cans popup's badge numbers when it ends early or has nothing to show.
+// The garden screen's own logic: the layout maths, the tooltip's bubble and the touch that closes it,
+// the can counter with no week running, the results block's time text, the reward pots, and the cans
+// popup's badge numbers when it ends early or has nothing to show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,15 +10,18 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Clock.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "events/garden/KivoRoyalGardenAudioHooks.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "events/garden/board/KivoRoyalGardenMoveCounter.h"
 #include "events/garden/screen/KivoRoyalGardenContextualUITooltipController.h"
 #include "events/garden/screen/KivoRoyalGardenFlowerComposition.h"
 #include "events/garden/screen/KivoRoyalGardenResultsScreenElement.h"
@@ -26,6 +30,7 @@
 #include "events/garden/screen/KivoRoyalGardenWateringCansEarnedController.h"
 #include "support/DormantFixture.h"
 #include "support/ui/RecordingAudio.h"
+#include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
@@ -226,6 +231,56 @@ TEST_F(GardenScreenViews, TheEventCompleteMessageIsHeardOnceThoughEveryLayoutSho
     header->SetEventCompleteMessageVisible(true, true, nullptr, false);
     Frames(40);
     EXPECT_EQ(audio->Times(hooks->royalGardenEventCompletePopupAppear), 1);
+}
+
+// A week can end under the open garden (the table's winning sequence keeps it up) with no next week
+// running yet: the counter keeps the count it shows and a tap on it is still answered.
+TEST_F(DormantFixture, WithNoWeekRunningTheCanCounterKeepsItsCountAndAnswersATap) {
+    auto* garden = Node::Create("garden")->AddComponent<KivoRoyalGardenEventsManager>();
+    ASSERT_FALSE(garden->activeEvent());
+    Node* screenNode = Node::Create("screen");
+    auto* screen = screenNode->AddComponent<KivoRoyalGardenScreen>();
+    auto* counter =
+        Instantiate<KivoRoyalGardenMoveCounter>(Template::Load("events/garden/board/MoveCounter"), screenNode);
+    ASSERT_TRUE(counter);
+    screen->moveCounter = Ref<KivoRoyalGardenMoveCounter>(counter);
+    counter->Init();
+    counter->SetMoveCount(4);
+    screen->SyncMoveCounter();
+    counter->OnMoveCounterButtonPressed({});
+    EXPECT_EQ(counter->currentlyDisplayedMoveCount, 4);
+}
+
+// The shipped tooltip closes without a tween, so it is gone before the board answers the touch
+// that closed it: that touch must not open the next one, and the touch after it may.
+TEST_F(GardenScreenViews, TheTouchThatClosesATooltipOpensNoOther) {
+    Camera::SetScreenSize(540, 960);
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    Canvas* canvas = root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<TestUIManager>();
+    ui->DoFirstUpdate();
+    Node* screenNode = Node::Create("screen");
+    auto* screen = screenNode->AddComponent<KivoRoyalGardenScreen>();
+    Node* cameraNode = Node::Create("camera", screenNode);
+    cameraNode->transform().setLocalPosition({0, 0, -50});
+    auto* camera = cameraNode->AddComponent<Camera>();
+    camera->orthographic = true;
+    screen->screenCamera = Ref<Camera>(camera);
+    screen->moveCounter = Ref<KivoRoyalGardenMoveCounter>(
+        Instantiate<KivoRoyalGardenMoveCounter>(Template::Load("events/garden/board/MoveCounter"), screenNode));
+    screen->canvasPair.canvas = Ref<Canvas>(canvas);
+
+    screen->TryShowTooltipForTouchInput("first");
+    ASSERT_TRUE(screen->tooltip);
+    screen->OnTouchStarted({270, 500, 0});
+    EXPECT_FALSE(screen->tooltip);
+    // What the board or the counter asks while that touch lasts.
+    screen->TryShowTooltipForTouchInput("second");
+    EXPECT_FALSE(screen->tooltip);
+    screen->OnTouchEnded({270, 500, 0});
+    screen->OnTouchStarted({270, 500, 0});
+    screen->TryShowTooltipForTouchInput("third");
+    EXPECT_TRUE(screen->tooltip);
 }
 
 // One layout of the popup, with its cans, under a controller, as the UI manager would make it.

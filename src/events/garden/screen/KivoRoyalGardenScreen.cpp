@@ -620,7 +620,7 @@ void KivoRoyalGardenScreen::OnFTUEEnded() {
 // ---------------------------------------------------------------- tooltips
 
 void KivoRoyalGardenScreen::TryShowTooltipForTouchInput(const std::string& text) {
-    if (inputBlocked || tooltip || !isViewingActiveGarden) return;
+    if (inputBlocked || tooltip || touchClosedTooltip_ || !isViewingActiveGarden) return;
     if (gardenBoardView && gardenBoardView->isShowingPointerFTUE()) return;
     if (!moveCounter || !screenCamera) return;
     // The tip is the counter's top; a bubble hanging below it points at its foot instead, one
@@ -668,8 +668,14 @@ void KivoRoyalGardenScreen::DismissTooltip() {
 // ---------------------------------------------------------------- touches and reports
 
 void KivoRoyalGardenScreen::OnTouchStarted(Vector3 position) {
+    touchClosedTooltip_ = false;
     if (inputBlocked || isShowingInfoScreen) return;
-    if (tooltip) DismissTooltip();
+    // A tooltip without a closing tween is gone at once, and the board would open the next one
+    // under the same finger: the touch that closes a tooltip only closes it.
+    if (tooltip) {
+        touchClosedTooltip_ = true;
+        DismissTooltip();
+    }
     if (!gardenBoardView) return;
     KivoUIManager* ui = UI();
     const bool onTop =

@@ -167,4 +167,6 @@ class KivoRoyalGardenScreen : public Behaviour {
     void OnInfoScreenClosed(Action callback);
     bool boardSwapDone_ = false;
     bool subscribedToScreenSize_ = false;
+    // The touch under way closed a tooltip: it opens none of its own.
+    bool touchClosedTooltip_ = false;
 };
