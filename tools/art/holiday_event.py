@@ -102,13 +102,16 @@ def hub_background(i):
 
 
 def ground(m):
-    """A map ground for the motif: a soft vertical wash with scattered small motifs."""
+    """A map ground for the motif: a soft vertical wash with scattered small motifs. The map drifts
+    it up and down and repeats it, so the wash comes back to its first colour at the bottom edge and
+    every motif stays clear of the edges: the repeats meet without a seam."""
     a, b = hue(m * 7, 0.18, 0.97), hue(m * 7 + 1, 0.30, 0.88)
     small = "".join(f'<g transform="translate({x} {y}) scale(0.16)" opacity="0.35">'
                     f'{motif(MOTIFS[m], hue(m * 7, 0.45, 0.85))}</g>'
                     for x, y in [(20, 40), (180, 120), (60, 230), (190, 330), (30, 420), (150, 470)])
     return svg(256, 512, f'<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
-                         f'stop-color="{a}"/><stop offset="1" stop-color="{b}"/></linearGradient></defs>'
+                         f'stop-color="{a}"/><stop offset="0.5" stop-color="{b}"/><stop offset="1" '
+                         f'stop-color="{a}"/></linearGradient></defs>'
                          f'<rect width="256" height="512" fill="url(#g)"/>{small}', "0 0 256 512")
 
 
