@@ -1,5 +1,7 @@
 // A level map as a whole: the world-space controller's walk to a newly unlocked level and its
 // blocker, the screen over it, and the header's experience bar.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,9 +11,11 @@
 #include "engine/base/StaticReset.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Time.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Label.h"
+#include "events/framework/hub/badges/KivoEventBadgeWidget.h"
 #include "events/framework/maps/blockers/KivoEventsHubSagaMapBlocker.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 #include "events/framework/maps/config/KivoSagaMapConfigData.h"
@@ -29,6 +33,7 @@
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "scroller/MapStripFixture.h"
+#include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoButton.h"
@@ -325,6 +330,44 @@ TEST_F(MapScreenTest, TheWeeklyScreenWithoutAThemeOrABadgeToCelebrateStillWiresU
     }
 }
 
+// A screen drawn at half size, as on a small window: the badge lands on the button's lower right
+// corner, not a whole button past it.
+TEST_F(MapScreenTest, TheWeeklyBadgeLandsOnTheBadgesButtonsCornerOnAScaledScreen) {
+    Time::Reset();
+    auto* tweens = Node::Create("managers")->AddComponent<KivoTweenManager>();
+    Node* n = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+    n->transform().setLocalScale({0.5f, 0.5f, 1});
+    Node* layoutNode = Node::Create("Layout", n, &RectTransform::StaticType());
+    auto* layout = layoutNode->AddComponent<KivoSagaMapScreenElements>();
+    Node* button = Node::Create("Badges", layoutNode, &RectTransform::StaticType());
+    auto* buttonRect = button->transformAs<RectTransform>();
+    buttonRect->setSizeDelta({100, 60});
+    buttonRect->setLocalPosition({200, -300, 0});
+    layout->badgeButton = Ref<Button>(button->AddComponent<KivoButton>());
+    layout->badgeButtonRect = Ref<RectTransform>(buttonRect);
+    Node* widgetNode = Node::Create("Widget", layoutNode, &RectTransform::StaticType());
+    layout->earnedBadgeWidget = Ref<KivoEventBadgeWidget>(widgetNode->AddComponent<KivoEventBadgeWidget>());
+    layout->badgeContainerImage = Ref<Node>(Node::Create("Container", widgetNode, &RectTransform::StaticType()));
+
+    // Where the corner lies for the badge's container when the flight sets out.
+    const Vector3 corner =
+        widgetNode->transform().InverseTransformPoint(button->transform().TransformPoint({50, -30, 0}));
+    bool done = false;
+    layout->PlayWeeklyEventsBadgeEarnedAnimation(nullptr, MakeShared<KivoWeeklyEventsData>(),
+                                                 KivoWeeklyEventBadgeStatus{}, false, "2026",
+                                                 {this, [&done](bool played) { done = played; }});
+    float now = 0;
+    for (int i = 0; i < 400 && !done; ++i) {
+        now += 0.02f;
+        Time::BeginFrame(0.02f, now);
+        tweens->DoUpdate(KivoTimeVals(0.02f, 0.02f));
+    }
+    ASSERT_TRUE(done);
+    const Vector3 landed = layout->badgeContainerImage->transform().localPosition();
+    EXPECT_NEAR(landed.x, corner.x, 0.01f);
+    EXPECT_NEAR(landed.y, corner.y, 0.01f);
+}
+
 TEST(MapProgressionTest, BeforeProgressionLoadsTheBarReadsLevelOneAndFortyOfAHundred) {
     KivoSagaMapProgressionElementsDataSource source;
     EXPECT_EQ(source.GetCurrentLevel(), 1u);
@@ -377,6 +420,26 @@ TEST(HolidayMapTest, TheGroundDriftsWithEveryScrollStep) {
     EXPECT_NEAR(background->backgroundMaterial->mainTextureOffset().y, -0.5f, 1e-5f);
     EXPECT_NEAR(background->backgroundMaterial->mainTextureOffset().x, 0.0f, 1e-5f);
     SceneManager::instance().Reset();
+}
+
+// The drift runs the ground off its edge into its next repeat: the two edges must be one colour, or
+// the map shows a hard line across the ground.
+TEST(HolidayMapTest, EveryShippedGroundRepeatsWithoutASeam) {
+    for (int motif = 0; motif < 8; ++motif) {
+        SCOPED_TRACE("ground " + std::to_string(motif));
+        const std::string file =
+            SourcePath("build/content/AssetBundles/Android/holiday_event/ground_" + std::to_string(motif) + ".png")
+                .string();
+        Shared<Texture> ground = Texture::LoadOnDemand(file);
+        ASSERT_TRUE(ground);
+        const int top = ground->height() - 1;
+        int worst = 0;
+        for (int x = 0; x < ground->width(); ++x) {
+            const Color32 a = ground->GetPixel32(x, 0), b = ground->GetPixel32(x, top);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+        EXPECT_LE(worst, 4) << "the bottom and top rows differ";
+    }
 }
 
 }  // namespace

@@ -120,8 +120,10 @@ Vector3 KivoSagaMapScreenElements::BadgeButtonTargetLocalPosition() const {
     if (!badgeButton || !badgeContainerImage) return Vector3::zero();
     Vector3 at = badgeButton->transform().position();
     if (badgeButtonRect) {
+        // The size is in the button's own units: scaled with the screen, it reaches the button's corner.
         const Vector2 size = badgeButtonRect->sizeDelta();
-        at += Vector3{size.x / 2, -size.y / 2, 0};
+        const Vector3 scale = badgeButtonRect->lossyScale();
+        at += Vector3{size.x / 2 * scale.x, -size.y / 2 * scale.y, 0};
     }
     at.z = 0;
     Transform* parent = badgeContainerImage->transform().parent();
