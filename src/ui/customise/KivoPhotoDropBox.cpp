@@ -24,6 +24,12 @@ KivoMessageBoxController* KivoPhotoDropBox::Show() {
     box->SetButton1(
         KivoLocalization::Get(LocKey::KivoKey("CANCEL")), [] { DesktopPlugins::CancelPick(); },
         KivoMessageBoxController::ButtonColor::Grey);
+    // Closed any other way than by the pick's end (the back key), the pick must end too: else a file dropped
+    // later would still answer it and open the framing on its own.
+    box->SetOnDismissedAction([box] {
+        if (Shown().get() == box) Shown() = nullptr;
+        DesktopPlugins::CancelPick();
+    });
     ui->ShowMessageBox(box);
     Shown() = box;
     return box;

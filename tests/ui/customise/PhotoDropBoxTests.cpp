@@ -92,4 +92,22 @@ TEST_F(PhotoDropBoxTest, APickWithoutAFileChooserSaysSoAndItsCancelEndsThePick) 
     EXPECT_FALSE(ui->IsViewDisplayed(second));
 }
 
+TEST_F(PhotoDropBoxTest, TheBackKeyOnTheBoxEndsThePickSoALaterDropOpensNothing) {
+    if (DesktopDevice::HasProgram("zenity") || DesktopDevice::HasProgram("kdialog"))
+        GTEST_SKIP() << "a real file dialog would open";
+    KivoPhotoDropBox::Install();
+    Pick();
+    ASSERT_NE(Box(), nullptr);
+    KivoMessageBoxController* box = Box();
+    EXPECT_TRUE(box->HandleBackButtonPressed());
+    MainThread::RunPending();
+    EXPECT_EQ(heard, std::vector<std::string>{"OnImagePickerFailed:cancelled"});
+    EXPECT_FALSE(ui->IsViewDisplayed(box));
+
+    DesktopPlugins::OnFileDropped(SourcePath("README.md").string());
+    MainThread::RunPending();
+    EXPECT_EQ(heard, std::vector<std::string>{"OnImagePickerFailed:cancelled"})
+        << "the pick was over: a dropped file answers nothing";
+}
+
 }  // namespace
