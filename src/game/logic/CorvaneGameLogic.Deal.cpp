@@ -61,6 +61,7 @@ CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
 // ---- a round from deal to play
 
 void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
+    EndDealBeingReplaced();
     // A day's challenge is the first round of a game of its own, from wherever it is played or replayed;
     // dealt over a running game it would be a round of that game, whose model waits for the old game's input.
     // An event's deal is a whole game of its own, so only its first round starts one.
@@ -114,6 +115,19 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     if (startsDailyGame || startsEventGame)
         if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
     if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences();
+}
+
+void CorvaneGameLogic::EndDealBeingReplaced() {
+    // A deal taken while the last one is still being dealt or turning its upcard (one started from a
+    // screen meanwhile) replaces it: that deal leaves the dealing state without showing its upcard or
+    // opening its bidding, which would be the new round's and start its first turn twice.
+    if (gameState() == State::Dealing) {
+        if (matchmakingAnimationSequence) matchmakingAnimationSequence->CancelSequence(false, false, false);
+        TavoGameLogic::HandleDealFinished();
+    }
+    // Its held-back resume is dropped with it; the new deal holds back its own.
+    delayResumeDeal = false;
+    if (auto* kitty = dynamic_cast<CorvaneKittyCardStack*>(kittyStack())) kitty->StopUpcardReveal();
 }
 
 void CorvaneGameLogic::PrepareStateForNewRound(const Shared<KivoDealBase>&) {
@@ -286,7 +300,10 @@ void CorvaneGameLogic::ResumeDeal() {
     auto* state = logicState();
     if (state && state->currentRoundIndex == 1) {
         delayResumeDeal = true;
-        StartTableTimer(0.25f, [this] {
+        Shared<CorvaneModelRound> dealtRound = model ? model->currentRound() : nullptr;
+        StartTableTimer(0.25f, [this, dealtRound] {
+            // A deal that replaced this one resumes by itself.
+            if (dealtRound && !IsCurrentRound(dealtRound)) return;
             delayResumeDeal = false;
             // The entrance's end resumes the deal; without it the deal resumes now.
             if (matchmakingAnimationSequence && CorvanePlayerHUDController::gameInstance())
@@ -350,7 +367,9 @@ void CorvaneGameLogic::HandleDealFinished() {
         resyncHands();
         TriggerNextAction();
     } else {
-        DisplayKitty(true, [this, resyncHands] {
+        Shared<CorvaneModelRound> dealtRound = model ? model->currentRound() : nullptr;
+        DisplayKitty(true, [this, resyncHands, dealtRound] {
+            if (dealtRound && !IsCurrentRound(dealtRound)) return;
             upcardWasShown = true;
             resyncHands();
             TriggerNextAction();

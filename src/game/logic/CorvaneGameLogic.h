@@ -233,6 +233,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     void LogStatisticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) override;
     void ResumeDeal() override;
     void HandleDealFinished() override;
+    /// Ends what is left of the deal on the table before another is dealt over it.
+    void EndDealBeingReplaced();
     void AnimateCardsIntoDealPosition() override;
     void DoUpdate(KivoTimeVals timeVals) override;
     void DoFirstUpdate() override;

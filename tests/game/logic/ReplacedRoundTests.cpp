@@ -1,6 +1,6 @@
-// A deal dealt while the last trick is still being shown (a new game started from the menu): the
-// old trick's gathering and the steps after it belong to the round that was replaced and must leave
-// the new round's flow and cards alone.
+// A deal dealt while the last one is still being dealt or its last trick is still being shown (a new
+// game or a special deal started from a screen): what is left of the replaced round (its resume, its
+// upcard, its trick's gathering and the steps after them) must leave the new round's flow and cards alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelPhase.h"
@@ -105,5 +106,48 @@ TEST_P(ReplacedRoundTest, ANewDealWhileATrickIsShownPlaysItsOwnRoundWithEveryTri
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ReplacedRoundTest, ::testing::Values(0, 1, 2));
+
+// Left to reach the new round, the replaced deal's resume or upcard would open its first turn a
+// second time, and the table would stall.
+struct OverDealing {
+    const char* moment;
+    KivoDealBase::Type type;
+};
+
+class DealOverDealingTest : public ReplacedRoundTest {
+  protected:
+    static OverDealing Case(int i) {
+        static const OverDealing cases[] = {
+            {"resume held back", KivoDealBase::Type::Winning}, {"cards dealt", KivoDealBase::Type::Winning},
+            {"upcard turning", KivoDealBase::Type::Winning},   {"resume held back", KivoDealBase::Type::TravelEvent},
+            {"cards dealt", KivoDealBase::Type::Daily},        {"upcard turning", KivoDealBase::Type::WeeklyEvent},
+        };
+        return cases[i];
+    }
+};
+
+TEST_P(DealOverDealingTest, TheNewDealIsBidAndPlayedToItsEnd) {
+    const OverDealing c = Case(GetParam());
+    SCOPED_TRACE(c.moment);
+    // An event's deal or a day's challenge starts a game of its own, with its own computer players.
+    logic->normalBotDefinitions = {MakeShared<CorvaneBotDefinition>(), MakeShared<CorvaneBotDefinition>()};
+    Deal(3);
+    const std::string moment = c.moment;
+    ASSERT_TRUE(RunUntil([&] {
+        const bool dealing = logic->gameState() == KivoGameLogic::State::Dealing;
+        if (moment == "resume held back") return dealing && logic->delayResumeDeal;
+        if (moment == "cards dealt") return dealing && !logic->delayResumeDeal;
+        return !dealing && !logic->upcardWasShown;
+    }));
+    auto deal = CorvaneDeal::CreateRandomDeal(4, CorvaneDeal::BotsDifficulty::Normal);
+    deal->type = c.type;
+    logic->DealGame(deal, false);
+    auto* replacing = logic->round();
+    ASSERT_TRUE(RunUntil([&] { return logic->model->IsRoundOver(); }));
+    EXPECT_EQ(logic->round(), replacing);
+    EXPECT_EQ(logic->round()->GetTrickIndex(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DealOverDealingTest, ::testing::Range(0, 6));
 
 }  // namespace
