@@ -1,6 +1,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/logging/KivoLogger.h"
+#include "engine/animation/Animator.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
@@ -10,8 +11,10 @@
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -154,7 +157,10 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
         state->currentRoundIndex = roundInput->GetNumberOfRounds();
         state->currentRoundDealerIndex = roundInput->GetDealerIndex();
     }
-    // The table is laid again from the model as it now stands.
+    // The table is laid again from the model as it now stands. The stacks are emptied first: a card
+    // the room has elsewhere than the table showed it would otherwise lie in two stacks, and after a
+    // restart the cards stand where the empty table left them, out of sight.
+    if (auto* table = playfield()) table->ClearAllStacks();
     AttachPlayersToHands();
     if (auto* table = playfield()) {
         try {
@@ -164,12 +170,20 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
             return false;
         }
         table->UpdatePlayfield();
+        table->SetIsResumingGame(true);
+        table->PositionAllCards();
     }
     upcardWasShown = true;
-    if (r->IsInOrderUpPhase())
+    const bool bidding = model->IsBiddingPhase();
+    // The kitty shows only while its upcard is bid on: after a first-round order the count of bids
+    // stays that of the first round, and the card under the upcard would lie face up all round.
+    if (bidding && r->IsInOrderUpPhase())
         DisplayKitty(false, nullptr);
     else
         DismissKitty();
+    if (!bidding)
+        for (auto& player : players)
+            if (player && player->IsTeammateGoingAlone() && player->hand) player->hand->Dismiss();
     const int dealer = r->GetDealerIndex();
     for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, i == dealer);
     for (auto& player : players)
@@ -180,6 +194,33 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
     }
     if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) hand->SortHand(false);
     RefreshHighlightingOfAllHandsByPlayableCards();
+    if (!model->IsRoundOver()) {
+        // No turn change is replayed, so nothing else lights the seat the round waits on. The seats
+        // were hidden if the table was emptied; shown again, they lose the badges, which come back after.
+        SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
+        auto* huds = CorvanePlayerHUDController::gameInstance();
+        if (huds) huds->SetVisibilityForAllHUDs(true, false);
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->UpdateBidPipVisibility(true, false);
+        if (bidding) ShowResumedBidBubbles(true);
+        // The dealer's coin pulses through the bids only: a table that was still in them stops it here.
+        if (CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(dealer) : nullptr) {
+            if (bidding)
+                hud->PlayDealerHighlightAnimation();
+            else if (Animator* coin = hud->GetDealerContainerAnimator())
+                coin->SetBool("Highlight", false);
+        }
+        const bool trump = CorvaneUtil::IsValidSuit(r->currentTrumpSuit);
+        for (int i = 0; i < 4; ++i)
+            if (CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(i) : nullptr)
+                hud->SetAvatarOrderUpState(trump && i == r->playerIndexThatCalledTrump);
+        if (trump) {
+            if (auto* table = playfield(); table && table->backgroundDecal())
+                table->backgroundDecal()->DisplayBackgroundDecal(static_cast<KivoCard::Suit>(r->currentTrumpSuit));
+            ApplyTrumpCardTreatment(false);
+        }
+        UpdateLeadingTrickHighlight();
+        UpdateBowerVFXForTrick();
+    }
     // The reload can land past the round's last card, where the steps that score it were dropped:
     // the table scores the round it was still playing, or it would stand at the round's end for good.
     if (roundWasPlaying && model->IsRoundOver()) {
