@@ -144,14 +144,29 @@ void TavoAchievementsManager::GameWon() { ProcessGameWonOnAllAchievements(); }
 
 void TavoAchievementsManager::ProcessGameWonOnAllAchievements() {
     KivoGameLogic* logic = CurrentGameLogic();
-    for (const auto& a : currentAchievements)
-        if (a) a->ProcessGameWon(logic);
+    for (const auto& a : currentAchievements) {
+        if (!a) continue;
+        const bool evaluated = a->ShouldEvaluateGoalForState();
+        a->ProcessGameWon(logic);
+        if (!evaluated) EndGameUnevaluated(*a);
+    }
 }
 
 void TavoAchievementsManager::GameLost(bool replayingSameDeal) {
     KivoGameLogic* logic = CurrentGameLogic();
-    for (const auto& a : currentAchievements)
-        if (a) a->ProcessGameLost(logic, replayingSameDeal);
+    for (const auto& a : currentAchievements) {
+        if (!a) continue;
+        const bool evaluated = a->ShouldEvaluateGoalForState();
+        a->ProcessGameLost(logic, replayingSameDeal);
+        if (!evaluated) EndGameUnevaluated(*a);
+    }
+}
+
+void TavoAchievementsManager::EndGameUnevaluated(TavoAchievement& achievement) {
+    // A level reached mid-round leaves that round's count pending, and the goal model passes over an
+    // achievement waiting to be claimed: without this the next deal would drop what reached the level.
+    for (const auto& s : achievement.stats)
+        if (s) s->GameOver();
 }
 
 void TavoAchievementsManager::RunOnCurrentAchievements(const std::function<void(TavoAchievement&)>& action) {

@@ -81,6 +81,8 @@ class TavoAchievementsManager : public KivoSingletonManagerBehaviour<TavoAchieve
   protected:
     bool ShouldProcessCurrentGameState() const;
     void ProcessGameWonOnAllAchievements();
+    /// Closes the game on the stats of an achievement the goal model did not evaluate.
+    static void EndGameUnevaluated(TavoAchievement& achievement);
     void HandleAchievementStateChanged(KivoGoalBase* goal);
     void HandleAchievementAchieved(TavoAchievement* achievement);
     /// Dismisses earlier achievements toasts and marks one queued; false when no toast may show.

@@ -346,6 +346,35 @@ TEST_F(AchievementsTest, TheStoreKeepsLevelsStatesProgressAndCountersAndASecondL
     EXPECT_EQ(achievedEvents, 1);
 }
 
+// A stat measured move by move reaches the level mid-round; the round then ends, and the next one
+// starts, while the level waits to be claimed. What that round counted is not lost.
+TEST_F(AchievementsTest, TheRoundThatReachedALevelStillCountsOnceTheLevelIsClaimed) {
+    for (bool won : {true, false}) {
+        KivoDictionaryStorage empty;
+        manager->LoadMyData(empty);
+        TavoAchievement& a = *manager->currentAchievements.at(0);  // levels at 2, then 5
+        Stat(a).SetPendingValue(3);
+        a.ProcessCurrentGameState(nullptr, false);
+        ASSERT_EQ(a.currentAchievementState(), S::Achieved);
+        if (won)
+            manager->GameWon();
+        else
+            manager->GameLost(false);
+        manager->GameDealt();
+        KivoDictionaryStorage store;
+        manager->SaveMyData(store);
+        manager->LoadMyData(store);
+        TavoAchievement& loaded = *manager->currentAchievements.at(0);
+        uint32_t xp = 0;
+        manager->TryClaimAchievement(7, xp);
+        manager->GameDealt();
+        EXPECT_EQ(loaded.currentAchievementState(), S::InProgress) << won;
+        EXPECT_EQ(loaded.GetProgressCurValue(false), 3) << won;
+        FinishRounds(loaded, 2);
+        EXPECT_EQ(loaded.currentAchievementState(), S::Achieved) << won;
+    }
+}
+
 TEST_F(AchievementsTest, PlayerDataCarriesTheThreeLifetimeCountersAsNumbers) {
     manager->totalNumberAchievementsCompletedOverLifetime = 4;
     manager->totalNumberAchievementsClaimedOverLifetime = 3;
