@@ -25,9 +25,13 @@ void TavoBoostManager::OnCreated() { RegisterSingleton(); }
 void TavoBoostManager::DoFirstUpdate() { SubscribePlayMenuWidgetIfNeeded(); }
 
 void TavoBoostManager::DoUpdate(KivoTimeVals) {
+    const DateTime now = KivoDateTime::Now();
+    // A clock set back while the app runs would lengthen every boost, and the next save would keep it.
+    if (lastFrameDeviceTime_ != DateTime::MinValue && now < lastFrameDeviceTime_)
+        HandlePotentialTimeRewind(lastFrameDeviceTime_);
+    lastFrameDeviceTime_ = now;
     // Ending a boost edits the list, so the walk goes over a copy.
     std::vector<TavoActiveBoost> running = activeBoosts;
-    const DateTime now = KivoDateTime::Now();
     for (const TavoActiveBoost& boost : running) {
         if (now >= boost.expirationTime) {
             DeactivateBoost(boost.boostTypeKey());
@@ -55,6 +59,7 @@ void TavoBoostManager::LoadMyData(KivoIStorageReader& reader) {
         if (saved != DateTime::MinValue) ActivateBoost(definition->boostTypeKey, saved);
     }
     HandlePotentialTimeRewind(reader.GetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now()));
+    lastFrameDeviceTime_ = DateTime::MinValue;
 }
 
 void TavoBoostManager::OnPause(bool paused) {
@@ -63,6 +68,8 @@ void TavoBoostManager::OnPause(bool paused) {
         return;
     }
     HandlePotentialTimeRewind(registeredDateTimeBeforeBackground);
+    // The rewind across the pause is taken off; the frames measure from here.
+    lastFrameDeviceTime_ = DateTime::MinValue;
 }
 
 void TavoBoostManager::HandlePotentialTimeRewind(const DateTime& lastRecorded) {

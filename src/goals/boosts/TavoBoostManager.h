@@ -67,4 +67,6 @@ class TavoBoostManager : public KivoSingletonManagerBehaviour<TavoBoostManager> 
     void DeactivateBoostAt(size_t index);
     void SubscribePlayMenuWidgetIfNeeded();
     std::unique_ptr<TavoBoostWidgetTrackerPlayMenu> playMenuTracker_;
+    /// The device time of the last frame, to catch the clock set back while the app runs.
+    DateTime lastFrameDeviceTime_ = DateTime::MinValue;
 };

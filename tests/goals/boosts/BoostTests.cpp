@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Instantiate.h"
@@ -162,6 +163,22 @@ TEST_F(BoostTest, APauseWithTheClockSetBackTakesTheRewindOffAndAResumeAloneChang
     clock->ShiftWallClock(TimeSpan::FromMinutes(-30));
     boosts->OnPause(false);
     EXPECT_EQ(Expiry(), start.AddMinutes(30));
+    Frame();  // the first frame after the resume must not take the same rewind off again
+    EXPECT_EQ(Expiry(), start.AddMinutes(30));
+}
+
+TEST_F(BoostTest, TheClockSetBackWhileTheAppRunsTakesTheRewindOffAndARestartKeepsIt) {
+    TavoXPBoostHandler::Activate();
+    Frame();
+    clock->Advance(TimeSpan::FromMinutes(10));
+    Frame();
+    clock->ShiftWallClock(TimeSpan::FromMinutes(-120));
+    Frame();
+    EXPECT_EQ(Expiry(), start.AddMinutes(60 - 120));
+    Frame();
+    Restart();
+    // Fifty minutes were left when the clock went back, and still are.
+    EXPECT_EQ(Expiry() - KivoDateTime::Now(), TimeSpan::FromMinutes(50));
 }
 
 TEST_F(BoostTest, OneTrackerALocationAndALateTrackerShowsTheRunningBoost) {
