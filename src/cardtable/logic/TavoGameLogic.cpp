@@ -153,7 +153,12 @@ void TavoGameLogic::ChangeBackground(Shared<KivoBackgroundDefinition> background
         if (Shared<KivoBackgroundDefinition> own = tourney->GetTournamentBackground(*playCustomizationOptions))
             toShow = own;
     KivoPlayfield* playfield = playfieldBase();
-    if (!playfield || (playfield->background() && playfield->background()->bgDefinition == toShow)) return;
+    if (!playfield) return;
+    // The same definition can hold a new picture (a photo replaced under its file names): it is
+    // shown again whenever it says its picture is out of date.
+    if (playfield->background() && playfield->background()->bgDefinition == toShow &&
+        !(toShow && toShow->ShouldReloadBackground()))
+        return;
     playfield->ChangeBackground(toShow);
 }
 
