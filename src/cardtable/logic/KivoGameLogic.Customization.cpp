@@ -130,7 +130,11 @@ void KivoGameLogic::LoadCustomizationData(KivoIStorageReader& reader) {
 Shared<KivoBackgroundDefinition> KivoGameLogic::LoadBackground(std::string_view key, KivoIStorageReader& reader) {
     int id = reader.GetInt(key, -1);
     if (id == -1 || !playCustomizationOptions) return nullptr;
-    if (Shared<KivoBackgroundDefinition> found = playCustomizationOptions->GetBackgroundForId(id)) return found;
+    if (Shared<KivoBackgroundDefinition> found = playCustomizationOptions->GetBackgroundForId(id)) {
+        // A photo table that lost one of its pictures has nothing to draw: the choice is gone.
+        if (found.As<KivoCustomBackgroundDefinition>() && !found->IsActive()) return nullptr;
+        return found;
+    }
     Ref<KivoDynamicContentManager> dlc = KivoDynamicContentManager::instance();
     if (id != 0 && dlc) return dlc->GetBackgroundForId(id);
     return nullptr;

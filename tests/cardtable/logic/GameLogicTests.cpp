@@ -1,11 +1,14 @@
 // The game-logic base on a table without playfield or screens: save and load, the deal road and
 // its animation wait, moves and undo with the hold-to-undo tip, replay refusals, customisation
-// defaults and the gameplay stopwatch.
+// defaults, the photo table (on a playfield of its own) and the gameplay stopwatch.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
 
 #include "TestLogic.h"
+#include "cardtable/cards/KivoBackground.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoDealDescription.h"
@@ -15,6 +18,10 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/Files.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -524,6 +531,84 @@ TEST_F(GameLogicTest, ATemporaryBackgroundIsNotCachedAndRestoringBringsThePerman
     EXPECT_EQ(logic->lastSavedBackground(), permanent);
     logic->RestoreCachedCustomizationOptions();
     EXPECT_EQ(logic->CurrentBackground(), permanent);
+}
+
+// ---- the photo table
+
+/// A data folder for the photo files, and a table whose background draws them.
+class PhotoTableTest : public GameLogicTest {
+  protected:
+    void SetUp() override {
+        GameLogicTest::SetUp();
+        Files::SetCurrent(&files);
+        logic->playCustomizationOptions = Catalogue();
+        logic->playfield = Node::Create("Playfield")->AddComponent<TestPlayfield>();
+        Node* bg = Node::Create("Background", &logic->playfield->node());
+        bg->AddComponent<MeshRenderer>()->sharedMaterials = {Material::Create(Shader::Find("Unlit/Color"))};
+        logic->playfield->_background = bg->AddComponent<KivoBackground>();
+    }
+    void TearDown() override {
+        Files::SetCurrent(nullptr);
+        GameLogicTest::TearDown();
+    }
+    /// Both pictures of the photo table, of one colour; false drops the portrait one.
+    void WritePhoto(Color32 colour, bool withPortrait = true) {
+        std::vector<Color32> pixels(16, colour);
+        Shared<Texture> photo = Texture::FromPixels(4, 4, pixels);
+        ASSERT_TRUE(photo->SaveJPG(KivoCustomBackgroundDefinition::GetLandscapeName(), 100));
+        if (withPortrait) ASSERT_TRUE(photo->SaveJPG(KivoCustomBackgroundDefinition::GetPortraitName(), 100));
+    }
+    Color DrawnColour() const {
+        const Shared<Material>& material = logic->playfield->background()->meshRenderer->sharedMaterial();
+        return material && material->mainTexture() ? material->mainTexture()->GetPixel(1, 1) : Color{};
+    }
+    TempFolder folder;
+    Files files{folder.path().string()};
+};
+
+TEST_F(PhotoTableTest, ReplacingThePhotoOnShowRedrawsTheTable) {
+    WritePhoto({250, 0, 0, 255});
+    Shared<KivoBackgroundDefinition> photo = logic->playCustomizationOptions->GetCustomBackground();
+    ASSERT_TRUE(photo.As<KivoCustomBackgroundDefinition>());
+    logic->ChangeBackground(photo);
+    EXPECT_GT(DrawnColour().r, 0.8f);
+
+    // A new photo under the same file names, applied as the photo flow applies it.
+    WritePhoto({0, 0, 250, 255});
+    photo.As<KivoCustomBackgroundDefinition>()->lastLoadedFile.clear();
+    logic->ChangeBackground(photo);
+    EXPECT_GT(DrawnColour().b, 0.8f);
+    EXPECT_LT(DrawnColour().r, 0.2f);
+    EXPECT_EQ(logic->playfield->background()->bgDefinition, photo);
+
+    // The same, up to date, is not read again.
+    const Texture* shown = logic->playfield->background()->meshRenderer->sharedMaterial()->mainTexture().get();
+    logic->ChangeBackground(photo);
+    EXPECT_EQ(logic->playfield->background()->meshRenderer->sharedMaterial()->mainTexture().get(), shown);
+}
+
+TEST_F(PhotoTableTest, ASavedPhotoTableMissingAPictureIsResetToTheDefault) {
+    KivoDictionaryStorage store;
+    store.SetInt(KivoGameLogic::CURRENT_BACKGROUND_CHOICE, KivoCustomBackgroundDefinition::CUSTOM_BACKGROUND_ID);
+    store.SetInt(KivoGameLogic::LAST_BACKGROUND_CHOICE, KivoCustomBackgroundDefinition::CUSTOM_BACKGROUND_ID);
+
+    WritePhoto({250, 0, 0, 255});
+    logic->LoadMyData(store);
+    ASSERT_TRUE(logic->CurrentBackground());
+    EXPECT_EQ(logic->CurrentBackground()->UniqueId(), KivoCustomBackgroundDefinition::CUSTOM_BACKGROUND_ID);
+    EXPECT_FALSE(logic->revertedBgToDefault());
+
+    std::filesystem::remove(KivoCustomBackgroundDefinition::GetPortraitName());
+    auto next = Node::Create("Next")->AddComponent<TestLogic>();
+    next->playCustomizationOptions = logic->playCustomizationOptions;
+    next->LoadMyData(store);
+    ASSERT_TRUE(next->CurrentBackground() && next->lastSavedBackground());
+    EXPECT_EQ(next->CurrentBackground()->UniqueId(), 0);
+    EXPECT_TRUE(next->revertedBgToDefault());
+    EXPECT_EQ(next->lastSavedBackground()->UniqueId(), 0);
+    KivoDictionaryStorage saved;
+    next->SaveMyData(saved);
+    EXPECT_EQ(saved.GetInt(KivoGameLogic::CURRENT_BACKGROUND_CHOICE, -1), 0);
 }
 
 }  // namespace
