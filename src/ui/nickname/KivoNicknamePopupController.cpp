@@ -3,6 +3,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoNicknameConfig.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -168,12 +169,14 @@ void KivoNicknamePopupController::SetWarningEverywhere(const std::string& text) 
 }
 
 void KivoNicknamePopupController::UpdateStoredNickname() {
-    if (KivoNickname::HasValidNickname(nickname_)) {
-        nicknameSent_ = nickname_;
+    // Spaces around a name would show on the boards as a gap, and a name of spaces alone as no name.
+    const std::string name(Utf8::Trim(nickname_));
+    if (KivoNickname::HasValidNickname(name)) {
+        nicknameSent_ = name;
         if (KivoNickname* manager = NicknameManager())
             manager->AttemptNicknameUpdate(nicknameSent_, KivoNicknameConfig::GetBaseURL(),
                                            KivoNicknameConfig::GetCreateAliasURL());
-    } else if (nickname_.empty()) {
+    } else if (name.empty()) {
         SetWarningEverywhere(KivoLocalization::Get(EMPTY_NAME_WARNING));
     } else {
         SetWarningEverywhere(KivoLocalization::Get(NOT_ALLOWED_WARNING));

@@ -115,6 +115,25 @@ TEST_F(NicknamePopupTest, EmptyAndReservedNamesAreRefusedHereAndTypingClearsTheW
     EXPECT_TRUE(Layout(popup).invalidEntryText->node().activeSelf()) << "the line stays, empty";
 }
 
+TEST_F(NicknamePopupTest, BlankNamesAreRefusedAsEmptyAndSpacesAroundANameAreNotSent) {
+    auto* popup = Open();
+    for (const char* blank : {" ", "   ", "\t", "\xC2\xA0\xE3\x80\x80"}) {
+        Type(popup, blank);
+        Layout(popup).updateNicknameButton->Press();
+        EXPECT_EQ(Warning(popup), KivoLocalization::Get(LocKey::KivoKey("NO_TEXT_INVALID_ENTRY_MESSAGE")))
+            << "'" << blank << "'";
+    }
+    Type(popup, " . ");
+    Layout(popup).updateNicknameButton->Press();
+    EXPECT_EQ(Warning(popup), KivoLocalization::Get(LocKey::KivoKey("SELECT_ANOTHER_NICKNAME_MESSAGE")));
+    EXPECT_TRUE(server->sent.empty());
+    Type(popup, "  Rowan Ash ");
+    Update(popup);
+    EXPECT_EQ(server->sent, std::vector<std::string>{"Rowan Ash"});
+    server->confirmed();
+    EXPECT_EQ(Stored(), "Rowan Ash");
+}
+
 TEST_F(NicknamePopupTest, TheWarningLineTakesRoomOnlyWhileItSpeaks) {
     auto* popup = Open();
     auto height = [&] {
