@@ -34,6 +34,7 @@
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "util/core/KivoUtil.h"
+#include "util/extensions/DateTimeExtensions.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/puzzles/KivoPuzzleManager.h"
 
@@ -111,7 +112,9 @@ bool KivoAnalyticsManager::ShouldFilterOutEvent(const std::string& eventName) co
 }
 
 void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
-    auto seconds = [](const DateTime& d) { return static_cast<int64_t>(d.ToUnixTimeSeconds()); };
+    // By the clock reading alone: a session date read back from storage has lost its kind, and
+    // the same moment must give the same number in every run.
+    auto seconds = [](const DateTime& d) { return DateTimeExtensions::SecondsSinceEpoch(d); };
     if (treasureDataManager && !treasureDataManager->previousSessionID().empty()) {
         event.Set("previous_session_id", treasureDataManager->previousSessionID());
         event.Set("previous_session_date", seconds(treasureDataManager->previousSessionDate()));

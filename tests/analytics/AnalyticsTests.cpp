@@ -354,6 +354,20 @@ TEST_F(AnalyticsTest, PlayerColumnsNumberTheRunsEventsAndMarkAMissingAdvertising
     EXPECT_TRUE(third.Contains("first_time_played"));
 }
 
+TEST_F(AnalyticsTest, SessionDatesGiveTheSameSecondsAfterTheNextRunReadsThemBack) {
+    // Away from UTC, where a date read back from storage no longer says it is local.
+    clock_->SetUtcOffset(TimeSpan::FromHours(2));
+    Start();
+    AnalyticsEvent thisRun;
+    manager->PopulatePlayerData(thisRun);
+    td->SaveData();
+    td->LoadData();
+    AnalyticsEvent nextRun;
+    manager->PopulatePlayerData(nextRun);
+    ASSERT_TRUE(thisRun.Contains("first_time_played"));
+    EXPECT_EQ(thisRun["first_time_played"], nextRun["first_time_played"]);
+}
+
 TEST_F(AnalyticsTest, RetentionAndEarlyLifeEventsGoOutOnce) {
     Start();
     DesktopAnalyticsLog::CaptureForTests(true);
