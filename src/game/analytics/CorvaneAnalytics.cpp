@@ -216,8 +216,10 @@ void CorvaneAnalytics::PopulatePlayerData(AnalyticsEvent& playerData) {
         playerData.Set("parameter_avatar_hair", AnalyticsValue(built->hairstyleId));
     }
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) {
-        playerData.Set("parameter_emote_selected", AnalyticsValue(emotes->LastKnownSelectedEmote()));
-        playerData.Set("parameter_emote_used", AnalyticsValue(emotes->TotalAmountEmotesUsedForRound));
+        // The emote events carry these keys with their own values (the all-time count, the two
+        // reordered emotes): those stay, the columns only fill in for every other event.
+        playerData.TryAdd("parameter_emote_selected", AnalyticsValue(emotes->LastKnownSelectedEmote()));
+        playerData.TryAdd("parameter_emote_used", AnalyticsValue(emotes->TotalAmountEmotesUsedForRound));
         playerData.Set("stat_emotes_used", AnalyticsValue(emotes->TotalAmountEmotesUsedAllTime));
     }
     playerData.Set("setting_art_style", std::string(settings->usingModernStyleAssets ? "Modern" : "Classic"));
