@@ -39,6 +39,13 @@ std::string OrientationName() {
     return gm ? std::string(EnumName(gm->GetSupportedScreenOrientation())) : std::string();
 }
 
+// Content sets a definition's name as the object's own name and leaves the field empty; only
+// definitions made in code fill the field.
+std::string DefinitionName(const KivoResourceDefinition* definition) {
+    if (!definition) return {};
+    return definition->name.empty() ? definition->Object::name() : definition->name;
+}
+
 // A saved id whose definition is gone names no avatar: the event still goes out, with an empty name.
 std::string AvatarName(bool partner) {
     CorvaneGameManager* manager = CorvaneGameManager::AsGM();
@@ -47,14 +54,14 @@ std::string AvatarName(bool partner) {
     if (!avatars || !options) return {};
     Shared<KivoAvatarDefinition> definition = options->FindAvatarDefinitionById(
         partner ? avatars->GetPartnersCurrAvatarId() : avatars->GetUsersCurrAvatarId());
-    return definition ? definition->name : std::string();
+    return DefinitionName(definition.get());
 }
 std::string UsersAvatarName() { return AvatarName(false); }
 std::string PartnersAvatarName() { return AvatarName(true); }
 
 template <class Def>
 std::string NameOf(const Shared<Def>& definition) {
-    return definition ? definition->name : std::string();
+    return DefinitionName(definition.get());
 }
 }  // namespace
 

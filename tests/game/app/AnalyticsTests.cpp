@@ -4,12 +4,15 @@
 #include <string>
 
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "analytics/events/TreasureDataManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/base/Json.h"
+#include "engine/base/StringUtil.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -21,6 +24,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
@@ -191,6 +195,38 @@ TEST_F(CorvaneAnalyticsTest, PlayerDataCarriesTheGamesSettingColumns) {
     }
 }
 
+TEST_F(CorvaneAnalyticsTest, AnEmoteEventKeepsItsOwnEmoteParametersAndOtherEventsGetTheColumns) {
+    Boot();
+    Frames(1);
+    auto* emotes = managers->AddComponent<CorvaneEmoteManager>();
+    auto* td = managers->AddComponent<TreasureDataManager>();
+    td->treasureDataAPIKey = "test";
+    analytics->treasureDataManager = Ref<TreasureDataManager>(td);
+    analytics->enabledServices |= AnalyticsServices::TreasureData;
+    td->Initialize(
+        "db", "events", [this](AnalyticsEvent& event) { analytics->PopulatePlayerData(event); }, true, false);
+    emotes->TotalAmountEmotesUsedAllTime = 6;
+    emotes->TotalAmountEmotesUsedForRound = 1;
+    DesktopAnalyticsLog::CaptureForTests(true);
+    emotes->SendEmoteRequest(0, 1004);
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "RoundDealt");
+    td->SendQueuedEvents();
+    std::map<std::string, JsonValue> sent;
+    for (auto& line : Str::Split(DesktopAnalyticsLog::captured(), '\n', Str::SplitOptions::RemoveEmpty)) {
+        JsonValue event = JsonValue::Parse(line);
+        if (event["service"].AsString() == "treasuredata") sent[event["event"].AsString()] = event["parameters"];
+    }
+    DesktopAnalyticsLog::CaptureForTests(false);
+    ASSERT_EQ(sent.count("EmoteWheelSelected"), 1u);
+    ASSERT_EQ(sent.count("RoundDealt"), 1u);
+    // The emote's own all-time count, not the round's, which the column would have put there.
+    EXPECT_EQ(sent["EmoteWheelSelected"]["parameter_emote_used"].AsString(), "7");
+    EXPECT_EQ(sent["EmoteWheelSelected"]["parameter_emote_selected"].AsString(), "1004");
+    EXPECT_EQ(sent["RoundDealt"]["parameter_emote_used"].AsInt(), 2);
+    EXPECT_EQ(sent["RoundDealt"]["parameter_emote_selected"].AsString(), "1004");
+    EXPECT_EQ(sent["RoundDealt"]["stat_emotes_used"].AsInt(), 7);
+}
+
 TEST_F(CorvaneAnalyticsTest, DealKindsAreNamedByTypeDifficultyAndLeagues) {
     analytics = Node::Create("Analytics")->AddComponent<CorvaneAnalytics>();
     managers = Node::Create("Managers");
@@ -305,6 +341,30 @@ TEST_F(CorvaneAnalyticsTest, ChosenAvatarsAreNamedAndPlacedAndASavedIdWithoutADe
     EXPECT_EQ(names(), std::make_pair(std::string(), std::string()));
     ExpectErrors guard{"Unable to find avatar definition for users currently selected id: 98"};
     EXPECT_EQ(gm->GetAvatarOffsetIndex(), 0);
+}
+
+TEST_F(CorvaneAnalyticsTest, TheShippedCatalogueNamesTheChosenAvatarsAndTable) {
+    analytics = Node::Create("Analytics")->AddComponent<CorvaneAnalytics>();
+    managers = Node::Create("Managers");
+    managers->AddComponent<KivoTimerManager>();
+    managers->AddComponent<KivoTweenManager>();
+    gm = Node::Create("GameManager")->AddComponent<AnalyticsGameManager>();
+    auto* logic = managers->AddComponent<CorvaneGameLogic>();
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    auto options = DataAsset::Load<CorvaneCustomizationOptions>("data/cards/CardCatalogue");
+    ASSERT_TRUE(options);
+    logic->playCustomizationOptions = options;
+    logic->ChangeBackground(options->GetBackgroundForIdOrDefault(0));
+    gm->AttachRequiredSubManagers();
+    auto* avatars = gm->GetSubManager<CorvaneAvatarManager>();
+    ASSERT_TRUE(avatars);
+    avatars->usersCurrAvatarId = 0;
+    avatars->partnersCurrAvatarId = 14;
+    AnalyticsEvent data;
+    analytics->PopulatePlayerData(data);
+    EXPECT_EQ(std::get<std::string>(data["setting_avatar"]), "Sunny");
+    EXPECT_EQ(std::get<std::string>(data["setting_partner_avatar"]), "Nora");
+    EXPECT_EQ(std::get<std::string>(data["setting_backgroundIndex"]), "Green felt");
 }
 
 TEST_F(CorvaneAnalyticsTest, GameFlowStatesHaveTheirTexts) {
