@@ -213,10 +213,11 @@ void KivoWinningAnimationBase::ReorderZValues(bool ascending) {
         std::for_each(cards.rbegin(), cards.rend(), place);
 }
 
+// The sorts go by the face a card shows, so that an undealt card falls in with the face it wears.
 void KivoWinningAnimationBase::SortCardsByRank() {
     bool aceToKing = sortCardsAceToKing;
-    std::stable_sort(cards.begin(), cards.end(), [aceToKing](const Ref<KivoCard>& a, const Ref<KivoCard>& b) {
-        int rank = static_cast<int>(a->rank) - static_cast<int>(b->rank);
+    std::stable_sort(cards.begin(), cards.end(), [this, aceToKing](const Ref<KivoCard>& a, const Ref<KivoCard>& b) {
+        int rank = static_cast<int>(FaceRank(*a)) - static_cast<int>(FaceRank(*b));
         int suit = static_cast<int>(a->suit) - static_cast<int>(b->suit);
         // King first with suits in order, or Ace first with suits reversed.
         int order = aceToKing ? rank * 13 - suit : -rank * 13 + suit;
@@ -225,9 +226,9 @@ void KivoWinningAnimationBase::SortCardsByRank() {
 }
 
 void KivoWinningAnimationBase::SortCardsBySuit() {
-    std::stable_sort(cards.begin(), cards.end(), [](const Ref<KivoCard>& a, const Ref<KivoCard>& b) {
+    std::stable_sort(cards.begin(), cards.end(), [this](const Ref<KivoCard>& a, const Ref<KivoCard>& b) {
         int suit = static_cast<int>(b->suit) - static_cast<int>(a->suit);
-        int rank = static_cast<int>(a->rank) - static_cast<int>(b->rank);
+        int rank = static_cast<int>(FaceRank(*a)) - static_cast<int>(FaceRank(*b));
         return suit * 13 + rank < 0;
     });
 }

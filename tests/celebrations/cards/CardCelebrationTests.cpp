@@ -259,6 +259,17 @@ TEST_F(CelebrationTest, SortsAndCircles) {
     EXPECT_EQ(KivoWinningAnimationCascade::AdjustStartAngleForShortestPath(30, 100), 30);
 }
 
+// The path lines the cards up by the faces they show, the undealt ones by the face they wear.
+TEST_F(CelebrationTest, ThePathSortsByTheFacesShown) {
+    auto animation = Build(AnimType::HARD_CODED, HardCoded::PATH_SQUARE);
+    Start(*animation);
+    ASSERT_EQ(animation->cards.size(), 52u);
+    for (size_t i = 1; i < animation->cards.size(); ++i)
+        EXPECT_GE(int(animation->FaceRank(*animation->cards[i - 1])), int(animation->FaceRank(*animation->cards[i])))
+            << animation->cards[i - 1]->ToString() << " before " << animation->cards[i]->ToString();
+    animation->CancelSequence(false, true);
+}
+
 TEST_F(CelebrationTest, CascadePhasesFollowTheClockAndTheLimit) {
     auto fans = Build(AnimType::HARD_CODED, HardCoded::FANS).As<KivoWinningAnimationCascade>();
     ASSERT_TRUE(fans);
