@@ -311,6 +311,13 @@ bool DriveTable::Opening() {
            logic->gameState() == KivoGameLogic::State::Dealing;
 }
 
+bool DriveTable::Dealing() {
+    CorvaneGameLogic* logic = Logic();
+    CorvaneModelRound* round = logic ? logic->round() : nullptr;
+    return round &&
+           (round->state == CorvaneModelRoundState::Dealing || logic->gameState() == KivoGameLogic::State::Dealing);
+}
+
 namespace {
 /// The card where the stacks say it is, at a point where a touch reaches it.
 bool LocateOnStacks(const CorvaneCard& card, float& x, float& y, std::string& error, float& cx, float& cy) {

@@ -22,6 +22,9 @@ bool Read(nlohmann::ordered_json& out, std::string& error);
 /// entrance, the dealer's token, the cards flying out). False when no game is there.
 bool Opening();
 
+/// A deal is under way at the table, in any round: its cards still fly out or its upcard turns.
+bool Dealing();
+
 /// Follows the rounds at the table frame by frame and writes each scored one as a record:
 /// `dealer`, `hands` as dealt, `upcard`, `bids`, `discard`, `tricks`, `points` and `score`.
 class RoundRecorder {

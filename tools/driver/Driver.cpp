@@ -386,6 +386,9 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "celebrate") {
         // The deal's own flights and turns would move the same cards under the figure.
         if (!AwaitSettledTable(r)) return false;
+        // So would a later round's deal, which the opening's wait does not cover.
+        for (int frame = 0; frame < 20 * 60 && DriveTable::Dealing(); ++frame) Step();
+        if (DriveTable::Dealing()) return r.Fail("the deal at the table did not end in 20 s");
         std::string error;
         return DriveCelebrations::Celebrate(c.args[0], r.json, error) || r.Fail(error);
     }
