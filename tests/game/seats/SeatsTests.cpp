@@ -195,6 +195,31 @@ TEST_F(SeatsTest, ASeatWithoutANameCentresItsAvatarInThePlate) {
     }
 }
 
+// A month's special opponent and the longest nickname the user can type stay on the plate: the
+// first shrinks until it fits whole, the second, too wide even then, ends in an ellipsis.
+TEST_F(SeatsTest, ALongNameStaysOnItsPlate) {
+    for (const char* path :
+         {"game/seats/SeatBottom", "game/seats/SeatLeft", "game/seats/SeatTop", "game/seats/SeatRight"}) {
+        Node* made = Instantiate(Template::Load(path), root);
+        auto* seat = made ? made->GetComponent<CorvanePlayerHUD>() : nullptr;
+        ASSERT_TRUE(seat && seat->avatarName) << path;
+        const float width = seat->avatarName->node().transformAs<RectTransform>()->size().x;
+        ASSERT_GT(width, 0) << path;
+        for (auto [name, whole] : {std::pair{"Professor Sage", true}, std::pair{"WWWWWWWWWWWWWWWW", false}}) {
+            SCOPED_TRACE(std::string(path) + " " + name);
+            seat->SetPlayerAvatarName(name);
+            const TextLayout& laid = seat->avatarName->layout();
+            ASSERT_EQ(laid.lines().size(), 1u);
+            EXPECT_GE(laid.lines()[0].left, -0.01f);
+            EXPECT_LE(laid.lines()[0].right, width + 0.01f);
+            if (whole)
+                EXPECT_EQ(laid.visibleCharacters(), std::string(name).size());
+            else
+                EXPECT_LT(laid.visibleCharacters(), std::string(name).size());
+        }
+    }
+}
+
 // ---- score boxes
 
 TEST_F(SeatsTest, AfterAnUndoTheMarkersFollowTheTricksHeldAndTheNextTrickFillsTheNextMarker) {
