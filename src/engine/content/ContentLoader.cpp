@@ -980,11 +980,13 @@ class Builder {
             return cast;
         };
         for (auto a : e.eachAttribute()) {
+            const FieldInfo* f = type.FindField(a.name);
             if (a.name == "name") {
+                // The object's name, and a class's own name field too: code reads the field.
                 obj.setName(std::string(a.value));
+                if (f) SetField(obj, ownerPart(*f), *f, a.value, nullptr, file, e);
                 continue;
             }
-            const FieldInfo* f = type.FindField(a.name);
             if (!f) {
                 Problem(file, e.line(), "unknown field \"" + std::string(a.name) + "\" of " + type.name());
                 continue;

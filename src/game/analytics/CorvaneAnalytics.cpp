@@ -39,11 +39,8 @@ std::string OrientationName() {
     return gm ? std::string(EnumName(gm->GetSupportedScreenOrientation())) : std::string();
 }
 
-// Content sets a definition's name as the object's own name and leaves the field empty; only
-// definitions made in code fill the field.
 std::string DefinitionName(const KivoResourceDefinition* definition) {
-    if (!definition) return {};
-    return definition->name.empty() ? definition->Object::name() : definition->name;
+    return definition ? definition->name : std::string();
 }
 
 // A saved id whose definition is gone names no avatar: the event still goes out, with an empty name.

@@ -274,6 +274,38 @@ TEST_F(ContentTest, FieldsReadFromTextRunTheirHooksAndSetters) {
     EXPECT_EQ(bonus->tallied, 0);
 }
 
+// A class's own name field reads the name attribute as well, at the root and inline, and a
+// clone keeps it.
+TEST_F(ContentTest, TheNameAttributeFillsANameFieldToo) {
+    std::filesystem::create_directories(temp / "tests/data");
+    std::ofstream(temp / "tests/data/prize.xml") << R"(<ProbePrize name="Gold" weight="2"/>)";
+    std::ofstream(temp / "tests/data/prizes.xml") << R"(<ProbeLevel name="Prizes">
+  <rewards>
+    <ProbePrize name="Silver"/>
+    <ProbePrize weight="1"/>
+    <ProbeCoins name="Coins" amount="3"/>
+  </rewards>
+</ProbeLevel>)";
+    Resources::SetRoots({temp.path().string(), SourcePath("content").string()});
+    auto gold = DataAsset::Load<ProbePrize>("tests/data/prize");
+    ASSERT_TRUE(gold);
+    EXPECT_EQ(gold->name, "Gold");
+    EXPECT_EQ(gold->Object::name(), "Gold");
+    EXPECT_EQ(gold->weight, 2);
+    EXPECT_EQ(gold->CloneAs<ProbePrize>()->name, "Gold");
+    auto level = DataAsset::Load<ProbeLevel>("tests/data/prizes");
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->rewards.size(), 3u);
+    auto* silver = dynamic_cast<ProbePrize*>(level->rewards[0].get());
+    auto* unnamed = dynamic_cast<ProbePrize*>(level->rewards[1].get());
+    ASSERT_TRUE(silver && unnamed);
+    EXPECT_EQ(silver->name, "Silver");
+    EXPECT_EQ(silver->Object::name(), "Silver");
+    EXPECT_EQ(unnamed->name, "");
+    // A class without the field still takes the attribute as its object's name, and no problem.
+    EXPECT_EQ(level->rewards[2]->name(), "Coins");
+}
+
 // ---- broken files: file, line and reason, never a crash
 
 namespace {

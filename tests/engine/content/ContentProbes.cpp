@@ -60,6 +60,7 @@ REFLECT(ProbeRecorder) {
 REFLECT(ProbeReward) { r.Field("weight", &ProbeReward::weight); }
 REFLECT(ProbeCoins) { r.Field("amount", &ProbeCoins::amount); }
 REFLECT(ProbeBonus) { r.Field("bonus", &ProbeBonus::bonus); }
+REFLECT(ProbePrize) { r.Field("name", &ProbePrize::name); }
 REFLECT(ProbeLevel) {
     r.Field("depth", &ProbeLevel::depth).OnChanged(&ProbeLevel::DepthWritten);
     r.Property("title", &ProbeLevel::title, &ProbeLevel::setTitle);

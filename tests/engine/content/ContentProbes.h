@@ -124,6 +124,14 @@ class ProbeCoins : public ProbeReward {
     int value() const override { return amount; }
 };
 
+/// A reward with a name field of its own, beside the object's name.
+class ProbePrize : public ProbeReward {
+    CORVANE_OBJECT(ProbePrize, ProbeReward)
+  public:
+    std::string name;
+    int value() const override { return 1; }
+};
+
 class ProbeLevel : public DataAsset {
     CORVANE_OBJECT(ProbeLevel, DataAsset)
   public:
