@@ -4,7 +4,8 @@ element, prop-zone and strip templates that lay them out, for the events-hub map
 
     map_strip.py [--content DIR]      (default: content)
 
-Art goes to art/events/maps/, templates to events/maps/eventsHub/ and events/maps/weekly/.
+Art goes to art/events/maps/, templates to events/maps/eventsHub/ and events/maps/weekly/, and
+the travel maps' props looks to AssetBundles/Android/travel_event/.
 World units: a node step is 1.5 units up the strip; 100 drawing units make one world unit, and
 every world sprite is drawn sliced at its world size, so no node needs a scale."""
 import argparse
@@ -215,6 +216,37 @@ PROPS = {
              '  <path d="M44 18 q30 -10 58 6 v52 q-28 -16 -58 -6 Z" fill="#F2B63D"/>\n'
              '  <path d="M44 46 q30 -10 58 6 v24 q-28 -16 -58 -6 Z" fill="#D9A12E"/>\n'
              '  <circle cx="39" cy="12" r="8" fill="#F2B63D"/>\n'),
+    "palm": (140, 190, lambda: shadow(70, 178, 40, 9) +
+                   '  <path d="M62 178 Q58 120 76 62 L88 64 Q72 120 78 178 Z" fill="#C98F5A"/>\n'
+                   '  <path d="M70 178 Q66 120 82 63 L88 64 Q72 120 78 178 Z" fill="#A8733F"/>\n'
+                   '  <path d="M64 150 h14 M66 122 h13 M70 96 h12 M74 74 h11" stroke="#8A5A3C" stroke-width="4" stroke-linecap="round"/>\n'
+                   '  <path d="M82 60 Q50 30 10 52 Q46 44 82 66 Z" fill="#4E9A5A"/>\n'
+                   '  <path d="M82 60 Q112 28 134 58 Q106 46 82 66 Z" fill="#3F8450"/>\n'
+                   '  <path d="M82 60 Q62 14 30 14 Q60 26 80 64 Z" fill="#6DB56D"/>\n'
+                   '  <path d="M82 60 Q98 12 126 20 Q100 28 84 64 Z" fill="#4E9A5A"/>\n'
+                   '  <path d="M82 62 Q70 86 44 104 Q66 80 78 58 Z" fill="#3F8450"/>\n'
+                   '  <path d="M82 62 Q100 84 118 100 Q98 76 86 58 Z" fill="#3F8450"/>\n'
+                   '  <circle cx="76" cy="68" r="7" fill="#6E462F"/><circle cx="88" cy="70" r="7" fill="#8A5A3C"/>\n'),
+    "boat": (200, 100, lambda: shadow(100, 90, 88, 9) +
+                   '  <path d="M12 46 L188 46 L162 86 L38 86 Z" fill="#5FAFC4"/>\n'
+                   '  <path d="M100 46 L188 46 L162 86 L100 86 Z" fill="#4B97AE"/>\n'
+                   '  <rect x="8" y="40" width="184" height="12" rx="5" fill="#FBF6EA"/>\n'
+                   '  <rect x="100" y="40" width="92" height="12" rx="5" fill="#E8DFCB"/>\n'
+                   '  <rect x="72" y="28" width="14" height="14" rx="3" fill="#8A5A3C"/>\n'
+                   '  <rect x="116" y="28" width="14" height="14" rx="3" fill="#6E462F"/>\n'
+                   '  <path d="M30 20 L150 74" stroke="#A8733F" stroke-width="7" stroke-linecap="round"/>\n'
+                   '  <path d="M142 70 l18 8 l-6 10 l-18 -8 Z" fill="#C98F5A"/>\n'
+                   '  <path d="M32 62 h44" stroke="#D9483B" stroke-width="6" stroke-linecap="round"/>\n'),
+    "hut": (130, 160, lambda: shadow(65, 150, 56, 9) +
+                   '  <rect x="20" y="62" width="90" height="86" fill="#FBF6EA"/>\n'
+                   '  <rect x="32" y="62" width="12" height="86" fill="#5FAFC4"/>\n'
+                   '  <rect x="56" y="62" width="12" height="86" fill="#5FAFC4"/>\n'
+                   '  <rect x="80" y="62" width="12" height="86" fill="#5FAFC4"/>\n'
+                   '  <rect x="76" y="62" width="34" height="86" fill="#17233B" fill-opacity="0.10"/>\n'
+                   '  <path d="M8 68 L65 18 L122 68 Z" fill="#F2B63D"/>\n'
+                   '  <path d="M65 18 L122 68 L82 68 Z" fill="#D9A12E"/>\n'
+                   '  <rect x="50" y="100" width="30" height="48" rx="12" fill="#17233B"/>\n'
+                   '  <circle cx="65" cy="46" r="8" fill="#FBF6EA"/>\n'),
 }
 
 
@@ -343,24 +375,30 @@ def prop_size(name):
 # Zones of props around a group's origin (the element's centre). Side "left" is a piece whose path
 # runs to the left (bottom right to top left): free ground lies top right and bottom left.
 THEMES = {
-    "Meadow": {"A": [("tree_round", 2.4, 1.1), ("bush", 1.6, 0.6), ("tree_round", 5.0, 1.8), ("flowers", 3.7, 0.2),
+    "Meadow": {"A": [("tree_round", 2.4, 1.1), ("bush", 2.5, 0.1), ("tree_round", 5.0, 1.8), ("flowers", 3.7, 0.2),
                      ("tree_round", 8.6, 0.4), ("bush", 10.8, 1.6), ("tree_round", 12.4, -0.2)],
-               "A2": [("tree_round", 2.2, 1.3), ("tree_round", 4.6, 0.4), ("flowers", 1.5, 0.5)],
+               "A2": [("tree_round", 2.2, 1.3), ("tree_round", 4.6, 0.4), ("flowers", 2.9, 0.2)],
                "B": [("bush", -2.1, -1.7), ("flowers", -1.4, -2.1), ("tree_round", -4.8, -0.9),
                      ("pond", -9.0, -1.6), ("tree_round", -11.6, -0.5)],
                "B2": [("pond", -2.6, -1.9), ("tree_round", -5.2, -1.1), ("bush", -4.0, 0.4)]},
     "Village": {"A": [("cottage", 2.6, 0.9), ("fence", 4.6, 0.3), ("tree_round", 5.6, 1.6), ("cottage", 9.2, 1.2),
                       ("tree_round", 11.4, 0.2)],
-                "A2": [("cottage", 2.3, 1.0), ("lantern", 1.3, 0.3), ("bush", 4.4, 0.9)],
+                "A2": [("cottage", 2.3, 1.0), ("lantern", 3.45, 0.1), ("bush", 4.4, 0.9)],
                 "B": [("signpost", -1.9, -2.0), ("fence", -3.8, -1.6), ("cottage", -5.4, -0.6),
                       ("tree_round", -9.4, -1.4), ("cottage", -11.8, -0.4)],
                 "B2": [("lantern", -1.7, -1.9), ("bush", -3.1, -2.1), ("tree_round", -4.9, -0.8)]},
-    "Highland": {"A": [("tree_pine", 2.3, 0.8), ("tree_pine", 3.4, 1.5), ("rock", 1.5, 0.3), ("tree_pine", 5.5, 0.9),
+    "Highland": {"A": [("tree_pine", 2.4, 0.8), ("tree_pine", 3.4, 1.5), ("rock", 3.6, 0.1), ("tree_pine", 5.5, 0.9),
                        ("tree_pine", 8.8, 1.4), ("tree_pine", 10.1, 0.6), ("rock", 12.0, 1.2)],
                  "A2": [("rock", 2.0, 0.9), ("tree_pine", 3.2, 1.3), ("rock", 5.0, 0.1)],
                  "B": [("rock", -1.8, -2.0), ("tree_pine", -3.1, -1.4), ("pond", -5.2, -1.8),
                        ("tree_pine", -9.2, -0.8), ("tree_pine", -11.3, -1.7)],
                  "B2": [("tree_pine", -2.2, -1.7), ("tree_pine", -4.3, -0.9), ("rock", -3.4, -2.2)]},
+    # The meadow's footprints, so that the shore keeps the same clearance from the path.
+    "Shore": {"A": [("palm", 2.4, 1.1), ("rock", 2.5, 0.1), ("hut", 5.0, 1.8), ("palm", 8.6, 0.4), ("rock", 10.8, 1.6),
+                    ("palm", 12.4, -0.2)],
+              "A2": [("palm", 2.2, 1.3), ("hut", 4.6, 0.4), ("rock", 2.9, 0.2)],
+              "B": [("rock", -2.1, -1.7), ("palm", -4.8, -0.9), ("boat", -9.0, -1.6), ("palm", -11.6, -0.5)],
+              "B2": [("boat", -2.6, -1.9), ("palm", -5.2, -1.1), ("rock", -4.0, 0.4)]},
 }
 
 
@@ -409,29 +447,43 @@ def props_content(out):
                 f'<zonePrefabs><item zone="{path}" _weight="1"/></zonePrefabs></KivoSagaMapPropsZoneTypeDefinition>'
                 f'</zoneDefinitions></KivoSagaMapPropsSet>')
 
-    ranges = "".join(
-        f'\n    <KivoSagaMapPropsSetLevelRange startLevelIndex="{start}">\n'
-        f'      <leftPropsSet>{props_set(theme, "Left")}</leftPropsSet>\n'
-        f'      <rightPropsSet>{props_set(theme, "Right")}</rightPropsSet>\n'
-        f'    </KivoSagaMapPropsSetLevelRange>'
-        for start, theme in ((0, "Meadow"), (10, "Village"), (20, "Highland")))
-    write(os.path.join(out, "props", "MapProps.xml"),
-          '<!-- The props beside an events-hub map: meadow, village and highland stretches of ten levels,\n'
-          '     repeating every thirty, a signpost at the first piece and a flag at the end. -->\n'
-          '<KivoSagaMapPropsDefinitions loopLevelIndex="30" nodesPerElement="3">\n'
-          '  <firstLevelPropSet>\n'
-          '    <KivoSagaMapPropsSetLevelRange startLevelIndex="1">\n'
-          f'      <leftPropsSet>{one_zone("events/maps/eventsHub/props/WelcomeLeft")}</leftPropsSet>\n'
-          '    </KivoSagaMapPropsSetLevelRange>\n'
-          '  </firstLevelPropSet>\n'
-          f'  <levelRangePropsSets>{ranges}\n  </levelRangePropsSets>\n'
-          '  <lastLevelPropSet>\n'
-          '    <KivoSagaMapPropsSetLevelRange startLevelIndex="0">\n'
-          f'      <leftPropsSet>{one_zone("events/maps/eventsHub/props/FinishLeft")}</leftPropsSet>\n'
-          f'      <rightPropsSet>{one_zone("events/maps/eventsHub/props/FinishRight")}</rightPropsSet>\n'
-          '    </KivoSagaMapPropsSetLevelRange>\n'
-          '  </lastLevelPropSet>\n'
-          '</KivoSagaMapPropsDefinitions>\n')
+    def definitions(stretches, what):
+        ranges = "".join(
+            f'\n    <KivoSagaMapPropsSetLevelRange startLevelIndex="{start}">\n'
+            f'      <leftPropsSet>{props_set(theme, "Left")}</leftPropsSet>\n'
+            f'      <rightPropsSet>{props_set(theme, "Right")}</rightPropsSet>\n'
+            f'    </KivoSagaMapPropsSetLevelRange>'
+            for start, theme in zip((0, 10, 20), stretches))
+        return (f'<!-- The props beside {what}: {stretches[0].lower()}, {stretches[1].lower()} and '
+                f'{stretches[2].lower()} stretches of ten levels,\n     repeating every thirty, a signpost at the '
+                'first piece and a flag at the end. -->\n'
+                '<KivoSagaMapPropsDefinitions loopLevelIndex="30" nodesPerElement="3">\n'
+                '  <firstLevelPropSet>\n'
+                '    <KivoSagaMapPropsSetLevelRange startLevelIndex="1">\n'
+                f'      <leftPropsSet>{one_zone("events/maps/eventsHub/props/WelcomeLeft")}</leftPropsSet>\n'
+                '    </KivoSagaMapPropsSetLevelRange>\n'
+                '  </firstLevelPropSet>\n'
+                f'  <levelRangePropsSets>{ranges}\n  </levelRangePropsSets>\n'
+                '  <lastLevelPropSet>\n'
+                '    <KivoSagaMapPropsSetLevelRange startLevelIndex="0">\n'
+                f'      <leftPropsSet>{one_zone("events/maps/eventsHub/props/FinishLeft")}</leftPropsSet>\n'
+                f'      <rightPropsSet>{one_zone("events/maps/eventsHub/props/FinishRight")}</rightPropsSet>\n'
+                '    </KivoSagaMapPropsSetLevelRange>\n'
+                '  </lastLevelPropSet>\n'
+                '</KivoSagaMapPropsDefinitions>\n')
+
+    write(os.path.join(out, "props", "MapProps.xml"), definitions(["Meadow", "Village", "Highland"], "an events-hub map"))
+    # The travel and souvenir maps' looks, kept in the travel bundle beside the blocker's picture.
+    bundle = os.path.join(out, "..", "..", "..", "AssetBundles", "Android", "travel_event")
+    for look, (stretches, what) in TRAVEL_LOOKS.items():
+        write(os.path.join(bundle, f"props_{look}.xml"), definitions(stretches, f"a travel map of {what}"))
+
+
+# A travel week's look, by its destination (travel_event.py names each week's).
+TRAVEL_LOOKS = {"meadow": (["Meadow", "Village", "Meadow"], "fields and orchards"),
+                "village": (["Village", "Meadow", "Village"], "towns and markets"),
+                "highland": (["Highland", "Meadow", "Highland"], "mountains, snow and forest"),
+                "shore": (["Shore", "Village", "Shore"], "harbours, beaches and sands")}
 
 
 def segment(name, piece, pts, order, hub):

@@ -88,6 +88,7 @@ def definition(i):
       <mapTheme><KivoTravelSouvenirEventMapTheme mapBackgroundBaseColor="{sky}FF" mapBackgroundGradientColor="{c}FF"
           pathSegmentBaseColor="{dark}FF" mapBackgroundColor="{c}FF" subheaderColor="{dark}FF" dividerColor="{sky}FF"
           progressionColor="{dark}FF" buttonColor="{sky}FF">
+        <propsResourceDefinition _assetBundleName="travel_event" _resourceName="props_{travel.WEEK_LOOK[i]}"/>
         <blockerSpriteResourceDefinition _assetBundleName="travel_event" _resourceName="blocker"/>
         <nodeConfigThemeData nodeBaseLockedColor="#B8B8B8FF" nodeBaseUnlockedColor="{c}FF"/>
         <eventHubWidgetTheme headerColor="{c}FF" footerColor="{dark}FF"/>

@@ -20,6 +20,11 @@ PAPER = "#FBF6EA"
 
 # The week's destination: a motif drawn on the stamp.
 MOTIFS = ["plane", "suitcase", "compass", "tower", "palm", "mountain", "ship", "balloon"]
+# The look of each week's map props, by its destination (the props are map_strip.py's).
+WEEK_LOOK = ("shore highland highland highland village village highland meadow shore village meadow meadow meadow shore "
+             "shore meadow shore shore meadow meadow meadow shore meadow highland highland meadow shore shore highland "
+             "highland highland village village shore meadow village village meadow highland village meadow highland "
+             "village meadow shore shore meadow highland highland highland highland village highland").split()
 
 
 def hue(i, s=0.55, v=0.80):
@@ -171,6 +176,7 @@ def definition(i):
       <mapTheme><KivoTravelEventMapTheme mapBackgroundBaseColor="{sky}FF" mapBackgroundGradientColor="{c}FF"
           pathSegmentBaseColor="{dark}FF" mapBackgroundColor="{c}FF" subheaderColor="{dark}FF" dividerColor="{sky}FF"
           progressionColor="{dark}FF" buttonColor="{sky}FF">
+        <propsResourceDefinition _assetBundleName="{BUNDLE}" _resourceName="props_{WEEK_LOOK[i]}"/>
         <blockerSpriteResourceDefinition _assetBundleName="{BUNDLE}" _resourceName="blocker"/>
         <nodeConfigThemeData nodeBaseLockedColor="#B8B8B8FF" nodeBaseUnlockedColor="{c}FF"/>
         <eventHubWidgetTheme headerColor="{c}FF" footerColor="{dark}FF"/>
