@@ -113,11 +113,12 @@ void TavoUIManager::ConfigureDefaultPlayMenuButtons() {
         if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance(); online && online->configuration) {
             Ref<KivoAdManager> ads = KivoAdManager::instance();
             bool free = online->HasOnlineTicket() || !ads || !ads->AreAdsEnabled();
-            playMenu->SetPlayMenuButtonIconSprite(PlayMenuButtons::OnlineGame,
-                                                  online->useInterstitialsInPlaceOfRewardedAds()
-                                                      ? Shared<Sprite>()
-                                                      : (free ? online->configuration->playMenuFreePlaySprite
-                                                              : online->configuration->playMenuWatchAdSprite));
+            playMenu->SetPlayMenuButtonIconSprite(
+                PlayMenuButtons::OnlineGame,
+                free ? online->configuration->playMenuFreePlaySprite : online->configuration->playMenuWatchAdSprite);
+            // Games paid for by interstitials promise nothing about a video or a ticket.
+            playMenu->TogglePlayMenuButtonIconSprite(PlayMenuButtons::OnlineGame,
+                                                     !online->useInterstitialsInPlaceOfRewardedAds());
         }
     }
     playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, false);

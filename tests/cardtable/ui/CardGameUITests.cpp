@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/end/EndTestLogic.h"
 #include "cardtable/logic/TavoIGameLogic.h"
@@ -28,12 +29,14 @@
 #include "core/timers/KivoTimerManager.h"
 #include "daily/challenger/ui/TavoDailyChallengerFeatureRevealController.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Format.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/Host.h"
 #include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
@@ -59,6 +62,7 @@
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/menus/KivoSimplePlayMenuButton.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -155,6 +159,14 @@ class OfflineOnlineManager : public TavoOnlineGameManager {
                           std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
 };
 
+/// Ads that are on, with no ad library behind them.
+class AdsOnManager : public KivoAdManager {
+    CORVANE_OBJECT(AdsOnManager, KivoAdManager)
+  public:
+    bool AreAdsEnabled(bool) override { return adsOn; }
+    bool adsOn = true;
+};
+
 /// The app's side of an online game that is being played.
 class PlayingAttachment : public CorvaneOnlineAppAttachment {
   public:
@@ -166,6 +178,7 @@ class PlayingAttachment : public CorvaneOnlineAppAttachment {
 
 REFLECT(EndLogic) {}
 REFLECT(OfflineOnlineManager) {}
+REFLECT(AdsOnManager) {}
 REFLECT(RoundsLogic) {}
 REFLECT(CardTestUIManager) {}
 REFLECT(CardTestGameManager) {}
@@ -385,6 +398,49 @@ TEST_F(CardGameUITest, ANewTicketBadgeWaitsOutTheTutorialAndGoesOnceTheMenuShows
     logic->StartDeal(DealType::Random, 1);
     ui->ShowPlayMenu();
     EXPECT_FALSE(online->shouldBadgeForTicket);
+}
+
+TEST_F(CardGameUITest, TheOnlineButtonShowsTheTicketOrTheVideoIconAndNoneForInterstitials) {
+    Node* node = Node::Create("Online");
+    node->SetActive(false);
+    auto* online = node->AddComponent<OfflineOnlineManager>();
+    online->configuration = DataAsset::Load<TavoOnlineConfiguration>("dormant/online/OnlineConfiguration");
+    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    node->SetActive(true);
+    ASSERT_TRUE(TavoOnlineGameManager::IsOnlineEnabled());
+    ASSERT_TRUE(online->configuration);
+    const Shared<Sprite> free = online->configuration->playMenuFreePlaySprite;
+    const Shared<Sprite> watchAd = online->configuration->playMenuWatchAdSprite;
+    ASSERT_TRUE(free && watchAd);
+    EXPECT_NE(free, watchAd);
+    auto* ads = Node::Create("Ads")->AddComponent<AdsOnManager>();
+    ui->buildPlayMenu = true;
+    ui->InitPlayMenu();
+    ASSERT_TRUE(ui->playMenu);
+    Image* icon = nullptr;
+    for (KivoTMPButton* b : ui->playMenu->currentlyDisplayedElement()->GetPlayMenuButton(PlayMenuButtons::OnlineGame))
+        if (auto* simple = b->node().GetComponent<KivoSimplePlayMenuButton>()) icon = simple->buttonIcon.get();
+    ASSERT_NE(icon, nullptr);
+
+    struct Case {
+        bool ticket, adsOn, interstitials;
+        const Shared<Sprite>* sprite;
+    } cases[] = {
+        {true, true, false, &free},    {false, true, false, &watchAd}, {false, false, false, &free},
+        {false, true, true, &watchAd}, {true, true, true, &free},      {false, true, false, &watchAd},
+    };
+    for (const Case& c : cases) {
+        online->setHasTicket(c.ticket);
+        ads->adsOn = c.adsOn;
+        online->firebaseUseInterstitialsInPlaceOfRewardedAds = c.interstitials;
+        ui->ShowPlayMenu();
+        std::string what = Format("ticket {0} ads {1} interstitials {2}", c.ticket, c.adsOn, c.interstitials);
+        EXPECT_EQ(icon->sprite(), *c.sprite) << what;
+        EXPECT_EQ(icon->node().activeSelf(), !c.interstitials) << what;
+        ui->DismissPlayMenu();
+        Tick(1);
+    }
 }
 
 TEST_F(CardGameUITest, TheForfeitWarningDuringAnOnlineGameIsReportedShownAndAnswered) {
