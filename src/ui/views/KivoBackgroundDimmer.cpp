@@ -38,10 +38,16 @@ using Easing = KivoTweenerBase::TweenEasing;
 
 void KivoBackgroundDimmer::OnStart() {
     if (!target) return;
+    EnsureTweener();
+    target->raycastTarget = true;
+}
+
+// A view is pushed in the frame it is made, before its dimmer has started: that first dim fades too.
+void KivoBackgroundDimmer::EnsureTweener() {
+    if (tweener || !target) return;
     tweener = MakeShared<KivoUIGraphicColorTweener>();
     tweener->Init(kClear, DEFAULT_GLOBAL_END_COLOR, target, tweenDuration, tweenDelay,
                   static_cast<Easing>(tweenEasingTypeIn));
-    target->raycastTarget = true;
 }
 
 void KivoBackgroundDimmer::OnDisabled() {
@@ -66,6 +72,7 @@ void KivoBackgroundDimmer::Dim(bool instant) {
     const Color end = GetEndColor();
     if (!target->enabled() && end.a > 0) target->setEnabled(true);
     target->transform().setLocalScale({OVER_SIZE_DIM_SCALE, OVER_SIZE_DIM_SCALE, 1});
+    EnsureTweener();
     const bool canFade = tweener && KivoTweenManager::instance() && isActiveAndEnabled();
     if (instant || !canFade) {
         if (tweener && tweener->tweenRunning())
@@ -80,6 +87,7 @@ void KivoBackgroundDimmer::Dim(bool instant) {
 
 void KivoBackgroundDimmer::Clear(bool instant) {
     if (!target) return;
+    EnsureTweener();
     const bool canFade = tweener && KivoTweenManager::instance() && isActiveAndEnabled();
     if (!instant && canFade && !Approximately(target->color().a, 0)) {
         Fade(target->color(), kClear, tweenEasingTypeOut);

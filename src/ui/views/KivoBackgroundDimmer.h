@@ -47,6 +47,7 @@ class KivoBackgroundDimmer : public Behaviour, public PointerClickHandler {
   protected:
     void OnStart() override;
     void OnDisabled() override;
+    void EnsureTweener();
     void Fade(Color from, Color to, int32_t easing);
     void FadeFinished();
 };

@@ -15,8 +15,10 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoUIManagerBase.h"
 
@@ -50,12 +52,25 @@ class TestView : public Behaviour, public KivoIPresentableUIView, public KivoIFu
     void DoFirstUpdate() override {}
 };
 
+class DimmedView : public TestView, public KivoIDimmableView {
+    CORVANE_OBJECT(DimmedView, TestView)
+  public:
+    Ref<KivoBackgroundDimmer> ownDimmer;
+    bool tabletOnly = false;
+    int dimmerTaps = 0;
+    KivoBackgroundDimmer* dimmer() override { return ownDimmer.get(); }
+    bool onlyDimTablet() override { return tabletOnly; }
+    bool clickingDimmerDismissesView() override { return true; }
+    void ViewDismissedByClickingDimmer() override { ++dimmerTaps; }
+};
+
 class TestHud : public Behaviour, public KivoIPersistentUI {
     CORVANE_OBJECT(TestHud, Behaviour)
 };
 }  // namespace
 
 REFLECT(TestView) {}
+REFLECT(DimmedView) {}
 REFLECT(TestHud) {}
 
 class ViewStackTest : public ::testing::Test {
@@ -76,6 +91,22 @@ class ViewStackTest : public ::testing::Test {
         auto* v = n->AddComponent<TestView>();
         v->label = label;
         if (withTween) v->params = MakeShared<KivoPresentationParams>();
+        n->SetActive(false);
+        return v;
+    }
+    // A popup as its template makes it: the dimmer's sheet left tinted and off, nothing started yet.
+    DimmedView* Dimmed(const char* label) {
+        Node* n = Node::Create(label, &manager->node(), &RectTransform::StaticType());
+        auto* v = n->AddComponent<DimmedView>();
+        v->label = label;
+        v->params = MakeShared<KivoPresentationParams>();
+        Node* d = Node::Create("dimmer", n, &RectTransform::StaticType());
+        Node* sheet = Node::Create("sheet", d, &RectTransform::StaticType());
+        auto* image = sheet->AddComponent<Image>();
+        image->setColor({0, 0, 0, 0.4f});
+        image->setEnabled(false);
+        v->ownDimmer = Ref<KivoBackgroundDimmer>(d->AddComponent<KivoBackgroundDimmer>());
+        v->ownDimmer->target = Ref<Graphic>(image);
         n->SetActive(false);
         return v;
     }
@@ -326,4 +357,54 @@ TEST_F(ViewStackTest, DismissingACoverBeneathAnotherKeepsWhatBothCoveredHidden) 
     EXPECT_TRUE(manager->DismissView(upper));
     EXPECT_TRUE(a->node().activeSelf());
     EXPECT_TRUE(hudNode->activeSelf());
+}
+
+// A popup is pushed in the frame it is made: its dimmer fades in from clear, a tap reaches the
+// view only while it is on top, and the dismissal fades the dimmer out and turns it off.
+TEST_F(ViewStackTest, APopupMadeThisFrameFadesItsDimmerInAndOut) {
+    StartTweens();
+    DimmedView* popup = Dimmed("popup");
+    Graphic* sheet = popup->ownDimmer->target.get();
+    manager->ShowView(popup);
+    EXPECT_TRUE(sheet->enabled());
+    EXPECT_FLOAT_EQ(sheet->color().a, 0);
+    Tick(0.1f);
+    EXPECT_GT(sheet->color().a, 0);
+    EXPECT_LT(sheet->color().a, 0.75f);
+    Tick(0.3f);
+    EXPECT_FLOAT_EQ(sheet->color().a, 0.75f);
+    EXPECT_FLOAT_EQ(sheet->transform().localScale().x, KivoBackgroundDimmer::OVER_SIZE_DIM_SCALE);
+
+    TestView* above = View("above");
+    manager->ShowView(above);
+    popup->ownDimmer->OnEventTriggerClicked();
+    EXPECT_EQ(popup->dimmerTaps, 0);
+    EXPECT_TRUE(manager->DismissView(above));
+    popup->ownDimmer->OnEventTriggerClicked();
+    EXPECT_EQ(popup->dimmerTaps, 1);
+
+    EXPECT_TRUE(manager->DismissView(popup));
+    EXPECT_TRUE(sheet->enabled());
+    Tick(0.3f);
+    EXPECT_FLOAT_EQ(sheet->color().a, 0);
+    EXPECT_FALSE(sheet->enabled());
+}
+
+// A view that dims only on tablets leaves a phone's table undimmed, and its dismissal does not touch it.
+TEST_F(ViewStackTest, ATabletOnlyDimmerStaysClearOnAPhone) {
+    Camera::SetScreenSize(540, 960);  // under five inches: a phone
+    manager->ResetTabletCheck();
+    ASSERT_FALSE(manager->isTablet());
+    StartTweens();
+    DimmedView* screen = Dimmed("screen");
+    screen->tabletOnly = true;
+    Graphic* sheet = screen->ownDimmer->target.get();
+    sheet->setEnabled(true);
+    manager->ShowView(screen);
+    EXPECT_FALSE(sheet->enabled());
+    EXPECT_FLOAT_EQ(sheet->color().a, 0);
+    Tick(0.3f);
+    EXPECT_FALSE(screen->ownDimmer->isVisible());
+    EXPECT_TRUE(manager->DismissView(screen));
+    EXPECT_FALSE(sheet->enabled());
 }
