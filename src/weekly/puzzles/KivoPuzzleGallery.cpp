@@ -98,6 +98,15 @@ int32_t ScreenPixels(float uiHeight) {
     return int32_t(std::nearbyint(pixels));
 }
 
+/// The middle of a picture cut to a tile's shape, so that the tile crops it as it does every other
+/// picture rather than stretching it.
+Rect FillUvRect(float width, float height, Vector2 tile) {
+    if (width <= 0 || height <= 0 || tile.x <= 0 || tile.y <= 0) return {0, 0, 1, 1};
+    const float picture = width / height, cell = tile.x / tile.y;
+    if (picture > cell) return {(1 - cell / picture) / 2, 0, cell / picture, 1};
+    return {0, (1 - picture / cell) / 2, 1, picture / cell};
+}
+
 void SetText(Label* label, const std::string& text) {
     if (label) label->setText(text);
 }
@@ -251,7 +260,13 @@ void KivoPuzzleGalleryElements::LoadContentForType() {
             inProgressPuzzleTexture =
                 view ? view->ConvertPuzzleToRenderTexture(*definition, ScreenPixels(params.gridCellSize.y), 1.0f)
                      : nullptr;
-            if (inProgressPuzzleTexture) tile->ReplaceImageTexture(inProgressPuzzleTexture->texture(), true);
+            if (inProgressPuzzleTexture) {
+                tile->ReplaceImageTexture(inProgressPuzzleTexture->texture(), true);
+                if (tile->targetImage)
+                    tile->targetImage->setUvRect(FillUvRect(float(inProgressPuzzleTexture->width()),
+                                                            float(inProgressPuzzleTexture->height()),
+                                                            params.gridCellSize));
+            }
         }
     }
     const int32_t total = manager ? manager->GetNumPuzzles() : int32_t(allPuzzleResourceDefinitions().size());

@@ -12,14 +12,18 @@
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
 #include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/GridLayout.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenerParams.h"
@@ -108,13 +112,14 @@ class PuzzleAward : public ::testing::Test {
         Clock::Set(nullptr);
     }
     /// Puzzles of these sizes with their pictures; backgrounds of `missing` are left out.
-    KivoPuzzleManager& Collection(const std::vector<int32_t>& sizes, int32_t missing = -1) {
+    KivoPuzzleManager& Collection(const std::vector<int32_t>& sizes, int32_t missing = -1, int32_t cols = 0) {
         manager = Node::Create("Puzzles")->AddComponent<KivoPuzzleManager>();
         std::vector<Shared<KivoBackgroundDefinition>> backgrounds;
         for (size_t i = 0; i < sizes.size(); ++i) {
             auto shape = DataAsset::Create<KivoPuzzleShape>();
-            shape->numPuzzlePieceRows = shape->numPuzzlePieceCols = sizes[i];
-            for (int32_t k = 0; k < sizes[i] * sizes[i]; ++k) shape->pieceArray.push_back(k % 25);
+            shape->numPuzzlePieceRows = sizes[i];
+            shape->numPuzzlePieceCols = cols > 0 ? cols : sizes[i];
+            for (int32_t k = 0; k < shape->numPieces(); ++k) shape->pieceArray.push_back(k % 25);
             auto descriptor = DataAsset::Create<KivoPuzzleDescriptor>();
             descriptor->uniqueId = int32_t(i) + 1;
             descriptor->imageCustomizationId = 700 + int32_t(i) + 1;
@@ -146,6 +151,12 @@ class PuzzleAward : public ::testing::Test {
         auto sequence = MakeShared<KivoPuzzlePieceAwardSequence>(won);
         sequence->StartSequence({view, [&ended] { ended = true; }});
         return sequence;
+    }
+    /// Renders need a GL context.
+    void AddCamera() {
+        ASSERT_NE(SharedHost(), nullptr);
+        view->puzzleCamera = Node::Create("Camera", &view->node())->AddComponent<Camera>();
+        view->puzzleCamera->orthographic = true;
     }
     Color VertexColor(int32_t piece) const {
         Node* node = view->GetPuzzlePieceObjectFromPieceIndex(piece);
@@ -199,6 +210,23 @@ TEST_F(PuzzleAward, LayoutFitsTheSafeAreaAndCutsEachPieceFromItsCell) {
     EXPECT_EQ(view->currPuzzleImage, nullptr);
 }
 
+TEST_F(PuzzleAward, RendersKeepThePuzzlesShapeAndTidyUpAfter) {
+    KivoPuzzleManager& puzzles = Collection({4}, -1, 6);
+    AddCamera();
+    Shared<KivoBackgroundDefinition> inProgress = options->GetBackgroundForId(701);
+    const int32_t placed = puzzles.currPuzzleProgress->GetNumPiecesCompleted();
+    for (const auto& [height, width] : {std::pair{300, 450}, std::pair{301, 452}}) {
+        Shared<RenderTarget> render = view->ConvertPuzzleToRenderTexture(*inProgress, height, 1);
+        ASSERT_NE(render, nullptr);
+        EXPECT_EQ(render->width(), width) << height;
+        EXPECT_EQ(render->height(), height);
+        render->Release();
+    }
+    EXPECT_TRUE(view->currPieces.empty());
+    EXPECT_FALSE(view->puzzleCamera->enabled());
+    EXPECT_EQ(puzzles.currPuzzleProgress->GetNumPiecesCompleted(), placed);
+}
+
 TEST_F(PuzzleAward, AnUnfinishedPuzzleRunsItsStagesAndEndsAfterItsDuration) {
     Collection({3});
     bool ended = false;
@@ -240,6 +268,29 @@ TEST_F(PuzzleAward, TheFirstPieceCannotBeHurriedButALaterOneSkipsToItsPlace) {
     EXPECT_EQ(view->awardAnimStage, Stage::NOT_RUNNING);
 }
 
+// A rotation right after a tap only redraws the slide-out; a later one ends it.
+TEST_F(PuzzleAward, AResizeSoonAfterATapRedrawsALaterOneEnds) {
+    KivoPuzzleManager& puzzles = Collection({3});
+    puzzles.numPiecesEarned = 1;
+    for (const auto& [seconds, endsNow] : {std::pair{0.2, false}, std::pair{0.3, true}}) {
+        auto clock = std::make_shared<ManualClock>(DateTime(2024, 3, endsNow ? 15 : 14, 12, 0, 0));
+        Clock::Set(clock);
+        bool ended = false;
+        Shared<KivoPuzzlePieceAwardSequence> sequence = Award(ended);
+        Frames(3);
+        sequence->AdvanceAnimation(false);
+        ASSERT_EQ(view->awardAnimStage, Stage::OUTRO_INCOMPLETE);
+        clock->Advance(TimeSpan::FromSeconds(seconds));
+        sequence->AdvanceAnimation(true);
+        EXPECT_EQ(ended, endsNow) << seconds;
+        if (!endsNow) {
+            EXPECT_NE(view->backgroundObject, nullptr);
+            Frames(120);
+            EXPECT_TRUE(ended);
+        }
+    }
+}
+
 TEST_F(PuzzleAward, TheLastPieceWaitsForTheOverlaysButtons) {
     KivoPuzzleManager& puzzles = Collection({3, 3});
     // All but one of the first puzzle placed.
@@ -276,14 +327,17 @@ TEST_F(PuzzleAward, APuzzleWithoutItsPictureEndsAtOnce) {
 class PuzzleGallery : public PuzzleAward {
   protected:
     /// Tiles for the gallery's order; the layout needs no scene beyond its pool's template.
-    KivoPuzzleGalleryElements* Gallery() {
+    KivoPuzzleGalleryElements* Gallery(Vector2 cell = {100, 100}) {
         // The test's backgrounds have no thumbnails.
         ExpectError("Unable to load the image");
         Node* node = Node::Create("Gallery", nullptr, &RectTransform::StaticType());
         auto* gallery = node->AddComponent<KivoPuzzleGalleryElements>();
         gallery->optionsLayout = Node::Create("Grid", node, &RectTransform::StaticType())->AddComponent<GridLayout>();
+        gallery->optionsLayout->setCellSize(cell);
         Node* tile = Node::Create("Tile", node, &RectTransform::StaticType());
         gallery->optionTemplate = tile->AddComponent<KivoCustomizeItem>();
+        gallery->optionTemplate->targetImage =
+            Node::Create("Image", tile, &RectTransform::StaticType())->AddComponent<RawImage>();
         gallery->LoadContentForType();
         return gallery;
     }
@@ -314,6 +368,29 @@ TEST_F(PuzzleGallery, ShowsTheOneInProgressFirstThenTheFinishedThenTheNextLocked
     gallery->CleanupResources();
     EXPECT_FALSE(first->IsInProgress);
     EXPECT_FALSE(first->IsPuzzleGalleryPuzzle);
+}
+
+// The puzzle in progress is drawn for its tile: cut to the tile's shape, never stretched.
+TEST_F(PuzzleGallery, TheInProgressTileShowsItsRenderUndistorted) {
+    KivoPuzzleManager& puzzles = Collection({3, 3});
+    puzzles.AwardNewPiece();
+    AddCamera();
+    struct Case {
+        Vector2 cell;
+        Rect uv;
+    };
+    for (const Case& c :
+         {Case{{560, 760}, {0.1315789f, 0, 0.7368421f, 1}}, Case{{600, 400}, {0, 1.0f / 6, 1, 2.0f / 3}}}) {
+        KivoPuzzleGalleryElements* gallery = Gallery(c.cell);
+        ASSERT_EQ(Order(*gallery).front(), 701);
+        ASSERT_NE(gallery->inProgressPuzzleTexture, nullptr);
+        const Rect uv = gallery->activeViews[0]->targetImage->uvRect();
+        EXPECT_NEAR(uv.x, c.uv.x, 1e-3f) << c.cell.x;
+        EXPECT_NEAR(uv.y, c.uv.y, 1e-3f) << c.cell.x;
+        EXPECT_NEAR(uv.width, c.uv.width, 1e-3f) << c.cell.x;
+        EXPECT_NEAR(uv.height, c.uv.height, 1e-3f) << c.cell.x;
+        gallery->CleanupResources();
+    }
 }
 
 TEST_F(PuzzleGallery, APuzzleNotYetBegunShowsAsTheLockedTile) {
