@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
@@ -135,6 +136,11 @@ Vector3 KivoObjectiveHeaderAnimations::GetScreenToWorldCenterPosition() const {
     const Rect safe = KivoUtil::GetSafeAreaRect();
     const Vector2 centre{safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f};
     const float z = objectiveContainerParent ? objectiveContainerParent->position().z : 0;
+    // An overlay canvas lays itself out in screen pixels: there a screen point is already a world
+    // point, and going through the UI camera would land on the screen's corner.
+    Canvas* canvas = objectiveContainer ? objectiveContainer->canvas() : nullptr;
+    Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    if (root && root->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) return {centre.x, centre.y, z};
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     Camera* camera = ui ? ui->GetUICamera() : nullptr;
     if (!camera) return {centre.x, centre.y, z};
