@@ -134,6 +134,8 @@ void KivoObjectiveHeaderElements::ConfigureObjectiveDisplay(KivoObjectiveGoal& g
                                                             bool achieved) {
     SetObjectiveHeaderType(goal, headerType);
     if (!active_) return;
+    // A met objective's celebration ends with the container hidden; the next objective shows again.
+    SetObjectiveContainerVisibility(true);
     active_->ConfigureObjectiveDisplay(goal);
     active_->SetObjectiveDisplayAchievedState(achieved);
 }

@@ -8,6 +8,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "goals/model/KivoGoalStatInt.h"
 #include "goals/objective/KivoObjectiveAchievedSequence.h"
 #include "goals/objective/KivoObjectiveGoal.h"
@@ -167,6 +169,11 @@ TEST_F(ObjectiveHeaderTest, TheFirstMatchingDisplayShowsTheObjectiveAndAMissingO
     EXPECT_EQ(e->GetActiveHeaderProgressDisplayTransform(),
               first->objectiveProgressLabel->node().transformAs<RectTransform>());
 
+    // A met objective's step hides the container when it is done; the next objective shows again.
+    e->SetObjectiveContainerVisibility(false);
+    e->ConfigureObjectiveDisplay(*goal, HeaderType::Normal, false);
+    EXPECT_TRUE(e->objectiveContainer->node().activeSelf());
+
     // Another display asset: logged, and nothing stays shown.
     auto other = Objective(5, 3, DataAsset::Create<KivoObjectiveHeaderDisplayStatSO>());
     ExpectError("not found for");
@@ -241,6 +248,36 @@ TEST_F(ObjectiveHeaderTest, TheIntroRunsOnItsTimingsAndAReductionShortensOnlyFli
         auto t = timings(bad);
         EXPECT_NEAR(t[0].duration, 1.5f, 1e-5f);
     }
+}
+
+TEST_F(ObjectiveHeaderTest, TheObjectiveFliesToTheMiddleOfTheScreenAndDropsBackThere) {
+    // The header's canvas is an overlay in screen pixels; the UI camera stands apart from it.
+    Camera::SetScreenSize(540, 960);
+    auto* ui = UINode("manager", nullptr)->AddComponent<CorvaneUIManager>();
+    auto* camera = Node::Create("UICamera")->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 480;
+    camera->transform().setPosition({0, 0, -100});
+    ui->uiCamera = Ref<Camera>(camera);
+    auto so = DataAsset::Create<KivoObjectiveHeaderDisplayStatSO>();
+    KivoObjectiveHeaderElements* e = Elements(so);
+    Canvas::ForceUpdateCanvases();
+    const Vector3 centre = e->animations()->GetScreenToWorldCenterPosition();
+    EXPECT_NEAR(centre.x, 270, 0.5f);
+    EXPECT_NEAR(centre.y, 480, 0.5f);
+
+    // Mid-intro, after the fly-in and before the rise, the bar's centre is the screen's.
+    e->PlayObjectiveIntroAnimation(nullptr, 1);
+    Tick(2.0f);
+    EXPECT_NEAR(e->objectiveContainer->position().x, 270, 1);
+    EXPECT_NEAR(e->objectiveContainer->position().y, 480, 1);
+    e->CleanUpObjectiveAnimationSequence(false, false);
+
+    // The completion's drop ends there too.
+    e->PlayObjectiveCompleteAnimation(nullptr, nullptr);
+    Tick(1.8f);
+    EXPECT_NEAR(e->objectiveContainer->position().x, 270, 1);
+    EXPECT_NEAR(e->objectiveContainer->position().y, 480, 1);
 }
 
 TEST_F(ObjectiveHeaderTest, ATapOnTheDimmerPlaysTheRestFourTimesFaster) {
