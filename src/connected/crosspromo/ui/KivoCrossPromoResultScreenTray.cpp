@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -102,7 +103,11 @@ void KivoCrossPromoTrayScrollingResultsElement::OnTrayWillOpen() {
         b->SetButtonVisible(ready);
         if (ready) activeCrossPromoButtons.push_back(b);
     }
-    if (scrollingContent) scrollingContent->setAnchoredPosition({0, 0});
+    if (!scrollingContent) return;
+    scrollingContent->setAnchoredPosition({0, 0});
+    // An opening at once measures the strip in this same call, before the frame's layout pass: it
+    // must already span the buttons just shown, or nothing counts as seen and the glide has no length.
+    LayoutRebuilder::ForceRebuildLayoutImmediate(scrollingContent.get());
 }
 
 void KivoCrossPromoTrayScrollingResultsElement::OnTrayOpen() {
