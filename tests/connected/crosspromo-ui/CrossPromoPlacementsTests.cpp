@@ -31,6 +31,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -396,6 +397,29 @@ TEST_F(CrossPromoPlacementsTest, ClosingTheResultsTrayMidBouncePutsThePicturesBa
     EXPECT_EQ(tray.crossPromoButtons[0]->buttonImageTransform->anchoredPosition(), rest[0]) << "nothing hops on";
 }
 
+// Results that come back at a new screen size open the tray at once, the first time too: the strip is
+// measured with the promotions it now shows, so they count as seen and the glide has its length.
+TEST_F(CrossPromoPlacementsTest, AResultsTrayOpenedAtOnceTheFirstTimeReportsItsButtonsAndGlides) {
+    auto* host = MakeHost();
+    ASSERT_NE(host, nullptr);
+    ui->resultsScreenCrossPromoTray = Ref<KivoCrossPromoResultScreenTray>(host);
+    host->SetupCrossPromoTray(false, {});
+    ASSERT_TRUE(host->crossPromoTray);
+    Steps(0.2f);
+    host->AttachCrossPromoTray();
+    host->SetTrayOpenAnimTypeSelector(
+        [](KivoCrossPromoTrayScrollingResultsElement&) { return ResultsTrayOpenAnimType::Scroll; });
+    host->UpdateTrayOpenedPosition(0, 360);
+    host->OpenCrossPromoTray(false);
+    ASSERT_TRUE(host->crossPromoTray->opened);
+    EXPECT_TRUE(host->promoImpressionArray[0] && host->promoImpressionArray[1] && host->promoImpressionArray[2])
+        << "the three results promotions are in view";
+    Step();
+    EXPECT_LT(host->crossPromoTray->scrollingContent->anchoredPosition().x, -1.0f)
+        << "the glide starts off to the left";
+    ASSERT_TRUE(Pump([&] { return backend->Count("/imp/1") == 3; }));
+}
+
 TEST_F(CrossPromoPlacementsTest, TheDatedPopupShowsOnceAndTracksItsButtons) {
     // The get-X part is built from the cached file at the next start.
     manager->SaveMyData(save);
@@ -595,6 +619,29 @@ TEST_F(CrossPromoPlacementsTest, HighPriorityPromotionsDecideHowManyButtonsAndPi
         Destroy(&tray->node());
         Step();
     }
+}
+
+// A reassignment between two openings shows every button whose tag got a promotion, and a later choice
+// may need more pips than an earlier one: each opening keeps the cap and lays the pips it needs.
+TEST_F(CrossPromoPlacementsTest, EachOpeningKeepsTheCapAndBringsBackThePipsItNeeds) {
+    auto* tray = Make<KivoCrossPromoTrayScrolling>("connected/crosspromo/ToolbarTray");
+    tray->Init({});
+    manager->numHighPriorityPromos = 3;
+    tray->OnTrayWillOpen();
+    ASSERT_EQ(tray->activeCrossPromoButtons.size(), 5u);
+    manager->ReassignAllQnxAdTags();
+    tray->OnTrayWillOpen();
+    int shown = 0;
+    for (const auto& b : tray->crossPromoButtons) shown += b->button->node().activeSelf();
+    EXPECT_EQ(shown, 5) << "the reassignment showed all seven; the opening keeps five";
+
+    // A new document with more high-priority promotions, then a reset of the choice.
+    manager->numHighPriorityPromos = 7;
+    tray->hasSetUpPips = false;
+    tray->OnTrayWillOpen();
+    EXPECT_EQ(tray->activeCrossPromoButtons.size(), 7u);
+    ASSERT_EQ(tray->pips.size(), 2u);
+    for (const auto& pip : tray->pips) EXPECT_TRUE(pip->node().activeSelf());
 }
 
 TEST_F(CrossPromoPlacementsTest, TheResultsTrayOpeningIsDrawnByWeightAndNeedsATallEnoughPhone) {

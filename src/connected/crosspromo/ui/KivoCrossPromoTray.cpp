@@ -215,6 +215,7 @@ void KivoCrossPromoTrayScrolling::Init(Action closeAll) {
         pipParent->ForEachChild([this](Node& child) {
             if (auto* pip = child.GetComponent<Image>()) pips.emplace_back(pip);
         });
+    allPips_ = pips;
     SetActivePip(0);
     ScrollView* scroll =
         trayContentContainer ? trayContentContainer->GetComponentInChildren<ScrollView>(true) : nullptr;
@@ -256,12 +257,9 @@ void KivoCrossPromoTrayScrolling::OnTrayWillOpen() {
         hasSetUpPips = false;
     }
     seenCrossPromoButtons.clear();
-    // A shown button whose tag lost its promotion sends the choice of buttons
-    // round again.
-    for (size_t i = 0; i < activeCrossPromoButtons.size(); ++i)
-        if (Ref<KivoCrossPromoButton> b = activeCrossPromoButtons[i]; !b || !b->IsCrossPromoButtonReady())
-            hasSetUpPips = false;
-    if (hasSetUpPips) return;
+    // The choice is made again at every opening: a reassignment of the tags can give a button its
+    // promotion, take it away, or show a button past the cap, all without a reset. Made from the same
+    // promotions it comes out the same.
     activeCrossPromoButtons = crossPromoButtons;
     const int limit = std::max(MIN_SHOWN_BUTTONS, manager ? manager->numHighPriorityPromos : 0);
     std::vector<Ref<KivoCrossPromoButton>> shown;
@@ -275,12 +273,13 @@ void KivoCrossPromoTrayScrolling::OnTrayWillOpen() {
     activeCrossPromoButtons = std::move(shown);
     const int pipCount = PipCountForButtons(static_cast<int>(activeCrossPromoButtons.size()));
     if (pipCount == 0) hasAutoScrolled = true;
+    // Chosen from every pip there is: a later choice may need pips that an earlier one hid.
     std::vector<Ref<Image>> visible;
-    for (size_t i = 0; i < pips.size(); ++i) {
-        if (!pips[i]) continue;
+    for (size_t i = 0; i < allPips_.size(); ++i) {
+        if (!allPips_[i]) continue;
         const bool show = static_cast<int>(i) < pipCount;
-        pips[i]->node().SetActive(show);
-        if (show) visible.push_back(pips[i]);
+        allPips_[i]->node().SetActive(show);
+        if (show) visible.push_back(allPips_[i]);
     }
     pips = std::move(visible);
     hasSetUpPips = true;

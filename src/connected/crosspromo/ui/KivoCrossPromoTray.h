@@ -116,4 +116,6 @@ class KivoCrossPromoTrayScrolling : public KivoCrossPromoTray {
 
   private:
     void PressedOnTray();
+
+    std::vector<Ref<Image>> allPips_;
 };
