@@ -96,6 +96,13 @@ TEST_F(TesselCrossPromoTest, APopupWhoseLayoutDoesNotMatchItsEntriesClosesAndInv
     element->Configure(
         {Entry(0, "A"), Entry(0, "B"), Entry(0, "C"), nullptr}, [&] { ++closed; }, [&](int i) { clicked = i; });
     for (const auto& button : element->tesselCrossPromoButtons) EXPECT_FALSE(button->node().activeSelf());
+    // A valid entry whose icon does not load hides as well: no blank tile.
+    ExpectError("Missing bundle folder");
+    ExpectError("Unable to load asset bundle from path: tessel");
+    ExpectError("Unable to load asset (icon.png) from AssetBundle (tessel)");
+    element->Configure(
+        {Entry(42, "Tiles"), Entry(0, "B"), Entry(0, "C"), nullptr}, [&] { ++closed; }, [&](int i) { clicked = i; });
+    EXPECT_FALSE(element->tesselCrossPromoButtons[0]->node().activeSelf());
     element->closeButton->onClick.Invoke();
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(clicked, -1);

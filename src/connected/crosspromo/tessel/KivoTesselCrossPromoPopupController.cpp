@@ -48,7 +48,9 @@ void KivoTesselCrossPromoPopupElement::Configure(const std::vector<Shared<KivoTe
         KivoTMPButton* button = tesselCrossPromoButtons[i].get();
         if (!button) continue;
         const Shared<KivoTesselCrossPromoSpotData>& entry = entries[i];
-        if (!entry || !entry->IsValid()) {
+        // An icon that does not load would leave a blank tile: such an app is left out too.
+        const Shared<Texture> icon = entry && entry->IsValid() ? entry->GetImageTexture() : nullptr;
+        if (!icon) {
             button->node().SetActive(false);
             continue;
         }
@@ -57,7 +59,7 @@ void KivoTesselCrossPromoPopupElement::Configure(const std::vector<Shared<KivoTe
         const int index = static_cast<int>(i);
         button->onClick.AddListener(
             {this, [appClicked, index] { DelegateExtensions::InvokeNullCheck(appClicked, index); }});
-        ShowIcon(*button, entry->GetImageTexture());
+        ShowIcon(*button, icon);
         if (button->label) button->label->setText(entry->GetAppTitle());
     }
     if (closeButton) {
