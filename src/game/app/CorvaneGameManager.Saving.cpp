@@ -95,8 +95,14 @@ void CorvaneGameManager::OnResume() {
 // ---- prompts
 
 bool CorvaneGameManager::ShowStartupPrompts() {
-    // The round's results come first.
-    if (gameLogic && gameLogic->HasRoundBeenWon()) return false;
+    // The round's results come first: the last trick is in, the round is scored and its end runs on
+    // the next frame, or a game brought back at a round's end has its results (or, once won, the
+    // game's) up again.
+    if (gameLogic && (gameLogic->HasRoundBeenWon() ||
+                      (gameLogic->IsGameInProgress() && gameLogic->IsWaitingOnAnimationForGameWon()) ||
+                      gameLogic->IsRoundResultsShowing()))
+        return false;
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->IsGameResultsShowing()) return false;
     return TavoGameManager::ShowStartupPrompts();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/net/MainThread.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
@@ -36,6 +37,8 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvanePlayer.h"
+#include "game/results/CorvaneGameResultsController.h"
+#include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
@@ -522,6 +525,58 @@ TEST_F(EmoteStylePopupTest, TheComputersTurnAndTheRoundsResultsHoldThePromptsBac
     EXPECT_FALSE(gm->showedEmoteStyleFeaturePopup) << "the popup waits for a later turn";
     // Scored, the round no longer holds the prompts back.
     logic->playerLogicState->roundInProgress = false;
+    EXPECT_TRUE(gm->ShowStartupPrompts());
+    EXPECT_TRUE(ui->IsShowingUI<KivoMessageBoxController>());
+}
+
+// A round scored whose end is still to run, and a game brought back at a round's end with the round's
+// results (or the won game's) up again, keep every start-up prompt back as well: no prompt over them.
+TEST_F(EmoteStylePopupTest, TheRoundsResultsBroughtBackAtLaunchHoldThePromptsBack) {
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    Node* made = Instantiate(Template::Load("game/results/RoundResults"), &ui->node());
+    auto* results = made ? made->GetComponent<CorvaneRoundResultsController>() : nullptr;
+    ASSERT_NE(results, nullptr);
+    KivoLayout phone;
+    phone.device = int32_t(LayoutDevices::Phone);
+    phone.orientation = int32_t(LayoutOrientations::Portrait);
+    results->Init(&phone, &phone);
+    ui->corvaneRoundResultsControllerV2 = Ref<CorvaneRoundResultsController>(results);
+    gm->isExistingUser = true;
+    CorvaneGameLogicState* state = logic->playerLogicState.get();
+    state->currentRoundIndex = 1;
+    state->roundInProgress = false;
+
+    // Saved in the frame between the round's scoring and its end: the end runs on the next frame.
+    state->gameInProgress = true;
+    logic->gameWonPendingAnim = true;
+    EXPECT_FALSE(gm->ShowStartupPrompts());
+    // Saved once the round's end had run: the results come back as the game is restored.
+    logic->gameWonPendingAnim = false;
+    state->gameInProgress = false;
+    ASSERT_TRUE(ui->ShowRoundResults(false, nullptr));
+    ASSERT_TRUE(logic->IsRoundResultsShowing());
+    EXPECT_FALSE(gm->ShowStartupPrompts());
+    EXPECT_FALSE(ui->IsShowingUI<KivoMessageBoxController>());
+    EXPECT_FALSE(gm->showedEmoteStyleFeaturePopup) << "the popup waits for a later turn";
+
+    ui->DismissViewImmediately(results);
+    ASSERT_FALSE(logic->IsRoundResultsShowing());
+    // A game won at that round's end comes back at the game's results.
+    {
+        Node* copy = Instantiate(Template::Load("game/results/GameResults"), &ui->node());
+        auto* gameResults = copy ? copy->GetComponent<CorvaneGameResultsController>() : nullptr;
+        ASSERT_NE(gameResults, nullptr);
+        gameResults->Init(&phone, &phone);
+        ui->ShowView(gameResults);
+        ASSERT_TRUE(ui->IsGameResultsShowing());
+        EXPECT_FALSE(gm->ShowStartupPrompts());
+        EXPECT_FALSE(gm->showedEmoteStyleFeaturePopup);
+        ui->DismissViewImmediately(gameResults);
+    }
+
+    // A pending flag left over from no game in play keeps nothing back.
+    logic->gameWonPendingAnim = true;
     EXPECT_TRUE(gm->ShowStartupPrompts());
     EXPECT_TRUE(ui->IsShowingUI<KivoMessageBoxController>());
 }
