@@ -1,6 +1,7 @@
 #include "game/hints/CorvaneHintManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "analytics/KivoAnalyticsManager.h"
@@ -199,6 +200,18 @@ void CorvaneHintManager::UpdateHintCardDimensions() {
         ClearHints();
         ScheduleAutoHints();
     }
+    // A new layout ends the hinted card's waiting sink and lays the card low. While its glow still
+    // shows it stands raised in the new layout, and sinks as the glow fades.
+    const float untilSink = singleHintActiveTimer ? singleHintActiveTimer->SecondsLeft() - HINT_FADE_OUT_TIME : 0;
+    if (untilSink <= 0 || WaitingForDiscard() || ftueKeepCardsRaised) return;
+    for (auto& hint : activeHintCards) {
+        Node* under = hint ? hint->node().parent() : nullptr;
+        KivoCard* card = under ? under->GetComponent<KivoCard>() : nullptr;
+        if (!card || IsCardRaised(card) || !card->myStack || card->myStack->type != KivoCardStack::StackType::HAND)
+            continue;
+        card->transform().setLocalPosition(GetCardPositionInHand(*card, true));
+        StartCardRaiseAnimation(*card, false, untilSink);
+    }
 }
 
 void CorvaneHintManager::PerformSingleHint(const std::vector<KivoMoveData>&, int) {
@@ -320,27 +333,36 @@ void CorvaneHintManager::StartCardRaiseAnimation(KivoCard& card, bool toRaised, 
     const bool stayUp = IsCardRaised(&card) && delay > 0;
     const Vector3 target = GetCardPositionInHand(card, stayUp ? true : toRaised);
     Ref<KivoCard> ref = &card;
+    // Whether a sink has begun to move, and whether it reached its end or was ended with its completion.
+    struct Sink {
+        bool began = false, ended = false;
+    };
+    auto sink = std::make_shared<Sink>();
     auto tween = KivoPositionTweener::GetPooledTween(
         card.transform().localPosition(), target, &card.transform(), false, HINT_FADE_IN_TIME, delay,
-        KivoITweener::TweenEasing::IOSEaseInOut, KivoTweenerBase::OnTweenCompletedCallback(this, [this, ref, toRaised] {
+        KivoITweener::TweenEasing::IOSEaseInOut,
+        KivoTweenerBase::OnTweenCompletedCallback(this, [this, ref, toRaised, sink] {
+            sink->ended = true;
             if (!toRaised && ref) MarkRaised(*ref, false);
         }));
-    if (delay > 0) {
-        KivoPositionTweener* raw = tween.get();
-        tween->onTweenBegan.Add(KivoTweenerBase::OnTweenBeganCallback(this, [this, raw, ref, toRaised] {
-            if (!ref) return;
-            raw->setFrom(ref->transform().localPosition());
-            raw->setTo(GetCardPositionInHand(*ref, toRaised));
-        }));
-    }
+    KivoPositionTweener* raw = tween.get();
+    tween->onTweenBegan.Add(KivoTweenerBase::OnTweenBeganCallback(this, [this, raw, ref, toRaised, delay, sink] {
+        sink->began = true;
+        if (!ref || delay <= 0) return;
+        raw->setFrom(ref->transform().localPosition());
+        raw->setTo(GetCardPositionInHand(*ref, toRaised));
+    }));
     if (!toRaised) {
-        // A clear that stops the hint's tweens must not leave a sinking card hanging.
-        KivoPositionTweener* raw = tween.get();
-        tween->onTweenCleanup.Add(KivoTweenerBase::OnTweenCleanupCallback(this, [this, raw, ref](KivoTweenerBase&) {
-            auto input = KivoTouchInputManager::instance();
-            if (!ref || IsCardRaised(ref.get()) || (input && input->IsTouchingCard(ref.get()))) return;
-            if (raw->tweenStarted()) ref->transform().setLocalPosition(raw->to());
-        }));
+        // A clear that stops the hint's tweens must not leave a sinking card hanging. One still waiting
+        // has not moved, and one ended with its completion was placed by whoever ended it (a new layout).
+        tween->onTweenCleanup.Add(
+            KivoTweenerBase::OnTweenCleanupCallback(this, [this, raw, ref, sink](KivoTweenerBase&) {
+                auto input = KivoTouchInputManager::instance();
+                if (!ref || !sink->began || sink->ended || IsCardRaised(ref.get()) ||
+                    (input && input->IsTouchingCard(ref.get())))
+                    return;
+                ref->transform().setLocalPosition(raw->to());
+            }));
     }
     StartHintTweener(tween);
 }
@@ -378,7 +400,8 @@ void CorvaneHintManager::ClearHints(bool forceClearAutoHints, bool forceClearTut
             situationHintShowing = false;
         }
     }
-    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) {
+    // A lesson that stays up keeps its place: the next layout asks it again, and the table may have no room.
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && !situationHintShowing) {
         ui->SetHintBannerYPositionOverride(nullptr);
         ui->SetUseExtendedHintBannerWidthOverride(false);
         ui->SetHintBannerInTopBar(false);

@@ -78,6 +78,58 @@ TEST_F(HintTest, ACardHintRisesAndSinksAfterItsHoldAndEndsAtFourAndAHalfSeconds)
     EXPECT_FALSE(hints->singleHintActiveTimer);
 }
 
+// The table turned while the hint shows: the card keeps to the new layout, raised while it glows, then low.
+TEST_F(HintTest, AHintedCardKeepsToTheLayoutOfATurnedScreen) {
+    KivoCard& card = *hand().Item(4);
+    card.transform().setLocalPosition(hand().GetPositionForCardIndex(4));
+    auto at = [&](bool raised, const char* when) {
+        const float lift = raised ? hints->GetRaisedCardYOffset() : 0;
+        const Vector3 low = [&] {
+            const bool was = hints->IsCardRaised(&card);
+            hints->currRaisedCards.clear();
+            const Vector3 slot = hand().GetPositionForCardIndex(4);
+            if (was) hints->currRaisedCards.emplace_back(&card);
+            return slot;
+        }();
+        const Vector3 p = card.transform().localPosition();
+        EXPECT_NEAR(p.x, low.x, 0.5f) << when;
+        EXPECT_NEAR(p.y, low.y + lift, 0.5f) << when;
+        EXPECT_EQ(hints->IsCardRaised(&card), raised) << when;
+    };
+    auto turn = [&](int width, int height) {
+        Camera::SetScreenSize(width, height);
+        logic->HandleScreenSizeChanged();
+    };
+    hints->ShowHintTweeners({&card});
+    Tween(1.0f);
+    turn(960, 540);
+    at(true, "turned during the hold");
+    Tween(0.5f);
+    at(true, "a frame later");
+    turn(540, 960);
+    at(true, "turned back");
+    Tween(3.5f);
+    EXPECT_FALSE(hints->singleHintActiveTimer);
+    at(false, "after the hint");
+
+    hints->ShowHintTweeners({&card});
+    Tween(4.4f);  // sinking
+    turn(960, 540);
+    Tween(0.1f);
+    at(false, "turned while it sank");
+}
+
+TEST_F(HintTest, ACancelDuringTheHoldLeavesTheCardDown) {
+    KivoCard& card = *hand().Item(2);
+    card.transform().setLocalPosition(hand().GetPositionForCardIndex(2));
+    hints->ShowHintTweeners({&card});
+    Tween(1.0f);
+    hints->CancelHints();
+    Tween(0.5f);
+    EXPECT_NEAR(RaisedBy(card), 0, 0.5f);
+    EXPECT_FALSE(hints->IsCardRaised(&card));
+}
+
 TEST_F(HintTest, ClearingLowersRaisedCardsUnlessTheDealersDiscardIsAwaited) {
     KivoCard& card = *hand().Item(0);
     hints->ShowAndRaiseCard(card);
@@ -226,6 +278,29 @@ TEST_F(HintTest, AFadingTextLetsTheAppIdleWhileItWaitsAndHidesTheBannerAtItsEnd)
     hints->situationHintShowing = true;
     Tween(4.0f);
     EXPECT_FALSE(hints->situationHintShowing);
+    EXPECT_FALSE(banner->activeSelf());
+}
+}  // namespace
+
+namespace {
+// A hint asked for, or a tap, while a lesson shows leaves the lesson where it stands on the next layout.
+TEST_F(HintTest, ALessonThatStaysUpKeepsItsPlaceThroughAClear) {
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<CorvaneUIManager>();
+    Node* banner = Node::Create("Banner", root, &RectTransform::StaticType());
+    ui->hintBanner = Ref<KivoHintsBannerController>(banner->AddComponent<KivoHintsBannerController>());
+    ui->hintLabelParent = Ref<CanvasGroup>(banner->AddComponent<CanvasGroup>());
+    hints->ShowSituationHintText(
+        "lesson", CorvaneHintManager::SITUATION_HINT_FTUE_ORDER_UP, 99, true, [] { return 42.0f; }, true);
+    hints->CancelHints();
+    hints->ClearHints(true, false, false, false);
+    ASSERT_TRUE(ui->hintBannerYPositionOverride);
+    EXPECT_EQ(ui->hintBannerYPositionOverride(), 42.0f);
+    EXPECT_TRUE(ui->useExtendedHintBannerWidth);
+    hints->ClearHints(true, true, false, false);
+    EXPECT_FALSE(ui->hintBannerYPositionOverride);
+    EXPECT_FALSE(ui->useExtendedHintBannerWidth);
     EXPECT_FALSE(banner->activeSelf());
 }
 }  // namespace
