@@ -3,6 +3,8 @@
 // objective-achieved step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/Testing.h"
 
 #include "core/timers/KivoTimerManager.h"
@@ -24,8 +26,10 @@
 #include "goals/objective/KivoObjectiveHeaderAnimations.h"
 #include "goals/objective/KivoObjectiveHeaderDisplay.h"
 #include "goals/objective/KivoObjectiveHeaderElements.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoLayout.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -214,6 +218,54 @@ TEST_F(ObjectiveHeaderTest, TheHeaderTemplateShowsEachKindOfObjectiveOnItsOwnDis
         for (const auto& d : e->objectiveHeaders) visible += d->node().activeSelf();
         EXPECT_EQ(visible, 1);
     }
+}
+
+TEST_F(ObjectiveHeaderTest, TheShippedHeaderShowsAChallengeOnItsOwnBarAndFlashesItsTitle) {
+    Node* copy = Instantiate(Template::Load("goals/objective/ObjectiveHeader"), root);
+    auto* e = copy ? copy->GetComponent<KivoObjectiveHeaderElements>() : nullptr;
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->objectiveChallengeHeaderBarContainer);
+    ASSERT_TRUE(e->challengeLevelHeaderText);
+    EXPECT_TRUE(e->challengeLevelFireParticles);
+    EXPECT_TRUE(e->achievedObjectiveParticles);
+    EXPECT_TRUE(e->achievedObjectiveChallengeParticles);
+    // A display that is not found is logged as an error, which fails the test.
+    for (const char* name : {"DisplayDescription", "DisplayStat", "DisplayTime"}) {
+        SCOPED_TRACE(name);
+        auto so = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>(std::string("data/goals/objective/") + name);
+        auto goal = Objective(4, 1, so);
+        e->ConfigureObjectiveDisplay(*goal, HeaderType::Challenge, false);
+        auto* shown = dynamic_cast<KivoObjectiveHeaderDisplayBase*>(e->activeObjectiveHeader());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->GetHeaderDisplaySO(), so.get());
+        EXPECT_TRUE(std::any_of(e->objectiveChallengeHeaders.begin(), e->objectiveChallengeHeaders.end(),
+                                [&](const auto& d) { return d.get() == shown; }));
+        EXPECT_TRUE(shown->node().IsChildOf(e->objectiveChallengeHeaderBarContainer->node()));
+        EXPECT_EQ(shown->objectiveDescription->descriptionCentered->text(), "Finish 4 rounds");
+    }
+
+    // The title is hidden at rest, stands fully shown once the bar is in the middle, and is gone
+    // again before the bar rises into the header.
+    Label* title = e->challengeLevelHeaderText.get();
+    EXPECT_FALSE(title->node().activeSelf());
+    auto intro = e->animations()->GetIntroTweenSequenceController(nullptr, 1, HeaderType::Challenge);
+    intro->StartSequence();
+    Tick(1.7f);
+    EXPECT_TRUE(title->node().activeSelf());
+    EXPECT_NEAR(title->color().a, 1, 1e-3f);
+    EXPECT_EQ(title->text(), "Challenge level");
+    Tick(0.8f);
+    EXPECT_FALSE(title->node().activeSelf());
+}
+
+TEST_F(ObjectiveHeaderTest, TheShippedHeaderHasADimmerBehindItsBands) {
+    Node* copy = Instantiate(Template::Load("ui/menus/Header"), root);
+    auto* header = copy ? copy->GetComponent<KivoHeaderController>() : nullptr;
+    ASSERT_TRUE(header);
+    KivoBackgroundDimmer* dimmer = header->dimmer();
+    ASSERT_TRUE(dimmer);
+    ASSERT_TRUE(dimmer->target);
+    EXPECT_TRUE(dimmer->node().IsChildOf(*copy));
 }
 
 TEST_F(ObjectiveHeaderTest, TheIntroRunsOnItsTimingsAndAReductionShortensOnlyFlightRiseAndFades) {
