@@ -455,12 +455,15 @@ void KivoGameLogic::PrepareCardsForWinningAnimationPreview() {
 }
 
 void KivoGameLogic::ResetCardsAfterWinningAnimationPreview() {
-    HandleScreenSizeChanged();
+    // The preview threw the whole deck about, the cards no stack holds too: those have no place to go
+    // back to and stay out of sight. The layout comes after, so that the table can hide again what its
+    // stacks keep hidden.
     if (KivoDeck* d = deck()) {
         bool inProgress = IsGameInProgress();
         for (KivoCard* card : d->GetModelDeck())
-            if (card) card->SetVisibility(inProgress);
+            if (card) card->SetVisibility(inProgress && card->myStack);
     }
+    HandleScreenSizeChanged();
 }
 
 std::string KivoGameLogic::WINNING_ANIM_PACKS_RESTORE_MD5_SALT() {

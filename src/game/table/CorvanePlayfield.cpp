@@ -255,9 +255,13 @@ void CorvanePlayfield::PositionAllCards() {
     // The kitty is laid again on every layout while it is bid on, not only on a resume: a screen turned
     // during bidding would leave it where the old layout put it, its upcard shifted by the old card width.
     if (bidding && kittyStack_) {
+        // The cards under the upcard lie just above it, as its reveal leaves them.
         for (int i = 0; i < kittyStack_->count(); ++i)
-            if (KivoCard* card = kittyStack_->Item(i))
-                card->transform().setLocalPosition(kittyStack_->GetPositionForCardIndex(i));
+            if (KivoCard* card = kittyStack_->Item(i)) {
+                Vector3 pos = kittyStack_->GetPositionForCardIndex(i);
+                if (i > 0) pos.z = 0.1f;
+                card->transform().setLocalPosition(pos);
+            }
         // Once its reveal has begun the upcard lies beside the rest, as the reveal leaves it.
         KivoCard* upcard = kittyStack_->Item(0);
         if (upcard && (isResumingGame || upcard->sideShown() == KivoCard::Side::Front)) {
@@ -266,6 +270,15 @@ void CorvanePlayfield::PositionAllCards() {
         }
     }
     isResumingGame = false;
+
+    // Out of sight at rest, as a resumed round lays them: the kitty once its upcard is no longer bid on
+    // (the first lesson puts it away at once), the dealer's discard, and the hand of a loner's partner. A
+    // preview of a celebration shows them all.
+    CorvaneModelRound* round = gl ? gl->round() : nullptr;
+    const bool kittyShown = bidding && round && round->IsInOrderUpPhase() && !gl->IsLeaguesTutorialDeal(1);
+    if (kittyStack_ && !kittyShown) kittyStack_->Dismiss();
+    for (auto& discard : discardStacks_)
+        if (discard) discard->Dismiss();
 
     for (auto& hand : handStacks_) {
         if (!hand) continue;
@@ -278,6 +291,9 @@ void CorvanePlayfield::PositionAllCards() {
             if (hand->IsHumanPlayer() && hand->playerPosition == PlayerPosition::Bottom)
                 card->transform().setLocalRotation(hand->GetRotationForCardIndex(i));
         }
+        if (gl)
+            for (const auto& player : gl->GetPlayers())
+                if (player && player->hand == hand && player->IsTeammateGoingAlone()) hand->Dismiss();
         hand->RefreshHighlightingOfHandByPlayableCards();
     }
 
@@ -310,7 +326,6 @@ void CorvanePlayfield::PositionAllCards() {
         }
     }
 
-    CorvaneModelRound* round = gl ? gl->round() : nullptr;
     const bool waitingForUser = round && round->IsWaitingForInput() && round->currentTurnPlayerIndex == 0;
     if (bidding && waitingForUser) {
         if (auto& hand = handStacks_[0]) hand->HighlightAllCards();

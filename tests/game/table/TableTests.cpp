@@ -67,14 +67,14 @@ class TableTest : public ShippedTableFixture {
         ASSERT_TRUE(done()) << "the table did not get there";
     }
     /// Plays the user's turns with the first playable card until `done`.
-    void PlayUntil(const std::function<bool()>& done) {
+    void PlayUntil(const std::function<bool()>& done, bool alone = false) {
         for (int i = 0; i < 6000 && !done(); ++i) {
             auto* r = logic->round();
             if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
                 logic->GetHumanPlayer()->isTakingTurn) {
                 if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
                     logic->SendInput(
-                        CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+                        CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, alone));
                 } else {
                     KivoCard* card = FirstPlayableUserCard();
                     if (card) {
@@ -816,6 +816,86 @@ TEST_F(CollectTrickTest, AnIncompleteTrickWithoutALonerIsLoggedAndSkipped) {
     sequence.PerformSequence(0, [&] { ++done; });
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(sequence.isPlaying());
+}
+
+// ---- a celebration previewed over a game
+
+// A preview shows the whole deck and throws it about, the cards no stack holds too, and ends with every
+// card hidden; closing the collection must give back the table as it stood.
+class PreviewResetTest : public TableTest {
+  protected:
+    struct Look {
+        bool shown;
+        Vector3 position, scale;
+        Quaternion rotation;
+    };
+    std::vector<Look> Snapshot() {
+        std::vector<Look> looks;
+        for (KivoCard* card : table->deck()->GetModelDeck())
+            looks.push_back({card->GetVisibility(), card->transform().localPosition(), card->transform().localScale(),
+                             card->transform().localRotation()});
+        return looks;
+    }
+    void PreviewAndClose() {
+        logic->PrepareCardsForWinningAnimationPreview();
+        float x = -3;
+        for (KivoCard* card : table->deck()->GetModelDeck()) {
+            card->transform().setLocalPosition({x += 0.2f, 1.5f, 30});
+            card->transform().setLocalEulerAngles({0, 0, 35});
+            card->transform().setLocalScale({0.4f, 0.4f, 1});
+            card->SetVisibility(false, false);
+        }
+        logic->ResetCardsAfterWinningAnimationPreview();
+    }
+    int Collected() {
+        int n = 0;
+        for (auto& stack : table->collectedStacks()) n += stack->count();
+        return n;
+    }
+    bool UsersCardTurn() {
+        auto* r = logic->round();
+        return r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+               logic->GetHumanPlayer()->isTakingTurn && !r->IsWaitingForInputOfType<CorvaneModelPhaseBid>();
+    }
+};
+
+TEST_F(PreviewResetTest, TheTableComesBackAsItStoodInEveryPhaseAndOrientation) {
+    enum class At { Bidding, TwoTricksIn, AloneTwoTricksIn };
+    for (At at : {At::Bidding, At::TwoTricksIn, At::AloneTwoTricksIn})
+        for (auto [w, h] : {std::pair{540, 960}, std::pair{960, 540}}) {
+            SCOPED_TRACE(testing::Message() << int(at) << " at " << w << "x" << h);
+            TearDown();
+            SetUp();
+            // Without renderers every card would answer hidden.
+            for (auto& card : table->deck()->myCards) card->SetCardGeometry(KivoMeshComponents(card->node()));
+            Camera::SetScreenSize(w, h);
+            logic->HandleScreenSizeChanged();
+            Deal(11);
+            if (at == At::Bidding) {
+                RunUntil([&] { return logic->upcardWasShown && logic->model->IsWaitingForInput(); });
+                for (int i = 0; i < 20; ++i) Frame();  // the user's cards finish turning up; the user bids first
+            } else {
+                PlayUntil([&] { return Collected() >= 8 && UsersCardTurn(); }, at == At::AloneTwoTricksIn);
+            }
+            if (at == At::AloneTwoTricksIn) ASSERT_TRUE(logic->GetHumansPartner()->IsTeammateGoingAlone());
+            // As the game itself left the table, which no layout of the test has touched since.
+            const std::vector<Look> before = Snapshot();
+            int shown = 0;
+            for (const Look& look : before) shown += look.shown;
+            ASSERT_LE(shown, 24);  // the ranks the game leaves out lie out of sight
+
+            PreviewAndClose();
+            const std::vector<Look> after = Snapshot();
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                const std::string card = table->deck()->GetModelDeck()[i]->ToString();
+                EXPECT_EQ(after[i].shown, before[i].shown) << card;
+                if (!before[i].shown) continue;
+                EXPECT_LT(Vector3::Distance(after[i].position, before[i].position), 0.01f) << card;
+                EXPECT_LT(Vector3::Distance(after[i].scale, before[i].scale), 0.01f) << card;
+                EXPECT_GT(std::fabs(Quaternion::Dot(after[i].rotation, before[i].rotation)), 0.9999f) << card;
+            }
+        }
 }
 
 // ---- trump faces
