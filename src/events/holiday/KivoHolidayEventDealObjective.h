@@ -37,9 +37,10 @@ class KivoHolidayEventDealObjective : public KivoISaveable {
     std::string name;
     int32_t dealNumber = 0;
     int32_t goalId = 0;
-    /// -1 keeps the template's targets.
-    int32_t statValue = 0;
-    int32_t statSecondaryValue = 0;
+    /// -1 keeps the template's targets; content that gives no value keeps them too, where a 0
+    /// would set the goal's target to nothing and meet it at once.
+    int32_t statValue = -1;
+    int32_t statSecondaryValue = -1;
     /// Also the layout id of the deal.
     std::string statStringValue;
     HolidayEventObjectiveInfo objectiveInfo = HolidayEventObjectiveInfo::Unknown;
