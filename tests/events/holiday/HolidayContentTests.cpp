@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
-#include "events/holiday/KivoHolidayEventsData.h"
+#include "engine/scene/SceneManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
+#include "goals/model/KivoGoalStatBase.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 #include "platform/DesktopPlugins.h"
+#include "scenarios/DriveSession.h"
 #include "support/Testing.h"
 
 namespace {
@@ -23,6 +30,7 @@ class HolidayContentTest : public ::testing::Test {
         ContentLoader::instance().Reload();
     }
     void TearDown() override {
+        SceneManager::instance().Reset();
         Resources::SetRoots({"content", "build/content"});
         ContentLoader::instance().Reload();
     }
@@ -48,6 +56,60 @@ TEST_F(HolidayContentTest, TheGreyTiersAreTintedAndEveryTierHasARoundBorder) {
         ASSERT_TRUE(border) << int(s);
         EXPECT_EQ(border->rect().width, border->rect().height) << int(s);
     }
+}
+
+// The shipped objectives give no values of their own: their goals must keep the targets they were
+// written with, not take a target of nothing that a level meets before a card is played.
+TEST_F(HolidayContentTest, ObjectivesWithoutValuesKeepTheirGoalsTargets) {
+    auto data = DataAsset::Load<KivoHolidayEventsData>("data/events/holiday/HolidayEventsData");
+    ASSERT_TRUE(data);
+    auto* manager = Node::Create("Holiday")->AddComponent<KivoHolidayEventsManager>();
+    manager->_holidayEventsData = data;
+    auto set = data->GetEventObjectives(0);
+    ASSERT_TRUE(set);
+    std::set<int32_t> checked;
+    for (const auto* list : {&set->tutorialDealObjectives, &set->allDealObjectives, &set->easyDealObjectives,
+                             &set->challengeDealObjectives})
+        for (const KivoHolidayEventDealObjective& content : *list) {
+            if (!checked.insert(content.goalId).second) continue;
+            KivoHolidayEventDealObjective objective(content);
+            objective.RetrieveBackingGoal(true);
+            Shared<KivoObjectiveGoal> goal = objective.backingGoal();
+            Shared<KivoObjectiveGoal> goalTemplate = data->GetObjectiveGoalFromGoalID(content.goalId);
+            ASSERT_TRUE(goal && goalTemplate) << content.goalId;
+            ASSERT_EQ(goal->stats.size(), goalTemplate->stats.size());
+            for (size_t i = 0; i < goal->stats.size(); ++i)
+                EXPECT_EQ(goal->stats[i]->GetGoalStatMaxProgress(), goalTemplate->stats[i]->GetGoalStatMaxProgress())
+                    << "goal " << content.goalId << " stat " << i;
+        }
+    EXPECT_FALSE(checked.empty());
+}
+
+// Levels won through the driver while each is on the table: every win ends the level's deal, so the
+// next deal is the next level's, up to the first challenge level, which deals from the challenge pool.
+TEST_F(HolidayContentTest, WonLevelsInPlayLeadToTheChallengeLevel) {
+    auto data = DataAsset::Load<KivoHolidayEventsData>("data/events/holiday/HolidayEventsData");
+    ASSERT_TRUE(data);
+    std::set<int32_t> challengeDeals;
+    for (const KivoHolidayEventDealObjective& objective : data->GetChallengeDealObjectives(0))
+        challengeDeals.insert(objective.dealNumber);
+    TempFolder folder;
+    scenario::DriveSession drive(folder.path(), {"--dormant", "holiday", "--date", "2026-03-10T12:00:00"});
+    ASSERT_TRUE(drive("wait 5")["ok"]);
+    nlohmann::json report = drive("holiday deal");
+    ASSERT_EQ(report["level"], 1) << report;
+    // The scene's first challenge level.
+    constexpr int kChallengeLevel = 9;
+    for (int level = 2; level <= kChallengeLevel; ++level) {
+        const int32_t won = report["deal"];
+        drive("holiday win");
+        drive("wait 3");
+        report = drive("holiday deal");
+        ASSERT_EQ(report["level"], level) << report;
+        ASSERT_NE(report["deal"], won) << report;
+        EXPECT_FALSE(report["mapShown"]) << report;
+    }
+    EXPECT_TRUE(challengeDeals.contains(report["deal"].get<int32_t>())) << report;
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
 #include "engine/scene/Node.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "game/logic/CorvaneDeal.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 
 namespace {
 
@@ -53,6 +55,14 @@ bool HolidayCommand(const std::vector<std::string>& args, nlohmann::ordered_json
         const std::string& verb = args[0];
         if (verb == "win" && args.size() == 1) {
             if (Shared<KivoHolidayEventInstance> active = holiday->activeEvent()) active->MarkEventAttempted();
+            // A real win has met the objective during the deal and ended the level's game; left in
+            // play, the next deal would only return to it and never reach the next level.
+            if (KivoHolidayEventDealObjective* objective = holiday->currentDealObjective.get())
+                if (const Shared<KivoObjectiveGoal>& goal = objective->backingGoal())
+                    goal->setCurrentGoalState(KivoGoal::GoalState::Achieved);
+            Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+            KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+            if (logic && holiday->IsPlayingEventDeal() && logic->IsGameInProgress()) logic->HandleDataForGameWon();
             holiday->OnDealComplete();
             holiday->ShowSagaMap(true);
         } else if (verb == "deal" && args.size() == 1) {
