@@ -27,9 +27,10 @@ void TavoBoostManager::DoFirstUpdate() { SubscribePlayMenuWidgetIfNeeded(); }
 void TavoBoostManager::DoUpdate(KivoTimeVals) {
     const DateTime now = KivoDateTime::Now();
     // A clock set back while the app runs would lengthen every boost, and the next save would keep it.
-    if (lastFrameDeviceTime_ != DateTime::MinValue && now < lastFrameDeviceTime_)
+    // While paused the resume takes the rewind off, once.
+    if (!paused_ && lastFrameDeviceTime_ != DateTime::MinValue && now < lastFrameDeviceTime_)
         HandlePotentialTimeRewind(lastFrameDeviceTime_);
-    lastFrameDeviceTime_ = now;
+    lastFrameDeviceTime_ = paused_ ? DateTime::MinValue : now;
     // Ending a boost edits the list, so the walk goes over a copy.
     std::vector<TavoActiveBoost> running = activeBoosts;
     for (const TavoActiveBoost& boost : running) {
@@ -63,6 +64,7 @@ void TavoBoostManager::LoadMyData(KivoIStorageReader& reader) {
 }
 
 void TavoBoostManager::OnPause(bool paused) {
+    paused_ = paused;
     if (paused) {
         registeredDateTimeBeforeBackground = KivoDateTime::Now();
         return;

@@ -69,4 +69,5 @@ class TavoBoostManager : public KivoSingletonManagerBehaviour<TavoBoostManager> 
     std::unique_ptr<TavoBoostWidgetTrackerPlayMenu> playMenuTracker_;
     /// The device time of the last frame, to catch the clock set back while the app runs.
     DateTime lastFrameDeviceTime_ = DateTime::MinValue;
+    bool paused_ = false;
 };
