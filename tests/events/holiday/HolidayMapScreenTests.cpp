@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "support/ui/DormantScreenFixture.h"
@@ -30,6 +31,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoButton.h"
 
 namespace {
@@ -163,9 +165,18 @@ TEST_F(HolidayMapScreenTest, ABadgeFliesOnEveryLayoutAndEndsOnce) {
 
 namespace {
 
-// The badge the user sees is the one that shrinks and flies: it lands, at the smallest scale, on the
-// lower right corner of the rewards button of the layout shown.
-TEST_F(HolidayMapScreenTest, TheSeenBadgeShrinksIntoTheRewardsButtonsCorner) {
+// The badge the user sees is the one that shrinks and flies: it lands, at the smallest scale, in the
+// middle of the rewards button of the layout shown, on a phone either way up and on a tablet.
+struct ScreenSize {
+    int width, height;
+};
+
+class HolidayMapBadgeLandingTest : public HolidayMapScreenTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(HolidayMapBadgeLandingTest, TheSeenBadgeShrinksIntoTheMiddleOfTheRewardsButton) {
+    Camera::SetScreenSize(GetParam().width, GetParam().height);
+    KivoUIManagerBase::ResetTabletCheck();
+    ui->CheckCurrentLayout();
     holiday->ShowSagaMap(false);
     Tick(0.5f);
     const int badge = holiday->activeEvent()->badgeLevels().front();
@@ -195,19 +206,27 @@ TEST_F(HolidayMapScreenTest, TheSeenBadgeShrinksIntoTheRewardsButtonsCorner) {
         EXPECT_NEAR(container.transform().localScale().x, holiday->badgeScale, 1e-4);
         EXPECT_NEAR(container.transform().localPosition().x, 0, 1e-3);
     });
-    ASSERT_GT(shown, 0);
+    ASSERT_EQ(shown, 1);
     Tick(config.moveToTabDuration + 0.5f);
     each([&](KivoEventsHubSagaMapScreenElements& element, KivoEventHubBadgeWidget&, Node& container) {
         RectTransform* button = element.GetRewardsButtonRectTransform();
         ASSERT_TRUE(button);
-        const Vector3 corner =
-            button->position() +
-            Vector3{button->rect().width * 0.5f, -button->rect().height * 0.5f, 0} * button->lossyScale().x;
+        const auto corners = button->GetWorldCorners();
+        const Vector3 middle = (corners[0] + corners[2]) * 0.5f;
         const Vector3 at = container.transform().position();
-        EXPECT_NEAR(at.x, corner.x, 1.0f);
-        EXPECT_NEAR(at.y, corner.y, 1.0f);
+        // The pop-up's elastic rests a little above full size, which carries the landing a few
+        // points outwards; a miss by a button's half would be far beyond this.
+        const float slack = (corners[2].x - corners[0].x) / 20;
+        EXPECT_NEAR(at.x, middle.x, slack);
+        EXPECT_NEAR(at.y, middle.y, slack);
         EXPECT_NEAR(container.transform().localScale().x, config.minimumBadgeScale, 1e-4);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, HolidayMapBadgeLandingTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{960, 540}, ScreenSize{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -330,42 +330,57 @@ TEST_F(MapScreenTest, TheWeeklyScreenWithoutAThemeOrABadgeToCelebrateStillWiresU
     }
 }
 
-// A screen drawn at half size, as on a small window: the badge lands on the button's lower right
-// corner, not a whole button past it.
-TEST_F(MapScreenTest, TheWeeklyBadgeLandsOnTheBadgesButtonsCornerOnAScaledScreen) {
+// A screen drawn at half size, as on a small window: wherever the button is pinned, the badge
+// lands in its middle.
+TEST_F(MapScreenTest, TheWeeklyBadgeLandsInTheMiddleOfTheBadgesButtonOnAScaledScreen) {
+    struct Pinning {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+    };
+    const Pinning pinnings[] = {
+        {"by its right edge, as in the footer", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 60}, {-170, 0}},
+        {"by its top left corner", {0, 1}, {0, 1}, {0, 1}, {100, 60}, {20, -40}},
+        {"stretched over the layout's bottom", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 60}, {0, 10}},
+    };
     Time::Reset();
     auto* tweens = Node::Create("managers")->AddComponent<KivoTweenManager>();
-    Node* n = Node::Create("Screen", nullptr, &RectTransform::StaticType());
-    n->transform().setLocalScale({0.5f, 0.5f, 1});
-    Node* layoutNode = Node::Create("Layout", n, &RectTransform::StaticType());
-    auto* layout = layoutNode->AddComponent<KivoSagaMapScreenElements>();
-    Node* button = Node::Create("Badges", layoutNode, &RectTransform::StaticType());
-    auto* buttonRect = button->transformAs<RectTransform>();
-    buttonRect->setSizeDelta({100, 60});
-    buttonRect->setLocalPosition({200, -300, 0});
-    layout->badgeButton = Ref<Button>(button->AddComponent<KivoButton>());
-    layout->badgeButtonRect = Ref<RectTransform>(buttonRect);
-    Node* widgetNode = Node::Create("Widget", layoutNode, &RectTransform::StaticType());
-    layout->earnedBadgeWidget = Ref<KivoEventBadgeWidget>(widgetNode->AddComponent<KivoEventBadgeWidget>());
-    layout->badgeContainerImage = Ref<Node>(Node::Create("Container", widgetNode, &RectTransform::StaticType()));
-
-    // Where the corner lies for the badge's container when the flight sets out.
-    const Vector3 corner =
-        widgetNode->transform().InverseTransformPoint(button->transform().TransformPoint({50, -30, 0}));
-    bool done = false;
-    layout->PlayWeeklyEventsBadgeEarnedAnimation(nullptr, MakeShared<KivoWeeklyEventsData>(),
-                                                 KivoWeeklyEventBadgeStatus{}, false, "2026",
-                                                 {this, [&done](bool played) { done = played; }});
     float now = 0;
-    for (int i = 0; i < 400 && !done; ++i) {
-        now += 0.02f;
-        Time::BeginFrame(0.02f, now);
-        tweens->DoUpdate(KivoTimeVals(0.02f, 0.02f));
+    for (const Pinning& pinning : pinnings) {
+        SCOPED_TRACE(pinning.name);
+        Node* n = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+        n->transform().setLocalScale({0.5f, 0.5f, 1});
+        Node* layoutNode = Node::Create("Layout", n, &RectTransform::StaticType());
+        layoutNode->transformAs<RectTransform>()->setSizeDelta({540, 960});
+        auto* layout = layoutNode->AddComponent<KivoSagaMapScreenElements>();
+        Node* button = Node::Create("Badges", layoutNode, &RectTransform::StaticType());
+        auto* buttonRect = button->transformAs<RectTransform>();
+        buttonRect->setAnchors(pinning.anchorMin, pinning.anchorMax);
+        buttonRect->setPivot(pinning.pivot);
+        buttonRect->setSizeDelta(pinning.sizeDelta);
+        buttonRect->setAnchoredPosition(pinning.anchored);
+        layout->badgeButton = Ref<Button>(button->AddComponent<KivoButton>());
+        layout->badgeButtonRect = Ref<RectTransform>(buttonRect);
+        Node* widgetNode = Node::Create("Widget", layoutNode, &RectTransform::StaticType());
+        layout->earnedBadgeWidget = Ref<KivoEventBadgeWidget>(widgetNode->AddComponent<KivoEventBadgeWidget>());
+        layout->badgeContainerImage = Ref<Node>(Node::Create("Container", widgetNode, &RectTransform::StaticType()));
+
+        // The button's middle from its drawn corners, as the badge's container sees it.
+        const auto corners = buttonRect->GetWorldCorners();
+        const Vector3 middle = widgetNode->transform().InverseTransformPoint((corners[0] + corners[2]) * 0.5f);
+        bool done = false;
+        layout->PlayWeeklyEventsBadgeEarnedAnimation(nullptr, MakeShared<KivoWeeklyEventsData>(),
+                                                     KivoWeeklyEventBadgeStatus{}, false, "2026",
+                                                     {this, [&done](bool played) { done = played; }});
+        for (int i = 0; i < 400 && !done; ++i) {
+            now += 0.02f;
+            Time::BeginFrame(0.02f, now);
+            tweens->DoUpdate(KivoTimeVals(0.02f, 0.02f));
+        }
+        ASSERT_TRUE(done);
+        const Vector3 landed = layout->badgeContainerImage->transform().localPosition();
+        EXPECT_NEAR(landed.x, middle.x, 0.01f);
+        EXPECT_NEAR(landed.y, middle.y, 0.01f);
     }
-    ASSERT_TRUE(done);
-    const Vector3 landed = layout->badgeContainerImage->transform().localPosition();
-    EXPECT_NEAR(landed.x, corner.x, 0.01f);
-    EXPECT_NEAR(landed.y, corner.y, 0.01f);
 }
 
 TEST(MapProgressionTest, BeforeProgressionLoadsTheBarReadsLevelOneAndFortyOfAHundred) {

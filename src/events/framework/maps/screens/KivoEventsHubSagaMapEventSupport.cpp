@@ -63,13 +63,13 @@ void KivoPlayEventsHubSagaMapBadgeFlight(Lifetime* owner, KivoEventsHubSagaMapSc
                                       }});
         dimOut->Start();
     }
-    // The rewards button's lower right corner, in the container's parent space.
+    // The middle of the rewards button as laid out (the footer pins it by an edge), in the
+    // container's parent space.
     Vector3 target = Vector3::zero();
     if (RectTransform* button = element.GetRewardsButtonRectTransform()) {
-        Vector3 corner = button->position() + Vector3{button->rect().width * 0.5f, -button->rect().height * 0.5f, 0} *
-                                                  button->lossyScale().x;
+        const Vector3 middle = button->TransformPoint(Vector3(button->rect().center()));
         Transform* parent = container->transform().parent();
-        target = parent ? parent->InverseTransformPoint(corner) : corner;
+        target = parent ? parent->InverseTransformPoint(middle) : middle;
         target.z = 0;
     }
     const Vector3 minimumScale = Vector3::one() * config.minimumBadgeScale;

@@ -118,13 +118,10 @@ bool KivoSagaMapScreenElements::EnsureBadgeWidget() {
 
 Vector3 KivoSagaMapScreenElements::BadgeButtonTargetLocalPosition() const {
     if (!badgeButton || !badgeContainerImage) return Vector3::zero();
+    // The badge lands in the middle of the button as laid out: the footer pins its buttons by an
+    // edge, so the button's own position is not its middle.
     Vector3 at = badgeButton->transform().position();
-    if (badgeButtonRect) {
-        // The size is in the button's own units: scaled with the screen, it reaches the button's corner.
-        const Vector2 size = badgeButtonRect->sizeDelta();
-        const Vector3 scale = badgeButtonRect->lossyScale();
-        at += Vector3{size.x / 2 * scale.x, -size.y / 2 * scale.y, 0};
-    }
+    if (badgeButtonRect) at = badgeButtonRect->TransformPoint(Vector3(badgeButtonRect->rect().center()));
     at.z = 0;
     Transform* parent = badgeContainerImage->transform().parent();
     return parent ? parent->InverseTransformPoint(at) : at;
