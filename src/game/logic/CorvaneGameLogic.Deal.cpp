@@ -335,6 +335,9 @@ void CorvaneGameLogic::BeginRoundPresentation() {
 void CorvaneGameLogic::ContinueDeal() {
     IntroAnimationFinished = true;
     AnimateCardsIntoDealPosition();
+    // The cards may leave while the shuffle still sounds (the first tutorial deal sends them at once):
+    // flying, they no longer wait to be dealt, so a resize lands them rather than stacking them again.
+    if (dealAnimationStarted) cardsWaitingToAnimate = false;
 }
 
 void CorvaneGameLogic::HandleDealFinished() {
