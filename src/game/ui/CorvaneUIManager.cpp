@@ -508,7 +508,10 @@ void CorvaneUIManager::ShowDealerToken() {
                 if (!logic) return;
                 logic->IntroAnimationFinished = true;
                 if (playerHUDs && dealer >= 0) playerHUDs->SetPlayerAvatarDealerState(dealer, true);
-                if (displayRef) displayRef->PlayDealerHighlightAnimation();
+                // A turn of the screen on the way swaps the seat displays: the coin that pulses is the one shown.
+                CorvanePlayerHUD* shown = playerHUDs && dealer >= 0 ? playerHUDs->GetActiveHUDByIndex(dealer) : nullptr;
+                if (CorvanePlayerHUD* display = shown ? shown : displayRef.get())
+                    display->PlayDealerHighlightAnimation();
                 waits_.push_back(StartRoutine(WaitToExecuteAction(1.0f, [this] {
                     if (CorvaneGameLogic* l = gameLogic()) l->ContinueDeal();
                 })));
