@@ -4,6 +4,7 @@
 // shuffle. Header only: engine tests link none of it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,13 +19,19 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
+#include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "platform/DesktopPlugins.h"
 #include "support/FourSeats.h"
@@ -71,6 +78,35 @@ class ShippedTableFixture : public ::testing::Test {
         timers->DoUpdate({dt, dt});
         tweens->DoUpdate({dt, dt});
         if (!logic->gameWonPendingAnim) logic->DoUpdate({dt, dt});
+    }
+
+    /// `frame` until `done`: on the user's turn `bid` answers its bidding, and its first playable card is played.
+    bool UserPlaysUntil(const std::function<bool()>& done, const std::function<void(CorvaneModelRound&)>& bid,
+                        const std::function<void()>& frame) {
+        for (int i = 0; i < 6000; ++i) {
+            if (done()) return true;
+            CorvaneModelRound* r = logic->round();
+            if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn) {
+                if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                    bid(*r);
+                } else {
+                    CorvaneCardSlot card;
+                    for (auto& c : r->GetActiveHand()->playableCards)
+                        if (c && !card) card = c;
+                    logic->SendInput(CorvaneModelInput::MakeCard(*card, table->handStacks()[0]->stackIndex,
+                                                                 table->trickStacks()[0]->stackIndex));
+                }
+            }
+            frame();
+        }
+        return done();
+    }
+    /// A random deal dealt by the seat on the user's left, so that a user who passes never names trump or discards.
+    void DealFromTheLeft(int seed) {
+        auto deal = CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal);
+        deal->dealerIndex = 1;
+        logic->DealGame(deal, false);
     }
 
     KivoTimerManager* timers = nullptr;

@@ -69,33 +69,16 @@ class OnlineReloadTest : public ShippedTableFixture {
     }
     /// Frames of the round, the user passing (or going alone) and playing its first playable card, until `done`.
     bool RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 6000; ++i) {
-            if (done()) return true;
-            CorvaneModelRound* r = logic->round();
-            if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
-                logic->GetHumanPlayer()->isTakingTurn) {
-                if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
-                    // Given the chance, the user orders the upcard up to play alone.
-                    const bool orders = goAlone && r->IsInOrderUpPhase();
-                    logic->SendInput(CorvaneModelInput::MakeBid(orders ? r->GetUpcard()->suit : 0, orders));
-                } else {
-                    CorvaneCardSlot card;
-                    for (auto& c : r->GetActiveHand()->playableCards)
-                        if (c && !card) card = c;
-                    logic->SendInput(CorvaneModelInput::MakeCard(*card, table->handStacks()[0]->stackIndex,
-                                                                 table->trickStacks()[0]->stackIndex));
-                }
-            }
-            Frame();
-        }
-        return done();
+        return UserPlaysUntil(
+            done,
+            [this](CorvaneModelRound& r) {
+                // Given the chance, the user orders the upcard up to play alone.
+                const bool orders = goAlone && r.IsInOrderUpPhase();
+                logic->SendInput(CorvaneModelInput::MakeBid(orders ? r.GetUpcard()->suit : 0, orders));
+            },
+            [this] { Frame(); });
     }
-    /// The seat on the user's left deals, so that the user, passing, never names trump or discards.
-    void Deal(int seed) {
-        auto deal = CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal);
-        deal->dealerIndex = 1;
-        logic->DealGame(deal, false);
-    }
+    void Deal(int seed) { DealFromTheLeft(seed); }
     RoomState Room() const {
         CorvaneModelRound* r = logic->round();
         return {logic->model->GetRoundInput(), logic->model->currentGameInput, r->GetAllInputs().CopyList()};

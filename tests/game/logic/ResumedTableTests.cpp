@@ -74,30 +74,11 @@ class ResumedTableTest : public ShippedTableFixture {
     }
     /// Frames until `done`: the user passes through its bidding view and plays its first playable card.
     bool RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 6000; ++i) {
-            if (done()) return true;
-            if (UsersTurn()) {
-                CorvaneModelRound* r = logic->round();
-                if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
-                    logic->OnAppUserBidChosen(0, r->GetCurrentNumberOfBids(), 0);
-                } else {
-                    CorvaneCardSlot card;
-                    for (auto& c : r->GetActiveHand()->playableCards)
-                        if (c && !card) card = c;
-                    logic->SendInput(CorvaneModelInput::MakeCard(*card, table->handStacks()[0]->stackIndex,
-                                                                 table->trickStacks()[0]->stackIndex));
-                }
-            }
-            Frame();
-        }
-        return done();
+        return UserPlaysUntil(
+            done, [this](CorvaneModelRound& r) { logic->OnAppUserBidChosen(0, r.GetCurrentNumberOfBids(), 0); },
+            [this] { Frame(); });
     }
-    /// The seat on the user's left deals, so that the user, passing, never has to name trump or discard.
-    void Deal(int seed) {
-        auto deal = CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal);
-        deal->dealerIndex = 1;
-        logic->DealGame(deal, false);
-    }
+    void Deal(int seed) { DealFromTheLeft(seed); }
     /// The game saved as a pause saves it, then taken up again from that record.
     void SaveAndResume() {
         KivoDictionaryStorage store;
