@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
+#include "support/SourceContentScene.h"
 #include "support/Testing.h"
 
 #include "core/timers/KivoTimerManager.h"
@@ -41,17 +42,10 @@ KivoLayout Phone(LayoutOrientations orientation) {
     return layout;
 }
 
-class DealerTokenTest : public ::testing::Test {
+class DealerTokenTest : public ::testing::Test, protected SourceContentScene {
   protected:
     void SetUp() override {
-        StaticReset::RunAll();
-        DesktopPlugins::Install();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        Camera::SetScreenSize(540, 960);
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
+        Start();
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
         SeatFourPlayers(*logic);
         logic->normalBotDefinitions = {MakeShared<CorvaneBotDefinition>(), MakeShared<CorvaneBotDefinition>()};
@@ -69,11 +63,7 @@ class DealerTokenTest : public ::testing::Test {
         ASSERT_EQ(huds->GetInstancedLayouts().size(), 2u) << "a phone has an upright and a turned layout";
         ui->playerHUDs = Ref<CorvanePlayerHUDController>(huds);
     }
-    void TearDown() override {
-        SceneManager::instance().Reset();
-        Resources::SetRoots({"content", "build/content"});
-        ContentLoader::instance().Reload();
-    }
+    void TearDown() override { Stop(); }
     void Run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.02f) {
             Time::BeginFrame(0.02f, Time::realtimeSinceStartup() + 0.02f);
@@ -90,8 +80,6 @@ class DealerTokenTest : public ::testing::Test {
         return coin && coin->GetBool("Highlight");
     }
 
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
     CorvaneGameLogic* logic = nullptr;
     CorvaneUIManager* ui = nullptr;
     CorvanePlayerHUDController* huds = nullptr;

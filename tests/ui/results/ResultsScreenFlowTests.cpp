@@ -2,6 +2,7 @@
 // slides out, and its backdrop.
 #include <gtest/gtest.h>
 
+#include "support/SourceContentScene.h"
 #include "support/Testing.h"
 
 #include "core/app/KivoGameManagerBase.h"
@@ -28,17 +29,10 @@
 REFLECT(LogicGameManager) {}
 
 namespace {
-class ResultsFlowTest : public ::testing::Test {
+class ResultsFlowTest : public ::testing::Test, protected SourceContentScene {
   protected:
     void SetUp() override {
-        StaticReset::RunAll();
-        DesktopPlugins::Install();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        Camera::SetScreenSize(540, 960);
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
+        Start();
         gm = Node::Create("GameManager")->AddComponent<LogicGameManager>();
         gm->setEnabled(false);
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
@@ -46,11 +40,7 @@ class ResultsFlowTest : public ::testing::Test {
         ui = root->AddComponent<TestUIManager>();
         ui->resultsUIPrefab = Template::Load("ui/results/Results");
     }
-    void TearDown() override {
-        SceneManager::instance().Reset();
-        Resources::SetRoots({"content", "build/content"});
-        ContentLoader::instance().Reload();
-    }
+    void TearDown() override { Stop(); }
     void Tick(float seconds, float step = 0.05f) {
         for (float t = 0; t < seconds; t += step) {
             Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
@@ -60,8 +50,6 @@ class ResultsFlowTest : public ::testing::Test {
         }
     }
 
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
     LogicGameManager* gm = nullptr;
     TestUIManager* ui = nullptr;
 };
