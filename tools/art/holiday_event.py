@@ -190,12 +190,15 @@ GOALS = [  # id, file, comment, difficulty, text key, stats, evaluated at game o
     (9101, "FinishOneRound", "see a round through", "Easy", "GOAL_FINISH_ONE_ROUND",
      '<KivoGoalStatWinCount isProgressive="true" logicOp="GreaterThanOrEqual" target="1"/>', True),
     (9102, "TakeThreeTricks", "take three tricks in the round", "Medium", "GOAL_TAKE_TRICKS_IN_A_ROUND",
-     '<CorvaneGoalStatTricksWon logicOp="GreaterThanOrEqual" target="3"/>', False),
+     '<CorvaneGoalStatTricksWon useStatProgress="true" logicOp="GreaterThanOrEqual" target="3"/>', False),
     (9103, "FinishRoundNoHints", "see a round through without a hint", "Medium", "GOAL_FINISH_ROUND_NO_HINTS",
      '<KivoGoalStatHints logicOp="LessThanOrEqual" target="0" ignoreDescriptionFormatParameter="true"/>'
      '<KivoGoalStatWinCount isProgressive="true" logicOp="GreaterThanOrEqual" target="1"/>', True),
 ]
 PER_WEEK = 50
+# Challenge levels play the goals the normal levels never do: a normal level within reach of a
+# challenge level may not share its goal, and a challenge level may fall on any level.
+CHALLENGE_GOALS = [9102]
 
 
 def goal(g):
@@ -213,18 +216,22 @@ def objective(deal, gid):
 
 
 def events_data():
-    """One block of levels a week index, goals in turn; tutorials and eased deals see a round through."""
-    ids = [g[0] for g in GOALS]
+    """One block of levels a week index, the other goals in turn; tutorials and eased deals see a round
+    through."""
+    ids = [g[0] for g in GOALS if g[0] not in CHALLENGE_GOALS]
     normal = "".join(objective(400000 + 37 * n, ids[n % len(ids)]) for n in range(WEEKS * PER_WEEK))
     tutorial = "".join(objective(390000 + 11 * n, ids[0]) for n in range(3))
     easy = "".join(objective(395000 + 13 * n, ids[0]) for n in range(10))
-    challenge = "".join(objective(398000 + 17 * n, ids[1 + n % 2]) for n in range(6))
+    challenge = "".join(objective(398000 + 17 * n, CHALLENGE_GOALS[n % len(CHALLENGE_GOALS)]) for n in range(6))
+    # The round rim of art/events/holiday; the first two tiers show the week's grey picture, tinted.
     badges = "".join(
-        f'    <HolidayEventsSagaMapBadgeConfig badgeStatus="{name}" mapBadgeBorderSprite="art/events/maps/nodes/badge_border"'
+        f'    <HolidayEventsSagaMapBadgeConfig badgeStatus="{name}" mapBadgeBorderSprite="art/events/holiday/badge_border"'
         f' mapBadgePathFillSprite="art/events/maps/nodes/badge_fill" mapBadgeLockedSprite="art/events/maps/nodes/badge_locked"'
-        f' mapBadgeBorderShadow="art/events/maps/nodes/node_shadow" badgeColor="{color}"/>\n'
-        for name, color in [("FirstBadge", "#C98A4BFF"), ("SecondBadge", "#B8C2CCFF"), ("ThirdBadge", "#F2B63DFF"),
-                            ("FourthBadge", "#7FD1E0FF"), ("FifthBadge", "#E86FB8FF")])
+        f' mapBadgeBorderShadow="art/events/maps/nodes/node_shadow" badgeColor="{color}"'
+        f' badgeRecolorMode="{"RecolorUnlocked" if tier < 2 else "NoRecolor"}" shouldRecolorBorder="true"/>\n'
+        for tier, (name, color) in enumerate([("FirstBadge", "#C98A4BFF"), ("SecondBadge", "#B8C2CCFF"),
+                                              ("ThirdBadge", "#F2B63DFF"), ("FourthBadge", "#7FD1E0FF"),
+                                              ("FifthBadge", "#E86FB8FF")]))
     library = ";".join(f"data/events/holiday/goals/{g[1]}" for g in GOALS)
     return f"""<?xml version="1.0" encoding="UTF-8"?>
 <!-- The holiday levels: Corvane's goals, one set of objectives ({PER_WEEK} levels a week, one block a week

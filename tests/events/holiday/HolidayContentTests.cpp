@@ -10,8 +10,10 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "goals/model/KivoGoalLibrary.h"
 #include "goals/model/KivoGoalStatBase.h"
 #include "goals/objective/KivoObjectiveGoal.h"
+#include "goals/objective/KivoObjectiveHeaderDisplay.h"
 #include "platform/DesktopPlugins.h"
 #include "scenarios/DriveSession.h"
 #include "support/Testing.h"
@@ -110,6 +112,48 @@ TEST_F(HolidayContentTest, WonLevelsInPlayLeadToTheChallengeLevel) {
         EXPECT_FALSE(report["mapShown"]) << report;
     }
     EXPECT_TRUE(challengeDeals.contains(report["deal"].get<int32_t>())) << report;
+    EXPECT_EQ(drive("errors")["errors"], nlohmann::json::array());
+}
+
+// A challenge level may sit at any level of any week: wherever it falls, the pool must hold a goal
+// that no normal level within reach plays, or the challenge is drawn unchecked and logged.
+TEST_F(HolidayContentTest, EveryPlaceInTheRotationHasAChallengeAwayFromItsNeighbours) {
+    auto data = DataAsset::Load<KivoHolidayEventsData>("data/events/holiday/HolidayEventsData");
+    ASSERT_TRUE(data);
+    auto* manager = Node::Create("Holiday")->AddComponent<KivoHolidayEventsManager>();
+    manager->_holidayEventsData = data;
+    manager->LoadDealObjectives();
+    // The feature's first week: no offset, so level index k is place k of the rotation.
+    manager->latestDateTimeEver = DateTime(2022, 1, 2, 12, 0, 0);
+    ASSERT_EQ(manager->GetWeekOffset(), 0);
+    const auto& normal = manager->dealObjectivesSets.at(0).allDealObjectives;
+    ASSERT_FALSE(normal.empty());
+    const size_t before = LoggedErrors().size();
+    for (int32_t k = 0; k < int32_t(normal.size()); ++k) {
+        auto challenge = manager->GetChallengeObjective(k);
+        ASSERT_TRUE(challenge) << k;
+        ASSERT_EQ(LoggedErrors().size(), before) << "place " << k << ": " << LoggedErrors().back();
+    }
+}
+
+// A goal whose header shows a count must count its progress against the target, not against a
+// single "done".
+TEST_F(HolidayContentTest, GoalsShownWithACountCountTowardsTheirTarget) {
+    auto data = DataAsset::Load<KivoHolidayEventsData>("data/events/holiday/HolidayEventsData");
+    ASSERT_TRUE(data);
+    auto stat = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>("data/goals/objective/DisplayStat");
+    ASSERT_TRUE(stat);
+    int counted = 0;
+    for (const Shared<KivoObjectiveGoal>& goalTemplate : data->objectiveGoalsLibrary) {
+        ASSERT_TRUE(goalTemplate);
+        if (goalTemplate->objectiveHeaderDisplaySO != stat) continue;
+        ++counted;
+        Shared<KivoObjectiveGoal> goal =
+            Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
+        ASSERT_TRUE(goal && !goal->stats.empty());
+        EXPECT_EQ(goal->GetProgressMaxValue(), goal->stats[0]->GetGoalStatMaxProgress()) << goal->goalID();
+    }
+    EXPECT_GT(counted, 0);
 }
 
 }  // namespace
