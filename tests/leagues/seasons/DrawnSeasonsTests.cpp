@@ -296,5 +296,43 @@ TEST_P(DrawnSeasonsTest, AChampionsSeasonNamesItsChampionsTierAndSeries) {
     EXPECT_TRUE(e->tierReachedSeriesName->node().activeSelf());
 }
 
+namespace {
+class UprightTabletSeasonsTest : public DrawnLeaguesFixture {};
+}  // namespace
+
+// Held upright, a tablet's window is as narrow as a phone's: the summary's tiles, points and button
+// all stand inside it once they have come in.
+TEST_P(UprightTabletSeasonsTest, TheSummaryStandsWholeOnTheScreen) {
+    auto* summary = Make<TavoLeaguesSeasonsSummaryController>("leagues/seasons/SeasonsSummary");
+    ASSERT_TRUE(summary);
+    const KivoLayout supported = Supported();
+    summary->Init(&GetParam().layout, &supported);
+    summary->Init(MakeShared<TavoLeaguesSeasonsMonthArchive>(Month(2, 8, 2875)), 2026, false, nullptr);
+    TavoLeaguesSeasonsSummaryElements* e = summary->currentlyDisplayedElement();
+    ASSERT_TRUE(e && e->nextButton && e->tierStartedInSummaryTileObject && e->tierReachedSummaryTileObject &&
+                e->milestoneTierSummaryTileObject && e->leaguesPointsSummaryContainer);
+    summary->ViewWasShown();
+    Run(2.2f);
+    Canvas::ForceUpdateCanvases();
+    Shot("season_summary_upright");
+    const float width = float(GetParam().width), height = float(GetParam().height);
+    const std::pair<const char*, Node*> parts[] = {{"started", e->tierStartedInSummaryTileObject.get()},
+                                                   {"reached", e->tierReachedSummaryTileObject.get()},
+                                                   {"milestone", e->milestoneTierSummaryTileObject.get()},
+                                                   {"points", e->leaguesPointsSummaryContainer.get()},
+                                                   {"next", &e->nextButton->node()}};
+    for (const auto& [what, node] : parts) {
+        ASSERT_TRUE(Shown(Ref<Node>(node))) << what;
+        const auto c = node->transformAs<RectTransform>()->GetWorldCorners();
+        EXPECT_GE(c[0].x, -0.5f) << what;
+        EXPECT_LE(c[2].x, width + 0.5f) << what;
+        EXPECT_GE(c[0].y, -0.5f) << what;
+        EXPECT_LE(c[2].y, height + 0.5f) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UprightTablets, UprightTabletSeasonsTest, ::testing::ValuesIn(kUprightTabletShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Shapes, DrawnSeasonsTest, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
