@@ -260,6 +260,42 @@ TEST_F(WeeklyManagerTest, AWeeksObjectivesFollowItsWeekAndYear) {
     }
 }
 
+// The week from Sunday 31 December 2023 is 2023's 53rd; on 3 January it reads as week 0 of 2024.
+// A restart that week keeps the objectives it began with; the next week takes its own.
+TEST_F(WeeklyManagerTest, ARestartInTheWeekOverNewYearKeepsItsObjectives) {
+    SetNow(DateTime(2023, 12, 31, 10, 0, 0));
+    manager->nextEventRefreshTime = DateTime(2023, 12, 31);
+    manager->RefreshEventIfNeeded(false);
+    ASSERT_EQ(manager->nextEventRefreshTime, DateTime(2024, 1, 7));
+    EXPECT_EQ(manager->GetDealObjective(5)->dealNumber, 1000 + 525);
+    const int32_t week = manager->GetCurrentWeekIndex();
+
+    KivoDictionaryStorage stores[2];  // as saved now, and as an older build saved it
+    for (KivoDictionaryStorage& store : stores) manager->SaveMyData(store);
+    stores[1].DeleteKey("WeeklyEventSessionStartDate");
+    for (bool withDate : {true, false}) {
+        SCOPED_TRACE(withDate ? "saved with its date" : "saved without it");
+        KivoDictionaryStorage& store = stores[withDate ? 0 : 1];
+        SceneManager::instance().Reset();
+        StaticReset::RunAll();
+        Clock::Set(clock);
+        clock->SetUtcNow(DateTime(2024, 1, 3, 9, 0, 0, DateTimeKind::Utc));
+        Manager* loaded = manager = Node::Create("Loaded")->AddComponent<Manager>();
+        loaded->weeklyEventsData = data;
+        loaded->LoadDealObjectives();
+        loaded->LoadMyData(store);
+        loaded->RefreshEventIfNeeded(false);  // the same week: nothing to refresh
+        ASSERT_EQ(loaded->nextEventRefreshTime, DateTime(2024, 1, 7));
+        // An older record has no date to keep: the objectives follow the day it loads on.
+        EXPECT_EQ(loaded->GetDealObjective(5)->dealNumber, 1000 + (withDate ? 525 : 5));
+        if (!withDate) continue;
+        EXPECT_EQ(loaded->GetCurrentWeekIndex(), week);
+        loaded->latestDateTimeEver = DateTime(2024, 1, 7, 8, 0, 0);
+        loaded->RefreshEventIfNeeded(false);
+        EXPECT_EQ(loaded->GetDealObjective(0)->dealNumber, 1000);  // week 0 of 2024, from its first Sunday
+    }
+}
+
 TEST_F(WeeklyManagerTest, ATypeWithoutObjectivesAnswersNoneInsteadOfDividingByZero) {
     objectives->allDealObjectives.clear();
     objectives->easyDealObjectives.clear();

@@ -77,6 +77,7 @@ constexpr const char* END_EVENT_POPUP_KEY = "HasShownEndEventPopupForCurrWeeklyE
 constexpr const char* ENDING_SOON_POPUP_KEY = "HasShownEndingSoonPopupForCurrentEvent";
 constexpr const char* ENDING_SOON_HIGH_PRIORITY_KEY = "EndingSoonPopupHighPriority";
 constexpr const char* LATEST_DATE_TIME_KEY = "WeeklyEventsLatestDateTimeEver";
+constexpr const char* SESSION_START_KEY = "WeeklyEventSessionStartDate";
 constexpr const char* DELAY_START_KEY = "DelayStartDateForNewUsers";
 constexpr const char* DELAY_PASSED_KEY = "DelayStartHasPassed";
 constexpr const char* ACTIVE_OBJECTIVE_TYPE_KEY = "ActiveEventObjectiveType";
@@ -453,6 +454,7 @@ void KivoWeeklyEventsManager::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetBool(ENDING_SOON_POPUP_KEY, hasShownEndingSoonPopupForCurrentEvent);
     writer.SetBool(ENDING_SOON_HIGH_PRIORITY_KEY, endingSoonPopupHighPriority);
     writer.SetDateTime(LATEST_DATE_TIME_KEY, latestDateTimeEver);
+    writer.SetDateTime(SESSION_START_KEY, sessionStartDate);
     writer.SetDateTime(DELAY_START_KEY, delayedStartDate);
     writer.SetBool(DELAY_PASSED_KEY, delayedStartHasPassed || delayedStartDate <= KivoDateTime::Now());
     writer.SetInt(ACTIVE_OBJECTIVE_TYPE_KEY, activeObjectiveType);
@@ -490,6 +492,13 @@ void KivoWeeklyEventsManager::LoadMyData(KivoIStorageReader& reader) {
             nextEventRefreshTime =
                 nextEventRefreshTime.AddHours(-(nextEventRefreshTime.hour() - WEEKLY_EVENT_REFRESH_HOUR));
     }
+    // The week's objectives are chosen by the date its refresh took; a week that spans New Year would
+    // otherwise pick another year's objectives after a restart in January. Kept only while that week
+    // runs: the next refresh takes the date afresh.
+    const DateTime storedSessionStart = reader.GetDateTime(SESSION_START_KEY, DateTime());
+    if (reader.HasKey(SESSION_START_KEY) && !(storedSessionStart < currentEventStartDate()) &&
+        storedSessionStart < nextEventRefreshTime)
+        sessionStartDate = storedSessionStart;
     numReplaysOfCurrentObjective = reader.GetInt(NUM_REPLAYS_KEY, 0);
     archives.LoadMyData(reader);
     if (reader.HasKey(TUTORIAL_END_KEY)) tutorialEndDate = DateTime(reader.GetLong(TUTORIAL_END_KEY, 0));
