@@ -40,7 +40,8 @@ std::vector<TavoDynamicEventArchiveStatLine> TavoPodiumCompetitionHistoricArchiv
         if (!podium) continue;
         ++events;
         mostCrowns = std::max(mostCrowns, podium->collectionAmount);
-        if (podium->finalPlacement <= 3) {
+        // An unset place (below 1) is no podium finish, and no third place.
+        if (podium->finalPlacement >= 1 && podium->finalPlacement <= 3) {
             ++podiums;
             if (podium->finalPlacement == 1)
                 ++firsts;

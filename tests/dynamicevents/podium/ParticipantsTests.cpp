@@ -677,6 +677,28 @@ TEST(PodiumHistoryStatistics, StreaksShareAndBestScoreComeFromTheWeeksInDateOrde
     EXPECT_EQ(lines[4].value, "2");
     EXPECT_EQ(lines[5].value, "1");
     EXPECT_EQ(lines[6].value, "6,000");
+
+    // A record without a place (none stored, or no user in the field) is no bronze and ends the run.
+    for (int i = 0; i < 2; ++i) {
+        auto record = MakeShared<TavoPodiumCompetitionCompletedArchive>(DateTime(2024, 3, 3).AddDays(7.0 * i));
+        record->finalPlacement = i == 0 ? -1 : 0;
+        history.AddCompletedArchive(record);
+    }
+    auto unplaced = MakeShared<TavoPodiumCompetitionCompletedArchive>(DateTime(2024, 3, 17));
+    KivoDictionaryStorage empty;
+    unplaced->LoadMyData(empty);
+    history.AddCompletedArchive(unplaced);
+    for (int i = 0; i < 2; ++i) {
+        auto first = MakeShared<TavoPodiumCompetitionCompletedArchive>(DateTime(2024, 3, 24).AddDays(7.0 * i));
+        first->finalPlacement = 1;
+        history.AddCompletedArchive(first);
+    }
+    lines = history.GetStatList();
+    EXPECT_EQ(lines[0].value, "11");
+    EXPECT_EQ(lines[1].value, "7 (63%)");
+    EXPECT_EQ(lines[2].value, "3");  // 2, 1 before the unplaced weeks and 1, 1 after them: runs of two
+    EXPECT_EQ(lines[3].value, "4");
+    EXPECT_EQ(lines[5].value, "1");
 }
 
 }  // namespace
