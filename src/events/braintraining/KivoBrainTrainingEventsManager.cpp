@@ -399,10 +399,13 @@ bool KivoBrainTrainingEventsManager::AttemptToAwardCardPoint() {
 bool KivoBrainTrainingEventsManager::AttemptToAwardMiniGamePoints(int32_t points) {
     Shared<KivoBrainTrainingEventInstance> active = activeEvent();
     if (!active || !active->IsEventInProgress()) return false;
+    // A completed event keeps its last meters full, so later awards still find it completed: only
+    // the award that completes it reports the completion.
+    const bool wasCompleted = active->IsEventCompleted();
     const int32_t added = active->IncrementMiniGamePoints(points);
     active->miniGamePendingInvalidPoints += points - added;
     active->AttemptToProgressToNextTier();
-    if (active->IsEventCompleted()) HandleGameCompleted();
+    if (!wasCompleted && active->IsEventCompleted()) HandleGameCompleted();
     return true;
 }
 

@@ -7,17 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/TreasureDataManager.h"
+#include "analytics/qnes/QNESManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
+#include "engine/net/MainThread.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/notifications/KivoLocalNotificationServiceBase.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
@@ -268,6 +276,43 @@ TEST_F(BrainManagerTest, AwardsFillTheMetersAndTheFourthBadgeCompletesTheEvent) 
     At(DateTime(2026, 3, 14));
     clock->SetUtcNow(DateTime(2026, 3, 14));
     EXPECT_FALSE(manager->AttemptToAwardMiniGamePoints(1));
+}
+
+// The last meters stay full once the event is completed, so every later mini-game award finds it
+// completed again: the completion is reported by the award that completed it, and only then.
+TEST_F(BrainManagerTest, TheCompletionIsReportedOnceThoughLaterAwardsFindTheEventCompleted) {
+    MainThread::SetMainThread();
+    DesktopPlugins::Install();
+    Node* node = Node::Create("Analytics");
+    auto* analytics = node->AddComponent<KivoAnalyticsManager>();
+    auto* td = node->AddComponent<TreasureDataManager>();
+    td->treasureDataAPIKey = "test";
+    analytics->treasureDataManager = Ref<TreasureDataManager>(td);
+    QNESManager::instance().Initialize("corvane", true);
+    analytics->DoFirstUpdate();
+    MainThread::RunPending();
+    DesktopAnalyticsLog::CaptureForTests(true);
+
+    manager->DoFirstUpdate();
+    auto active = manager->activeEvent();
+    ASSERT_TRUE(active);
+    for (const auto& [card, mini] : {std::pair{2, 1}, {3, 2}, {4, 3}, {5, 4}}) {
+        for (int i = 0; i < card; ++i) manager->AttemptToAwardCardPoint();
+        manager->AttemptToAwardMiniGamePoints(mini);
+    }
+    ASSERT_TRUE(active->IsEventCompleted());
+    EXPECT_TRUE(manager->AttemptToAwardMiniGamePoints(1));  // still inside the event's days
+    EXPECT_TRUE(manager->AttemptToAwardMiniGamePoints(2));
+    analytics->SendQueuedEvents();
+    int reported = 0;
+    for (auto& text : Str::Split(DesktopAnalyticsLog::captured(), '\n', Str::SplitOptions::RemoveEmpty)) {
+        const JsonValue line = JsonValue::Parse(text);
+        if (line["service"].AsString() == "treasuredata" && line["event"].AsString() == "CompletedPassiveEvent")
+            ++reported;
+    }
+    DesktopAnalyticsLog::CaptureForTests(false);
+    MainThread::Clear();
+    EXPECT_EQ(reported, 1) << DesktopAnalyticsLog::captured();
 }
 
 /// A deal of a chosen type and nothing else.
