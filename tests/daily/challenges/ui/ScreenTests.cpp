@@ -67,9 +67,12 @@ class DailyScreenTest : public ::testing::Test {
     void Complete(const DateTime& day, S status = S::CompletedOnTime) {
         archives.SetDataForDay(day, status, 10, 100, 20);
     }
-    void Drag(KivoDailyChallengesElements& e, Vector2 delta) {
+    /// One drag event, `moved` from where the pointer went down.
+    void Drag(KivoDailyChallengesElements& e, Vector2 moved) {
         PointerEvent event;
-        event.delta = delta;
+        event.pressPosition = Vector2(300, 400);
+        event.position = event.pressPosition + moved;
+        event.delta = moved;
         e.OnCalendarDrag(event);
     }
 
@@ -207,6 +210,18 @@ TEST_F(DailyScreenTest, ADragPagesOncePerDragAndOnlyAlongTheRow) {
     // To the left: the month after.
     Drag(e, Vector2(-threshold * 3, 0));
     EXPECT_EQ(screen->selectedDay().month(), 3);
+    e.OnCalendarDragEnd(end);
+
+    // A slow drag: each event moves a fraction of the threshold, the drag as a whole twice it.
+    PointerEvent slow;
+    slow.pressPosition = Vector2(300, 400);
+    slow.position = slow.pressPosition;
+    for (int step = 0; step < 20; ++step) {
+        slow.delta = Vector2(threshold / 10, 1);
+        slow.position = slow.position + slow.delta;
+        e.OnCalendarDrag(slow);
+    }
+    EXPECT_EQ(screen->selectedDay().month(), 2);
 }
 
 TEST_F(DailyScreenTest, PhonesTooSquareForABannerShowNone) {

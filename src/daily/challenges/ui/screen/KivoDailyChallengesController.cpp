@@ -383,7 +383,9 @@ void KivoDailyChallengesElements::SetCheckBoxOnValueChangedListener(Delegate<voi
 void KivoDailyChallengesElements::OnCalendarDrag(PointerEvent& eventData) {
     if (changedMonthOnDrag) return;
     const float threshold = changeMonthDragThreshold * (KivoUtil::GetScreenDPI() / 160.0f);
-    const float dx = eventData.delta.x, dy = eventData.delta.y;
+    // Measured from where the drag began: a slow drag moves little from one event to the next.
+    const Vector2 moved = eventData.position - eventData.pressPosition;
+    const float dx = moved.x, dy = moved.y;
     if (std::fabs(dx) < threshold || std::fabs(dx) < std::fabs(dy)) return;
     KivoButtonVisualDisable* arrow = dx >= 0 ? previousMonthButton.get() : nextMonthButton.get();
     changedMonthOnDrag = true;
