@@ -392,8 +392,9 @@ void CorvaneGameLogic::ShowAltDiscardView() {
     if (!ui) return;
     // A round that comes to the discard under a prompt or a menu opens the popup once the screen is
     // clear: pushed now it would sit over what the user had opened. By then the discard may be
-    // another's, done, or in a new deal (which drops the wait).
-    if (!IsPlayingOnline() && !ui->altDiscardController && ui->IsNonDismissingViewDisplayed()) {
+    // another's, done, or in a new deal (which drops the wait). An online game waits the same: its
+    // turn goes on meanwhile, and a turn that runs out is played for the user.
+    if (!ui->altDiscardController && ui->IsNonDismissingViewDisplayed()) {
         Ref<CorvaneGameLogic> self(this);
         viewBlockedCallback.push_back([self] {
             CorvaneModelRound* r = self ? self->round() : nullptr;

@@ -30,6 +30,7 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/online/CorvaneOnlineNetwork.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelPhase.h"
@@ -44,11 +45,14 @@
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "platform/DesktopPlugins.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
@@ -344,5 +348,70 @@ TEST_F(DiscardAtTheTableTest, ACardInTheSlotStaysWhereTheNextDealPutsIt) {
     }
     EXPECT_LE(holders, 1) << "the picked card lies in two hands";
     if (picked->myStack) EXPECT_TRUE(picked->node().activeSelf()) << "the dealt card stayed switched off";
+}
+
+// An online game of this table, already under way.
+class TableAttachment : public CorvaneOnlineAppAttachment {
+  public:
+    using CorvaneOnlineAppAttachment::CorvaneOnlineAppAttachment;
+    TavoIOnlineGameLogic* gameLogic() override { return CorvaneGameManager::AsGM()->gameLogic.get(); }
+    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
+    void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override {}
+};
+
+class TableOnlineManager : public TavoOnlineGameManager {
+    CORVANE_OBJECT(TableOnlineManager, TavoOnlineGameManager)
+  public:
+    void OnCancelOnlineMatchmakingAttempts() override {}
+    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
+                          std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
+};
+
+}  // namespace
+
+REFLECT(TableOnlineManager) {}
+
+namespace {
+
+// The app killed during the user's discard of an online game starts again with a start-up prompt
+// open, and the room's state lays the round again at that discard: the popup for it waits for the
+// prompt to close rather than opening over it.
+TEST_F(DiscardAtTheTableTest, AnOnlineDiscardLaidAgainUnderAPromptOpensItsPopupOnceThePromptHasGone) {
+    CorvaneModelRound* r = DealerOrdersUp(1);
+    ASSERT_NE(r, nullptr) << "the user never came to discard";
+    for (int i = 0; i < 20 && !Popup(); ++i) Frame();
+    gameUI->DismissAltDiscardView();
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_FALSE(ui->IsViewDisplayed());
+    Shared<TavoIModelRoundInput> roundInput = logic->model->GetRoundInput();
+    Shared<TavoIModelGameInput> gameInput = logic->model->currentGameInput;
+    std::unique_ptr<TavoIModelInputList> moves = r->GetAllInputs().CopyList();
+
+    Node* node = Node::Create("Online");
+    node->SetActive(false);
+    auto* online = node->AddComponent<TableOnlineManager>();
+    online->configuration = MakeShared<TavoOnlineConfiguration>();
+    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
+    node->SetActive(true);
+    auto app = std::make_shared<TableAttachment>(nullptr);
+    app->isPlayingGame = true;
+    online->appAttachment = app;
+    ASSERT_TRUE(TavoOnlineGameManager::IsPlayingAnOnlineGame());
+
+    logic->CleanupGameToEmptyState();
+    auto* prompt = ui->InstantiateMultiLayoutUI<KivoMessageBoxController>("ui/views/MessageBox");
+    ASSERT_NE(prompt, nullptr);
+    ui->ShowView(prompt, {}, {}, true, true, false);
+    ASSERT_TRUE(logic->ReloadRoundWithNewInputForOnline(roundInput, gameInput, *moves));
+    ASSERT_TRUE(logic->round()->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>());
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(ui->GetTopDisplayedView(), prompt) << "the discard popup came up over the prompt";
+    EXPECT_FALSE(gameUI->altDiscardController);
+
+    ui->DismissView(prompt, {}, {}, true, true, true);
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_TRUE(gameUI->altDiscardController) << "the discard still waits on the user";
+    EXPECT_EQ(ui->GetTopDisplayedView(), gameUI->altDiscardController.get());
 }
 }  // namespace
