@@ -110,7 +110,11 @@ void KivoSimplePlayMenuButton::UpdateButtonSeperatorVisibility() {
 }
 
 void KivoSimplePlayMenuButton::ToggleButtonIcon(bool isActive) {
-    if (buttonIcon) buttonIcon->node().SetActive(isActive);
+    if (!buttonIcon) return;
+    buttonIcon->node().SetActive(isActive);
+    // An icon drawn on a disc of its own takes the disc with it: left alone it is an empty circle.
+    Node* disc = buttonIcon->node().parent();
+    if (disc && disc != &node() && !(buttonTransform && disc == &buttonTransform->node())) disc->SetActive(isActive);
 }
 
 void KivoSimplePlayMenuButton::SetButtonIconSprite(const Shared<Sprite>& argSprite) {

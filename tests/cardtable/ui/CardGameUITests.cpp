@@ -422,6 +422,9 @@ TEST_F(CardGameUITest, TheOnlineButtonShowsTheTicketOrTheVideoIconAndNoneForInte
     for (KivoTMPButton* b : ui->playMenu->currentlyDisplayedElement()->GetPlayMenuButton(PlayMenuButtons::OnlineGame))
         if (auto* simple = b->node().GetComponent<KivoSimplePlayMenuButton>()) icon = simple->buttonIcon.get();
     ASSERT_NE(icon, nullptr);
+    // The disc the icon is drawn on.
+    Node* badge = icon->node().parent();
+    ASSERT_NE(badge, nullptr);
 
     struct Case {
         bool ticket, adsOn, interstitials;
@@ -438,6 +441,7 @@ TEST_F(CardGameUITest, TheOnlineButtonShowsTheTicketOrTheVideoIconAndNoneForInte
         std::string what = Format("ticket {0} ads {1} interstitials {2}", c.ticket, c.adsOn, c.interstitials);
         EXPECT_EQ(icon->sprite(), *c.sprite) << what;
         EXPECT_EQ(icon->node().activeSelf(), !c.interstitials) << what;
+        EXPECT_EQ(badge->activeInHierarchy(), !c.interstitials) << what << ": the icon's disc";
         ui->DismissPlayMenu();
         Tick(1);
     }
