@@ -33,7 +33,7 @@ TEST_F(GardenDormantTest, TheLaidGardenRunsTheWeekOfItsShippedContent) {
     garden->latestDateTimeEver = clock->UtcNow();
     FirstUpdate();
     EXPECT_TRUE(KivoRoyalGardenEventsManager::IsFeatureAvailable());
-    ASSERT_EQ(garden->royalGardenEventDefinitionCollection()->GetEventDefinitions().size(), 53u);
+    ASSERT_EQ(garden->royalGardenEventDefinitionCollection()->GetEventDefinitions().size(), 66u);
     ASSERT_EQ(garden->royalGardenDefinition()->tierDatas().size(), 3u);
 
     Shared<KivoRoyalGardenEventInstance> week = garden->activeEvent();
@@ -69,9 +69,36 @@ TEST_F(GardenDormantTest, EveryWeekFromTheGardensStartOnHasAGarden) {
     Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
     ASSERT_TRUE(garden);
     // Later years find their weeks by place in the list, the weeks before the garden came in included.
+    // A week that takes the same definition as the week before gets no occurrence, so each differs.
     DateTime start = garden->GetNextRefreshDate(KivoRoyalGardenEventsManager::dateFeatureIntroduced());
-    for (DateTime week = start; week < DateTime(2028, 1, 1); week = week.AddDays(7))
-        EXPECT_TRUE(garden->GetEventDefinitionByDate(week, false)) << week.ToString("yyyy-MM-dd");
+    int32_t previous = 0;
+    for (DateTime week = start; week < DateTime(2100, 1, 1); week = week.AddDays(7)) {
+        Shared<KivoRoyalGardenEventDefinition> definition = garden->GetEventDefinitionByDate(week, false);
+        ASSERT_TRUE(definition) << week.ToString("yyyy-MM-dd");
+        ASSERT_NE(definition->definitionId(), previous) << week.ToString("yyyy-MM-dd");
+        previous = definition->definitionId();
+    }
+}
+
+TEST_F(GardenDormantTest, TheWeekAfterAWeekFiftyThreeRunsAGarden) {
+    // 2028 ends in a week 53 whose Tuesday is 2 January 2029, which counts as week 1 of 2029.
+    auto clock = std::make_shared<ManualClock>(DateTime(2029, 1, 2, 10, 0, 1));
+    Clock::Set(clock);
+    LayDormant("garden");
+    Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
+    ASSERT_TRUE(garden);
+    garden->latestDateTimeEver = clock->UtcNow();
+    FirstUpdate();
+    Shared<KivoRoyalGardenEventInstance> first = garden->activeEvent();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(garden->upcomingEvent());
+
+    clock->SetUtcNow(DateTime(2029, 1, 9, 10, 0, 1));
+    Update(1.5f);
+    EXPECT_EQ(garden->expiredEvent(), first);
+    ASSERT_TRUE(garden->activeEvent());
+    EXPECT_NE(garden->activeEvent()->eventDefinitionId(), first->eventDefinitionId());
+    EXPECT_EQ(garden->activeEvent()->GetEventStartTime(), DateTime(2029, 1, 9, 10, 0, 0));
 }
 
 TEST_F(GardenDormantTest, TheGardensSoundsAllHaveClipsAndLaterLandingsRepeatTheLast) {

@@ -677,6 +677,26 @@ TEST_F(JigsawTest, AWeekTakesTheDefinitionOfItsSundayElseTheOneAtItsPlace) {
     EXPECT_EQ(manager->GetFirstDefinitionDateTime(), DateTime(2024, 3, 3));
 }
 
+// A week that takes the same definition as the week before gets no event, so the shipped list gives
+// every week a definition of its own, on whichever weekday the remote values start the weeks.
+TEST_F(JigsawTest, TheShippedWeeksEachHaveADefinitionOfTheirOwn) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto shipped = DataAsset::Load<KivoJigsawEventDefinitionCollection>("data/events/jigsaw/JigsawEventDefinitions");
+    ASSERT_TRUE(shipped);
+    manager->SetDefinitions(shipped);
+    const DateTime first = manager->GetFirstDefinitionDateTime();
+    for (int32_t weekday = 0; weekday < 7; ++weekday) {
+        int32_t previous = 0;
+        for (DateTime week = first.AddDays(weekday); week < DateTime(2100, 1, 1); week = week.AddDays(7)) {
+            Shared<KivoJigsawEventDefinition> definition = manager->GetEventDefinitionByDate(week, false);
+            ASSERT_TRUE(definition) << week.ToString("yyyy-MM-dd");
+            ASSERT_NE(definition->definitionId(), previous) << week.ToString("yyyy-MM-dd");
+            previous = definition->definitionId();
+        }
+    }
+}
+
 // ---- the manager
 
 TEST_F(JigsawTest, AWonDealOfAnOrdinaryKindBringsItsPieces) {
