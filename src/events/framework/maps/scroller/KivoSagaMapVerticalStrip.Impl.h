@@ -216,6 +216,18 @@ float KivoSagaMapVerticalStrip<Self, ElementType>::LastLevelFloor() const {
 }
 
 template <class Self, class ElementType>
+float KivoSagaMapVerticalStrip<Self, ElementType>::TopRoom(float lastLevel) const {
+    float room = _scrollRect.y + _scrollRect.height - GetOffsetFromTop() - kivo_saga_map_strip::NODE_STEP - lastLevel;
+    // A map short enough to fit may still come down to its bottom margin.
+    if (!spawnedElements.empty() && spawnedElements.front()->currentIndex() == startingElementIndex) {
+        const Ref<Element>& first = spawnedElements.front();
+        const float bottom = first->transform().localPosition().y - first->heightFromCenterToBot();
+        room = std::min(room, _scrollRect.y + GetOffsetFromBottom() - bottom);
+    }
+    return std::max(room, LastLevelFloor() - lastLevel);
+}
+
+template <class Self, class ElementType>
 bool KivoSagaMapVerticalStrip<Self, ElementType>::LastLevelHeight(float& height) const {
     const int total = self().totalNumLevels();
     if (isInfinite || total < 1) return false;
@@ -381,12 +393,12 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::PlaceAtElement(int e, float of
 
     SortSpawned();
     // The top anchor measures the ending element, which may hold nothing but the nodes past the
-    // last level: the last level is kept from sinking under the bottom margin, as a drag keeps it.
-    if (float last = 0; topAnchored && LastLevelHeight(last) && last < LastLevelFloor()) {
-        const float lift = LastLevelFloor() - last;
-        for (const Ref<Element>& placed : spawnedElements)
-            placed->UpdateLocalPosition(placed->transform().localPosition() + Vector3{0, lift, 0});
-    }
+    // last level, and with its top steps it leaves an empty band of sky above the last level: the
+    // last level itself is brought to where a drag stops it.
+    if (float last = 0; topAnchored && LastLevelHeight(last))
+        if (const float lift = TopRoom(last); lift != 0)
+            for (const Ref<Element>& placed : spawnedElements)
+                placed->UpdateLocalPosition(placed->transform().localPosition() + Vector3{0, lift, 0});
     RaiseCurrentIndexUpdated(e, false);
     self().OnSagaMapElementsChanged();
     self().AfterElementsPlaced();
@@ -588,10 +600,10 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::UpdateScrollSpeed(float gameDe
         float t = last->transform().localPosition().y + last->heightFromCenterToTop();
         float limit = _scrollRect.y + _scrollRect.height - GetOffsetFromTop() - TopStep(self().GetDisplayedLevel());
         // How far down the strip may go. The last element may hold nothing but the nodes past the
-        // last level, and with the top step its top would let every level leave the screen: the
-        // last level itself stops a node step above the bottom margin.
+        // last level, and its top with the top steps would leave an empty band of sky or let every
+        // level leave the screen: the last level itself stops a node step under the top margin.
         float room = limit - t;
-        if (float level = 0; LastLevelHeight(level)) room = std::max(room, LastLevelFloor() - level);
+        if (float level = 0; LastLevelHeight(level)) room = TopRoom(level);
         if (currentScrollSpeed <= room) currentScrollSpeed = dragOffset = room < 0 ? room : 0;
     }
     currentInputStartPosition = currentInputPosition;

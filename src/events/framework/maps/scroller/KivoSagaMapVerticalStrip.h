@@ -148,6 +148,11 @@ class KivoSagaMapVerticalStrip : public Behaviour {
     float TopStep(int displayedLevel) const;
     /// The lowest a finite map's last level may stand: a node step above the bottom margin.
     float LastLevelFloor() const;
+    /// How far the strip may still go down at the top of a finite map, from the last level's
+    /// height (negative: down by that much; otherwise not at all, or up by that much to get
+    /// there). The last level stops a node step under the top margin, never under the floor,
+    /// and a map that fits stops with its first level on the bottom margin.
+    float TopRoom(float lastLevel) const;
     /// The last level's height in the elements' space; false while its node is not laid out.
     bool LastLevelHeight(float& height) const;
     bool IsInside(Vector2 screenPoint) const;

@@ -27,10 +27,6 @@ class MapStripFixture : public ::testing::Test, public Lifetime {
     static constexpr float START_DISTANCE = 3.0f;
     static constexpr float DISTANCE = 4.5f;
     static constexpr float HALF = 2.25f;
-    /// The top margin of a finite map on an upright screen with the first level displayed.
-    static float FINITE_STEP() {
-        return KivoEventsHubSagaMapProceduralVerticalScroller::FINITE_SAGA_MAP_TOP_OFFSET_PORTRAIT;
-    }
 
     void TearDown() override {
         SceneManager::instance().Reset();

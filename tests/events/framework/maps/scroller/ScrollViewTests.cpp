@@ -26,15 +26,16 @@ class ScrollViewTest : public MapStripFixture {
 TEST_F(ScrollViewTest, ALevelPastTheEndPlacesTheMapOnItsLastLevel) {
     auto* view = MakeView(30);
     view->SetSagaMapToLevel(45, true, false);
-    EXPECT_EQ(scroller->currentElementIndex(), scroller->GetElementIndexBasedOnNodeIndex(29));
-    EXPECT_TRUE(view->GetNodeForLevel(30));
+    ASSERT_TRUE(view->GetNodeForLevel(30));
+    EXPECT_NEAR(view->GetNodeForLevel(30)->transform().position().y, 8 - 1.5f, 1e-4f) << "a step under the top";
     EXPECT_EQ(view->GetScrollerElementForLevel(30)->currentIndex(), 10);
     EXPECT_EQ(view->GetPathSegmentStartingAtLevel(30), view->GetScrollerElementForLevel(30)->pathSegments[1]);
 
-    // Reaching a level on screen calls back at once; a far one scrolls there.
+    // Reaching a level of the element in the middle calls back at once; a far one scrolls there.
     int calls = 0;
     Delegate<void()> done{this, [&calls] { ++calls; }};
-    view->AttemptToScrollSagaMapToLevel(30, done);
+    view->AttemptToScrollSagaMapToLevel(
+        scroller->GetStartingNodeIndexBasedOnElementIndex(scroller->currentElementIndex()) + 1, done);
     EXPECT_EQ(calls, 1);
     view->AttemptToScrollSagaMapToLevel(2, done);
     EXPECT_TRUE(scroller->autoScrolling);

@@ -73,12 +73,14 @@ TEST_F(MapStripFixture, PlacementLaysTheTargetAndItsNeighboursAroundTheReference
     EXPECT_EQ(scroller->GetNodeForLevel(301)->levelIndex, 300);
     EXPECT_FALSE(scroller->GetNodeForLevel(400));
 
-    // At the ending element of a finite map, everything goes downward from the top anchor.
+    // At the ending element of a finite map, everything goes downward from the top anchor, and
+    // then the last level (the top node of element 333) comes to a node step under the top.
     scroller->SetScrollerAtElement(334, 0);
     EXPECT_EQ(Indices(), (std::vector<int>{330, 331, 332, 333, 334}));
-    const float topReference = 8 - HALF - FINITE_STEP();
-    EXPECT_FLOAT_EQ(Y(334), topReference);
-    EXPECT_FLOAT_EQ(Y(330), topReference - 4 * DISTANCE);
+    const float lastElement = 8 - 1.5f - 1.5f;
+    EXPECT_FLOAT_EQ(Y(333), lastElement);
+    EXPECT_FLOAT_EQ(Y(334), lastElement + DISTANCE);
+    EXPECT_FLOAT_EQ(Y(330), lastElement - 3 * DISTANCE);
 
     // Every element ever made is live or pooled, and a placement reuses them all.
     EXPECT_EQ(scroller->spawnedElements.size(), 5u);

@@ -78,13 +78,14 @@ TEST_F(ScrollerMotionTest, TheBottomAndTopLimitsStopTheStripOnTheirMargins) {
     EXPECT_NEAR(FirstY(), before, 1e-4f);
     scroller->StopScrollerInput();
 
-    // A finite map's last element stops with its top on the top limit, where placing it put it.
+    // A finite map's last level stops a node step under the top, where placing it put it.
     scroller->SetScrollerAtElement(334, 0);
-    float limit = 8 - FINITE_STEP();
-    EXPECT_NEAR(LastY() + HALF, limit, 1e-4f);
+    auto lastLevelY = [&] { return scroller->GetNodeForLevel(1000)->transform().position().y; };
+    const float limit = 8 - 1.5f;
+    EXPECT_NEAR(lastLevelY(), limit, 1e-4f);
     scroller->UpdateElementPositions(0.6f, false);
     PressAndMove(-1.0f);
-    EXPECT_NEAR(LastY() + HALF, limit, 1e-4f);
+    EXPECT_NEAR(lastLevelY(), limit, 1e-4f);
     before = LastY();
     scroller->OnDrag(Vector2{270, 480} + Vector2{0, -1.5f * PIXELS_PER_UNIT});
     scroller->DoUpdate(FRAME, FRAME);
@@ -101,24 +102,37 @@ TEST_F(ScrollerMotionTest, TheBottomAndTopLimitsStopTheStripOnTheirMargins) {
 }
 
 // Ten levels leave the ending element nothing but the three nodes past the last level; measured
-// from its top, the top limit would let the strip go down until no level is left on a screen this
-// short.
-TEST_F(ScrollerMotionTest, TheLastLevelOfAShortMapStaysAStepAboveTheBottom) {
-    MakeStrip(10);
-    scroller->setScrollRect({-4.5f, -4, 9, 8});
-    const float floor = -4 + 1.5f;
-    auto lastLevelY = [&] { return scroller->GetNodeForLevel(10)->transform().position().y; };
+// from its top, with the top steps, the top limit would leave most of the screen empty sky above
+// the last level, or on a screen this short let every level leave it.
+TEST_F(ScrollerMotionTest, TheLastLevelOfAFiniteMapStopsAStepUnderTheTop) {
+    struct Case {
+        const char* name;
+        int levels;
+        float height;  // of the scroll area, from -4 up
+        float rest;    // where the last level stands at the top
+    } cases[] = {
+        {"a step under the top", 10, 8, 4 - 1.5f},
+        {"a screen too short keeps it a step above the bottom", 10, 2, -4 + 1.5f},
+        // Five levels fit: the first keeps to the bottom, where the start's bottom edge is.
+        {"a map that fits keeps its first level on the bottom", 5, 10, -4 + 1.5f + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::instance().Reset();
+        MakeStrip(c.levels);
+        scroller->setScrollRect({-4.5f, -4, 9, c.height});
+        auto lastLevelY = [&] { return scroller->GetNodeForLevel(c.levels)->transform().position().y; };
 
-    scroller->SetScrollerAtElement(scroller->endingElementIndex, 0);
-    EXPECT_NEAR(lastLevelY(), floor, 1e-4f) << "placed at the top, the last level is lifted into view";
-
-    scroller->UpdateElementPositions(0.6f, false);
-    PressAndMove(-1.0f);
-    EXPECT_NEAR(lastLevelY(), floor, 1e-4f) << "a drag stops it on the floor";
-    scroller->OnDrag(Vector2{270, 480} + Vector2{0, -3 * PIXELS_PER_UNIT});
-    scroller->DoUpdate(FRAME, FRAME);
-    EXPECT_NEAR(lastLevelY(), floor, 1e-4f);
-    scroller->StopScrollerInput();
+        scroller->SetScrollerAtElement(scroller->endingElementIndex, 0);
+        EXPECT_NEAR(lastLevelY(), c.rest, 1e-4f) << "placed at the top";
+        scroller->UpdateElementPositions(0.6f, false);
+        PressAndMove(-1.0f);
+        EXPECT_NEAR(lastLevelY(), c.rest, 1e-4f) << "a drag stops on it";
+        scroller->OnDrag(Vector2{270, 480} + Vector2{0, -3 * PIXELS_PER_UNIT});
+        scroller->DoUpdate(FRAME, FRAME);
+        EXPECT_NEAR(lastLevelY(), c.rest, 1e-4f);
+        scroller->StopScrollerInput();
+    }
 }
 
 TEST_F(ScrollerMotionTest, AnimatedScrollsHeadForTheirNodeAndAPressCancelsThem) {
