@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,7 +41,10 @@
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/model/KivoGoalLibrary.h"
+#include "goals/model/KivoGoalStatBase.h"
 #include "goals/objective/KivoObjectiveGoal.h"
+#include "goals/objective/KivoObjectiveHeaderDisplay.h"
 #include "goals/objective/KivoObjectiveHeaderElements.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
@@ -885,6 +889,32 @@ TEST(TravelContent, EveryWeekHasADefinitionWithItsPicturesAndEveryObjectiveItsGo
         EXPECT_TRUE(looks->GetBadgeConfigForBadgeStatus(s));
         EXPECT_TRUE(looks->GetBadgeBorderSpriteForStatus(s));
     }
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+}
+
+// A goal whose header shows a count must count its progress against the target, not against a
+// single "done".
+TEST(TravelContent, GoalsShownWithACountCountTowardsTheirTarget) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto stat = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>("data/goals/objective/DisplayStat");
+    ASSERT_TRUE(stat);
+    int counted = 0;
+    for (const auto& file : std::filesystem::directory_iterator(SourcePath("content/data/events/travel/goals"))) {
+        const std::string name = file.path().stem().string();
+        auto goalTemplate = DataAsset::Load<KivoObjectiveGoal>("data/events/travel/goals/" + name);
+        ASSERT_TRUE(goalTemplate) << name;
+        if (goalTemplate->objectiveHeaderDisplaySO != stat) continue;
+        ++counted;
+        Shared<KivoObjectiveGoal> goal =
+            Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
+        ASSERT_TRUE(goal && !goal->stats.empty()) << name;
+        EXPECT_EQ(goal->GetProgressMaxValue(), goal->stats[0]->GetGoalStatMaxProgress()) << name;
+    }
+    EXPECT_GT(counted, 0);
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
 }

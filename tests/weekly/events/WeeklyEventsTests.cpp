@@ -20,6 +20,10 @@
 #include "engine/scene/Transform.h"
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoSagaMapScrollerElement.h"
+#include "goals/model/KivoGoalLibrary.h"
+#include "goals/model/KivoGoalStatBase.h"
+#include "goals/objective/KivoObjectiveGoal.h"
+#include "goals/objective/KivoObjectiveHeaderDisplay.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
@@ -690,6 +694,32 @@ TEST(WeeklyContent, DecorationCardsStandOffTheNodesAroundThem) {
         }
     }
     SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+}
+
+// A goal whose header shows a count must count its progress against the target, not against a
+// single "done".
+TEST(WeeklyContent, GoalsShownWithACountCountTowardsTheirTarget) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto data = DataAsset::Load<KivoWeeklyEventsData>("data/weekly/WeeklyEventsData");
+    ASSERT_TRUE(data);
+    auto stat = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>("data/goals/objective/DisplayStat");
+    ASSERT_TRUE(stat);
+    int counted = 0;
+    for (const Shared<KivoObjectiveGoal>& goalTemplate : data->objectiveGoalsLibrary) {
+        ASSERT_TRUE(goalTemplate);
+        if (goalTemplate->objectiveHeaderDisplaySO != stat) continue;
+        ++counted;
+        Shared<KivoObjectiveGoal> goal =
+            Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
+        ASSERT_TRUE(goal && !goal->stats.empty());
+        EXPECT_EQ(goal->GetProgressMaxValue(), goal->stats[0]->GetGoalStatMaxProgress()) << goal->goalID();
+    }
+    EXPECT_GT(counted, 0);
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
 }
