@@ -121,6 +121,18 @@ TEST_F(DailyGoalsTest, TheLibraryHasEnoughGoalsOfEveryDifficultyWithUniqueNamesA
     EXPECT_EQ(starters->easyGoals.size(), starters->hardGoals.size());
 }
 
+// A goal with a progress bar reads its count against its target: no statistic may count past the
+// maximum the bar shows.
+TEST_F(DailyGoalsTest, GoalsShownWithAProgressBarCountTowardsTheirTarget) {
+    for (const auto& g : library->allGoals()) {
+        ASSERT_TRUE(g);
+        if (!g->showProgressBar) continue;
+        Shared<KivoGoal> goal = KivoGoalLibrary::CreateRuntimeGoalFromTemplate(g);
+        for (const auto& stat : goal->stats)
+            if (stat) EXPECT_LE(stat->GetGoalStatMaxProgress(), goal->GetProgressMaxValue()) << g->name();
+    }
+}
+
 TEST_F(DailyGoalsTest, AFreshInstallGetsStarterGoalsOnTheSecondFrameThenLibraryGoalsOnLaterDays) {
     KivoDictionaryStorage empty;
     manager->LoadMyData(empty);
