@@ -399,13 +399,14 @@ bool KivoBrainTrainingEventsManager::AttemptToAwardCardPoint() {
 bool KivoBrainTrainingEventsManager::AttemptToAwardMiniGamePoints(int32_t points) {
     Shared<KivoBrainTrainingEventInstance> active = activeEvent();
     if (!active || !active->IsEventInProgress()) return false;
-    // A completed event keeps its last meters full, so later awards still find it completed: only
-    // the award that completes it reports the completion.
+    // A completed event keeps its last meters full, so later awards would find the last badge earned
+    // again: only the award that completes it earns the badge, pends its animation and reports it.
     const bool wasCompleted = active->IsEventCompleted();
     const int32_t added = active->IncrementMiniGamePoints(points);
     active->miniGamePendingInvalidPoints += points - added;
+    if (wasCompleted) return true;
     active->AttemptToProgressToNextTier();
-    if (!wasCompleted && active->IsEventCompleted()) HandleGameCompleted();
+    if (active->IsEventCompleted()) HandleGameCompleted();
     return true;
 }
 

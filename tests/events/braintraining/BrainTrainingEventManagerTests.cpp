@@ -279,7 +279,7 @@ TEST_F(BrainManagerTest, AwardsFillTheMetersAndTheFourthBadgeCompletesTheEvent) 
 }
 
 // The last meters stay full once the event is completed, so every later mini-game award finds it
-// completed again: the completion is reported by the award that completed it, and only then.
+// completed again: the award that completed it earns the last badge and reports it, and only that one.
 TEST_F(BrainManagerTest, TheCompletionIsReportedOnceThoughLaterAwardsFindTheEventCompleted) {
     MainThread::SetMainThread();
     DesktopPlugins::Install();
@@ -301,8 +301,11 @@ TEST_F(BrainManagerTest, TheCompletionIsReportedOnceThoughLaterAwardsFindTheEven
         manager->AttemptToAwardMiniGamePoints(mini);
     }
     ASSERT_TRUE(active->IsEventCompleted());
+    active->hasPendingBadgeAnimation = false;               // the page has shown the last badge
     EXPECT_TRUE(manager->AttemptToAwardMiniGamePoints(1));  // still inside the event's days
     EXPECT_TRUE(manager->AttemptToAwardMiniGamePoints(2));
+    EXPECT_FALSE(active->hasPendingBadgeAnimation);
+    EXPECT_EQ(active->miniGamePendingInvalidPoints, 3);
     analytics->SendQueuedEvents();
     int reported = 0;
     for (auto& text : Str::Split(DesktopAnalyticsLog::captured(), '\n', Str::SplitOptions::RemoveEmpty)) {
