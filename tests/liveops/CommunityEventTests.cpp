@@ -10,6 +10,7 @@
 
 #include "ads/KivoAdManager.h"
 #include "ads/params/KivoAdParamsProvider.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -23,12 +24,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "liveops/community/KivoCommunityEventAudioHooks.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventManager.h"
 #include "liveops/community/KivoCommunityEventResourceDefinition.h"
 #include "liveops/community/screens/KivoCommunityEventPopups.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
+#include "support/LogicGameManager.h"
 #include "support/Testing.h"
 #include "support/ui/RecordingAudio.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -36,6 +40,8 @@
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
+
+REFLECT(LogicGameManager) {}
 
 namespace {
 
@@ -491,6 +497,36 @@ TEST_F(CommunityManagerTest, SeeingTheEndPopupUnlocksEverythingAndEndsTheEventAf
     Today(5, 10);
     library->UpdateActiveEventStatusIfNeeded();
     EXPECT_FALSE(manager->activeEvent);
+}
+
+// The rewards view unlocks the completed tiers' rewards whenever it opens: a reward the player has
+// already looked at stays seen.
+TEST_F(CommunityManagerTest, OpeningTheRewardsAgainDoesNotMarkASeenRewardNewAgain) {
+    Shared<KivoCustomizationOptions> options = DataAsset::Load<KivoCustomizationOptions>("data/cards/CardCatalogue");
+    ASSERT_TRUE(options);
+    options->LoadRuntimeDefinitions();
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    logic->playCustomizationOptions = options;
+    logic->node().SetActive(false);
+    auto* game = Node::Create("GameManager")->AddComponent<LogicGameManager>();
+    game->logic = logic;
+    game->node().SetActive(false);
+    KivoVisualCustomizationUnlockableRewards registry;
+    KivoVisualCustomizationUnlockableRewards::SetGameInstance(&registry);
+
+    Today(5, 2);
+    Load();
+    manager->OnVariantChosen("owls");
+    Active().serverData.cachedCommunityProgress = 10;  // the first tier
+    Active().UnlockRewardsIfNeeded();
+    const KivoResourceDefinition* back = options->GetCardBackForId(1).get();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->IsActive());
+    EXPECT_TRUE(registry.DoesDefinitionNeedToBeSeen(back));
+    registry.UpdateRewardNeedsToBeSeenStatus(back, false);  // the player has looked at it
+    Active().UnlockRewardsIfNeeded();
+    EXPECT_FALSE(registry.DoesDefinitionNeedToBeSeen(back));
+    KivoVisualCustomizationUnlockableRewards::SetGameInstance(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/logging/KivoLogger.h"
 #include "engine/base/Format.h"
 #include "engine/render/Texture.h"
+#include "goals/rewards/KivoVisualCustomizationReward.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/assets/KivoAsset.h"
@@ -30,7 +31,13 @@ KivoCommunityEventResourceDefinition::KivoCommunityEventResourceDefinition(Share
 void KivoCommunityEventResourceDefinition::UnlockResource() {
     KivoVisualCustomizationUnlockableRewards* registry = KivoVisualCustomizationUnlockableRewards::GameInstance();
     if (!registry || !resource) return;
-    registry->AttemptToUnlockDynamicReward(rewardType, std::to_string(resource->UniqueId()));
+    // The rewards view unlocks the completed tiers' rewards each time it opens; unlocking one again
+    // would mark an option the player has already looked at as new once more.
+    const std::string id = std::to_string(resource->UniqueId());
+    if (Shared<KivoDynamicReward> reward = KivoDynamicReward::CreateReward(rewardType, id);
+        reward && registry->IsRewardUnlocked(*reward))
+        return;
+    registry->AttemptToUnlockDynamicReward(rewardType, id);
 }
 
 std::optional<KivoCommunityEventLoadedTexture> KivoCommunityEventResourceDefinition::LoadAsset() {
