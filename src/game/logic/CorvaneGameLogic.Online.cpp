@@ -130,7 +130,11 @@ void CorvaneGameLogic::HandleReadyForRoundFromOnline(bool animate) {
     if (auto* ui = CorvaneUIManager::gameInstance()) {
         if (ui->IsRoundResultsShowing()) ui->DismissResultsMenu(animate, nullptr);
     }
-    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->StopOnlineRoundWaitingForPlayer();
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    if (!huds) return;
+    huds->StopOnlineRoundWaitingForPlayer();
+    // Ready between rounds, the table waits for the room to deal the next one, as after Next.
+    if (model && model->IsBetweenRounds() && !model->HasGameBeenWon()) huds->StartOnlineWaitingForNextRoundUI();
 }
 
 bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelRoundInput>& roundInput,
@@ -226,6 +230,24 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
     if (roundWasPlaying && model->IsRoundOver()) {
         if (CorvaneGameLogicState* state = logicState()) state->roundInProgress = true;
         ScoreRound();
+    } else if (model->IsRoundOver() && !model->HasGameBeenWon()) {
+        // Between rounds the table stands as the round's end left it until the room deals again: the
+        // seats (which carry the ready marks), the totals, and the round's results, from which the
+        // user readies up. A round end still to run brings the results itself.
+        for (auto* card : deckCards()) card->SetVisibility(false);
+        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+        if (ui && !gameWonPendingAnim && !ui->IsRoundResultsShowing())
+            ui->ShowRoundResults(false, [this, life = lifeToken()] {
+                if (life->alive) DealNextRound();
+            });
+        if (auto* huds = CorvanePlayerHUDController::gameInstance()) {
+            huds->StopOnlineRoundWaitingForPlayer();
+            huds->SetVisibilityForAllHUDs(true, false);
+        }
+        if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+            boxes->SetVisibilityForAllScoreBoxes(true);
+            for (bool ally : {true, false}) boxes->SetCurrentRoundScoreText(ally);
+        }
     }
     return true;
 }

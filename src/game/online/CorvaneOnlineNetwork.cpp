@@ -7,6 +7,7 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/ui/CorvaneUIManager.h"
 
 namespace {
 JsonValue WriteTeamScore(const CorvaneModelTeamScore& s) {
@@ -275,4 +276,10 @@ bool CorvaneOnlineAppAttachment::IsModelReadyForNextTurn() {
     const size_t count = actions.size();
     return count >= 2 && dynamic_cast<const TavoIModelActionWaitingForInput*>(actions[count - 1].get()) &&
            !dynamic_cast<const TavoIModelActionChangeTurn*>(actions[count - 2].get());
+}
+
+// The round's results stand between rounds: the user's ready-up time runs on them.
+bool CorvaneOnlineAppAttachment::IsShowingRoundResultsScreen() {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    return ui && ui->IsRoundResultsShowing();
 }

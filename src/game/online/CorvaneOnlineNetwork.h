@@ -123,4 +123,5 @@ class CorvaneOnlineAppAttachment : public TavoOnlineAppAttachment {
         return input;
     }
     bool IsModelReadyForNextTurn() override;
+    bool IsShowingRoundResultsScreen() override;
 };

@@ -19,16 +19,24 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneScore.h"
+#include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "online/ui/TavoOnlineTextAnimatedMultipleLineUI.h"
 #include "support/ShippedTableFixture.h"
 #include "ui/views/KivoLayout.h"
 
@@ -229,6 +237,70 @@ TEST_F(OnlineReloadTest, AReloadOverTheShownTableLeavesEveryCardInOneStackAndThe
         ExpectTableAsTheRoundStands();
         ExpectSeatsAsTheRoundStands();
     }
+}
+
+// With the game's UI manager, its round results and the score boxes: what the table shows between rounds.
+class OnlineReloadBetweenRoundsTest : public OnlineReloadTest {
+  protected:
+    /// Made once the round is played: the table deals and plays here without the UI manager's banners.
+    void GameUI() {
+        // The views find the table through the game manager, as in the app.
+        Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+        logic->score = MakeShared<CorvaneScore>();
+        Node* root = Node::Create("GameUI", nullptr, &RectTransform::StaticType());
+        auto* canvas = root->AddComponent<Canvas>();
+        ui = root->AddComponent<CorvaneUIManager>();
+        ui->uiRootCanvas.canvas = canvas;
+        ui->uiRootCanvas.scaler = root->AddComponent<CanvasScaler>();
+        Node* made = Instantiate(Template::Load("game/results/RoundResults"), root);
+        auto* results = made ? made->GetComponent<CorvaneRoundResultsController>() : nullptr;
+        ASSERT_NE(results, nullptr);
+        results->Init(&layout, &layout);
+        ui->corvaneRoundResultsControllerV2 = Ref<CorvaneRoundResultsController>(results);
+        Node* boxesNode = Instantiate(Template::Load("game/seats/ScoreBoxes"), root);
+        boxes = boxesNode ? boxesNode->GetComponent<CorvaneTeamScoreBoxController>() : nullptr;
+        ASSERT_NE(boxes, nullptr);
+        boxes->Init(&layout, &layout);
+    }
+    std::string Total(bool ally) const {
+        CorvaneTeamScoreBox* box = boxes->currentlyDisplayedElement()->GetBox(ally);
+        return box && box->totalScoreText ? box->totalScoreText->text() : std::string();
+    }
+    bool WaitingText() const {
+        CorvanePlayerHUDElement* shown = huds->currentlyDisplayedElement();
+        return shown && shown->onlineMatchmakingLabel && shown->onlineMatchmakingLabel->node().activeInHierarchy();
+    }
+
+    CorvaneUIManager* ui = nullptr;
+    CorvaneTeamScoreBoxController* boxes = nullptr;
+};
+
+// Killed while a round's results were up and laid again from the room's state: the seats, the
+// partnerships' totals and the round's results are back at once, not a bare table until the next deal;
+// a user who had readied up before the state arrived sees the table wait for the next round instead.
+TEST_F(OnlineReloadBetweenRoundsTest, AReloadAfterARestartBetweenRoundsShowsTheSeatsTheTotalsAndTheResults) {
+    Deal(11);
+    ASSERT_TRUE(RunUntil([&] { return logic->round() && logic->model->IsRoundOver(); }));
+    ASSERT_FALSE(logic->model->HasGameBeenWon());
+    SeatsAtTheTable();
+    GameUI();
+    RoomState room = Room();
+    KillAndRestart();
+    ASSERT_FALSE(ui->IsRoundResultsShowing());
+
+    ASSERT_TRUE(Reload(room));
+    for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(Shown(seat)) << "seat " << seat;
+    EXPECT_TRUE(ui->IsRoundResultsShowing());
+    EXPECT_EQ(Total(true), std::to_string(logic->GetAllyTeam()->totalScore()));
+    EXPECT_EQ(Total(false), std::to_string(logic->GetOpponentTeam()->totalScore()));
+    EXPECT_GT(logic->GetAllyTeam()->totalScore() + logic->GetOpponentTeam()->totalScore(), 0)
+        << "the round's points were not counted";
+    EXPECT_FALSE(WaitingText());
+
+    logic->HandleReadyForRoundFromOnline(false);
+    EXPECT_FALSE(ui->IsRoundResultsShowing());
+    EXPECT_TRUE(WaitingText());
+    for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(Shown(seat)) << "seat " << seat;
 }
 
 }  // namespace
