@@ -123,11 +123,12 @@ def schedule():
 
 
 GOAL = f"""<?xml version="1.0" encoding="UTF-8"?>
-<!-- A souvenir level's goal: turn every card that carries a token face up. -->
-<KivoDealObjectiveFindTravelTokenGoal goalID="{GOAL_ID}" objectiveHeaderDisplaySO="data/goals/objective/DisplayDescription" difficulty="Easy">
+<!-- A souvenir level's goal: turn every card that carries a token face up. The header counts the
+     coins that have landed against the tokens of the deal. -->
+<KivoDealObjectiveFindTravelTokenGoal goalID="{GOAL_ID}" objectiveHeaderDisplaySO="data/goals/objective/DisplayStat" difficulty="Easy">
   <displayFormatString key="Game.GOAL_FIND_SOUVENIR_TOKENS"/>
   <stats>
-    <KivoDealObjectiveStatFindTravelTokens/>
+    <KivoDealObjectiveStatFindTravelTokens useStatProgress="true"/>
   </stats>
 </KivoDealObjectiveFindTravelTokenGoal>
 """

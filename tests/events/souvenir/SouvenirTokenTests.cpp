@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "analytics/remote/FirebaseRemoteConfig.h"
@@ -40,6 +41,9 @@
 #include "events/souvenir/scrapbook/KivoTravelSouvenirScrapbookElements.h"
 #include "events/souvenir/tokens/KivoTravelSouvenirAirplane.h"
 #include "events/souvenir/tokens/KivoTravelSouvenirCardToken.h"
+#include "goals/objective/KivoObjectiveHeaderDisplay.h"
+#include "goals/objective/KivoObjectiveHeaderElements.h"
+#include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 #include "support/ui/RecordingAudio.h"
@@ -265,6 +269,55 @@ TEST_F(SouvenirTokenTest, ATurnedCardKeepsItsBackUntilItsCoinLandsAndTheHeaderCo
     Frames(final + 0.1f);
     EXPECT_TRUE(manager->cardTokenInstances.empty());
     EXPECT_EQ(manager->cardTokenPool.size(), 3u);
+}
+
+// The shipped goal counts its coins in the header: the deal's tokens from the start, and one more
+// as each coin lands there, never while it flies.
+TEST_F(SouvenirTokenTest, TheShippedGoalsHeaderCountsEachCoinAsItLands) {
+    manager->objectiveGoalsLibrary = {DataAsset::Load<KivoObjectiveGoal>("data/events/souvenir/FindSouvenirTokens")};
+    manager->currentDealObjective = std::make_unique<KivoTravelSouvenirEventDealObjective>(500000, 9101, "1,14,27");
+    manager->currentDealObjective->RetrieveBackingGoal(false);
+    ASSERT_TRUE(manager->currentDealObjective->tokenGoal());
+    KivoObjectiveGoal& goal = *manager->currentDealObjective->backingGoal;
+    Node* bar = Instantiate(Template::Load("ui/menus/Header"), &ui->node());
+    ASSERT_TRUE(bar);
+    ui->inGameHeader = Ref<KivoHeaderController>(bar->GetComponent<KivoHeaderController>());
+    ui->inGameHeader->Init(&ui->currentLayout(), &ui->supportedLayouts());
+    ASSERT_TRUE(ui->inGameHeader->currentlyDisplayedElement());
+    KivoObjectiveHeaderElements* objective =
+        ui->inGameHeader->currentlyDisplayedElement()->objectiveHeaderElements.get();
+    ASSERT_TRUE(objective);
+    manager->defaultHeaderTheme = DataAsset::Load<KivoObjectiveHeaderTheme>("data/weekly/WeeklyHeaderTheme");
+    manager->InitializeUIForCurrentDealObjective();
+    auto* shown = dynamic_cast<KivoObjectiveHeaderDisplayStat*>(objective->activeObjectiveHeader());
+    ASSERT_TRUE(shown && shown->objectiveProgressLabel);
+    const Label& count = *shown->objectiveProgressLabel;
+    EXPECT_EQ(shown->objectiveDescription->descriptionCentered->text(), "Find every hidden souvenir coin");
+    EXPECT_EQ(count.text(), "0/3");
+
+    std::vector<KivoCard*> cards = DealTokens();
+    TurnUp(*cards[0]);
+    KivoTravelSouvenirCardToken* first = TokenOf(*cards[0]);
+    ASSERT_TRUE(first->IsAnimating());
+    // Each evaluation refreshes the count; the coin on its way is not in it yet.
+    ui->inGameHeader->UpdateObjectiveProgressDisplay(goal);
+    EXPECT_EQ(count.text(), "0/3");
+    Frames(first->GetAnimationTimeRemaining() - 0.1f);
+    ASSERT_TRUE(first->IsAnimating());
+    EXPECT_EQ(count.text(), "0/3");
+    Frames(0.2f);
+    EXPECT_FALSE(first->IsAnimating());
+    EXPECT_EQ(count.text(), "1/3");
+    // It landed on the count itself.
+    ASSERT_TRUE(first->headerParticleInstance);
+    EXPECT_EQ(first->headerParticleInstance->parent(), &count.node());
+
+    TurnUp(*cards[1]);
+    TurnUp(*cards[2]);
+    ui->inGameHeader->UpdateObjectiveProgressDisplay(goal);
+    EXPECT_EQ(count.text(), "1/3");
+    Frames(4.0f);
+    EXPECT_EQ(count.text(), "3/3");
 }
 
 // A seat's card played to the trick counts as face up from the start of its move, while it still
