@@ -1,7 +1,7 @@
 // A failed weekly objective: replayed once, then traded for an easy deal that none of the week's
-// levels plays; the ad parameters that put another objective or deal number in a level's place; and
-// the wait of a new player before the first week; and the target time drawn from the player's own
-// average.
+// levels plays; the ad parameters that put another objective or deal number in a level's place; the
+// wait of a new player before the first week; the objective's value in its goal's progress stats;
+// and the target time drawn from the player's own average.
 #include <gtest/gtest.h>
 
 #include "ads/KivoAdManager.h"
@@ -17,6 +17,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "goals/model/KivoGoalStatInt.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "support/Testing.h"
 #include "support/ui/BuiltInAdParams.h"
@@ -251,6 +252,29 @@ TEST_F(WeeklyReplayTest, ThePassedWaitIsSavedAndAClockSetBackCannotBringItBack) 
     EXPECT_TRUE(manager->delayedStartHasPassed);
     EXPECT_EQ(manager->delayedStartDate, DateTime(2022, 1, 10, 12, 0, 0));
     EXPECT_FALSE(manager->ShouldWeeklyEventsBeDelayed());
+}
+
+// An objective's value goes to every stat its goal counts progress by, whether it carries progress
+// over from game to game or only shows it; a stat that counts for neither keeps its own target.
+TEST_F(WeeklyReplayTest, AnObjectivesValueGoesToEachStatItsGoalCountsProgressBy) {
+    auto goal = DataAsset::Create<KivoObjectiveGoal>();
+    goal->_goalID = 9;
+    for (int i = 0; i < 3; ++i) {
+        auto stat = DataAsset::Create<KivoGoalStatInt>();
+        stat->setTarget(1);
+        goal->stats.push_back(stat);
+    }
+    goal->stats[0]->_isProgressive = true;
+    goal->stats[1]->useStatProgress = true;
+    manager->weeklyEventsData->objectiveGoalsLibrary.push_back(goal);
+
+    KivoDealObjective objective(42, 9, 5);
+    objective.RetrieveBackingGoal(false);
+    ASSERT_TRUE(objective.backingGoal);
+    std::vector<int> targets;
+    for (const auto& stat : objective.backingGoal->stats) targets.push_back(stat.As<KivoGoalStatInt>()->target());
+    EXPECT_EQ(targets, (std::vector<int>{5, 5, 1}));
+    EXPECT_EQ(objective.backingGoal->GetProgressMaxValue(), 5);
 }
 
 class AverageTime : public KivoDealObjectiveStatAverageTime {

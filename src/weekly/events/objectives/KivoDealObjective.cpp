@@ -100,7 +100,7 @@ void KivoDealObjective::RetrieveBackingGoal(bool updateStatValue) {
         Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
     if (!backingGoal || statValue == -1) return;
     for (const Shared<KivoGoalStatBase>& stat : backingGoal->stats) {
-        if (!stat || !stat->useStatProgress) continue;
+        if (!stat || !stat->ShouldUseForGoalProgress()) continue;
         int32_t value = statValue, secondary = statSecondaryValue;
         if (updateStatValue) {
             value = manager->UpdateDealObjectiveStatValue(backingGoal, value);
