@@ -605,8 +605,14 @@ void KivoCustomizePickerElements::AttemptToChangeDarkModeValue(bool value) {
     if (settings && settings->isDarkModeEnabled == value) return;
     auto ui = KivoUIManager::instance();
     if (!ui) return;
-    auto set = [this, value] { onDarkModeSettingChanged(value, true); };
-    auto cancel = [this, value] { onDarkModeSettingChanged(!value, false); };
+    // The preview can outlive this layout (the picker may be closed behind it): its answer then goes nowhere.
+    const Ref<KivoCustomizePickerElements> self(this);
+    auto set = [self, value] {
+        if (self) self->onDarkModeSettingChanged(value, true);
+    };
+    auto cancel = [self, value] {
+        if (self) self->onDarkModeSettingChanged(!value, false);
+    };
     if (value)
         ui->AttemptToEnableDarkMode(set, cancel);
     else

@@ -176,4 +176,22 @@ TEST_F(CustomisationWalk, TheDarkModeSwitchPreviewsTheDarkTableAndTurnsBackToThe
     for (const char* key : kLooks) EXPECT_EQ(looks[3][key], looks[0][key]) << key;
     EXPECT_TRUE(run.back()["errors"].empty()) << run.back().dump();
 }
+// The picker closed behind the dark-mode preview: the preview's answer, either one, finds the picker
+// gone and the game plays on.
+TEST_F(CustomisationWalk, TheDarkModePreviewAnsweredAfterItsPickerClosedLeavesTheGameRunning) {
+    for (const char* answer : {"Cancel", "Accept"}) {
+        SCOPED_TRACE(answer);
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        auto run = Drive(std::string("wait 5\npages\nwait 8\ntap settings\nwait 2\ntap \"Card faces\"\nwait 2\n"
+                                     "tap \"Dark mode\"\nwait 2\ntap done\nwait 2\nui\ntap \"") +
+                         answer + "\"\nwait 3\nui\nerrors\n");
+        ASSERT_EQ(run.size(), 16u) << "the driver stopped early";
+        for (const json& a : run) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+        EXPECT_FALSE(Has(Views(run[11]), "KivoCustomizePickerController"));
+        EXPECT_TRUE(Has(Views(run[11]), "KivoCustomizePreviewController")) << "the preview outlives the picker";
+        EXPECT_FALSE(Has(Views(run[14]), "KivoCustomizePreviewController"));
+        EXPECT_TRUE(run.back()["errors"].empty()) << run.back().dump();
+    }
+}
 }  // namespace
