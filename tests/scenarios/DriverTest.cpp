@@ -174,6 +174,7 @@ TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
     auto a = Drive("monkey 60\nerrors\nui\n", "--seed 7");
     auto b = Drive("monkey 60\nerrors\nui\n", "--seed 7");
     ASSERT_EQ(a.answers.size(), 3u) << a.raw;
+    ASSERT_EQ(b.answers.size(), 3u) << b.raw;
     EXPECT_EQ(a.status, 0) << a.raw;
     EXPECT_EQ(a.answers[1]["errors"], json::array());
     EXPECT_EQ(a.answers[0], b.answers[0]);
@@ -187,6 +188,7 @@ TEST_F(DriverFixture, ARestartPlaysTheSameForTheSameSeed) {
     auto a = Drive(script, "--seed 7");
     auto b = Drive(script, "--seed 7");
     ASSERT_EQ(a.answers.size(), 7u) << a.raw;
+    ASSERT_EQ(b.answers.size(), 7u) << b.raw;
     ASSERT_TRUE(a.answers[5]["ok"].get<bool>()) << a.answers[5];
     EXPECT_EQ(a.answers[6]["errors"], json::array());
     EXPECT_EQ(a.answers[2]["rounds"], b.answers[2]["rounds"]);
