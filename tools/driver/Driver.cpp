@@ -51,6 +51,7 @@
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
+#include "engine/net/MainThread.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Component.h"
@@ -263,6 +264,9 @@ void Driver::StopApp(bool quit) {
     Input::Reset();
     PointerDispatcher::Reset();
     StaticReset::RunAll();
+    // Work the old run posted is dropped as a process's end would drop it: run in the next start's
+    // first frame, it would reach a game that never asked for it.
+    MainThread::Clear();
     Files::SetCurrent(nullptr);
     files_.reset();
 }
