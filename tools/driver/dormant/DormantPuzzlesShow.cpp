@@ -92,8 +92,9 @@ bool OpenAward(DriveShowContext& c) {
     won.puzzleResult = puzzles->AwardNewPieceIfPossible();
     if (!won.puzzleResult->pieceAdded) return c.Fail("no piece could be placed");
     auto sequence = MakeShared<KivoPuzzlePieceAwardSequence>(won);
-    bool ended = false;
-    sequence->StartSequence({puzzles.get(), [&ended] { ended = true; }});
+    // The award may end after this opener has returned: its flag outlives the opener.
+    auto ended = std::make_shared<bool>(false);
+    sequence->StartSequence({puzzles.get(), [ended] { *ended = true; }});
     c.frames(complete ? 270 : 100);
     KivoPuzzleProgressView& view = *puzzles->puzzleProgressView;
     c.out["piece"] = won.puzzleResult->pieceAddedIndex;
@@ -108,7 +109,7 @@ bool OpenAward(DriveShowContext& c) {
                          {"at", {at.x, at.y, at.z}}};
     }
     PutPlaces(c, view);
-    if (ended) return c.Fail("the award ended before its picture");
+    if (*ended) return c.Fail("the award ended before its picture");
     return true;
 }
 /// The first picture finished and three pieces of the second placed, the day's piece still to win.
