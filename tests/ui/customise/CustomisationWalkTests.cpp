@@ -176,21 +176,49 @@ TEST_F(CustomisationWalk, TheDarkModeSwitchPreviewsTheDarkTableAndTurnsBackToThe
     for (const char* key : kLooks) EXPECT_EQ(looks[3][key], looks[0][key]) << key;
     EXPECT_TRUE(run.back()["errors"].empty()) << run.back().dump();
 }
-// The picker closed behind the dark-mode preview: the preview's answer, either one, finds the picker
-// gone and the game plays on.
-TEST_F(CustomisationWalk, TheDarkModePreviewAnsweredAfterItsPickerClosedLeavesTheGameRunning) {
-    for (const char* answer : {"Cancel", "Accept"}) {
-        SCOPED_TRACE(answer);
+// A tap on an empty part of the dark-mode preview, where the picker's Done lies hidden behind it, stays
+// on the preview; the picker then takes either answer. Which way its switch was left shows in the look
+// that the switch's next preview, accepted, puts on the table.
+TEST_F(CustomisationWalk, ATapOnTheDarkModePreviewStaysOnItAndThePickerBehindTakesEitherAnswer) {
+    struct Case {
+        const char* answer;
+        bool pickerStays, darkModeOn;
+        const char* reopen;
+    };
+    for (const Case& c :
+         {Case{"Cancel", true, false, ""}, Case{"Accept", false, true, "tap \"Card faces\"\nwait 2\n"}}) {
+        SCOPED_TRACE(c.answer);
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
-        auto run = Drive(std::string("wait 5\npages\nwait 8\ntap settings\nwait 2\ntap \"Card faces\"\nwait 2\n"
-                                     "tap \"Dark mode\"\nwait 2\ntap done\nwait 2\nui\ntap \"") +
-                         answer + "\"\nwait 3\nui\nerrors\n");
-        ASSERT_EQ(run.size(), 16u) << "the driver stopped early";
+        auto run = Drive(std::string("wait 5\npages\nwait 8\nlooks\ntap settings\nwait 2\ntap \"Card faces\"\nwait 2\n"
+                                     "tap \"Dark mode\"\nwait 2\ntap 476,39\nwait 2\nui\ntap \"") +
+                         c.answer + "\"\nwait 3\nui\nlooks\n" + c.reopen +
+                         "tap \"Dark mode\"\nwait 2\ntap \"Accept\"\nwait 3\nlooks\nerrors\n");
         for (const json& a : run) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
-        EXPECT_FALSE(Has(Views(run[11]), "KivoCustomizePickerController"));
-        EXPECT_TRUE(Has(Views(run[11]), "KivoCustomizePreviewController")) << "the preview outlives the picker";
-        EXPECT_FALSE(Has(Views(run[14]), "KivoCustomizePreviewController"));
+        std::vector<json> looks, uis;
+        for (const json& a : run) {
+            if (a["cmd"] == "looks") looks.push_back(a);
+            if (a["cmd"] == "ui") uis.push_back(a);
+        }
+        ASSERT_EQ(looks.size(), 3u) << "the driver stopped early";
+        ASSERT_EQ(uis.size(), 2u);
+        EXPECT_TRUE(Has(Views(uis[0]), "KivoCustomizePreviewController"));
+        EXPECT_TRUE(Has(Views(uis[0]), "KivoCustomizePickerController")) << "the tap went through to the hidden Done";
+        bool onDone = false;
+        for (const json& b : uis[0]["buttons"]) {
+            const auto r = b["rect"].get<std::vector<double>>();
+            onDone |= b["node"] == "done" && r[0] <= 476 && 476 <= r[0] + r[2] && r[1] <= 39 && 39 <= r[1] + r[3];
+        }
+        EXPECT_TRUE(onDone) << "the tap missed the hidden Done";
+        EXPECT_FALSE(Has(Views(uis[1]), "KivoCustomizePreviewController"));
+        EXPECT_EQ(Has(Views(uis[1]), "KivoCustomizePickerController"), c.pickerStays);
+        // The shipped catalogue's dark table, or the choices from before it.
+        const json dark = {{"background", 9}, {"cardFace", 12}, {"cardBack", 11}};
+        const json& before = looks[0];
+        for (const char* key : {"background", "cardFace", "cardBack"}) {
+            EXPECT_EQ(looks[1][key], c.darkModeOn ? dark[key] : before[key]) << key;
+            EXPECT_EQ(looks[2][key], c.darkModeOn ? before[key] : dark[key]) << key << " after the switch again";
+        }
         EXPECT_TRUE(run.back()["errors"].empty()) << run.back().dump();
     }
 }

@@ -24,6 +24,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "platform/DesktopPlugins.h"
 #include "support/ui/TestUIManager.h"
+#include "ui/customise/KivoCustomizePicker.h"
 #include "ui/customise/KivoCustomizePreview.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -147,5 +148,37 @@ TEST_F(PreviewChoiceTest, WithoutASpinnerTheLookStillArrivesAndCancelWaitsOutThe
     EXPECT_EQ(logic->currentCardBack, chosen);
     EXPECT_EQ(sets, 1);
     EXPECT_EQ(cancels, 0) << "a cancel after Set is too late";
+}
+
+// The picker's layout went while its dark-mode preview was up: either answer of the preview then
+// reaches no picker, and the preview still closes.
+TEST_F(PreviewChoiceTest, ADarkModePreviewAnsweredAfterItsPickerLayoutWentReachesNoPicker) {
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "Accept" : "Cancel");
+        const auto face = options->GetCardFaceForIdOrDefault(9);
+        const auto back = options->GetCardBackForIdOrDefault(0);
+        logic->ChangeCardVisuals(face, back, false);
+        Node* layoutNode = Node::Create("PickerLayout", &ui->node(), &RectTransform::StaticType());
+        auto* layout = layoutNode->AddComponent<KivoCustomizePickerElements>();
+        int answers = 0;
+        layout->onDarkModeSettingChanged.Add({ui, [&answers](bool, bool) { ++answers; }});
+        layout->AttemptToChangeDarkModeValue(true);
+        auto* preview = dynamic_cast<KivoCustomizePreviewController*>(ui->GetTopmostUI());
+        ASSERT_TRUE(preview) << "the switch opens the dark-mode preview";
+        Run(0.5f);
+        Destroy(layoutNode);
+        Run(0.1f);
+        if (accept)
+            preview->OnSetButtonPressed();
+        else
+            preview->OnCancelButtonPressed();
+        Run(1.0f);
+        EXPECT_EQ(answers, 0);
+        EXPECT_FALSE(ui->IsViewTypeDisplayed(KivoCustomizePreviewController::StaticType()));
+        if (!accept) {
+            EXPECT_EQ(logic->currentCardFace, face);
+            EXPECT_EQ(logic->currentCardBack, back);
+        }
+    }
 }
 }  // namespace
