@@ -9,6 +9,7 @@
 #include "events/framework/hub/definitions/KivoEventObjectiveScheduledCollectionBase.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
+#include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoMusicManager.h"
@@ -107,9 +108,13 @@ void KivoTravelSouvenirEventsManager::LoadFirebaseRemoteConfigData() {
 }
 
 void KivoTravelSouvenirEventsManager::LoadFirebaseRemoteConfigData(FirebaseRemoteConfig* remote) {
-    firebaseIsTravelSouvenirEnabled =
-        remote ? remote->GetRemoteConfigValueBool(CONFIG_IS_ENABLED_KEY, DEFUALT_IS_TRAVEL_SOUVENIR_ENABLED)
-               : DEFUALT_IS_TRAVEL_SOUVENIR_ENABLED;
+    bool enabled = remote ? remote->GetRemoteConfigValueBool(CONFIG_IS_ENABLED_KEY, DEFUALT_IS_TRAVEL_SOUVENIR_ENABLED)
+                          : DEFUALT_IS_TRAVEL_SOUVENIR_ENABLED;
+    // The switch is read at start-up, before the service has delivered anything: until then it
+    // answers only defaults, and the settings hold the values it is about to deliver.
+    if (!remote || !remote->isInitialized())
+        enabled = PlatformSettings::current().remoteConfig().GetBool(CONFIG_IS_ENABLED_KEY, enabled);
+    firebaseIsTravelSouvenirEnabled = enabled;
 }
 
 bool KivoTravelSouvenirEventsManager::HasUserStartedActiveEvent() const {

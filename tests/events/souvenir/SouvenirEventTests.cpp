@@ -27,11 +27,13 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/souvenir/KivoTravelSouvenirAudioHooks.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelEventsSagaMapPieces.h"
 #include "platform/DesktopPlugins.h"
+#include "platform/PlatformSettings.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "support/ui/BuiltInAdParams.h"
@@ -364,6 +366,32 @@ TEST_F(SouvenirTest, TheRemoteSwitchOffKeepsOnlyAnOccurrenceThePlayerStarted) {
     KivoDictionaryStorage store;
     manager->SaveMyData(store);
     EXPECT_FALSE(store.GetBool("TravelSouvenirEventsEnabled", true));
+}
+
+// At start-up the remote service has delivered nothing yet; the switch then comes from the
+// settings, which decide whether the week runs and gets a card in the events hub.
+TEST_F(SouvenirTest, TheSwitchInTheSettingsDecidesAtStartUpWhetherTheHubListsTheWeek) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        TearDown();
+        SetUp();
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(
+            std::string(R"({"saveCipherKey": "Cv8kQ2pZ", "remoteConfig": {"travel_souvenir_events_enabled": )") +
+            (on ? "true" : "false") + "}}"));
+        auto* hub = Node::Create("Events")->AddComponent<KivoEventsHubManager>();
+        Node::Create("Game")->AddComponent<SettingsGameManager>();
+        manager->LoadFirebaseRemoteConfigData();
+        manager->DoFirstUpdate();
+        EXPECT_EQ(Manager::IsFeatureAvailable(), on);
+        KivoEventsHubManager::EventList listed = hub->GetSortedListOfEventsForEventsHub();
+        if (!on) {
+            EXPECT_TRUE(listed.empty());
+            continue;
+        }
+        ASSERT_TRUE(manager->activeEvent());
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.front(), Shared<KivoIEventInstance>(manager->activeEvent()));
+    }
 }
 
 TEST_F(SouvenirTest, TheNewFeaturePopupIsOwedOnceForAnUntouchedWeekAndStandsForItsStartPrompt) {
