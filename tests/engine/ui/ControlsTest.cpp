@@ -369,6 +369,19 @@ TEST_F(ScrollTest, ElasticContentSpringsBackAndTheWheelScrolls) {
     EXPECT_NEAR(content->anchoredPosition().y, scroll->scrollSensitivity, 0.5f);
 }
 
+// For a frame while its canvas takes the window's size a view can be squeezed to less than nothing; the
+// content stays at the top rather than springing at the phantom edges and coasting to its end.
+TEST_F(ScrollTest, AViewSqueezedToNothingForAFrameLeavesTheContentWhereItWas) {
+    auto* view = scroll->node().transformAs<RectTransform>();
+    view->setSizeDelta({200, -100});
+    Frame();
+    view->setSizeDelta({200, 200});
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    EXPECT_EQ(scroll->velocity(), (Vector2{0, 0}));
+}
+
 TEST_F(ControlsTest, AWheelOverAListsGapsScrollsItButNotThroughAScreenInFront) {
     // A screen whose list has no backdrop of its own: between its rows the pointer finds the screen's.
     RectTransform* screen = Rt("Screen", nullptr, {600, 500});

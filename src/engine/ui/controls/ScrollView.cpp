@@ -253,6 +253,13 @@ void ScrollView::OnLateUpdate() {
     // Sizes measured before this frame's layout would read a list that just grew as overscrolled.
     if (LayoutRebuilder::anyMarked()) LayoutRebuilder::RebuildMarked();
     float dt = Time::unscaledDeltaTime();
+    // A view squeezed to nothing, as one is for a frame while its canvas takes the window's size, has no
+    // edges to spring back to: springing towards them would fling the content to its far end.
+    if (const Rect view = viewBounds(); view.width <= 0 || view.height <= 0) {
+        StopMovement();
+        UpdatePrevious();
+        return;
+    }
     Vector2 offset = CalculateOffset({0, 0});
     if (!dragging_ && (offset != Vector2{0, 0} || velocity_ != Vector2{0, 0}) && dt > 0) {
         Vector2 position = c->anchoredPosition();

@@ -69,11 +69,17 @@ class EmotePickerSwapTest : public ScreensTest {
         if (!picker || picker->headerElements.size() != 2 || picker->inventoryElements.size() < 4) return nullptr;
         return picker;
     }
-    // The topmost emote of the list, which lies outside its visible part.
+    // The lowest emote of the list that no slot holds: it lies below the list's visible part while the
+    // list stands at its top.
     static TavoCustomizeItem* HiddenEmote(TavoCustomizeEmotePickerElements& picker) {
-        TavoCustomizeItem* hidden = picker.inventoryElements.front().get();
-        for (const Ref<TavoCustomizeItem>& tile : picker.inventoryElements)
-            if (tile->transform().position().y > hidden->transform().position().y) hidden = tile.get();
+        TavoCustomizeItem* hidden = nullptr;
+        for (const Ref<TavoCustomizeItem>& tile : picker.inventoryElements) {
+            bool held = false;
+            for (const Ref<TavoCustomizeItem>& slot : picker.headerElements)
+                held = held || slot->Model() == tile->Model();
+            if (!held && (!hidden || tile->transform().position().y < hidden->transform().position().y))
+                hidden = tile.get();
+        }
         return hidden;
     }
 
