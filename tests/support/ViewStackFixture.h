@@ -3,6 +3,8 @@
 // by hand. Header only: engine tests link none of it.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -34,6 +37,17 @@ class ViewStackFixture : public ::testing::Test {
         Resources::SetRoots({"content", "build/content"});
         ContentLoader::instance().Reload();
     }
+    /// A window of this size, as the app takes one: the layout it picks and the canvas scaled to it.
+    void Window(int width, int height) {
+        Camera::SetScreenSize(width, height);
+        KivoUIManagerBase::ResetTabletCheck();
+        ui->CheckCurrentLayout();
+        CanvasScaler* scaler = ui->node().GetComponent<CanvasScaler>();
+        if (!scaler) scaler = ui->node().AddComponent<CanvasScaler>();
+        ui->UpdateCanvasScaler(*scaler);
+    }
+    /// The corners of a node's rectangle in the canvas, from the bottom left clockwise.
+    static std::array<Vector3, 4> Corners(Node* n) { return n->transformAs<RectTransform>()->GetWorldCorners(); }
     void Tick(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
             tweens->DoUpdate({0.05f, 0.05f});
