@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -317,6 +318,15 @@ void TavoPlayerProfilePageController::Init(Action doneAction) {
     ForEachLayout([this, doneAction](TavoPlayerProfilePageElements& layout) {
         layout.Init({this, [this, doneAction] { DismissAndFinish(doneAction); }});
     });
+    // The report cards make the panel taller than it was when the layout was fitted to the window; one
+    // that now runs off its top and bottom, as in a squarer window, is fitted again at its full height.
+    TavoPlayerProfilePageElements* shown = currentlyDisplayedElement();
+    auto* panel = shown ? dynamic_cast<RectTransform*>(shown->GetPresentationTarget()) : nullptr;
+    auto* layout = shown ? shown->node().transformAs<RectTransform>() : nullptr;
+    if (!panel || !layout) return;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+    if (panel->rect().height * layout->localScale().y <= layout->parentRect().height) return;
+    kivo_multilayout_detail::FitBoxToRoom(layout, panel);
 }
 
 void TavoPlayerProfilePageController::DismissAndFinish(Action doneAction) {

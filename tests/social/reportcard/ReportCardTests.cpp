@@ -459,4 +459,28 @@ TEST_F(ReportCardTest, TheProfilePageListsOneCardAStatisticInEveryLayout) {
         EXPECT_EQ(cards->children().back(), layout.statisticsResetNotice.get());
     }
 }
+
+// The cards make the upright panel taller than a square window; the page is shown smaller so that
+// its title and its Done button stay on screen.
+TEST_F(ReportCardTest, WithItsCardsTheProfilePageFitsASquareWindow) {
+    const ScreenShape square{"square", 720, 720, KivoLayout{1, 1, 1, -1}};
+    Shape(square);
+    auto a = MakeDefinition("A", {T::Lifetime});
+    a->titleText = LocString(LocKey::TavoKey("REPORT_CARD_GAMES_WON"));
+    Install({a});
+    auto* page = Make<TavoPlayerProfilePageController>("social/profile/ProfilePage");
+    ASSERT_TRUE(page);
+    Canvas::UpdateAll(0, 0, true);
+    const KivoLayout supported{1, -1, -1, -1};
+    page->Init(&square.layout, &supported);
+    page->Init(Delegate<void()>::Unowned([] {}));
+    Canvas::UpdateAll(0, 0, true);
+    auto* panel = dynamic_cast<RectTransform*>(page->currentlyDisplayedElement()->GetPresentationTarget());
+    ASSERT_TRUE(panel);
+    const auto room = canvas->transformAs<RectTransform>()->GetWorldCorners();
+    const auto box = panel->GetWorldCorners();
+    EXPECT_GE(box[0].y, room[0].y) << "the panel's foot below the window's";
+    EXPECT_LE(box[1].y, room[1].y) << "the panel's top above the window's";
+    EXPECT_GT(box[1].y - box[0].y, 0.8f * (room[1].y - room[0].y)) << "shown no smaller than it must be";
+}
 }  // namespace
