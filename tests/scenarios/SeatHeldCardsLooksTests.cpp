@@ -150,6 +150,19 @@ TEST_F(SeatHeldCards, NoTrickPipRowStandsOnAPlateTheHeldCardsOrABox) {
     }
 }
 
+// The table is laid out again as the celebration collection goes, while its plates are still hidden under it: the
+// rows of trick pips come back to where they stood before, the top seat's off the left seat's held cards.
+TEST_F(SeatHeldCards, ACelebrationsPreviewLeavesTheTrickPipsWhereTheyStood) {
+    fs::remove_all(dir);
+    DriveSession drive(dir, {"--window", "540x960"});
+    for (const std::string step : {"wait 5", "pages", "show tableTrick"})
+        ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
+    const json before = drive("table")["places"]["pips"];
+    for (const std::string step : {"show celebrationCollection preview", "wait 6", "back", "wait 2"})
+        ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
+    EXPECT_EQ(drive("table")["places"]["pips"], before);
+}
+
 // The partner's held cards lie along the top, under the top bar's edge, above the trick: upright at least half
 // of their height shows below the bar's buttons; sideways and on a tablet the whole row does, in each size the
 // tour pictures, plain and laid, and in the narrower and wider phones and the squarer and wider tablet windows.

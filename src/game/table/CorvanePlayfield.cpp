@@ -96,6 +96,7 @@ KivoPlayfieldPositioner* CorvanePlayfield::GetPositionerForOrientation(Orientati
 void CorvanePlayfield::DoUpdate(KivoTimeVals timeVals) {
     KivoLayoutPlayfield::DoUpdate(timeVals);
     if (corvaneParticleSystem) corvaneParticleSystem->DoUpdate(timeVals);
+    if (CorvanePlayfieldPositionerBase* p = CorvanePositioner()) p->KeepBidPipsClearOfShownViews();
 }
 
 void CorvanePlayfield::DoFirstUpdate() {

@@ -1530,7 +1530,29 @@ void CorvanePlayfieldPositionerBase::PositionBidPips() {
     std::array<Vector2, 4> place{Vector2{at[0].x, at[0].y - bottom}, Vector2{at[1].x - side, at[1].y},
                                  Vector2{at[2].x, at[2].y + top}, Vector2{at[3].x + side, at[3].y}};
     pips->SetAllBidPipPositions(place[0], place[1], place[2], place[3]);
+    pipObstaclesLaidOut_ = ShownPipObstacles();
     if (KeepBidPipsClear(place)) pips->SetAllBidPipPositions(place[0], place[1], place[2], place[3]);
+}
+
+unsigned CorvanePlayfieldPositionerBase::ShownPipObstacles() const {
+    unsigned shown = 0;
+    if (auto* huds = CorvanePlayerHUDController::gameInstance())
+        for (int seat = 0; seat < 4; ++seat)
+            if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat); hud && hud->node().activeInHierarchy())
+                shown |= 1u << seat;
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        for (int i = 0; i < 2; ++i)
+            if (RectTransform* box = boxes->GetTeamScoreBoxTransform(i == 0); box && box->node().activeInHierarchy())
+                shown |= 1u << (4 + i);
+    if (auto kivo = KivoUIManager::instance(); kivo && kivo->toolBar)
+        if (KivoToolbarElements* bar = kivo->toolBar->currentlyDisplayedElement();
+            bar && bar->node().activeInHierarchy())
+            shown |= 1u << 6;
+    return shown;
+}
+
+void CorvanePlayfieldPositionerBase::KeepBidPipsClearOfShownViews() {
+    if (ShownPipObstacles() & ~pipObstaclesLaidOut_) PositionBidPips();
 }
 
 // The rows stand at the plates' edges by the table's parameters, but the seats step about to clear the hands

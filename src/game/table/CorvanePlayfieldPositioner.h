@@ -87,6 +87,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Moves a row of trick pips that would lie on a plate, held cards or a score box to a free spot by its seat;
     /// `place` holds the rows' anchored positions. Whether any row moved.
     bool KeepBidPipsClear(std::array<Vector2, 4>& place);
+    /// Lays the trick pips out again once a plate, a score box or the toolbar shows that was hidden when they were
+    /// last laid out: a view over the table hides those for a while, and a layout meanwhile keeps no row off them.
+    void KeepBidPipsClearOfShownViews();
     /// The turn-timer label: the table's centre during bidding, else the trick spot of the seat to play.
     void PositionTurnTimerLabel();
     void DebugDrawRect(const Rect&) {}
@@ -201,6 +204,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// for; a hand that grows past that room, or shrinks back, has the table laid out again.
     std::optional<float> handRoomBesideSeat_;
     int handCountLaidOut_ = 0;
+    /// Which of the plates, the score boxes and the toolbar showed when the trick pips were last laid out, a bit each.
+    unsigned pipObstaclesLaidOut_ = 0;
+    unsigned ShownPipObstacles() const;
     bool HandOutgrewSeatRoom() const;
     /// Upright, the top of the user's hand that its seat and the partnership's box keep above, in world units.
     float HandTopUnderSeats(const Rect& playfieldRect, float yOffset) const;
