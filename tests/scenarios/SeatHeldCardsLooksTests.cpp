@@ -81,17 +81,29 @@ std::vector<UprightCase> UprightCases(const std::vector<std::string>& screens) {
 }
 
 // Plain and with every switched-off feature laid, whose bar on the toolbar brings the user's seat up under the
-// left seat's plate; the taller and the shorter phones keep the rule too.
+// left seat's plate; the taller and the shorter phones keep the rule too, and so do the squarer windows a user may
+// size the window to, upright and on their side, where the held cards, both score boxes and the toolbar also stay
+// whole inside the window and the boxes off the plates and the held cards.
 TEST_F(SeatHeldCards, NoPlateStandsOnTheHeldCards) {
     const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
                                                         {"--window", "540x960", "--dormant", "all"},
                                                         {"--window", "360x640"},
                                                         {"--window", "444x960", "--dormant", "all"},
                                                         {"--window", "960x540", "--dormant", "all"},
-                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"}};
+                                                        {"--window", "1024x768", "--tablet", "--dormant", "all"},
+                                                        {"--window", "800x800"},
+                                                        {"--window", "600x600"},
+                                                        {"--window", "600x800"},
+                                                        {"--window", "768x1024"},
+                                                        {"--window", "768x1024", "--tablet"},
+                                                        {"--window", "800x600"},
+                                                        {"--window", "720x690"},
+                                                        {"--window", "900x840"},
+                                                        {"--window", "840x600"},
+                                                        {"--window", "690x630"}};
     for (const std::vector<std::string>& window : windows) {
         SCOPED_TRACE(NameOf(window));
-        const int width = std::stoi(window[1]);
+        const int width = std::stoi(window[1]), height = std::stoi(window[1].substr(window[1].find('x') + 1));
         const json places = Over(window, "tableTrick").first;
         ASSERT_EQ(places["seats"].size(), 4u) << places;
         ASSERT_EQ(places["held"].size(), 3u) << places;
@@ -100,13 +112,34 @@ TEST_F(SeatHeldCards, NoPlateStandsOnTheHeldCards) {
             if (!places["held"][i].is_null())
                 held.push_back({"the held cards of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
         ASSERT_EQ(held.size(), 3u) << places["held"];
+        for (const auto& [name, area] : held)
+            EXPECT_TRUE(area.left >= 0 && area.top >= 0 && area.right <= width && area.bottom <= height)
+                << name << " " << Show(area);
         for (size_t seat = 0; seat < places["seats"].size(); ++seat) {
             ASSERT_FALSE(places["seats"][seat].is_null()) << places["seats"];
             const Area plate = AreaOf(places["seats"][seat]);
-            EXPECT_TRUE(plate.left >= 0 && plate.right <= width) << "seat " << seat << " " << Show(plate);
+            EXPECT_TRUE(plate.left >= 0 && plate.top >= 0 && plate.right <= width && plate.bottom <= height)
+                << "seat " << seat << " " << Show(plate);
             for (const auto& [name, area] : held)
                 EXPECT_FALSE(plate.Meets(area))
                     << "seat " << seat << "'s plate " << Show(plate) << " over " << name << " " << Show(area);
+        }
+        ASSERT_EQ(places["boxes"].size(), 2u) << places;
+        ASSERT_FALSE(places["toolbar"].is_null()) << places;
+        std::vector<std::pair<std::string, Area>> furniture{{"the toolbar", AreaOf(places["toolbar"])}};
+        for (size_t i = 0; i < places["boxes"].size(); ++i) {
+            ASSERT_FALSE(places["boxes"][i].is_null()) << places["boxes"];
+            furniture.push_back({"score box " + std::to_string(i), AreaOf(places["boxes"][i])});
+        }
+        for (const auto& [what, at] : furniture) {
+            EXPECT_TRUE(at.left >= 0 && at.top >= 0 && at.right <= width && at.bottom <= height)
+                << what << " " << Show(at);
+            if (what == "the toolbar") continue;
+            std::vector<std::pair<std::string, Area>> others = held;
+            for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+                others.push_back({"seat " + std::to_string(seat) + "'s plate", AreaOf(places["seats"][seat])});
+            for (const auto& [name, area] : others)
+                EXPECT_FALSE(at.Meets(area)) << what << " " << Show(at) << " over " << name << " " << Show(area);
         }
     }
 }

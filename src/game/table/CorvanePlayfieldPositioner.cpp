@@ -544,8 +544,8 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
     const float barFoot = cameraRect.height > 0 ? static_cast<float>(Camera::screenHeight()) *
                                                       (1 - GetPlayfieldTopOffset() / cameraRect.height)
                                                 : (*room)[3];
-    // Upright on a phone the side hands stand just above their plates and the top seat's bubble beside its plate
-    // has little room: there a bubble also keeps off every plate and the held cards.
+    // Upright the side hands stand just above their plates and the top seat's bubble beside its plate has little
+    // room: there a bubble also keeps off every plate and the held cards.
     const std::vector<Extent> sideHands = CrowdedHeldCardsOnScreen(tableCamera);
     const bool crowded = !sideHands.empty();
     // Sideways the side hands stand beside their plates, towards the window's edges, and the plates of the left
@@ -723,7 +723,7 @@ void CorvanePlayfieldPositionerBase::KeepBubblesClear() {
 std::vector<std::array<float, 4>> CorvanePlayfieldPositionerBase::CrowdedHeldCardsOnScreen(
     const Camera* tableCamera) const {
     std::vector<std::array<float, 4>> out;
-    if (!IsTallPhoneTable() || !tableCamera || !corvanePlayfield || cardRect.height <= 0) return out;
+    if (IsSideways() || !tableCamera || !corvanePlayfield || cardRect.height <= 0) return out;
     // The band the fan is laid out in, so that a bubble keeps off it while the cards are still on their way.
     for (int seat : {1, 2, 3})
         if (auto& hand = corvanePlayfield->handStacks()[seat]; hand && hand->count() > 0) {
@@ -806,7 +806,8 @@ void CorvanePlayfieldPositionerBase::KeepSideHandsBetweenPlates(CorvanePlayfield
     v.sideHandPosY = cameraRect.y + (handTop - length / 2) / sy;
 }
 
-// A phone held upright, its side plates below their held cards; squarer windows keep the plates on them.
+// A tall phone held upright, whose side hands are fitted between the plates; squarer windows' tables place them
+// by their parameters alone.
 bool CorvanePlayfieldPositionerBase::IsTallPhoneTable() const {
     auto kivo = KivoUIManager::instance();
     return !IsSideways() && kivo && !kivo->isTablet() && cameraRect.width > 0 &&

@@ -100,8 +100,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     void KeepBubblesClear();
     /// The same for the running game's table, when there is one.
     static void KeepTableBubblesClear();
-    /// Upright on a phone, the other seats' held cards on screen (pixels, y up: left, bottom, right, top) as laid
-    /// out; none elsewhere.
+    /// Upright, the other seats' held cards on screen (pixels, y up: left, bottom, right, top) as laid out; none
+    /// on a screen on its side.
     std::vector<std::array<float, 4>> CrowdedHeldCardsOnScreen(const Camera* tableCamera) const;
     /// On a screen on its side, the side seats' held cards on screen (pixels, y up) as laid out; none elsewhere.
     std::vector<std::array<float, 4>> SidewaysHeldCardsOnScreen(const Camera* tableCamera) const;
@@ -128,8 +128,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// Where the kitty's cards in view stand on screen (pixels, y up: left, bottom, right, top) on the running
     /// table; none without a table or with no kitty card shown.
     static std::optional<std::array<float, 4>> TableKittyOnScreen();
-    /// The running table's `CrowdedHeldCardsOnScreen`: upright on a phone the other seats' held cards; none
-    /// elsewhere or without a table.
+    /// The running table's `CrowdedHeldCardsOnScreen`: upright the other seats' held cards; none on a screen on
+    /// its side or without a table.
     static std::vector<std::array<float, 4>> TableHeldCardsOnScreen();
     /// A world point normalised to the camera rect and clamped to 0..1; 0 on an axis without extent.
     Vector2 NormalizeToCameraRect(Vector2 worldPoint) const;
