@@ -1,5 +1,6 @@
 // The emote picker's swaps: input is locked from the moment a tapped swap is decided, also while
 // the list first scrolls to reveal the tapped emote; a dragged emote lands on the slot it is let go over.
+// And its layouts: the slots' numbers stand clear of the caption above them.
 #include <gtest/gtest.h>
 
 #include "ui/results/ScreensTest.h"
@@ -12,6 +13,9 @@
 #include "cardtable/logic/TestLogic.h"
 #include "engine/input/Input.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
@@ -37,10 +41,10 @@ REFLECT(PickerLogic) {}
 
 class EmotePickerSwapTest : public ScreensTest {
   protected:
-    // The picker on a phone on its side, where the list of every emote is too long to show whole,
-    // with two slots holding the catalogue's last two emotes.
-    TavoCustomizeEmotePickerElements* OpenPicker() {
-        Shape(kShapes[1]);
+    // The picker, by default on a phone on its side, where the list of every emote is too long to show
+    // whole, with two slots holding the catalogue's last two emotes.
+    TavoCustomizeEmotePickerElements* OpenPicker(const ScreenShape& shape = kShapes[1]) {
+        Shape(shape);
         auto* gm = Node::Create("Game")->AddComponent<CustomizeGameManager>();
         gm->logic = Node::Create("Logic")->AddComponent<PickerLogic>();
         Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
@@ -58,9 +62,8 @@ class EmotePickerSwapTest : public ScreensTest {
 
         controller = Make<TavoCustomizeEmotePickerController>("social/emotes/picker/EmotePicker");
         if (!controller) return nullptr;
-        const KivoLayout& shape = kShapes[1].layout;
-        const KivoLayout supported{shape.device, -1, -1, -1};
-        controller->Init(&shape, &supported);
+        const KivoLayout supported{shape.layout.device, -1, -1, -1};
+        controller->Init(&shape.layout, &supported);
         controller->Init(static_cast<Behaviour*>(nullptr));
         controller->Configure(KivoCustomizePickerController::CustomizationPage::SingleExtension, options,
                               KivoCustomizePickerController::CustomizationType::Extension);
@@ -164,6 +167,31 @@ TEST_F(EmotePickerSwapTest, ADraggedEmoteLeavesTheSlotUnderItToBeFound) {
     Run(3.0f);
     EXPECT_EQ(second->Model(), held);
     EXPECT_EQ(first->Model(), other);
+}
+
+// Each slot's number leans out over its top left corner; on a tablet and on a phone on its side it
+// reached up into the line of the caption above the slots.
+TEST_F(EmotePickerSwapTest, TheSlotNumbersStandBelowTheCaptionLine) {
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        auto* picker = OpenPicker(shape);
+        ASSERT_TRUE(picker);
+        Canvas::ForceUpdateCanvases();
+        Node* caption = picker->node().FindDeep("equippedCaption");
+        auto* label = caption ? caption->GetComponent<Label>() : nullptr;
+        ASSERT_TRUE(label);
+        // The foot of the caption's line, its descenders included, as drawn.
+        const TextLayout& text = label->layout();
+        ASSERT_EQ(text.lines().size(), 1u);
+        const float lineFoot = caption->transformAs<RectTransform>()->GetWorldCorners()[1].y +
+                               text.lines().back().bottom * caption->transform().lossyScale().y;
+        for (const Ref<TavoCustomizeItem>& slot : picker->headerElements) {
+            ASSERT_TRUE(slot && slot->equippedEmotePositionNumberRoot);
+            Node& number = slot->equippedEmotePositionNumberRoot->node();
+            ASSERT_TRUE(number.activeInHierarchy());
+            EXPECT_LE(number.transformAs<RectTransform>()->GetWorldCorners()[1].y, lineFoot);
+        }
+    }
 }
 
 }  // namespace
