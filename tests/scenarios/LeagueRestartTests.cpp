@@ -166,3 +166,23 @@ TEST_F(LeagueRestart, AForfeitedLeagueGameStaysForfeitedAfterARestart) {
     EXPECT_NE(a[20]["hands"], a[8]["hands"]);
     EXPECT_EQ(a[21]["errors"], json::array());
 }
+
+// A lesson given up for a new game from the play menu, and a crash a moment later: the new game comes
+// back, not the lesson that was given up, nor a replay of it that fails.
+TEST_F(LeagueRestart, ANewGameDealtOverAForfeitedLessonIsTheOneACrashBringsBack) {
+    auto a = Drive(
+        "wait 5\npages\nwait 3\n"                  // 1-3
+        "play 1\nwait 12\ntap \"Done\"\nwait 5\n"  // 4-7
+        "tap \"Next round\"\nwait 10\ntable\n"     // 8-10: the lesson's second round
+        "tap play\nwait 1.5\n"                     // 11, 12
+        "tap \"Start a new game\"\nwait 2\n"       // 13, 14
+        "tap \"Forfeit\"\nwait 0.5\ntable\n"       // 15-17
+        "crash\nwait 4\n"                          // 18, 19
+        "table\nerrors\n");                        // 20, 21
+    for (int line : {4, 6, 8, 10, 11, 13, 15, 17, 20}) ASSERT_TRUE(a[line]["ok"].get<bool>()) << a[line];
+    ASSERT_NE(a[17]["hands"], a[10]["hands"]) << "a new game is dealt";
+    EXPECT_EQ(a[20]["hands"], a[17]["hands"]) << "the crash keeps the new game";
+    EXPECT_EQ(a[20]["dealer"], a[17]["dealer"]);
+    EXPECT_EQ(a[20]["score"], json::array({0, 0}));
+    EXPECT_EQ(a[21]["errors"], json::array());
+}

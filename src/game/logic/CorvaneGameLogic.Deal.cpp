@@ -114,7 +114,9 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     if (laterDailyRound) daily->currentDailyChallengeIsReplay = wasReplay;
     if (startsDailyGame || startsEventGame)
         if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
-    if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences();
+    // Forced: a save moments before (a lesson given up for this deal saves the ladder) may hold the
+    // game this deal replaced, and would be what a crash before the next save brings back.
+    if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
 }
 
 void CorvaneGameLogic::EndDealBeingReplaced() {
