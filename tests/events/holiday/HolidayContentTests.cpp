@@ -16,6 +16,7 @@
 #include "goals/objective/KivoObjectiveHeaderDisplay.h"
 #include "platform/DesktopPlugins.h"
 #include "scenarios/DriveSession.h"
+#include "support/CountedGoals.h"
 #include "support/Testing.h"
 
 namespace {
@@ -141,19 +142,7 @@ TEST_F(HolidayContentTest, EveryPlaceInTheRotationHasAChallengeAwayFromItsNeighb
 TEST_F(HolidayContentTest, GoalsShownWithACountCountTowardsTheirTarget) {
     auto data = DataAsset::Load<KivoHolidayEventsData>("data/events/holiday/HolidayEventsData");
     ASSERT_TRUE(data);
-    auto stat = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>("data/goals/objective/DisplayStat");
-    ASSERT_TRUE(stat);
-    int counted = 0;
-    for (const Shared<KivoObjectiveGoal>& goalTemplate : data->objectiveGoalsLibrary) {
-        ASSERT_TRUE(goalTemplate);
-        if (goalTemplate->objectiveHeaderDisplaySO != stat) continue;
-        ++counted;
-        Shared<KivoObjectiveGoal> goal =
-            Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
-        ASSERT_TRUE(goal && !goal->stats.empty());
-        EXPECT_EQ(goal->GetProgressMaxValue(), goal->stats[0]->GetGoalStatMaxProgress()) << goal->goalID();
-    }
-    EXPECT_GT(counted, 0);
+    EXPECT_GT(ExpectCountedGoalsCountTowardsTheirTargets(data->objectiveGoalsLibrary), 0);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/CountedGoals.h"
 #include "support/SettingsGameManager.h"
 #include "support/Testing.h"
 #include "support/ui/DormantScreenFixture.h"
@@ -900,21 +901,13 @@ TEST(TravelContent, GoalsShownWithACountCountTowardsTheirTarget) {
     DesktopPlugins::Install();
     Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
     ContentLoader::instance().Reload();
-    auto stat = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>("data/goals/objective/DisplayStat");
-    ASSERT_TRUE(stat);
-    int counted = 0;
+    std::vector<Shared<KivoObjectiveGoal>> templates;
     for (const auto& file : std::filesystem::directory_iterator(SourcePath("content/data/events/travel/goals"))) {
         const std::string name = file.path().stem().string();
-        auto goalTemplate = DataAsset::Load<KivoObjectiveGoal>("data/events/travel/goals/" + name);
-        ASSERT_TRUE(goalTemplate) << name;
-        if (goalTemplate->objectiveHeaderDisplaySO != stat) continue;
-        ++counted;
-        Shared<KivoObjectiveGoal> goal =
-            Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
-        ASSERT_TRUE(goal && !goal->stats.empty()) << name;
-        EXPECT_EQ(goal->GetProgressMaxValue(), goal->stats[0]->GetGoalStatMaxProgress()) << name;
+        templates.push_back(DataAsset::Load<KivoObjectiveGoal>("data/events/travel/goals/" + name));
+        ASSERT_TRUE(templates.back()) << name;
     }
-    EXPECT_GT(counted, 0);
+    EXPECT_GT(ExpectCountedGoalsCountTowardsTheirTargets(templates), 0);
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
 }

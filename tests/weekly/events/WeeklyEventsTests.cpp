@@ -28,6 +28,7 @@
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/CountedGoals.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/archives/KivoWeeklyEventsArchives.h"
@@ -707,19 +708,7 @@ TEST(WeeklyContent, GoalsShownWithACountCountTowardsTheirTarget) {
     ContentLoader::instance().Reload();
     auto data = DataAsset::Load<KivoWeeklyEventsData>("data/weekly/WeeklyEventsData");
     ASSERT_TRUE(data);
-    auto stat = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>("data/goals/objective/DisplayStat");
-    ASSERT_TRUE(stat);
-    int counted = 0;
-    for (const Shared<KivoObjectiveGoal>& goalTemplate : data->objectiveGoalsLibrary) {
-        ASSERT_TRUE(goalTemplate);
-        if (goalTemplate->objectiveHeaderDisplaySO != stat) continue;
-        ++counted;
-        Shared<KivoObjectiveGoal> goal =
-            Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
-        ASSERT_TRUE(goal && !goal->stats.empty());
-        EXPECT_EQ(goal->GetProgressMaxValue(), goal->stats[0]->GetGoalStatMaxProgress()) << goal->goalID();
-    }
-    EXPECT_GT(counted, 0);
+    EXPECT_GT(ExpectCountedGoalsCountTowardsTheirTargets(data->objectiveGoalsLibrary), 0);
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
 }
