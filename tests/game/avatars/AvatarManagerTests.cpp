@@ -29,6 +29,7 @@
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
+#include "support/ui/RunningOnlineGame.h"
 #include "ui/views/KivoLoadingIndicator.h"
 
 namespace {
@@ -236,42 +237,11 @@ TEST_F(SeatAvatarTest, ARelaxedGameAfterALeagueGameSeatsItsOwnBotsWithoutNames) 
     }
 }
 
-// An online game whose attachment knows no avatar parts, so that nothing the room sends can be drawn.
-class PartlessAttachment : public CorvaneOnlineAppAttachment {
-  public:
-    using CorvaneOnlineAppAttachment::CorvaneOnlineAppAttachment;
-    TavoIOnlineGameLogic* gameLogic() override { return CorvaneGameManager::AsGM()->gameLogic.get(); }
-    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
-    void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override {}
-};
-
-class SeatsOnlineManager : public TavoOnlineGameManager {
-    CORVANE_OBJECT(SeatsOnlineManager, TavoOnlineGameManager)
-  public:
-    void OnCancelOnlineMatchmakingAttempts() override {}
-    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
-                          std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
-};
-
-}  // namespace
-
-REFLECT(SeatsOnlineManager) {}
-
-namespace {
-
+// An online game whose app side knows no avatar parts, so that nothing the room sends can be drawn.
 TEST_F(SeatAvatarTest, AnOnlineSeatWhoseAvatarCannotBeDrawnShowsAnEmptyPictureNotTheLastGames) {
     auto lastGames = Sprite::Create(Texture::Create(2, 2));
     for (auto& player : logic->players) player->setAvatar(lastGames);
-    Node* node = Node::Create("Online");
-    node->SetActive(false);
-    auto* online = node->AddComponent<SeatsOnlineManager>();
-    online->configuration = MakeShared<TavoOnlineConfiguration>();
-    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
-    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
-    node->SetActive(true);
-    auto app = std::make_shared<PartlessAttachment>(nullptr);
-    app->isPlayingGame = true;
-    online->appAttachment = app;
+    StartRunningOnlineGame();
     ASSERT_TRUE(TavoOnlineGameManager::IsPlayingAnOnlineGame());
 
     manager.UpdateAllAvatars();

@@ -6,6 +6,7 @@
 
 #include "support/FourSeats.h"
 #include "support/Testing.h"
+#include "support/ui/RunningOnlineGame.h"
 
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/input/KivoTouchCardGroup.h"
@@ -350,29 +351,6 @@ TEST_F(DiscardAtTheTableTest, ACardInTheSlotStaysWhereTheNextDealPutsIt) {
     if (picked->myStack) EXPECT_TRUE(picked->node().activeSelf()) << "the dealt card stayed switched off";
 }
 
-// An online game of this table, already under way.
-class TableAttachment : public CorvaneOnlineAppAttachment {
-  public:
-    using CorvaneOnlineAppAttachment::CorvaneOnlineAppAttachment;
-    TavoIOnlineGameLogic* gameLogic() override { return CorvaneGameManager::AsGM()->gameLogic.get(); }
-    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
-    void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override {}
-};
-
-class TableOnlineManager : public TavoOnlineGameManager {
-    CORVANE_OBJECT(TableOnlineManager, TavoOnlineGameManager)
-  public:
-    void OnCancelOnlineMatchmakingAttempts() override {}
-    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>&,
-                          std::shared_ptr<TavoOnlineNetworkHandler>&) override {}
-};
-
-}  // namespace
-
-REFLECT(TableOnlineManager) {}
-
-namespace {
-
 // The app killed during the user's discard of an online game starts again with a start-up prompt
 // open, and the room's state lays the round again at that discard: the popup for it waits for the
 // prompt to close rather than opening over it.
@@ -387,16 +365,7 @@ TEST_F(DiscardAtTheTableTest, AnOnlineDiscardLaidAgainUnderAPromptOpensItsPopupO
     Shared<TavoIModelGameInput> gameInput = logic->model->currentGameInput;
     std::unique_ptr<TavoIModelInputList> moves = r->GetAllInputs().CopyList();
 
-    Node* node = Node::Create("Online");
-    node->SetActive(false);
-    auto* online = node->AddComponent<TableOnlineManager>();
-    online->configuration = MakeShared<TavoOnlineConfiguration>();
-    online->matchmakingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
-    online->reconnectingIndicator = Ref<KivoLoadingIndicator>(node->AddComponent<KivoLoadingIndicator>());
-    node->SetActive(true);
-    auto app = std::make_shared<TableAttachment>(nullptr);
-    app->isPlayingGame = true;
-    online->appAttachment = app;
+    StartRunningOnlineGame();
     ASSERT_TRUE(TavoOnlineGameManager::IsPlayingAnOnlineGame());
 
     logic->CleanupGameToEmptyState();
