@@ -173,6 +173,7 @@ void KivoBrainTrainingEventsManager::CheckForUpcomingEvents() {
     if (!instance) return;
     upcomingEvents.push_back(instance);
     HandleEventQueued(instance);
+    RescheduleStartDayReminder();
 }
 
 void KivoBrainTrainingEventsManager::HandleEventStarted(const Shared<KivoBrainTrainingEventInstance>& instance) {
@@ -311,6 +312,16 @@ void KivoBrainTrainingEventsManager::HandleEventTimingRemoteConfigManagerValuesA
         if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->ClearAllEventsHubEventCards();
     upcomingEvents.push_back(instance);
     HandleEventQueued(instance);
+    RescheduleStartDayReminder();
+}
+
+void KivoBrainTrainingEventsManager::RescheduleStartDayReminder() {
+    // The device keeps the reminder of the week queued when it was last asked: a week queued while
+    // the app runs (a resume's refresh comes before the once-a-second check moves the weeks on)
+    // would otherwise go without one until the next start or resume.
+    if (!remindersHandedOver_) return;
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->RefreshLocalNotifications();
 }
 
 void KivoBrainTrainingEventsManager::OnRemoteValuesActivated(bool) {
@@ -331,8 +342,10 @@ void KivoBrainTrainingEventsManager::DoFirstUpdate() {
     KivoEventManagerBase::DoFirstUpdate();
     UpdateLatestDateTimeEver();
     CheckEventsStatus();
-    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) {
         notifications->RegisterNotificationProvider(this);
+        remindersHandedOver_ = true;
+    }
 }
 
 void KivoBrainTrainingEventsManager::DoUpdate(KivoTimeVals timeVals) {

@@ -258,7 +258,11 @@ class KivoBrainTrainingEventsManager
                                                           const DateTime& start, const DateTime& end) const;
     void UpdateLatestDateTimeEver();
     void OnRemoteValuesActivated(bool);
+    /// Hands a newly queued week's reminder to the device at once.
+    void RescheduleStartDayReminder();
 
     KivoBrainTrainingEventArchiveCollection* archives_ = nullptr;
+    /// Registered as a notification provider at the first update.
+    bool remindersHandedOver_ = false;
     int32_t cardPointsCollectedInCurrentDeal_ = 0;
 };

@@ -454,4 +454,31 @@ TEST_F(BrainManagerTest, TheReminderIsCode41AtNoonOfTheQueuedStart) {
     EXPECT_TRUE(manager->GetLocalNotificationsToSchedule().empty());
 }
 
+TEST_F(BrainManagerTest, AWeekQueuedWhileTheAppRunsHasItsReminderOnTheDeviceAtOnce) {
+    Node::Create("notifications")->AddComponent<KivoNotificationManager>();
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    ASSERT_TRUE(notifications);
+    notifications->localNotificationService = std::make_unique<AllowingNotifications>();
+    manager->DoFirstUpdate();
+    auto fires = [&] {
+        std::vector<DateTime> out;
+        for (const KivoNotification& n : notifications->previouslyScheduledNotifications)
+            if (n.requestCode == 41) out.push_back(n.fireDate);
+        return out;
+    };
+    notifications->RefreshLocalNotifications();
+    EXPECT_EQ(fires(), std::vector<DateTime>{DateTime(2026, 3, 17, 12, 0, 0)});
+
+    // Back a week later, past the start day's noon: the resume's refresh finds the queued week
+    // begun before the check has moved it on; the check then queues the next week, whose reminder
+    // goes out with it.
+    At(DateTime(2026, 3, 17, 13, 0, 0));
+    notifications->RefreshLocalNotifications();
+    EXPECT_TRUE(fires().empty());
+    Tick();
+    ASSERT_TRUE(manager->upcomingEvent());
+    EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2026, 3, 24, 0, 0, 0));
+    EXPECT_EQ(fires(), std::vector<DateTime>{DateTime(2026, 3, 24, 12, 0, 0)});
+}
+
 }  // namespace
