@@ -320,6 +320,7 @@ void TavoDynamicEventCollectionManager::DoFirstUpdate() {
         anchor->PushTracker(eventWidgetTracker.get());
     }
     for (const auto& m : eventManagers) m->DoFirstUpdate();
+    RefreshRemindersIfEventsMoved(false);
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance())
         time->PerformTimeDependentAction({this, [this](const DateTime&, bool) { OnFirstServerTime(); }});
     else
@@ -350,6 +351,7 @@ void TavoDynamicEventCollectionManager::DoUpdate(KivoTimeVals timeVals) {
     const std::vector<TavoIDynamicEventManager*>& managers = eventManagers.pointers();
     for (size_t i = 0; i < managers.size(); ++i) managers[i]->AttemptToAddAndUpdateAllEventStates(now, access);
     for (size_t i = 0; i < managers.size(); ++i) managers[i]->DoUpdate(timeVals);
+    if (registeredAsProvider_) RefreshRemindersIfEventsMoved(true);
     TavoIDynamicEventInstance* shown = GetEventToDisplayInWidgets();
     // A copy: a tracker may leave the list while it is given its event. Its storage is taken out
     // while walked, so an update reached from inside makes its own.
@@ -358,6 +360,30 @@ void TavoDynamicEventCollectionManager::DoUpdate(KivoTimeVals timeVals) {
     for (TavoIDynamicEventWidgetTracker* t : trackers) AssignEventToTracker(t, shown);
     trackersBeingAssigned_ = std::move(trackers);
     for (auto it = activeWidgetTrackers.rbegin(); it != activeWidgetTrackers.rend(); ++it) (*it)->DoUpdate(timeVals);
+}
+
+void TavoDynamicEventCollectionManager::RefreshRemindersIfEventsMoved(bool refresh) {
+    // The device keeps what the last refresh made: a resume's refresh comes before the clock is
+    // trusted again and the occurrences move on, and a race that starts or ends while the app runs
+    // would otherwise keep the reminders of the one before until the next start or resume.
+    const std::vector<TavoIDynamicEventManager*>& managers = eventManagers.pointers();
+    auto noted = [](const TavoIDynamicEventInstance* event) {
+        return std::pair<const TavoIDynamicEventInstance*, int64_t>(event,
+                                                                    event ? event->GetExpirationDate().ticks() : 0);
+    };
+    bool moved = remindedEvents_.size() != managers.size() * 2;
+    for (size_t i = 0; i < managers.size() && !moved; ++i)
+        moved = remindedEvents_[2 * i] != noted(managers[i]->GetActiveEvent()) ||
+                remindedEvents_[2 * i + 1] != noted(managers[i]->GetFinishedEvent());
+    if (!moved) return;
+    remindedEvents_.clear();
+    for (TavoIDynamicEventManager* m : managers) {
+        remindedEvents_.push_back(noted(m->GetActiveEvent()));
+        remindedEvents_.push_back(noted(m->GetFinishedEvent()));
+    }
+    if (refresh)
+        if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+            notifications->RefreshLocalNotifications();
 }
 
 void TavoDynamicEventCollectionManager::LoadMyData(KivoIStorageReader& reader) {

@@ -172,6 +172,9 @@ class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<T
     static bool ShouldProcessCurrentGameState(KivoGameLogic* logic);
     void AssignEventToTracker(TavoIDynamicEventWidgetTracker* tracker, TavoIDynamicEventInstance* event);
     void OnFirstServerTime();
+    /// Makes the device's reminders again when an occurrence they come from has started, finished or
+    /// gone since they were made; `refresh` false only notes the occurrences.
+    void RefreshRemindersIfEventsMoved(bool refresh);
 
     /// The widget buttons whose click was last bound, with the event it opens.
     struct BoundClick {
@@ -180,5 +183,7 @@ class TavoDynamicEventCollectionManager : public KivoSingletonManagerBehaviour<T
     };
     std::vector<BoundClick> boundClicks_;
     bool registeredAsProvider_ = false;
+    /// Each manager's running and finished occurrence, by address and end, as the reminders were made.
+    std::vector<std::pair<const TavoIDynamicEventInstance*, int64_t>> remindedEvents_;
     Ref<TavoMultiTrackerWidgetUIAnchor> trackerAnchor_;
 };

@@ -16,6 +16,8 @@
 #include "events/framework/minigames/KivoMiniGameBase.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "services/notifications/KivoLocalNotificationServiceBase.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "support/Testing.h"
 #include "ui/widgets/buttons/KivoButton.h"
 
@@ -226,6 +228,33 @@ TEST_F(CollectionTest, EachManagerIsSavedUnderItsOwnPrefixAndAskedForItsReminder
     EXPECT_FALSE(store.HasKey("TavoEVENT_TTO_ACTIVE_"));
     auto reminders = collection->GetLocalNotificationsToSchedule();
     ASSERT_EQ(reminders.size(), 1u);
+}
+
+/// A device that lets the app post notifications.
+class AllowingNotifications : public KivoLocalNotificationServiceBase {
+  public:
+    bool localNotificationsEnabled() override { return true; }
+};
+
+TEST_F(CollectionTest, TheRemindersAreMadeAgainWhenAnOccurrenceMovesOnWhileTheAppRuns) {
+    Node::Create("Notifications")->AddComponent<KivoNotificationManager>();
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    ASSERT_TRUE(notifications);
+    notifications->localNotificationService = std::make_unique<AllowingNotifications>();
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    // Its window ended this morning: the first frame finds the occurrence finished.
+    auto manager = AddManager(*collection, "AAA", true, DayOfWeek::Wednesday);
+    collection->DoFirstUpdate();
+    notifications->RefreshLocalNotifications();
+    ASSERT_EQ(notifications->previouslyScheduledNotifications.size(), 1u);
+    notifications->previouslyScheduledNotifications.clear();
+
+    collection->DoUpdate(KivoTimeVals::ONE);
+    ASSERT_TRUE(manager->finishedEvent());
+    EXPECT_EQ(notifications->previouslyScheduledNotifications.size(), 1u) << "made from the finished occurrence";
+    notifications->previouslyScheduledNotifications.clear();
+    collection->DoUpdate(KivoTimeVals::ONE);
+    EXPECT_TRUE(notifications->previouslyScheduledNotifications.empty()) << "nothing moved, nothing made";
 }
 
 /// A mini game that only stands over the table.
