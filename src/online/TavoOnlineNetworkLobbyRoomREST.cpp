@@ -180,9 +180,8 @@ void TavoOnlineNetworkLobbyRoomREST::SendRESTRequest(const std::string& url, con
         if (done) done(response);
     };
     if (KivoLocalServices::IsLocalUrl(url)) {
-        auto answer = std::make_shared<HttpResponse>(KivoLocalServices::Answer(request));
-        MainThread::Post([life = lifeToken(), answer, finish] {
-            if (life->alive) finish(*answer);
+        KivoLocalServices::Send(request, [life = lifeToken(), finish](const HttpResponse& answer) {
+            if (life->alive) finish(answer);
         });
         return;
     }

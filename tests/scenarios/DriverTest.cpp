@@ -170,6 +170,35 @@ TEST_F(DriverFixture, DeviceCommandsAct) {
     EXPECT_EQ(be(20), 540u);
 }
 
+// A service taken away fails what asks it with the offline message, and given back it answers again.
+TEST_F(DriverFixture, AServiceTakenAwayFailsItsRequestsUntilGivenBack) {
+    auto run = Drive(
+        "wait 5\n"
+        "service winning-deals down\n"
+        "winningdeals deal 5\n"
+        "wait 3\n"
+        "ui\n"
+        "service winning-deals up\n"
+        "tap \"OK\"\n"
+        "winningdeals deal 5\n"
+        "wait 3\n"
+        "ui\n"
+        "service time slow\n",
+        "--dormant winningdeals");
+    ASSERT_EQ(run.answers.size(), 11u) << run.raw;
+    EXPECT_EQ(run.answers[1]["faults"], json({{"winning-deals", "down"}}));
+    auto texts = [](const json& ui) {
+        std::set<std::string> out;
+        for (const auto& t : ui["texts"]) out.insert(t["text"].get<std::string>());
+        return out;
+    };
+    EXPECT_TRUE(texts(run.answers[4]).count("You're offline")) << run.answers[4];
+    EXPECT_EQ(run.answers[5]["faults"], json::object());
+    EXPECT_FALSE(texts(run.answers[9]).count("You're offline")) << run.answers[9];
+    EXPECT_TRUE(texts(run.answers[9]).count("Undo")) << run.answers[9];  // the deal is being played
+    EXPECT_EQ(run.answers[10]["error"], "usage: service [NAME down|slow SECONDS|status CODE|empty|half|up]");
+}
+
 TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
     auto a = Drive("monkey 60\nerrors\nui\n", "--seed 7");
     auto b = Drive("monkey 60\nerrors\nui\n", "--seed 7");

@@ -6,6 +6,7 @@
 #include "DriveLooks.h"
 #include "DriveScreen.h"
 #include "DriveSeasons.h"
+#include "DriveServices.h"
 #include "DriveShow.h"
 #include "DriveSpecialOpponent.h"
 #include "DriveStreak.h"
@@ -417,6 +418,10 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     }
     std::string feature;
     if (const DormantCommand* command = Dormant::FindCommand(n, &feature)) {
+    if (n == "service") {
+        std::string error;
+        return DriveServices::Command(c.args, r.json, error) || r.Fail(error);
+    }
         const auto& laid = Dormant::Laid();
         if (std::find(laid.begin(), laid.end(), feature) == laid.end())
             return r.Fail("'" + n + "' needs the driver started with --dormant " + feature);

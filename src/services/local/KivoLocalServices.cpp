@@ -1,5 +1,6 @@
 #include "services/local/KivoLocalServices.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -17,6 +18,8 @@
 #include "engine/base/Url.h"
 #include "engine/host/Files.h"
 #include "engine/net/Http.h"
+#include "engine/net/MainThread.h"
+#include "engine/scene/Time.h"
 #include "liveops/community/KivoCommunityEventLocalService.h"
 #include "online/standin/TavoOnlineLocalLobbyServices.h"
 #include "services/net/KivoNetworkAppToken.h"
@@ -37,6 +40,13 @@ State& state() {
     static const bool resets = (StaticReset::Register([] { s = State(); }), true);
     (void)resets;
     return s;
+}
+
+// Service name ("all" for every one) to its fault and value. It outlives a restart of the app, as a
+// server that is down stays down.
+std::map<std::string, std::pair<KivoLocalServices::Fault, double>>& FaultTable() {
+    static std::map<std::string, std::pair<KivoLocalServices::Fault, double>> faults;
+    return faults;
 }
 
 struct LocalUrl {
@@ -177,6 +187,24 @@ HttpResponse AliasService(const LocalUrl& url) {
     return Reply(200, "OK", "text/plain");
 }
 
+const std::pair<KivoLocalServices::Fault, double>* FaultOf(const std::string& service) {
+    const auto& faults = FaultTable();
+    if (faults.empty()) return nullptr;
+    auto it = faults.find(service);
+    if (it == faults.end()) it = faults.find("all");
+    return it == faults.end() ? nullptr : &it->second;
+}
+
+// Runs `job` on the main thread at the first tick at or after `due` (seconds since start-up).
+void PostWhenDue(double due, std::function<void()> job) {
+    MainThread::Post([due, job = std::move(job)]() mutable {
+        if (Time::realtimeSinceStartup() >= due)
+            job();
+        else
+            PostWhenDue(due, std::move(job));
+    });
+}
+
 }  // namespace
 
 bool KivoLocalServices::IsLocalUrl(std::string_view url) { return Str::StartsWithIgnoreCase(url, SCHEME); }
@@ -184,6 +212,14 @@ bool KivoLocalServices::IsLocalUrl(std::string_view url) { return Str::StartsWit
 HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
     LocalUrl url = Split(request.url);
     HttpResponse response;
+    const auto* fault = FaultOf(url.service);
+    if (fault && fault->first == Fault::Down) {
+        response.error = HttpError::Connection;
+        response.errorText = "Could not connect to server";
+        return response;
+    }
+    if (fault && fault->first == Fault::Status)
+        return Reply(static_cast<long>(fault->second), R"({"error":"service unavailable"})");
     if (url.service == "time")
         response = TimeService();
     else if (url.service == "token")
@@ -212,7 +248,47 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
     } else
         response = Reply(404, R"({"error":"no such service"})");
     if (request.method == "HEAD") response.body.clear();
+    if (fault && fault->first == Fault::Empty) response.body.clear();
+    if (fault && fault->first == Fault::Half) response.body.resize(response.body.size() / 2);
     return response;
+}
+
+void KivoLocalServices::SetFault(std::string_view service, Fault fault, double value) {
+    auto& faults = FaultTable();
+    if (fault == Fault::None && service == "all")
+        faults.clear();
+    else if (fault == Fault::None)
+        faults.erase(std::string(service));
+    else
+        faults[std::string(service)] = {fault, value};
+}
+
+std::vector<std::pair<std::string, std::string>> KivoLocalServices::Faults() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [service, fault] : FaultTable()) {
+        static constexpr const char* NAMES[] = {"none", "down", "slow", "status", "empty", "half"};
+        std::string text = NAMES[static_cast<int>(fault.first)];
+        if (fault.first == Fault::Slow || fault.first == Fault::Status) text += Format(" {0}", fault.second);
+        out.emplace_back(service, std::move(text));
+    }
+    return out;
+}
+
+void KivoLocalServices::Send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) {
+    auto answer = std::make_shared<HttpResponse>(Answer(request));
+    const auto* fault = FaultTable().empty() ? nullptr : FaultOf(Split(request.url).service);
+    double delay = fault && fault->first == Fault::Slow ? std::max(fault->second, 0.0) : 0;
+    if (delay <= 0) {
+        MainThread::Post([answer, done = std::move(done)] { done(*answer); });
+        return;
+    }
+    if (request.timeoutSeconds > 0 && delay >= request.timeoutSeconds) {
+        delay = request.timeoutSeconds;
+        *answer = HttpResponse{};
+        answer->error = HttpError::Timeout;
+        answer->errorText = "Operation timed out";
+    }
+    PostWhenDue(Time::realtimeSinceStartup() + delay, [answer, done = std::move(done)] { done(*answer); });
 }
 
 void KivoLocalServices::SetIdentitySecret(std::string secretKey) {

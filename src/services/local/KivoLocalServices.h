@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct HttpRequest;
 struct HttpResponse;
@@ -30,6 +32,19 @@ class KivoLocalServices {
     /// The file:// address of the copy for a claim code; empty when there is none or the code is
     /// not one this service issues.
     static std::string ResultsPageFile(std::string_view claimCode);
+
+    /// How a service answers while it is made to fail: unreachable, slow (its answer comes
+    /// `value` seconds late, or the request times out first), an error status (`value`), an
+    /// empty body, or only the first half of its answer. The driver and tests take services away
+    /// with it; every service answers normally until one is set.
+    enum class Fault { None, Down, Slow, Status, Empty, Half };
+    /// Sets the fault of the named service ("all" for every one); None gives it back ("all": every one).
+    static void SetFault(std::string_view service, Fault fault, double value = 0);
+    /// The service names with a fault set, and each fault's name and value.
+    static std::vector<std::pair<std::string, std::string>> Faults();
+    /// Answers the request through `done` at a later tick of the main thread. A service made slow
+    /// answers late, or times the request out as a transfer would once its time-out passes first.
+    static void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> done);
 
     /// Tests: replaces the clock of the time and token services (Unix seconds).
     static void SetClock(std::function<int64_t()> unixSeconds);

@@ -114,8 +114,7 @@ bool EngineSuccess(const HttpResponse& response) { return response.error == Http
 // `done` runs later on the main thread.
 Shared<HttpCall> Dispatch(HttpRequest request, Http::Done done, Http::Progress progress = nullptr) {
     if (!KivoLocalServices::IsLocalUrl(request.url)) return Http::Send(std::move(request), done, progress);
-    auto answer = std::make_shared<HttpResponse>(KivoLocalServices::Answer(request));
-    MainThread::Post([answer, done] { done(*answer); });
+    KivoLocalServices::Send(request, [done](const HttpResponse& answer) { done(answer); });
     return nullptr;
 }
 

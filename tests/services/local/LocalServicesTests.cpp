@@ -4,7 +4,9 @@
 #include "core/env/KivoPlatformStrings.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "engine/host/Files.h"
+#include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
 #include "platform/PlatformSettings.h"
 #include "services/local/KivoLocalServices.h"
 #include "services/net/KivoNetworkingManager.h"
@@ -41,6 +43,10 @@ class LocalServicesTest : public ServicesTest {
         settings = PlatformSettings::FromText(ShippedSettingsText());
         PlatformSettings::SetCurrent(settings);
         Node::Create("net")->AddComponent<Net>();
+    }
+    void TearDown() override {
+        KivoLocalServices::SetFault("all", KivoLocalServices::Fault::None);
+        ServicesTest::TearDown();
     }
 
     KivoRESTResponse Send(bool withToken, KivoRESTMethod method, const std::string& base, const std::string& path,
@@ -146,6 +152,73 @@ TEST_F(LocalServicesTest, TheTokenServiceRefusesABadSignature) {
                           {"nonce", "n", Type::QueryString},
                           {"signature", "forged", Type::QueryString}});
     EXPECT_EQ(response.statusCode, KivoHttpStatusCode::Unauthorized);
+}
+
+// A service made to fail answers as a real one would when it is gone, slow or broken, and answers
+// normally again once given back.
+TEST_F(LocalServicesTest, AServiceMadeToFailAnswersAsABrokenServerWouldUntilGivenBack) {
+    using Fault = KivoLocalServices::Fault;
+    const std::string base = settings.service("alias");
+    auto send = [&] { return Send(false, KivoRESTMethod::GET, base, "/create", {{"a", "Robin", Type::QueryString}}); };
+    struct Case {
+        Fault fault;
+        double value;
+        KivoResponseStatus status;
+        int code;
+        std::string content;
+    };
+    const Case cases[] = {
+        {Fault::Down, 0, KivoResponseStatus::Error, 0, ""},
+        {Fault::Status, 503, KivoResponseStatus::Error, 503, R"({"error":"service unavailable"})"},
+        {Fault::Empty, 0, KivoResponseStatus::Completed, 200, ""},
+        {Fault::Half, 0, KivoResponseStatus::Completed, 200, "O"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        KivoLocalServices::SetFault("alias", c.fault, c.value);
+        KivoRESTResponse response = send();
+        EXPECT_EQ(response.responseStatus, c.status);
+        EXPECT_EQ(response.statusNumber(), c.code);
+        EXPECT_EQ(response.content, c.content);
+        // Only the named service is taken away.
+        EXPECT_EQ(Send(false, KivoRESTMethod::GET, settings.service("time"), "").responseStatus,
+                  KivoResponseStatus::Completed);
+    }
+    KivoLocalServices::SetFault("alias", Fault::None);
+    EXPECT_EQ(send().content, "OK");
+
+    KivoLocalServices::SetFault("all", Fault::Down);
+    EXPECT_EQ(send().responseStatus, KivoResponseStatus::Error);
+    KivoLocalServices::SetFault("all", Fault::None);
+    EXPECT_TRUE(KivoLocalServices::Faults().empty());
+}
+
+TEST_F(LocalServicesTest, ASlowServiceAnswersLateOrTimesTheRequestOut) {
+    using Fault = KivoLocalServices::Fault;
+    const std::string base = settings.service("alias");
+    for (double seconds : {10.0, 90.0}) {  // the request's time-out is 60 s
+        SCOPED_TRACE(seconds);
+        KivoLocalServices::SetFault("alias", Fault::Slow, seconds);
+        Time::BeginFrame(0, 100);
+        std::optional<KivoRESTResponse> out;
+        Net::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, base, "/create",
+                                     {this, [&out](const KivoRESTResponse& r) { out = r; }},
+                                     std::vector<KivoRESTParameter>{{"a", "Robin", Type::QueryString}}, 60);
+        Time::BeginFrame(0, 100 + std::min(seconds, 60.0) - 1);
+        for (int tick = 0; tick < 5; ++tick) MainThread::RunPending();
+        EXPECT_FALSE(out) << "answered before its time";
+        Time::BeginFrame(0, 100 + std::min(seconds, 60.0));
+        MainThread::RunPending();
+        ASSERT_TRUE(out);
+        if (seconds < 60) {
+            EXPECT_EQ(out->content, "OK");
+        } else {
+            EXPECT_EQ(out->responseStatus, KivoResponseStatus::Error);
+            EXPECT_EQ(out->errorMessage, "Operation timed out");
+        }
+    }
+    KivoLocalServices::SetFault("all", Fault::None);
+    Time::Reset();
 }
 
 TEST(GhostMatchesLocalService, ASeedNearTheLargestIntWrapsIntoTheMatchIdsAndTheirDecks) {

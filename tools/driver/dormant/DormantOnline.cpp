@@ -390,7 +390,8 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
 
 // `online` reports the ticket, the loading tags, the seats, the room and how often it resent its state; `online play
 // [LOCATION]` enters as the play menu would; `online start` starts matchmaking past the entry's popups; `online move`
-// plays the user's turn; `online terminate` ends the room from the server's side.
+// plays the user's turn; `online terminate` ends the room from the server's side; `online drop`, `online down` and
+// `online up` lose the user's link, take the room server away and give it back.
 bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     Ref<CorvaneOnlineGameManager> manager = Online();
     if (!manager) return (error = "there is no online manager", false);
@@ -420,8 +421,26 @@ bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
             manager->networkHandler ? manager->networkHandler->GetGameRoomTicket() : nullptr;
         if (!ticket || !RoomServer()) return (error = "there is no room", false);
         RoomServer()->Terminate(ticket->roomID, 4000);
+    } else if (verb == "drop" || verb == "down") {
+        // `drop` loses the user's link as a failing network would; `down` takes the room server away
+        // with every link, and refuses joins and rejoins until `up`.
+        TavoOnlineNetworkGameRoomTicket* ticket =
+            manager->networkHandler ? manager->networkHandler->GetGameRoomTicket() : nullptr;
+        if (!RoomServer()) return (error = "there is no room server", false);
+        for (const std::string& room : RoomServer()->RoomIds())
+            for (int seat = 0; seat < 4; ++seat)
+                if (verb == "down" || (ticket && room == ticket->roomID && seat == DormantOnlineTable::USER_SEAT))
+                    if (int link = RoomServer()->LinkOfSeat(room, seat); link >= 0) {
+                        RoomServer()->DropLink(link);
+                        // A server that goes away still keeps the seat for its player's rejoin.
+                        if (verb == "down") RoomServer()->Disconnected(link, 1006);
+                    }
+        if (verb == "down") TavoOnlineRoomClient::SetLocalServer(nullptr);
+    } else if (verb == "up") {
+        if (!RoomServer()) return (error = "there is no room server", false);
+        TavoOnlineRoomClient::SetLocalServer(RoomServer().get());
     } else if (verb != "status") {
-        return (error = "online [play [LOCATION]|start|move|terminate]", false);
+        return (error = "online [play [LOCATION]|start|move|terminate|drop|down|up]", false);
     }
     out = Report(*manager);
     return true;
