@@ -388,12 +388,9 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (!unloadAllLoadedObjects) return;
     auto& s = state();
     std::string prefix = folder_ + "/";
-    for (auto it = s.cache.begin(); it != s.cache.end();) {
-        if (it->first.starts_with(prefix)) {
-            s.paths.erase(it->second.asset.get());
-            it = s.cache.erase(it);
-        } else {
-            ++it;
-        }
+    // The folder's keys sort together, from the first at or after its prefix.
+    for (auto it = s.cache.lower_bound(prefix); it != s.cache.end() && it->first.starts_with(prefix);) {
+        s.paths.erase(it->second.asset.get());
+        it = s.cache.erase(it);
     }
 }

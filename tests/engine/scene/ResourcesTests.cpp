@@ -224,9 +224,19 @@ TEST_F(ResourcesTest, FoldersAndBundles) {
     auto b = bundle->LoadAsset<Note>("b");
     EXPECT_EQ(b->text, "beta");
     b.reset();
+    // Paths that sort just before and after the bundle's folder stay cached through its unload.
+    const char* neighbours[] = {"notes/a", "notes/deep.x", "notes/deep0", "notes/deepz/c"};
+    std::filesystem::create_directories(temp / "notes/deepz");
+    for (const char* name : neighbours) {
+        if (std::string(name) != "notes/a") std::ofstream(temp / (std::string(name) + ".txt")) << name;
+        Resources::Load<Note>(name);
+    }
+    EXPECT_EQ(Note::loads, 6);  // a, broken and b before; the three new neighbours
     bundle->Unload(true);
+    for (const char* name : neighbours) Resources::Load<Note>(name);
+    EXPECT_EQ(Note::loads, 6);
     Resources::Load<Note>("notes/deep/b");
-    EXPECT_EQ(Note::loads, 4);  // a, broken, b, and b again after the unload
+    EXPECT_EQ(Note::loads, 7);  // b again after the unload
     {
         ExpectErrors e("Missing bundle");
         EXPECT_FALSE(AssetBundle::LoadFromFolder("nowhere"));
