@@ -255,7 +255,24 @@ Shared<JavaObject> MakeActivity() {
     return activity;
 }
 
-// ---- the nickname dialog: zenity where it exists, else an at-once cancel
+// ---- the nickname dialog: zenity or kdialog where one exists, else an at-once cancel
+
+/// The desktop's text-entry dialog, or nothing when none is installed. kdialog keeps its own
+/// button labels.
+std::vector<std::string> NicknameDialogCommand(const std::string& title, const std::string& description,
+                                               const std::string& current, const std::string& cancel,
+                                               const std::string& ok) {
+    if (DesktopDevice::HasProgram("zenity"))
+        return {"zenity",
+                "--entry",
+                "--title=" + title,
+                "--text=" + description,
+                "--entry-text=" + current,
+                "--ok-label=" + ok,
+                "--cancel-label=" + cancel};
+    if (DesktopDevice::HasProgram("kdialog")) return {"kdialog", "--title", title, "--inputbox", description, current};
+    return {};
+}
 
 void AnswerNickname(std::string method, std::string text) {
     JavaBridge::SendMessage(std::string(ANSWER_OBJECT), std::move(method), std::move(text));
@@ -266,13 +283,11 @@ void ShowNicknameDialog(const JavaArgs& a) {
     std::string cancel = Arg(a, 3).AsString(), ok = Arg(a, 4).AsString();
     std::string current;
     if (!Arg(a, 5).isNull()) current = Base64::Decode(Arg(a, 5).AsString()).value_or(std::string());
-    if (!DesktopDevice::HasProgram("zenity")) return AnswerNickname("OnNicknameDialogCancelled", "no dialog");
-    std::thread([=] {
+    std::vector<std::string> dialog = NicknameDialogCommand(title, description, current, cancel, ok);
+    if (dialog.empty()) return AnswerNickname("OnNicknameDialogCancelled", "no dialog");
+    std::thread([dialog = std::move(dialog)] {
         std::string entered;
-        int status =
-            DesktopDevice::RunForOutput({"zenity", "--entry", "--title=" + title, "--text=" + description,
-                                         "--entry-text=" + current, "--ok-label=" + ok, "--cancel-label=" + cancel},
-                                        entered);
+        int status = DesktopDevice::RunForOutput(dialog, entered);
         while (!entered.empty() && (entered.back() == '\n' || entered.back() == '\r')) entered.pop_back();
         if (status == 0) {
             AnswerNickname("OnNicknameDialogConfirmed", Base64::Encode(entered));

@@ -3,7 +3,9 @@
 #include "support/Testing.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/base/Base64.h"
 #include "engine/base/Clock.h"
@@ -277,6 +279,40 @@ TEST_F(BridgeTest, ThePhotoPickerHandsOverCopiesInsideTheCacheFolder) {
         EXPECT_EQ(pick(file, 1024).first, "OnImagePickerFailed");
     }
     EXPECT_EQ(heard.back().second, "The picked photo is too large");
+}
+
+// The nickname dialog takes kdialog where zenity is missing, and answers at once when neither is there.
+TEST_F(BridgeTest, TheNicknameDialogIsTheDesktopsOwnEntryBox) {
+    struct Owner : Lifetime {
+    } owner;
+    std::vector<std::string> heard;
+    JavaBridge::SetReceiver(
+        "GameManager", {&owner, [&](const std::string& m, const std::string& t) { heard.push_back(m + ":" + t); }});
+    TempFolder bin;
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.path().c_str(), 1);  // no zenity, whatever this machine has
+    auto ask = [&] {
+        heard.clear();
+        JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoNicknameDialog", "Show",
+                               {"Nickname", "Choose a name", "", "Cancel", "OK", Base64::Encode("Old")});
+        for (int i = 0; i < 500 && heard.empty(); ++i) {
+            MainThread::RunPending();
+            if (heard.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return heard.empty() ? std::string("nothing") : heard.front();
+    };
+    EXPECT_EQ(ask(), "OnNicknameDialogCancelled:no dialog");
+    // A stand-in kdialog: the name typed over the current one, or a cancel.
+    const auto script = bin / "kdialog";
+    auto fake = [&](const std::string& body) {
+        std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    };
+    fake(R"([ "$1 $2 $3 $4 $5" = "--title Nickname --inputbox Choose a name Old" ] && printf 'Robin\n' || exit 3)");
+    EXPECT_EQ(ask(), "OnNicknameDialogConfirmed:" + Base64::Encode("Robin"));
+    fake("exit 1");
+    EXPECT_EQ(ask(), "OnNicknameDialogCancelled:cancelled");
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(BridgeTest, WithoutAFileDialogAPickWaitsForADroppedFileOnlySoLong) {
