@@ -161,6 +161,7 @@ void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningS
                                           Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
                                           Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd) {
     if (!_winningSequencesQueue) _winningSequencesQueue = MakeShared<KivoWinningSequenceQueue>();
+    kivo_game_end::SettleUnplayedWinningSequences(*_winningSequencesQueue);
     _winningSequencesQueue->CancelAllSequences(false);
     for (const auto& s : sequences)
         if (s) _winningSequencesQueue->Enqueue({s});
@@ -168,6 +169,25 @@ void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningS
 }
 
 namespace {
+/// Awards the goals without their screen: each goal delta stands for one in the progression queue,
+/// and both go together.
+void TakeGoalAwardsQuietly() {
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    if (!goals) return;
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    while (!goals->goalsProgressionDeltas.empty()) {
+        goals->goalsProgressionDeltas.erase(goals->goalsProgressionDeltas.begin());
+        if (progression) progression->DequeueProgressionDeltaQueue();
+    }
+    goals->MarkAllAwardedGoalsAsShown();
+}
+
+/// The goals' quiet step, known apart from other plain steps when a run is cut short.
+class QuietGoalAwardsStep final : public KivoSequenceableAction {
+  public:
+    using KivoSequenceableAction::KivoSequenceableAction;
+};
+
 // The celebration prepared at the deal, or one picked now.
 Shared<KivoWinningAnimationBase> TakeWinningAnimation(KivoGameLogic& logic) {
     if (!logic.winningAnimations) return nullptr;
@@ -289,20 +309,25 @@ void KivoGameLogic::AddGoalWinningSequences(std::vector<Shared<KivoIWinningSeque
     }
     // Without the screen the awards take a quiet step, or their deltas would wait in the queue for ever and
     // hold back the titles of every later level.
-    list.push_back(MakeShared<KivoSequenceableAction>(
+    list.push_back(MakeShared<QuietGoalAwardsStep>(
         [](KivoSequenceableAction::Action done) {
-            // Each goal delta stands for one in the progression queue: both go together.
-            if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {
-                Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
-                while (!goals->goalsProgressionDeltas.empty()) {
-                    goals->goalsProgressionDeltas.erase(goals->goalsProgressionDeltas.begin());
-                    if (progression) progression->DequeueProgressionDeltaQueue();
-                }
-                goals->MarkAllAwardedGoalsAsShown();
-            }
+            TakeGoalAwardsQuietly();
             done();
         },
         nullptr, false, false));
+}
+
+void kivo_game_end::SettleUnplayedWinningSequences(const KivoWinningSequenceQueue& queue) {
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    bool goalAwardsWaiting = false;
+    for (const Shared<KivoIWinningSequence>& step : queue.GetWinningSequences()) {
+        if (step.As<KivoVictoryExperienceAnimationSequence>() || step.As<KivoQuickVictoryAnimationSequence>()) {
+            if (progression) progression->DequeueProgressionDeltaQueue();
+        } else if (step.As<KivoGoalCompletedSequence>() || step.As<QuietGoalAwardsStep>()) {
+            goalAwardsWaiting = true;
+        }
+    }
+    if (goalAwardsWaiting) TakeGoalAwardsQuietly();
 }
 
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetFeaturesWinningSequences(
@@ -386,7 +411,10 @@ void KivoGameLogic::OnWinningSequencesCompleted() {
 }
 
 void KivoGameLogic::ForceCancelWinningSequences(bool showPlayMenu) {
-    if (_winningSequencesQueue) _winningSequencesQueue->CancelAllSequences(false);
+    if (_winningSequencesQueue) {
+        kivo_game_end::SettleUnplayedWinningSequences(*_winningSequencesQueue);
+        _winningSequencesQueue->CancelAllSequences(false);
+    }
     OnResultsScreenSkipped(showPlayMenu);
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/Testing.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoGameLogicState.h"
+#include "celebrations/banners/KivoGoalCompletedSequence.h"
+#include "celebrations/banners/KivoQuickVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryAnimationSequence.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "celebrations/cards/KivoWinningAnimationObject.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -23,6 +27,8 @@
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
@@ -321,6 +327,47 @@ TEST_F(GameEndTest, ASkippedBannerIsReportedByItsKindAndOtherStepsAreNot) {
         EXPECT_FALSE(logic->IsDoingWinningSequence()) << c.name;
     }
 }
+TEST_F(GameEndTest, ARunCutShortGivesBackTheDeltasOfItsUnplayedSteps) {
+    // Left in the progression queue, an award already counted would be the next bar's: it would show
+    // an earlier level and miss the level-up that the next game brings.
+    auto* progression = Node::Create("progression")->AddComponent<KivoProgressionManager>();
+    auto* goals = Node::Create("goals")->AddComponent<KivoGoalsManager>();
+    auto experience = [] {
+        return MakeShared<KivoVictoryExperienceAnimationSequence>(
+            nullptr, nullptr, 200, KivoVictoryExperienceAnimationSequence::ClipType::Standard, false, KivoIntTuple{},
+            nullptr);
+    };
+    auto quick = [] {
+        return MakeShared<KivoQuickVictoryAnimationSequence>(nullptr, nullptr, "", "", false, KivoIntTuple{},
+                                                             KivoIntTuple{}, 0.0f, "", 0.0f);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> cut;
+    };
+    const Case cuts[] = {
+        {"a goal's deal", [&] { logic->ForceCancelWinningSequences(false); }},
+        {"a new run", [&] { logic->QueueWinningSequences({MakeShared<HeldBanner>()}, {}); }},
+    };
+    for (const Case& c : cuts) {
+        progression->ClearProgressionDeltaQueue();
+        goals->goalsProgressionDeltas.clear();
+        progression->AddExpToPlayer(200, true, true);  // the game's, for the experience bar
+        progression->AddExpToPlayer(100, true, true);  // the quick banner's
+        goals->goalsProgressionDeltas.push_back(progression->AddExpToPlayer(50, true, true));
+        logic->QueueWinningSequences(
+            {MakeShared<HeldBanner>(), experience(), quick(), MakeShared<KivoGoalCompletedSequence>()}, {});
+        ASSERT_TRUE(logic->IsDoingWinningSequence()) << c.name;
+        c.cut();
+        EXPECT_FALSE(progression->PeekProgressionDeltaQueue()) << c.name;
+        EXPECT_TRUE(goals->goalsProgressionDeltas.empty()) << c.name;
+        // A run that plays out takes its own deltas: nothing is given back twice.
+        progression->AddExpToPlayer(10, true, true);
+        logic->QueueWinningSequences(std::vector<Shared<KivoIWinningSequence>>{}, {});
+        EXPECT_TRUE(progression->PeekProgressionDeltaQueue()) << c.name;
+    }
+}
+
 TEST_F(GameEndTest, TheKeptBannerIsForgottenWhenAnyCelebrationEnds) {
     // The pause that follows a banner is a celebration too: once it ends, a later skip must not
     // reach back to the banner.
