@@ -29,14 +29,24 @@ const StaticReset::Registration resetConfig([] {
 
 std::string Text(std::string_view name) { return KivoLocalization::Get(LocKey::KivoKey(name)); }
 
-// The service's answers reach these class-wide functions; one owner makes the delegates comparable.
+// The service's answers reach these class-wide functions. Each delegate is made once: a new one
+// would be a listener of its own, so removing it would leave the one added before.
 Lifetime& CallbackOwner() {
     static Lifetime owner;
     return owner;
 }
-KivoINicknameServer::Callback ConfirmationCB() { return {&CallbackOwner(), &KivoNicknameConfig::OnConfirmation}; }
-KivoINicknameServer::Callback DuplicateCB() { return {&CallbackOwner(), &KivoNicknameConfig::OnDuplicate}; }
-KivoINicknameServer::Callback ErrorCB() { return {&CallbackOwner(), &KivoNicknameConfig::OnError}; }
+const KivoINicknameServer::Callback& ConfirmationCB() {
+    static const KivoINicknameServer::Callback cb{&CallbackOwner(), &KivoNicknameConfig::OnConfirmation};
+    return cb;
+}
+const KivoINicknameServer::Callback& DuplicateCB() {
+    static const KivoINicknameServer::Callback cb{&CallbackOwner(), &KivoNicknameConfig::OnDuplicate};
+    return cb;
+}
+const KivoINicknameServer::Callback& ErrorCB() {
+    static const KivoINicknameServer::Callback cb{&CallbackOwner(), &KivoNicknameConfig::OnError};
+    return cb;
+}
 
 void RemoveServerCallbacks() {
     KivoNickname* nickname = KivoNicknameConfig::nicknameManager();

@@ -1,12 +1,23 @@
+#include "../../services/net/ServicesTestSupport.h"
 #include "../CoreTestSupport.h"
 
+#include <mutex>
+
+#include "cardtable/deals/KivoWinDealLeaderboard.h"
 #include "core/env/KivoPlatformStrings.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoNicknameConfig.h"
 #include "core/prompts/KivoNicknameCustomServer.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/Regex.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/PlatformSettings.h"
 #include "services/net/KivoRESTTypes.h"
+#include "support/SettingsGameManager.h"
+#include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 namespace {
 
@@ -146,6 +157,133 @@ TEST_F(NicknameTest, CancellingAnswersFailureThenCancellation) {
     KivoNicknameConfig::cancelledCB = nullptr;
     KivoNicknameConfig::OnNicknameCancelled();
     EXPECT_EQ(calls, std::vector<std::string>{"failed"});
+}
+
+}  // namespace
+
+namespace {
+
+// The two deal managers, as a game holding them would make them; nothing here asks them for deals.
+class AliasTestWinningDeals : public KivoPlayableWinningDealsManager {
+    CORVANE_OBJECT(AliasTestWinningDeals, KivoPlayableWinningDealsManager)
+  public:
+    ParamsDict GetPlayableWinningDealRequestParams(const KivoPlayableWinningDealRequestInfo&) override { return {}; }
+    Shared<KivoDealBase> CreateDealFromParserResult(const KivoWinDealParserResult*) override { return nullptr; }
+    Shared<KivoDealBase> CreateGameDeal() override { return nullptr; }
+    int GetCurrentDealTypeIndex() override { return 0; }
+    int GetDealTypeIndexFromDeal(const KivoDealBase&) override { return 0; }
+    std::string GetWinningDealsKey() override { return "AliasTestWinningDeal{0}"; }
+    std::string GetWinningDealsCacheCountKey() override { return "AliasTestWinningDealCount"; }
+    KivoWinningDealLeaderboardResults UpdateWinningDealResults(const Shared<KivoDealBase>&,
+                                                               const KivoGameWonResult*) override {
+        return KivoWinningDealLeaderboardResults(-1, -1, -1, -1);
+    }
+    void ReportWinningDealResults(const Shared<KivoDealBase>&, const KivoGameWonResult*) override {}
+};
+
+class AliasTestDaily : public KivoDailyChallengesManager {
+    CORVANE_OBJECT(AliasTestDaily, KivoDailyChallengesManager)
+  public:
+    Shared<KivoDealBase> CreateDealFromParserResult(const KivoWinDealParserResult*, const DateTime&) override {
+        return nullptr;
+    }
+    ParamsDict GetDailyChallengeRequestParams(const KivoDailyChallengeRequestInfo&) override { return {}; }
+    Shared<KivoDealBase> CreateGameDeal() override { return nullptr; }
+    int GetCurrentDealTypeIndex() override { return 0; }
+    int GetDealTypeIndexFromDeal(const KivoDealBase&) override { return 0; }
+    std::string GetWinningDealsKey() override { return "AliasTestDaily{0}"; }
+    std::string GetWinningDealsCacheCountKey() override { return "AliasTestDailyCount"; }
+    KivoWinningDealLeaderboardResults UpdateWinningDealResults(const Shared<KivoDealBase>&,
+                                                               const KivoGameWonResult*) override {
+        return KivoWinningDealLeaderboardResults(-1, -1, -1, -1);
+    }
+    void ReportWinningDealResults(const Shared<KivoDealBase>&, const KivoGameWonResult*) override {}
+};
+
+}  // namespace
+
+REFLECT(SettingsGameManager) {}
+REFLECT(AliasTestWinningDeals) {}
+REFLECT(AliasTestDaily) {}
+
+namespace {
+
+/// The alias service: "ERR D" for the name "Taken", "OK" for any other; keeps each request.
+struct AliasServer {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+    std::vector<httplib::Params> queries;
+    std::unique_ptr<LoopbackServer> server;
+    AliasServer() {
+        server = std::make_unique<LoopbackServer>([this](httplib::Server& s) {
+            s.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+                std::lock_guard lock(mutex);
+                paths.push_back(req.path);
+                queries.push_back(req.params);
+                res.set_content(req.get_param_value("a") == "Taken" ? "ERR D" : "OK", "text/plain");
+            });
+        });
+    }
+};
+
+class NicknameServiceTest : public ServicesTest {
+  protected:
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
+        ServicesTest::TearDown();
+    }
+
+    // Outlives the client's open connection, which the tear-down closes.
+    AliasServer alias;
+
+    /// With either deal manager present, the name goes to the alias service that the settings name,
+    /// a confirmed name is kept and a taken one is not, and nothing is logged as an error.
+    template <class Manager>
+    void SendsToTheConfiguredAliasService() {
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9","services":{"alias":")" +
+                                                                alias.server->Url("/alias") + R"("}})"));
+        auto* game = Node::Create("Game")->AddComponent<SettingsGameManager>();
+        game->setEnabled(false);
+        KivoDictionaryStorage fresh;
+        game->nicknameManager->LoadMyData(fresh);
+        Node::Create("Deals")->AddComponent<Manager>();
+        LogCapture log;
+
+        std::vector<std::string> confirmed;
+        int failed = 0;
+        KivoNicknameConfig::successCB = [&](const std::string& name) { confirmed.push_back(name); };
+        KivoNicknameConfig::failedCB = [&] { ++failed; };
+        KivoNicknameConfig::AttemptToSetNickname("Robin");
+        ASSERT_TRUE(PumpUntil([&] { return !confirmed.empty() || failed > 0; }));
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(confirmed, std::vector<std::string>{"Robin"});
+        EXPECT_EQ(game->nicknameManager->nickname(), "Robin");
+
+        // A taken name ends the flow without changing the stored one (no message box here to explain it).
+        KivoNicknameConfig::AttemptToSetNickname("Taken");
+        ASSERT_TRUE(PumpUntil([&] { return failed > 0; }));
+        EXPECT_EQ(failed, 1) << "each answer reaches the flow once";
+        EXPECT_EQ(confirmed.size(), 1u);
+        EXPECT_EQ(game->nicknameManager->nickname(), "Robin");
+        EXPECT_EQ(log.errors(), std::vector<std::string>{});
+
+        std::lock_guard lock(alias.mutex);
+        ASSERT_EQ(alias.paths.size(), 2u);
+        EXPECT_TRUE(alias.paths[0].starts_with("/alias/")) << alias.paths[0];
+        const httplib::Params& query = alias.queries[0];
+        EXPECT_EQ(query.find("a")->second, "Robin");
+        EXPECT_EQ(query.find("p")->second, "android");
+        EXPECT_EQ(query.find("u")->second, game->nicknameManager->nicknameUuid().value_or("none"));
+    }
+};
+
+TEST_F(NicknameServiceTest, TheWinningDealsManagerCarriesTheAliasService) {
+    SendsToTheConfiguredAliasService<AliasTestWinningDeals>();
+}
+
+TEST_F(NicknameServiceTest, TheDailyChallengesManagerCarriesTheAliasService) {
+    SendsToTheConfiguredAliasService<AliasTestDaily>();
 }
 
 }  // namespace

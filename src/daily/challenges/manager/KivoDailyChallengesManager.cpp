@@ -78,7 +78,7 @@ KivoDailyChallengesManager::KivoDailyChallengesManager() : NOTIFICATION_DAYS{1, 
 KivoDailyChallengesManager::~KivoDailyChallengesManager() = default;
 
 void KivoDailyChallengesManager::OnCreated() {
-    RegisterSingleton();
+    KivoWinningDealsManagerBase::OnCreated();
     // A manager of an earlier run may have left its registration behind.
     KivoLinkManager::UnregisterLinkHandler(NOTIFICATION_FLAG);
     KivoLinkManager::RegisterLinkHandler(

@@ -8,6 +8,10 @@
 template <class T>
 class KivoWinningDealsManagerBase : public KivoSingletonManagerBehaviour<T>, public KivoWinningDealsService {
   public:
+    void OnCreated() override {
+        KivoSingletonManagerBehaviour<T>::OnCreated();
+        ConfigureAliasService();
+    }
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals) override {}
     void SaveMyData(KivoIStorageWriter& writer) override { SaveCache(writer); }

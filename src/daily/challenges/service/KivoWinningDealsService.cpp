@@ -9,6 +9,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
+#include "platform/PlatformSettings.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "services/net/KivoRESTRequest.h"
 
@@ -23,9 +24,24 @@ KivoRESTValue RestValue(const KivoUtil::RequestValue& value) {
 
 std::string Value(const Shared<KivoPlatformStrings>& strings) { return strings ? strings->platformValue() : ""; }
 
+void SetIfMissing(Shared<KivoPlatformStrings>& field, const std::string& value) {
+    if (field && !field->values.empty()) return;
+    field = MakeShared<KivoPlatformStrings>();
+    KivoEnvironmentStrings entry;
+    entry.productionValue = value;
+    field->values.push_back(std::move(entry));
+}
+
 }  // namespace
 
 std::string KivoWinningDealsService::serverBaseAddress() const { return Value(baseURL); }
+
+void KivoWinningDealsService::ConfigureAliasService() {
+    const std::string alias = PlatformSettings::current().service(ALIAS_SERVICE_SETTING);
+    if (alias.empty()) return;
+    SetIfMissing(baseURL, alias);
+    SetIfMissing(createAliasURL, CREATE_ALIAS_PATH);
+}
 
 Shared<KivoRESTRequest> KivoWinningDealsService::RequestWinningDealAsynch(ParamsDict paramsDict,
                                                                           ResponseCallback argCB) {

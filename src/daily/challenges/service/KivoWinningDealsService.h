@@ -32,6 +32,9 @@ class KivoWinningDealsService : public KivoIWinningDealsManagerBase {
 
     static inline int MAX_CACHE_COUNT_DEFAULT = 1;
     static constexpr const char* SIGNATURE_KEY = "signature";
+    /// The setting that names the alias service, whose address the nickname takes from these managers.
+    static constexpr const char* ALIAS_SERVICE_SETTING = "alias";
+    static constexpr const char* CREATE_ALIAS_PATH = "create";
 
     Shared<KivoPlatformStrings> baseURL;
     Shared<KivoPlatformStrings> winningDealsRequestURL;
@@ -81,6 +84,10 @@ class KivoWinningDealsService : public KivoIWinningDealsManagerBase {
     void SaveCache(KivoIStorageWriter& writer);
     /// Deals that do not load as valid are dropped (logged).
     void LoadCache(KivoIStorageReader& reader);
+
+    /// Where the editor set no `baseURL` or `createAliasURL`, the configured alias service
+    /// (`services.alias`) and its create-alias path; neither when no alias service is configured.
+    void ConfigureAliasService();
 
   protected:
     /// The object whose life bounds the requests' answers.
