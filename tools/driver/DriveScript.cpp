@@ -50,8 +50,8 @@ constexpr Spec kSpecs[] = {
     {"show", 1, 2, "show SCREEN [VARIANT]"},
     {"screens", 0, 0, "screens"},
     {"dormant", 0, 0, "dormant"},
-};
     {"service", 0, 3, "service [NAME down|slow SECONDS|status CODE|empty|half|up]"},
+};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

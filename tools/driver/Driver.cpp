@@ -412,16 +412,16 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "monkey") return Monkey(c, r);
     if (n == "show") return Show(c, r);
     if (n == "screens") return Screens(r);
+    if (n == "service") {
+        std::string error;
+        return DriveServices::Command(c.args, r.json, error) || r.Fail(error);
+    }
     if (n == "dormant") {
         r.json = Dormant::Report();
         return true;
     }
     std::string feature;
     if (const DormantCommand* command = Dormant::FindCommand(n, &feature)) {
-    if (n == "service") {
-        std::string error;
-        return DriveServices::Command(c.args, r.json, error) || r.Fail(error);
-    }
         const auto& laid = Dormant::Laid();
         if (std::find(laid.begin(), laid.end(), feature) == laid.end())
             return r.Fail("'" + n + "' needs the driver started with --dormant " + feature);
