@@ -5,6 +5,7 @@
 #include "core/time/KivoTimeSpan.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
+#include "support/SummerTimeClock.h"
 
 namespace {
 
@@ -60,6 +61,38 @@ TEST(TimeSpans, ExactAndCalendarDistance) {
     KivoTimeSpan span(DateTime(2024, 3, 1, 23, 0, 0), DateTime(2024, 3, 2, 1, 0, 0));
     EXPECT_EQ(span.spanBetweenTimes, TimeSpan(2, 0, 0));
     EXPECT_EQ(span.spanBetweenDates, TimeSpan(1, 0, 0, 0));
+}
+
+TEST(TimeSpans, RealTimeAcrossASummerTimeChange) {
+    // Half past midnight local on the day the clocks change: the next midnight is 22:30 away in
+    // New York in spring and 24:30 in London in autumn, not the 23:30 the clock faces say.
+    struct Case {
+        std::shared_ptr<SummerTimeClock> clock;
+        TimeSpan untilMidnight;
+    } cases[] = {
+        {SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 5, 30, 0, DateTimeKind::Utc)), TimeSpan(22, 30, 0)},
+        {SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 23, 30, 0, DateTimeKind::Utc)), TimeSpan(24, 30, 0)},
+    };
+    // Where the clocks go forward at midnight (the Azores, 28 March 2027), the day starts when they
+    // jump: half an hour after 23:30, though the local clock never shows 00:00.
+    {
+        Clock::Set(
+            std::make_shared<SummerTimeClock>(DateTime(2027, 3, 28, 0, 30, 0, DateTimeKind::Utc), TimeSpan(-1, 0, 0),
+                                              DateTime(2027, 3, 28, 1, 0, 0, DateTimeKind::Utc), TimeSpan::Zero));
+        const DateTime now = KivoDateTime::Now(), midnight = now.date().AddDays(1);
+        EXPECT_EQ(now.hour() * 60 + now.minute(), 23 * 60 + 30);
+        EXPECT_EQ(KivoDateTime::RealTimeUntil(midnight), TimeSpan(0, 30, 0));
+        EXPECT_EQ(KivoDateTime::RealTimeBetween(now, midnight.AddHours(1)), TimeSpan(0, 30, 0));
+    }
+    for (const auto& c : cases) {
+        Clock::Set(c.clock);
+        const DateTime now = KivoDateTime::Now(), midnight = now.date().AddDays(1);
+        EXPECT_EQ(now.hour() * 60 + now.minute(), 30);
+        EXPECT_EQ(KivoDateTime::RealTimeUntil(midnight), c.untilMidnight);
+        EXPECT_EQ(KivoDateTime::RealTimeBetween(now, midnight), c.untilMidnight);
+        EXPECT_EQ(KivoDateTime::RealTimeBetween(midnight, now), -c.untilMidnight);
+    }
+    Clock::Set(nullptr);
 }
 
 class ServerTimeTest : public CoreTest, public Lifetime {

@@ -1,6 +1,7 @@
 #include "cardtable/logic/TavoTimerTextUpdater.h"
 
 #include "cardtable/logic/TavoUtil.h"
+#include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Format.h"
@@ -10,7 +11,7 @@
 bool TavoTimerTextUpdater::TryUpdateTimer(Label& label, const DateTime& expirationTime, const DateTime& currentTime,
                                           const std::string& format, bool updateOnZero) {
     UpdateData& data = statusPerLabelId[label.instanceId()];
-    TimeSpan span = expirationTime - currentTime;
+    TimeSpan span = KivoDateTime::RealTimeBetween(currentTime, expirationTime);
     bool negative = span.ticks() < 0;
     if ((negative && !updateOnZero) || (updateOnZero && data.didUpdateOnZero)) return true;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 class DateTime;
+class TimeSpan;
 
 /// The one way the app reads the device clock (the engine's injectable clock), so that every
 /// feature sees the same time. This build has no debug clock offset.
@@ -9,6 +10,11 @@ class KivoDateTime {
     static DateTime Now();
     static DateTime UtcNow();
     static DateTime Today();
+    /// The time that passes from one moment to another. Local moments are measured as UTC ones: a
+    /// summer-time change between them puts them an hour closer or further apart than their clock faces.
+    static TimeSpan RealTimeBetween(const DateTime& from, const DateTime& to);
+    /// The time that passes from now until the moment (negative once it has passed).
+    static TimeSpan RealTimeUntil(const DateTime& moment);
     static DateTime ApplyDebugSystemTimeOffset(const DateTime& date);
     static void SetDebugSystemTimeOffsetToDate(const DateTime&) {}
 };

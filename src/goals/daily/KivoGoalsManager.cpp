@@ -9,6 +9,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -77,7 +78,7 @@ void KivoGoalsManager::DoUpdate(KivoTimeVals timeVals) {
     bool due = approxSecondsToRefreshTime <= 0;
     if (due) RefreshGoalsIfNeeded(false);
     if (secondsSinceLastTimeSync > 10 || due) {
-        approxSecondsToRefreshTime = float((_nextGoalRefreshTime - DateTime::Now()).totalSeconds());
+        approxSecondsToRefreshTime = float(KivoDateTime::RealTimeUntil(_nextGoalRefreshTime).totalSeconds());
         // A refresh time beyond the next one today's clock can give was stored by a clock set
         // ahead (in this run or an earlier one): the refresh's own check starts over from today.
         if (_nextGoalRefreshTime > GetNextRefreshDate()) approxSecondsToRefreshTime = 0;
@@ -88,7 +89,7 @@ void KivoGoalsManager::DoUpdate(KivoTimeVals timeVals) {
 void KivoGoalsManager::OnAppResume() {
     VerifyNotificationsEligibility();
     RefreshGoalsIfNeeded(false);
-    approxSecondsToRefreshTime = float((_nextGoalRefreshTime - DateTime::Now()).totalSeconds());
+    approxSecondsToRefreshTime = float(KivoDateTime::RealTimeUntil(_nextGoalRefreshTime).totalSeconds());
     secondsSinceLastTimeSync = 0;
 }
 

@@ -578,7 +578,7 @@ void KivoGoalsController::DoUpdate(KivoTimeVals timeVals) {
     if (secondsSinceLastTimeSync > TIME_SYNC_SECONDS || approxSecondsToRefreshTime <= 0) {
         if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance())
             approxSecondsToRefreshTime =
-                static_cast<float>((goals->nextGoalRefreshTime() - KivoDateTime::Now()).totalSeconds());
+                static_cast<float>(KivoDateTime::RealTimeUntil(goals->nextGoalRefreshTime()).totalSeconds());
         secondsSinceLastTimeSync = 0;
     }
     UpdateTimeLeftLabel(false);

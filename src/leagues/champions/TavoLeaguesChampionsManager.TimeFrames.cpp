@@ -61,7 +61,7 @@ DateTime TavoLeaguesChampionsManager::GetPromotionTimeFrameEnd() {
 }
 
 TimeSpan TavoLeaguesChampionsManager::GetPromotionTimeLeft() {
-    return GetPromotionTimeFrameEnd() - KivoDateTime::Now();
+    return KivoDateTime::RealTimeUntil(GetPromotionTimeFrameEnd());
 }
 
 bool TavoLeaguesChampionsManager::IsPromotionTimeFrameActive() { return GetPromotionTimeLeft() > TimeSpan::Zero; }

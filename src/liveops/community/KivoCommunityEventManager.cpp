@@ -270,7 +270,7 @@ std::optional<std::string> KivoCommunityEventManager::GetToolbarMessageText() {
         event.hasShownPlayfieldMessage_Expiring = true;
         return std::nullopt;
     }
-    const double hoursLeft = event.GetEndDate().Subtract(KivoDateTime::Now()).totalHours();
+    const double hoursLeft = KivoDateTime::RealTimeUntil(event.GetEndDate()).totalHours();
     if (hoursLeft > 0 && hoursLeft < 24) {
         event.hasShownPlayfieldMessage_Expiring = true;
         return KivoLocalization::Get(LocKey::Kivo(EXPIRING_MESSAGE_TEXT));

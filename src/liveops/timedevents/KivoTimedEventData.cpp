@@ -42,9 +42,9 @@ void KivoTimedEventDataBase::SetTimedEventStatus(int statusOverride) {
 TimeSpan KivoTimedEventDataBase::GetCountdownTimeSpan(DateTime now) {
     switch (currentEventStatus) {
         case KivoTimedEventStatus::BeforePlayable:
-            return GetStartDate().Subtract(now);
+            return KivoDateTime::RealTimeBetween(now, GetStartDate());
         case KivoTimedEventStatus::Playable:
-            return GetEndDate().Subtract(now);
+            return KivoDateTime::RealTimeBetween(now, GetEndDate());
         default:
             return TimeSpan();
     }

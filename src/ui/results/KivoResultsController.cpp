@@ -116,7 +116,7 @@ void KivoResultsController::UpdateCountdown(float realDelta) {
     } else if (secondsSinceLastTimeSync > SECONDS_BETWEEN_CLOCK_READS) {
         const DateTime now = KivoDateTime::Now();
         const DateTime midnight = now.date().AddDays(1);
-        approxSecondsToRefreshTime = static_cast<float>((midnight - now).totalSeconds());
+        approxSecondsToRefreshTime = static_cast<float>(KivoDateTime::RealTimeUntil(midnight).totalSeconds());
         secondsSinceLastTimeSync = 0;
     }
     const int32_t whole = static_cast<int32_t>(approxSecondsToRefreshTime);

@@ -11,11 +11,14 @@
 #include "cardtable/logic/TavoTimerTextUpdater.h"
 #include "cardtable/logic/TavoUtil.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/time/KivoDateTime.h"
+#include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "support/SummerTimeClock.h"
 
 namespace {
 
@@ -249,6 +252,16 @@ TEST_F(TimerLabels, WritesOnlyWhenTheShownUnitsChange) {
     label.setText("cleared");
     updater.TryUpdateTimer(label, end, now + TimeSpan::FromSeconds(1831), "", false);
     EXPECT_EQ(label.text(), "59m 59s");
+}
+
+TEST_F(TimerLabels, ANightWhenTheClocksGoBackCountsItsExtraHour) {
+    // Noon to noon over the night London's clocks go back is 25 hours.
+    Clock::Set(SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 11, 0, 0, DateTimeKind::Utc)));
+    Label& label = NewLabel("autumn");
+    const DateTime noon = KivoDateTime::Now();
+    updater.TryUpdateTimer(label, noon.AddDays(1), noon, "", false);
+    EXPECT_EQ(label.text(), "1d 1h");
+    Clock::Set(nullptr);
 }
 
 TEST_F(TimerLabels, AJumpOfWholeDaysRewritesTheLabel) {

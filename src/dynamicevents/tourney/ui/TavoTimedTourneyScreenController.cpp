@@ -13,6 +13,7 @@
 #include "cardtable/ui/TavoUIManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
@@ -390,8 +391,8 @@ void TavoTimedTourneyScreenElement::WriteTimer(TimeSpan remaining) {
 void TavoTimedTourneyScreenElement::DoUpdate(KivoTimeVals timeVals) {
     TavoDynamicEventScreenElementBase::DoUpdate(timeVals);
     if (!tourneyInstance) return;
-    const TimeSpan remaining =
-        tourneyInstance->GetExpirationDate() - TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    const TimeSpan remaining = KivoDateTime::RealTimeBetween(
+        TavoDynamicEventCollectionConfiguration::CurrentServerTime(), tourneyInstance->GetExpirationDate());
     if (remaining.totalMinutes() < 0) {
         if (!doUpdate_DidUpdateTimerToAllZeros) {
             WriteTimer(TimeSpan());

@@ -160,7 +160,7 @@ std::string KivoEventsHubManager::GetTimeLeftString(const Shared<KivoIEventInsta
     if (!eventInstance) return {};
     if (eventInstance->IsEventExpired()) return KivoLocalization::Get(ENDED);
 
-    const TimeSpan remaining = eventInstance->GetEventEndTime() - KivoDateTime::Now();
+    const TimeSpan remaining = KivoDateTime::RealTimeUntil(eventInstance->GetEventEndTime());
     const int64_t s = std::max<int64_t>(0, remaining.ticks() / TimeSpan::TicksPerSecond);
     const int64_t days = s / 86400, hours = (s % 86400) / 3600, minutes = (s % 3600) / 60, seconds = s % 60;
 

@@ -123,8 +123,8 @@ void KivoEventInstanceBase::SetEventProgress(int progress) {
 }
 
 TimeSpan KivoEventInstanceBase::GetEventDuration() const { return TicksBetween(startTime.ticks(), endTime.ticks()); }
-TimeSpan KivoEventInstanceBase::GetTimeUntilEventStarts() const { return TicksBetween(NowTicks(), startTime.ticks()); }
-TimeSpan KivoEventInstanceBase::GetTimeRemainingInEvent() const { return TicksBetween(NowTicks(), endTime.ticks()); }
+TimeSpan KivoEventInstanceBase::GetTimeUntilEventStarts() const { return KivoDateTime::RealTimeUntil(startTime); }
+TimeSpan KivoEventInstanceBase::GetTimeRemainingInEvent() const { return KivoDateTime::RealTimeUntil(endTime); }
 bool KivoEventInstanceBase::IsEventUpcoming() const { return NowTicks() < startTime.ticks(); }
 
 bool KivoEventInstanceBase::IsEventInProgress() const {

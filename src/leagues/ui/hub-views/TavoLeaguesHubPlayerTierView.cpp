@@ -96,7 +96,7 @@ void TavoLeaguesHubPlayerTierView::DoUpdate(KivoTimeVals) {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
     if (!m) return;
     if (m->seasonsManager && !SeasonResetsSuppressed(*m) && m->areSeasonsActive() && seasonsElements.seasonTimerLabel)
-        ShowSeasonTimeLeft(m->seasonsManager->currentSeasonEndsDate - KivoDateTime::Now());
+        ShowSeasonTimeLeft(KivoDateTime::RealTimeUntil(m->seasonsManager->currentSeasonEndsDate));
     else if (InWeeklyChampionsTier(*m))
         PopulateChampionsTierTimer(false);
 }

@@ -166,7 +166,8 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
 }
 
 void KivoWeeklyEventsManager::UpdateApproxSecondsToRefreshTime() {
-    approxSecondsToRefreshTime = float((nextEventRefreshTime - latestDateTimeEver).totalSeconds());
+    approxSecondsToRefreshTime =
+        float(KivoDateTime::RealTimeBetween(latestDateTimeEver, nextEventRefreshTime).totalSeconds());
 }
 
 // ---- levels and badges

@@ -4,6 +4,7 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 
 REFLECT(TestEventDefinition) {}
@@ -50,6 +51,22 @@ TEST_F(EventInstanceTest, TimeStatesFollowTheClockStrictlyAtBothEnds) {
     EXPECT_EQ(instance.GetTimeRemainingInEvent(), -TimeSpan::FromHours(1));
     EXPECT_EQ(instance.GetEventDuration(), TimeSpan::FromDays(7));
     EXPECT_FALSE(instance.IsEventCardInteractable());
+}
+
+TEST_F(EventInstanceTest, TimeLeftIsRealTimeWhenTheClocksGoForward) {
+    // A week from Monday 8 March 2027, local midnights in New York: the clocks go forward on the
+    // Sunday, so from Saturday noon the end lies 35 hours away, not the 36 its clock face says.
+    auto zone = SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 13, 17, 0, 0, DateTimeKind::Utc));
+    Clock::Set(zone);
+    TestEventInstance instance(definition);
+    instance.SetEventStartTime(DateTime(2027, 3, 8, 0, 0, 0, DateTimeKind::Local));
+    instance.SetEventEndTime(DateTime(2027, 3, 15, 0, 0, 0, DateTimeKind::Local));
+    EXPECT_EQ(instance.GetTimeRemainingInEvent(), TimeSpan(35, 0, 0));
+    EXPECT_EQ(instance.GetTimeUntilEventStarts(), -TimeSpan(5, 12, 0, 0));
+    EXPECT_EQ(instance.GetEventDuration(), TimeSpan::FromDays(7));
+    zone->Advance(TimeSpan(35, 0, 0));
+    EXPECT_EQ(instance.GetTimeRemainingInEvent(), TimeSpan::Zero);
+    EXPECT_FALSE(instance.IsEventInProgress());
 }
 
 TEST_F(EventInstanceTest, ProgressStaysWithinTheLevelsAndCompletesTheEvent) {

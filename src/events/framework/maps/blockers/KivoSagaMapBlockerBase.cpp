@@ -56,7 +56,7 @@ void KivoSagaMapBlockerBase::StandOver(Behaviour* blockedNode) {
 
 void KivoSagaMapBlockerBase::UpdateTimer() {
     if (!timerText || !timerText->node().activeInHierarchy()) return;
-    double remaining = (unblockTime - KivoDateTime::Now()).totalSeconds();
+    double remaining = KivoDateTime::RealTimeUntil(unblockTime).totalSeconds();
     int seconds = 0;
     if (remaining <= 0) {
         DelegateExtensions::InvokeNullCheck(onBlockerTimerReachedZero);
