@@ -135,6 +135,18 @@ TEST_F(ServerTimeTest, AnAnswerRunsOnTheRealTimeCounter) {
     EXPECT_EQ(manager->currentTime(), expected);
 }
 
+TEST_F(ServerTimeTest, TheClockFollowsTheDevicesOffsetAfterTheAnswer) {
+    // Answered at 01:30 in New York on the night the clocks go forward; an hour on, the device is
+    // on summer time and so is the answer. Moving zone later moves it again.
+    manager->HandleTimeResponse(true, "<string>1805005800</string>");
+    EXPECT_EQ(manager->currentTime(), DateTime(2027, 3, 14, 1, 30, 0, DateTimeKind::Local));
+    clock_->SetUtcOffset(TimeSpan(-4, 0, 0));
+    PassRealTime(3600);
+    EXPECT_EQ(manager->currentTime(), DateTime(2027, 3, 14, 3, 30, 0, DateTimeKind::Local));
+    clock_->SetUtcOffset(TimeSpan(5, 45, 0));
+    EXPECT_EQ(manager->currentTime(), DateTime(2027, 3, 14, 13, 15, 0, DateTimeKind::Local));
+}
+
 TEST_F(ServerTimeTest, MalformedAnswersFail) {
     for (const char* content : {"<string>12ab</string>", "<string>1704067200", "</string>1<string>", "",
                                 "<string></string>", "<string>99999999999999999</string>"}) {

@@ -39,7 +39,7 @@ void KivoServerTimeManager::OnCreated() {
 
 DateTime KivoServerTimeManager::currentTime() const {
     if (!hasEverReceivedServerTime()) return KivoDateTime::Now();
-    return serverTime_.AddSeconds(static_cast<double>(RealtimeNow() - lastServerRequestTime_));
+    return serverTimeUtc_.AddSeconds(static_cast<double>(RealtimeNow() - lastServerRequestTime_)).ToLocalTime();
 }
 
 bool KivoServerTimeManager::hasEverReceivedServerTime() const { return serverTime_.ticks() != 0; }
@@ -80,7 +80,9 @@ void KivoServerTimeManager::HandleTimeResponse(bool completed, std::string_view 
         if (start != std::string_view::npos && end != std::string_view::npos && end >= start + open.size()) {
             if (auto seconds = ReadWholeNumber(content.substr(start + open.size(), end - start - open.size()))) {
                 try {
-                    serverTime_ = DateTime::FromUnixTimeSeconds(*seconds).ToLocalTime();
+                    const DateTime utc = DateTime::FromUnixTimeSeconds(*seconds);
+                    serverTime_ = utc.ToLocalTime();
+                    serverTimeUtc_ = utc;
                     lastServerRequestTime_ = RealtimeNow();
                     setLastRequestSucceeded(true);
                     return;

@@ -51,6 +51,9 @@ class KivoServerTimeManager : public KivoSingletonManagerBehaviour<KivoServerTim
 
   private:
     DateTime serverTime_;
+    // The same moment in UTC: the clock runs on from it, so that a change of the device's offset
+    // (summer time, another zone) after the fetch moves the local answer with it.
+    DateTime serverTimeUtc_;
     float lastServerRequestTime_ = 0.0f;
     bool lastRequestSucceeded_ = false;
     bool lastRequestTrusted_ = false;
