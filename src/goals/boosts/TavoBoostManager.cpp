@@ -24,7 +24,23 @@ void TavoBoostManager::OnCreated() { RegisterSingleton(); }
 
 void TavoBoostManager::DoFirstUpdate() { SubscribePlayMenuWidgetIfNeeded(); }
 
+// Summer time and a move to another zone change the device's offset from UTC: the boosts' local ends
+// move with it, so that each still runs the minutes it was given, and the local clock's jump is no
+// rewind.
+void TavoBoostManager::FollowDeviceOffset() {
+    const TimeSpan offset = KivoDateTime::Now() - KivoDateTime::UtcNow();
+    if (deviceOffsetKnown_ && offset != deviceOffset_) {
+        const TimeSpan shift = offset - deviceOffset_;
+        for (TavoActiveBoost& boost : activeBoosts) boost.expirationTime += shift;
+        if (lastFrameDeviceTime_ != DateTime::MinValue) lastFrameDeviceTime_ += shift;
+        if (registeredDateTimeBeforeBackground != DateTime::MinValue) registeredDateTimeBeforeBackground += shift;
+    }
+    deviceOffset_ = offset;
+    deviceOffsetKnown_ = true;
+}
+
 void TavoBoostManager::DoUpdate(KivoTimeVals) {
+    FollowDeviceOffset();
     const DateTime now = KivoDateTime::Now();
     // A clock set back while the app runs would lengthen every boost, and the next save would keep it.
     // While paused the resume takes the rewind off, once.
@@ -61,14 +77,18 @@ void TavoBoostManager::LoadMyData(KivoIStorageReader& reader) {
     }
     HandlePotentialTimeRewind(reader.GetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now()));
     lastFrameDeviceTime_ = DateTime::MinValue;
+    // The saved times read back in the zone of this run.
+    deviceOffsetKnown_ = false;
 }
 
 void TavoBoostManager::OnPause(bool paused) {
     paused_ = paused;
     if (paused) {
+        FollowDeviceOffset();
         registeredDateTimeBeforeBackground = KivoDateTime::Now();
         return;
     }
+    FollowDeviceOffset();
     HandlePotentialTimeRewind(registeredDateTimeBeforeBackground);
     // The rewind across the pause is taken off; the frames measure from here.
     lastFrameDeviceTime_ = DateTime::MinValue;

@@ -66,8 +66,12 @@ class TavoBoostManager : public KivoSingletonManagerBehaviour<TavoBoostManager> 
   private:
     void DeactivateBoostAt(size_t index);
     void SubscribePlayMenuWidgetIfNeeded();
+    void FollowDeviceOffset();
     std::unique_ptr<TavoBoostWidgetTrackerPlayMenu> playMenuTracker_;
     /// The device time of the last frame, to catch the clock set back while the app runs.
     DateTime lastFrameDeviceTime_ = DateTime::MinValue;
+    /// The device's offset from UTC when last looked at; unknown (false) until the first frame after a load.
+    TimeSpan deviceOffset_;
+    bool deviceOffsetKnown_ = false;
     bool paused_ = false;
 };

@@ -181,6 +181,44 @@ TEST_F(BoostTest, TheClockSetBackWhileTheAppRunsTakesTheRewindOffAndARestartKeep
     EXPECT_EQ(Expiry() - KivoDateTime::Now(), TimeSpan::FromMinutes(50));
 }
 
+TEST_F(BoostTest, ABoostRunsItsMinutesWhenTheDevicesOffsetChanges) {
+    // Summer time starting or ending while the app runs, and a move to another zone while it is in
+    // the background or closed: the hour the clock face jumps is neither lost nor gained.
+    enum class When { Running, Paused, Closed };
+    struct Case {
+        const char* name;
+        int fromHours, toHours;
+        When when;
+    } cases[] = {
+        {"clocks forward", 0, 1, When::Running},         {"clocks back", 1, 0, When::Running},
+        {"west in the background", 0, -8, When::Paused}, {"east in the background", -5, 1, When::Paused},
+        {"east while closed", -5, 9, When::Closed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->SetUtcNow(start);
+        clock->SetUtcOffset(TimeSpan(c.fromHours, 0, 0));
+        Start();
+        TavoXPBoostHandler::Activate();
+        Frame();
+        clock->Advance(TimeSpan::FromMinutes(20));
+        Frame();
+        if (c.when == When::Paused) boosts->OnPause(true);
+        if (c.when == When::Closed) boosts->SaveMyData(store);
+        clock->SetUtcOffset(TimeSpan(c.toHours, 0, 0));
+        if (c.when == When::Paused) boosts->OnPause(false);
+        if (c.when == When::Closed) Start();
+        Frame();
+        EXPECT_EQ(KivoDateTime::RealTimeUntil(Expiry()), TimeSpan::FromMinutes(40));
+        clock->Advance(TimeSpan::FromMinutes(39));
+        Frame();
+        EXPECT_TRUE(TavoXPBoostHandler::IsActive());
+        clock->Advance(TimeSpan::FromMinutes(1));
+        Frame();
+        EXPECT_FALSE(TavoXPBoostHandler::IsActive());
+    }
+}
+
 TEST_F(BoostTest, OneTrackerALocationAndALateTrackerShowsTheRunningBoost) {
     TavoXPBoostHandler::Activate();
     RecordingTracker first("XP_BAR"), second("XP_BAR");
