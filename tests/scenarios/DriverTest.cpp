@@ -199,6 +199,28 @@ TEST_F(DriverFixture, AServiceTakenAwayFailsItsRequestsUntilGivenBack) {
     EXPECT_EQ(run.answers[10]["error"], "usage: service [NAME down|slow SECONDS|status CODE|empty|half|up]");
 }
 
+TEST_F(DriverFixture, TheDeviceZoneFollowsSummerTimeAndMoves) {
+    // Ten to two in New York on the night the clocks go forward: an hour on it is ten to four.
+    auto run = Drive(
+        "zone -11\n"
+        "zone Asia/Kathmandu\n"
+        "zone America/New_York\n"
+        "clock 3600\n"
+        "zone America/New_York\n"
+        "zone Nowhere/At_All\n"
+        "zone +14:30\n",
+        "--date 2027-03-14T06:50:00 --time-zone Europe/London");
+    ASSERT_EQ(run.answers.size(), 7u) << run.raw;
+    EXPECT_EQ(run.answers[0]["local"].get<std::string>().substr(0, 16), "2027-03-13T19:50");
+    EXPECT_EQ(run.answers[1]["local"].get<std::string>().substr(0, 16), "2027-03-14T12:35");
+    EXPECT_EQ(run.answers[2]["local"].get<std::string>().substr(0, 16), "2027-03-14T01:50");
+    EXPECT_EQ(run.answers[3]["date"].get<std::string>().substr(0, 16), "2027-03-14T07:50");
+    EXPECT_EQ(run.answers[4]["local"].get<std::string>().substr(0, 16), "2027-03-14T03:50");
+    for (size_t i : {5u, 6u}) EXPECT_FALSE(run.answers[i]["ok"].get<bool>()) << run.answers[i];
+    auto bad = Drive("errors\n", "--time-zone Nowhere/At_All");
+    EXPECT_EQ(bad.status, 2) << bad.raw;
+}
+
 TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
     auto a = Drive("monkey 60\nerrors\nui\n", "--seed 7");
     auto b = Drive("monkey 60\nerrors\nui\n", "--seed 7");

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of every random choice");
     cli.add_option("--date", o.date, "UTC start of the virtual clock, 2026-01-31T12:00:00");
     cli.add_option("--utc-offset", o.utcOffsetHours, "The device's zone in hours ahead of UTC, -14 to 14 (default 0)");
+    cli.add_option("--time-zone", o.timeZone,
+                   "The device's zone by name, America/New_York, its summer time included (over --utc-offset)");
     cli.add_option("--content", o.contentDir, "The content folder");
     cli.add_option("--baked", o.bakedDir, "The baked art and sounds");
     cli.add_flag("--ask-consent", askConsent,

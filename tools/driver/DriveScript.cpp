@@ -41,6 +41,7 @@ constexpr Spec kSpecs[] = {
     {"pause", 0, 0, "pause"},
     {"resume", 0, 0, "resume"},
     {"clock", 1, 1, "clock SECONDS"},
+    {"zone", 1, 1, "zone NAME|OFFSET"},
     {"link", 1, 1, "link URL"},
     {"restart", 0, 0, "restart"},
     {"crash", 0, 0, "crash"},

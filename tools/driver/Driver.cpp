@@ -37,6 +37,7 @@
 #endif
 #endif
 
+#include "DriveClock.h"
 #include "core/app/KivoApp.h"
 #include "dynamicevents/ui/TavoDynamicEventStartElementBase.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
@@ -180,7 +181,11 @@ bool Driver::Start(std::string& error) {
         error = "--utc-offset must lie from -14 to 14 hours";
         return false;
     }
-    clock_ = std::make_shared<ManualClock>(*start, TimeSpan::FromHours(options_.utcOffsetHours));
+    clock_ = std::make_shared<DriveClock>(*start, TimeSpan::FromHours(options_.utcOffsetHours));
+    if (!options_.timeZone.empty() && !clock_->SetTimeZone(options_.timeZone)) {
+        error = "--time-zone names no zone this system knows: " + options_.timeZone;
+        return false;
+    }
     Clock::Set(clock_);
     Dormant::LayOverMainScene(options_.dormant);
     logSink_ = Log::AddSink([this](const LogEntry& e) {
@@ -403,6 +408,7 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "pause") return Pause(true, r);
     if (n == "resume") return Pause(false, r);
     if (n == "clock") return ClockShift(c, r);
+    if (n == "zone") return ZoneChange(c, r);
     if (n == "link") return Link(c, r);
     if (n == "restart") return Restart(true, r);
     if (n == "crash") return Restart(false, r);
@@ -1088,6 +1094,16 @@ bool Driver::ClockShift(const DriveCommand& c, Reply& r) {
     clock_->ShiftWallClock(TimeSpan::FromSeconds(*seconds));
     Step();
     r.json["date"] = clock_->UtcNow().ToString("yyyy-MM-ddTHH:mm:ss");
+    return true;
+}
+
+bool Driver::ZoneChange(const DriveCommand& c, Reply& r) {
+    if (auto offset = DriveClock::ParseOffset(c.args[0]))
+        clock_->SetUtcOffset(*offset);
+    else if (!clock_->SetTimeZone(c.args[0]))
+        return r.Fail("zone takes a zone's name, Europe/London, or hours ahead of UTC, +5:45 or -11");
+    Step();
+    r.json["local"] = clock_->Now().ToString("yyyy-MM-ddTHH:mm:ss");
     return true;
 }
 

@@ -12,7 +12,8 @@
 
 class Host;
 class Files;
-class ManualClock;
+class DriveClock;
+class Random;
 
 /// How the driver starts the app: the app's own options plus a seed and a start date.
 struct DriveOptions {
@@ -27,6 +28,8 @@ struct DriveOptions {
     std::string date = "2026-01-31T12:00:00";
     /// The device's zone: hours ahead of UTC (negative behind), -14 to 14.
     double utcOffsetHours = 0;
+    /// A named zone of the system's zone data ("Europe/London"), summer time included; over utcOffsetHours.
+    std::string timeZone;
     /// Echo each command line to stderr before its answer.
     bool verbose = false;
     /// The dormant features laid over the main scene (dormant/Dormant.h); none in a plain run.
@@ -91,6 +94,7 @@ class Driver {
     bool Resize(const DriveCommand& cmd, Reply& reply);
     bool Pause(bool paused, Reply& reply);
     bool ClockShift(const DriveCommand& cmd, Reply& reply);
+    bool ZoneChange(const DriveCommand& cmd, Reply& reply);
     bool Link(const DriveCommand& cmd, Reply& reply);
     bool Restart(bool quit, Reply& reply);
     bool Shot(const DriveCommand& cmd, Reply& reply);
@@ -114,7 +118,7 @@ class Driver {
     DriveOptions options_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<Host> host_;
-    std::shared_ptr<ManualClock> clock_;
+    std::shared_ptr<DriveClock> clock_;
     int logSink_ = -1;
     std::vector<std::string> errors_;
     std::vector<double> frameMs_;  // while frames are timed
