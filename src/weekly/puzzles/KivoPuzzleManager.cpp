@@ -134,6 +134,11 @@ Shared<KivoPuzzleUpdateResult> KivoPuzzleManager::AwardNewPieceIfPossible() {
     result->puzzleProgress = currPuzzleProgress;
     result->pieceAddedIndex = AwardNewPiece();
     result->pieceAdded = true;
+    // The device keeps the reminders of the last refresh: made on an earlier day (the game left
+    // running overnight), they would still say tonight that the next piece is ready, though today's
+    // is already earned. The last puzzle's end refreshes on its own.
+    if (registeredForNotifications_ && puzzlePieceNotificationsEnabled && HasIncompletePuzzles())
+        RefreshNotifications();
     return result;
 }
 

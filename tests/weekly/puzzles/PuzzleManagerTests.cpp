@@ -13,6 +13,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/PlatformSettings.h"
+#include "services/notifications/KivoLocalNotificationServiceBase.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/ListExtensions.h"
@@ -310,6 +312,35 @@ TEST_F(PuzzleManagerTest, RemindersComeAtEightOnFiveDaysWithTheirCodes) {
     // Turning the visuals off turns the reminders off too.
     puzzles.SetPuzzlePieceVisualsEnabled(false);
     EXPECT_FALSE(puzzles.puzzlePieceNotificationsEnabled);
+}
+
+/// A device that lets the app post notifications.
+class AllowingNotifications : public KivoLocalNotificationServiceBase {
+  public:
+    bool localNotificationsEnabled() override { return true; }
+};
+
+TEST_F(PuzzleManagerTest, TodaysPieceTakesTonightsReminderOffTheDevice) {
+    Node::Create("Notifications")->AddComponent<KivoNotificationManager>();
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    ASSERT_TRUE(notifications);
+    notifications->localNotificationService = std::make_unique<AllowingNotifications>();
+    KivoPuzzleManager& puzzles = Collection({3, 3});
+    puzzles.DoFirstUpdate();
+    puzzles.DoSetPuzzlePieceNotificationsEnabled(true);
+    auto firstFire = [&] {
+        DateTime first = DateTime::MaxValue;
+        for (const KivoNotification& n : notifications->previouslyScheduledNotifications)
+            if (n.requestCode == 10) first = n.fireDate;
+        return first;
+    };
+    EXPECT_EQ(firstFire(), DateTime(2024, 3, 14, 20, 0, 0));
+
+    // Left running into Thursday, the game wins its first game of the day: tonight's reminder
+    // would tell of a piece already taken.
+    Day(14);
+    ASSERT_TRUE(puzzles.AwardNewPieceIfPossible()->pieceAdded);
+    EXPECT_EQ(firstFire(), DateTime(2024, 3, 15, 20, 0, 0));
 }
 
 TEST_F(PuzzleManagerTest, ADealIsAPuzzleDealWhenItCanEarnOrDidEarnAPiece) {
