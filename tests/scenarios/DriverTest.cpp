@@ -232,6 +232,21 @@ TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
     EXPECT_EQ(a.answers[2], b.answers[2]);
 }
 
+// The wide hand (keys, typing, wheel, other buttons and fingers, focus, minimising) repeats too, and
+// takes no other word after the steps.
+TEST_F(DriverFixture, TheWildMonkeyRepeatsForTheSameSeed) {
+    auto a = Drive("monkey 120 wild\nerrors\nui\nmonkey 5 tame\n", "--seed 3");
+    auto b = Drive("monkey 120 wild\nerrors\nui\n", "--seed 3");
+    ASSERT_EQ(a.answers.size(), 4u) << a.raw;
+    ASSERT_EQ(b.answers.size(), 3u) << b.raw;
+    EXPECT_TRUE(a.answers[0]["ok"].get<bool>()) << a.answers[0];
+    EXPECT_EQ(a.answers[1]["errors"], json::array());
+    EXPECT_EQ(a.answers[0], b.answers[0]);
+    EXPECT_EQ(a.answers[2], b.answers[2]);
+    EXPECT_FALSE(a.answers[3]["ok"].get<bool>());
+    EXPECT_EQ(a.answers[3]["error"], "usage: monkey STEPS [wild]");
+}
+
 // A restart starts the app again from the seed, not from whatever clock the resets left: the games after
 // it are dealt and played the same on every run.
 TEST_F(DriverFixture, ARestartPlaysTheSameForTheSameSeed) {

@@ -36,7 +36,7 @@ constexpr Spec kSpecs[] = {
     {"play", 1, 1, "play ROUNDS"},
     {"celebrate", 1, 1, "celebrate NAME"},
     {"pages", 0, 0, "pages"},
-    {"monkey", 1, 1, "monkey STEPS"},
+    {"monkey", 1, 2, "monkey STEPS [wild]"},
     {"resize", 2, 2, "resize WIDTH HEIGHT"},
     {"pause", 0, 0, "pause"},
     {"resume", 0, 0, "resume"},

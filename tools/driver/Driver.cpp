@@ -1169,6 +1169,9 @@ bool Driver::Monkey(const DriveCommand& c, Reply& r) {
     auto steps = ParseDriveNumber(c.args[0]);
     if (!steps || *steps < 1 || *steps > 100000 || *steps != std::floor(*steps))
         return r.Fail("monkey takes a whole number of steps from 1 to 100000");
+    // `wild` adds every other kind of input; without it the steps are the plain ones, seed for seed.
+    const bool wild = c.args.size() > 1;
+    if (wild && c.args[1] != "wild") return r.Fail("usage: monkey STEPS [wild]");
     Random rng(options_.seed ^ static_cast<uint64_t>(frames_));
     int restarts = 0;
     for (int i = 0; i < static_cast<int>(*steps); ++i) {
@@ -1176,6 +1179,11 @@ bool Driver::Monkey(const DriveCommand& c, Reply& r) {
             std::string error;
             if (!StartApp(error)) return r.Fail("the app could not start again: " + error);
             ++restarts;
+        }
+        if (wild) {
+            std::string error;
+            if (!MonkeyWildStep(rng, restarts, error)) return r.Fail("the app could not start again: " + error);
+            continue;
         }
         float w = static_cast<float>(host_->width()), h = static_cast<float>(host_->height());
         int roll = rng.Range(0, 100);

@@ -101,6 +101,9 @@ class Driver {
     bool Errors(Reply& reply);
     bool Stats(Reply& reply);
     bool Monkey(const DriveCommand& cmd, Reply& reply);
+    /// One step of `monkey STEPS wild`: any kind of input (DriveMonkey.cpp); false, with a reason,
+    /// when the app could not start again.
+    bool MonkeyWildStep(Random& rng, int& restarts, std::string& error);
     /// Opens a registered screen by name (DriveShow.h); `screens` lists them for the tour.
     bool Show(const DriveCommand& cmd, Reply& reply);
     /// Runs frames until the game's opening at the table is over; fails after 20 s.
