@@ -7,6 +7,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
+#include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
@@ -482,15 +483,22 @@ void KivoJigsawEventInstance::LoadMyData(KivoIStorageReader& reader) {
     engagedWithEventStartedPrompt_ = reader.GetBool(ENGAGED_WITH_STARTED_PROMPT_KEY, false);
     const int32_t count = reader.GetInt(NUM_PUZZLES_KEY, 0);
     puzzleData.clear();
+    // A damaged count, grid or index would have the first award walk billions of pieces or
+    // puzzles: the week is left out instead, and the manager goes on without it.
+    if (count < 0 || count > MAX_SAVED_PUZZLES)
+        throw FormatException("Damaged jigsaw puzzle count " + std::to_string(count));
     if (count != 0) {
         for (int32_t i = 0; i < count; ++i) {
             auto puzzle = MakeShared<KivoJigsawPuzzleData>();
             reader.LoadMyDataWithPrefix(*puzzle, Format(PUZZLE_PREFIX, i));
+            CheckSavedGrid(*puzzle);
             puzzleData.push_back(puzzle);
         }
     } else if (currentPuzzleIndex_ == 0) {
         LoadSinglePuzzleLayout(reader);
     }
+    if (currentPuzzleIndex_ < 0 || (count > 0 && currentPuzzleIndex_ >= count))
+        throw FormatException(Format("Damaged jigsaw puzzle index {0} of {1}", currentPuzzleIndex_, count));
     holdingAreaPieces_ = KivoUtil::DeserializeStringToIntArray(reader.GetString(HOLDING_AREA_PIECES_KEY, ""));
     holdingAreaPieceCount_ = int32_t(
         std::count_if(holdingAreaPieces_.begin(), holdingAreaPieces_.end(), [](int32_t piece) { return piece >= 0; }));
@@ -498,10 +506,18 @@ void KivoJigsawEventInstance::LoadMyData(KivoIStorageReader& reader) {
     callbacksConfigured = false;
 }
 
+void KivoJigsawEventInstance::CheckSavedGrid(const KivoJigsawPuzzleData& puzzle) {
+    const int32_t rows = puzzle.eventPuzzleRows(), cols = puzzle.eventPuzzleCols();
+    if (rows < 0 || cols < 0 || rows > KivoJigsawEventsManager::MAX_PUZZLE_SIZE ||
+        cols > KivoJigsawEventsManager::MAX_PUZZLE_SIZE)
+        throw FormatException(Format("Damaged jigsaw puzzle grid {0} x {1}", rows, cols));
+}
+
 void KivoJigsawEventInstance::LoadSinglePuzzleLayout(KivoIStorageReader& reader) {
     // The older layout kept its one puzzle's keys under the instance's own prefix.
     auto puzzle = MakeShared<KivoJigsawPuzzleData>();
     puzzle->LoadMyData(reader);
+    CheckSavedGrid(*puzzle);
     if (puzzle->eventPuzzleRows() > 0 && puzzle->eventPuzzleCols() > 0 && !puzzle->eventPuzzleLayout().empty())
         puzzleData.push_back(puzzle);
 }

@@ -35,6 +35,8 @@ class KivoJigsawEventInstance
     static constexpr const char* PUZZLE_PREFIX = "PuzzleEventPuzzle{0}.";
     static constexpr const char* HOLDING_AREA_PIECES_KEY = "HoldingAreaPieces";
     static constexpr const char* PIECES_TO_AWARD_KEY = "PiecesToAward";
+    /// More puzzles than a week ever runs; a larger saved count is damage.
+    static constexpr int32_t MAX_SAVED_PUZZLES = 100;
 
     explicit KivoJigsawEventInstance(Shared<KivoJigsawEventDefinition> definition);
     explicit KivoJigsawEventInstance(TypedLookup lookup);
@@ -153,6 +155,8 @@ class KivoJigsawEventInstance
     KivoJigsawEventRewardsStatus* Rewards() const;
     bool IsInHoldingArea(int32_t piece) const;
     void LoadSinglePuzzleLayout(KivoIStorageReader& reader);
+    /// Throws for a loaded grid no schedule makes.
+    static void CheckSavedGrid(const KivoJigsawPuzzleData& puzzle);
     void LogRewardEarnedToHub() const;
 
     int32_t currentPuzzleIndex_ = 0;

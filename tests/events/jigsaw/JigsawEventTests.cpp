@@ -941,6 +941,42 @@ TEST_F(JigsawTest, TheManagerComesBackWithItsEventFlagsAndLatestReading) {
               active->GetCurrentPuzzleData()->pendingAwardedPieces());
 }
 
+// A damaged puzzle count, grid or index leaves the week out rather than walking billions of pieces.
+TEST_F(JigsawTest, ADamagedPuzzleCountGridOrIndexLeavesItsWeekOut) {
+    ASSERT_TRUE(StartThisWeek());
+    ASSERT_TRUE(manager->upcomingEvent());
+    const int32_t upcoming = manager->upcomingEvent()->eventDefinitionId();
+    struct Case {
+        const char* key;
+        int32_t value;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {{"NumPuzzlesInEvent", 100000, "puzzle count 100000"},
+                                     {"NumPuzzlesInEvent", -3, "puzzle count -3"},
+                                     {"PuzzleEventPuzzle1.PuzzleEventRows", 1000000, "grid 1000000 x 4"},
+                                     {"PuzzleEventPuzzle0.PuzzleEventCols", -2, "grid 3 x -2"},
+                                     {"PuzzleIndex", -2147483647 - 1, "index -2147483648 of 3"},
+                                     {"PuzzleIndex", 3, "index 3 of 3"}};
+    std::vector<std::unique_ptr<KivoDictionaryStorage>> stores;
+    for (const Case& c : cases) {
+        stores.push_back(std::make_unique<KivoDictionaryStorage>());
+        manager->SaveMyData(*stores.back());
+        stores.back()->SetInt(std::string("PuzzleEventsActive_0") + c.key, c.value);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SceneManager::instance().Reset();
+        StaticReset::RunAll();
+        Clock::Set(clock);
+        ExpectErrors lost{cases[i].logged, "PuzzleEvents events: 1 of 1 saved records"};
+        auto* again = Node::Create("Jigsaw")->AddComponent<Manager>();
+        again->SetDefinitions(definitions);
+        again->LoadMyData(*stores[i]);
+        EXPECT_FALSE(again->activeEvent()) << cases[i].key << " " << cases[i].value;
+        ASSERT_TRUE(again->upcomingEvent());
+        EXPECT_EQ(again->upcomingEvent()->eventDefinitionId(), upcoming);
+    }
+}
+
 TEST_F(JigsawTest, ARestoreLinkArchivesPastWeeksWithEveryPuzzleEarned) {
     ExpectError("Skipping Reward Collection Restore");
     for (const char* bad : {"x", "0", "-2", ""})
