@@ -214,11 +214,57 @@ TEST_F(ArchivesTest, ADamagedOrMissingSaveLeavesAUsableRecord) {
     EXPECT_EQ(loaded.GetStatusForDay(DateTime(2025, 4, 2)), Status::CompletedOnTime);
     EXPECT_EQ(loaded.totalChallengesCompleted, 1);
 
+    // A month whose count is damaged to nothing keeps its days; one without days is still no month.
+    for (int32_t count : {0, -1}) {
+        store.SetInt(month + "NumDays", count);
+        Archives damaged;
+        ExpectErrors guard{"SCORE"};
+        store.LoadMyDataWithPrefix(damaged, "DailyChallengesArchives");
+        EXPECT_EQ(damaged.GetStatusForDay(DateTime(2025, 4, 2)), Status::CompletedOnTime) << count;
+        EXPECT_EQ(damaged.totalChallengesCompleted, 1) << count;
+    }
+    KivoDictionaryStorage noDays;
+    noDays.SetInt("DailyChallengesArchivesOldestMonthArchiveCode", 24303);
+    noDays.SetInt("DailyChallengesArchives24303NumDays", 0);
+    Archives empty2;
+    noDays.LoadMyDataWithPrefix(empty2, "DailyChallengesArchives");
+    EXPECT_TRUE(empty2.archivedMonths.empty());
+
     KivoDictionaryStorage garbage;
     garbage.SetInt("DailyChallengesArchivesOldestMonthArchiveCode", -77);
     KivoDailyChallengesArchives none;
     garbage.LoadMyDataWithPrefix(none, "DailyChallengesArchives");
     EXPECT_FALSE(none.hasPlayedAnyChallenges());
+}
+
+// A damaged oldest or newest month code loses no month: the next save would drop every month not read.
+TEST_F(ArchivesTest, ADamagedMonthBoundKeepsTheSavedMonths) {
+    struct Case {
+        const char* key;
+        std::optional<int32_t> value;  // none deletes the key
+    };
+    for (const Case& c : {Case{"OldestMonthArchiveCode", 0}, Case{"OldestMonthArchiveCode", 2147483647},
+                          Case{"OldestMonthArchiveCode", std::nullopt}, Case{"NewestMonthArchiveCode", 24290},
+                          Case{"NewestMonthArchiveCode", -5}}) {
+        KivoDictionaryStorage saved;
+        {
+            Archives record;
+            record.SetDataForDay(DateTime(2024, 11, 3), Status::CompletedOnTime, 1, 2, 3);
+            record.SetDataForDay(DateTime(2025, 3, 2), Status::CompletedLate, 1, 2, 3);
+            saved.SaveMyDataWithPrefix(record, "DailyChallengesArchives");
+        }
+        const std::string key = std::string("DailyChallengesArchives") + c.key;
+        if (c.value)
+            saved.SetInt(key, *c.value);
+        else
+            saved.DeleteKey(key);
+        Archives loaded;
+        saved.LoadMyDataWithPrefix(loaded, "DailyChallengesArchives");
+        EXPECT_EQ(loaded.GetStatusForDay(DateTime(2024, 11, 3)), Status::CompletedOnTime) << key;
+        EXPECT_EQ(loaded.GetStatusForDay(DateTime(2025, 3, 2)), Status::CompletedLate) << key;
+        EXPECT_EQ(loaded.totalChallengesCompleted, 2) << key;
+        EXPECT_EQ(loaded.oldestMonthOnRecord, DateTime(2024, 11, 1)) << key;
+    }
 }
 
 TEST_F(ArchivesTest, ALoadedMonthThatCannotMergeIsKept) {

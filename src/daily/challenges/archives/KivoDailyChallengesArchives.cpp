@@ -285,19 +285,29 @@ void KivoDailyChallengesArchives::LoadMyData(KivoIStorageReader& reader) {
     if (IsValidMonthCode(oldestCode)) NoteMonth(GetDateFromMonthCode(oldestCode));
 
     const int32_t newestCode = reader.GetInt(NEWEST_MONTH_KEY, INVALID_MONTH_CODE);
-    DateTime last = IsValidMonthCode(newestCode) ? GetDateFromMonthCode(newestCode)
-                                                 : KivoUtil::GetFirstDayOfMonth(KivoDateTime::Today().AddMonths(1));
-    last = last.date();
+    const DateTime nextMonth = KivoUtil::GetFirstDayOfMonth(KivoDateTime::Today().AddMonths(1)).date();
+    DateTime last = IsValidMonthCode(newestCode) ? GetDateFromMonthCode(newestCode).date() : nextMonth;
+    // Months up to the next one are read whatever the newest code says: a code damaged to an
+    // earlier month would otherwise leave the months after it unread, and the next save drops them.
+    if (last < nextMonth) last = nextMonth;
     if (std::optional<DateTime> newest = newestMonthOnRecord(); newest && *newest > last) last = *newest;
-    if (!oldestMonthOnRecord) return;
 
-    const int32_t firstCode = GetMonthCode(oldestMonthOnRecord);
+    int32_t firstCode;
+    if (oldestMonthOnRecord) {
+        firstCode = GetMonthCode(oldestMonthOnRecord);
+    } else if (IsValidMonthCode(newestCode)) {
+        // Months were saved but the oldest one's code is damaged: they are looked for below the newest.
+        firstCode = std::max(GetMonthCode(1, 1), newestCode - MONTHS_LOOKED_FOR_WITHOUT_OLDEST);
+    } else {
+        return;
+    }
     const int32_t lastCode = GetMonthCode(last);
     for (int32_t code = firstCode; code <= lastCode; ++code) {
         auto loaded = MakeShared<Month>();
         reader.LoadMyDataWithPrefix(*loaded, std::to_string(code));
         if (loaded->numDays() == 0) continue;
         const DateTime key = GetDateFromMonthCode(code);
+        NoteMonth(key);
         auto it = archivedMonths.find(key);
         if (it == archivedMonths.end()) {
             archivedMonths[key] = loaded;

@@ -24,6 +24,8 @@ class KivoDailyChallengesArchives : public KivoISaveable {
     static constexpr int32_t INVALID_MONTH_CODE = INT32_MIN;
     static constexpr const char* OLDEST_MONTH_KEY = "OldestMonthArchiveCode";
     static constexpr const char* NEWEST_MONTH_KEY = "NewestMonthArchiveCode";
+    /// How far below the newest month a load looks for months when the oldest one's code is damaged.
+    static constexpr int32_t MONTHS_LOOKED_FOR_WITHOUT_OLDEST = 600;
 
     /// Keyed by the first day of the month.
     std::map<DateTime, Shared<Month>> archivedMonths;

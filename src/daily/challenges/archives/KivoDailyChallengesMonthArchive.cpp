@@ -65,10 +65,19 @@ void KivoDailyChallengesMonthArchive::SaveMyData(KivoIStorageWriter& writer) {
 }
 
 void KivoDailyChallengesMonthArchive::LoadMyData(KivoIStorageReader& reader) {
-    days.assign(size_t(std::clamp(reader.GetInt(NUM_DAYS_KEY, 0), 0, MAX_SLOTS)), nullptr);
+    int32_t count = reader.GetInt(NUM_DAYS_KEY, 0);
+    // A saved count damaged to nothing would lose the month's days, and the next save with them:
+    // they are read as far as any month runs, and the month is kept when one is found.
+    const bool countLost = count < 1 && reader.HasKey(NUM_DAYS_KEY);
+    if (countLost) count = MAX_SLOTS;
+    days.assign(size_t(std::clamp(count, 0, MAX_SLOTS)), nullptr);
+    bool anyDay = false;
     for (size_t i = 0; i < days.size(); ++i) {
         auto day = MakeShared<Day>();
         reader.LoadMyDataWithPrefix(*day, std::to_string(i));
-        if (day->status != KivoDailyChallengeStatus::NeverAttempted) days[i] = std::move(day);
+        if (day->status == KivoDailyChallengeStatus::NeverAttempted) continue;
+        days[i] = std::move(day);
+        anyDay = true;
     }
+    if (countLost && !anyDay) days.clear();
 }
