@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -169,6 +170,61 @@ TEST(DormantScenario, EveryFeatureLaidStillPlaysOn) {
     EXPECT_TRUE(played["ok"]) << played.dump();
     EXPECT_EQ(played["rounds"].size(), 2u);
     EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// A won game broken off at its end, by a kill on the last round's results or a quit on the game's
+// results, then started again twice: each laid feature counts its award for the game once, neither
+// losing it with the run nor counting it again at a start that shows the finished game's results.
+TEST(DormantScenario, AWonGameBrokenOffAtItsEndIsCountedOnceByEveryFeature) {
+    struct Case {
+        const char* stop;
+        const char* view;  // the view up when the run ends
+    };
+    for (const Case& c :
+         {Case{"crash", "CorvaneRoundResultsController"}, Case{"restart", "CorvaneGameResultsController"}}) {
+        SCOPED_TRACE(c.stop);
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "all", "--seed", "1", "--date", "2026-03-10T20:00:00"});
+        auto counts = [&drive] {
+            return json{{"cans", drive("garden")["cansEarned"]},
+                        {"crowns", drive("podium")["active"]["crowns"]},
+                        {"points", drive("brain")["active"]["cardPoints"]}};
+        };
+        json before;
+        bool over = false;
+        for (int round = 0; round < 30 && !over; ++round) {
+            before = counts();
+            const json played = drive("play 1");
+            ASSERT_TRUE(played["ok"]) << played;
+            const json& score = played["rounds"].back()["score"];
+            over = std::max(score[0].get<int>(), score[1].get<int>()) >= 10;
+            ASSERT_TRUE(!over || score[0].get<int>() > score[1].get<int>()) << "the user's side wins this game";
+        }
+        ASSERT_TRUE(over);
+        bool reached = false;
+        for (int step = 0; step < 120 && !reached; ++step) {
+            drive("wait 0.5");
+            const json ui = drive("ui");
+            reached = scenario::HasView(ui, c.view);
+            for (const json& b : ui["buttons"])
+                if (!reached && b["interactable"].get<bool>() &&
+                    (b["node"] == "nextButton" || b["node"] == "done" || b["node"] == "button1")) {
+                    drive("tap " + b["node"].get<std::string>());
+                    break;
+                }
+        }
+        ASSERT_TRUE(reached);
+        const json expected = {{"cans", before["cans"].get<int>() + 6},
+                               {"crowns", before["crowns"].get<int>() + 1},
+                               {"points", before["points"].get<int>() + 1}};
+        ASSERT_TRUE(drive(c.stop)["ok"]);
+        drive("wait 3");
+        EXPECT_EQ(counts(), expected);
+        ASSERT_TRUE(drive("restart")["ok"]);
+        drive("wait 3");
+        EXPECT_EQ(counts(), expected) << "a second start counted the game again";
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
 }
 
 }  // namespace

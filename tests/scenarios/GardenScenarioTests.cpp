@@ -121,10 +121,11 @@ TEST_F(GardenScenario, AWeekIsPlayedFromItsFirstCansToItsGoldPotAndKeptAcrossKil
         const json played = drive("play 1");
         ASSERT_TRUE(played["ok"]) << played;
         if (played["rounds"].back()["score"][0].get<int>() < 10) continue;
-        // The user's side won: through the last round's results to the game's, which earn the cans.
-        for (int step = 0; step < 100 && !won; ++step) {
-            won = drive("garden")["cansEarned"].get<int>() > 5;
+        // The user's side won, which earns the cans: on through the last round's results to the
+        // game's, over which they fly in.
+        for (int step = 0; step < 300 && !won; ++step) {
             const json ui = drive("ui");
+            won = HasView(ui, "CorvaneGameResultsController") && drive("garden")["cansEarned"].get<int>() > 5;
             if (!won && !HasView(ui, "CorvaneGameResultsController"))
                 for (const char* text : {"See results", "Continue"})
                     if (HasButton(ui, text)) drive(std::string("tap \"") + text + "\"");

@@ -252,7 +252,11 @@ void Tick(KivoTimeVals timeVals) {
     if (!brain) return;
     brain->DoUpdate(timeVals);
     const int won = GamesWon();
-    if (gamesWonSeen >= 0 && won > gamesWonSeen && brain->IsPlayingEventDeal()) brain->AwardWonDeal();
+    if (gamesWonSeen >= 0 && won > gamesWonSeen && brain->IsPlayingEventDeal()) {
+        brain->AwardWonDeal();
+        // Saved at once, as the won game was: a run that ends before the next save keeps the point.
+        if (KivoGameManagerBase* game = KivoGameManagerBase::current()) game->SavePreferences(true);
+    }
     gamesWonSeen = won;
 }
 

@@ -138,6 +138,12 @@ const KivoDealBase*& CountedDeal() {
     return deal;
 }
 
+// The deal of the game last seen in play.
+const KivoDealBase*& PlayedDeal() {
+    static const KivoDealBase* deal = nullptr;
+    return deal;
+}
+
 // A tournament game that has ended moves the bracket, as the game-won and game-lost paths of a game
 // that offers the tournament would.
 void CountEndedTournamentGame(KivoGameLogic& logic) {
@@ -156,13 +162,23 @@ void CountEndedTournamentGame(KivoGameLogic& logic) {
 
 // Both the bracket and the podium race wait on a game's end, which is asked once a frame for both:
 // a game in play is the common frame. The bracket moves first, as it did while each asked alone.
+// Only a game seen in play in this run counts when it ends: a start that brings back a game that had
+// already ended, its results on the table, must not count it again.
 void CountEndedGames(KivoTimeVals) {
     KivoGameManagerBase* game = KivoGameManagerBase::current();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     auto* rounds = Dormant::KeptCast<TavoIGameLogic>(logic);
-    if (!rounds || !rounds->IsGameCompleted()) return;
+    if (!rounds) return;
+    if (!rounds->IsGameCompleted()) {
+        if (logic->IsGameInProgress()) PlayedDeal() = logic->currDealBase().get();
+        return;
+    }
+    if (!PlayedDeal() || logic->currDealBase().get() != PlayedDeal()) return;
+    PlayedDeal() = nullptr;
     CountEndedTournamentGame(*logic);
     PassOnWonGameToPodium(*logic, *rounds);
+    // Saved at once, as the ended game was: a run that ends during the game's end keeps the count.
+    game->SavePreferences(true);
 }
 
 // The user's match ends with the given result, as its last round would end it: the bracket moves
@@ -286,6 +302,7 @@ CORVANE_DORMANT(dynamic, {
                              .setUp =
                                  [](Node&) {
                                      CountedDeal() = nullptr;
+                                     PlayedDeal() = nullptr;
                                      LastMatchPlacement() = 0;
                                      SetUpTourney();
                                  },

@@ -221,10 +221,12 @@ bool GardenCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     return true;
 }
 
-// A won round of a garden deal earns its cans once, as its results screen opens after a game
-// played in this run: a restart that shows a finished game's results again earns nothing.
+// A won game of a garden deal earns its cans once, as it is won after being played in this run, and
+// they are saved at once: a run that ends before the results loses none, and a restart that shows a
+// finished game's results again earns nothing. They fly into the events button as the results open.
 bool resultsShowing = false;
 bool gamePlayed = false;
+bool flightDue = false;
 
 KivoRoyalGardenEarnedAnimationSequence& EarnedStep() {
     static KivoRoyalGardenEarnedAnimationSequence step;
@@ -240,15 +242,16 @@ void Tick(KivoTimeVals timeVals) {
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     const bool showing = ResultsShowing();
     if (!gamePlayed && !showing && logic && logic->IsGameInProgress() && !logic->IsEventDealWon()) gamePlayed = true;
-    if (showing && !resultsShowing && gamePlayed && garden->IsPlayingEventDeal()) {
+    if (gamePlayed && logic && logic->IsEventDealWon() && garden->IsPlayingEventDeal()) {
         gamePlayed = false;
-        if (logic && logic->IsEventDealWon()) {
-            garden->OnDealComplete();
-            // The cans just earned fly into the events button over the results, as a game's
-            // end-of-game queue would show them.
-            if (garden->IsAwardedWateringCansPending() && garden->ShouldShowRoyalGardenWinningSequence(true))
-                EarnedStep().StartSequence(nullptr);
-        }
+        garden->OnDealComplete();
+        flightDue = true;
+    }
+    if (showing && !resultsShowing && flightDue) {
+        flightDue = false;
+        // The cans just earned fly in over the results, as a game's end-of-game queue would show them.
+        if (garden->IsAwardedWateringCansPending() && garden->ShouldShowRoyalGardenWinningSequence(true))
+            EarnedStep().StartSequence(nullptr);
     }
     resultsShowing = showing;
 }
@@ -272,6 +275,7 @@ class GardenSubManager : public Lifetime, public KivoIUpdatable, public KivoISav
         }
         resultsShowing = false;
         gamePlayed = false;
+        flightDue = false;
         garden->DoFirstUpdate();
     }
     void DoUpdate(KivoTimeVals timeVals) override { Tick(timeVals); }
@@ -312,6 +316,7 @@ CORVANE_DORMANT(garden, {
                                     if (DrivenByGameManager()) return;
                                     resultsShowing = false;
                                     gamePlayed = false;
+                                    flightDue = false;
                                     if (Ref<KivoRoyalGardenEventsManager> garden = Garden()) garden->DoFirstUpdate();
                                 },
                             .update =
