@@ -15,6 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/tweens/KivoTweenManager.h"
 #include "util/localization/KivoLocalization.h"
 
 using namespace podium_test;
@@ -303,6 +305,24 @@ TEST_F(PodiumBannerTest, AKeptBannerFilledAgainShowsAndTakesWhatANewOneWould) {
     EXPECT_FALSE(banner->ResetForAnotherPopulate(nullptr));
     banner->podiumWidgets.emplace_back(view->activePodiums[3]);
     EXPECT_FALSE(banner->ResetForAnotherPopulate(event.get())) << "a stand no neighbour fills would keep its last";
+}
+
+// Destroyed with its results while its crowns still fly (every view cleared at once), the banner takes
+// its tween with it: nothing is left to reach into the stands gone with it, nor to end the flight later.
+TEST_F(PodiumBannerTest, ABannerDestroyedWhileItsCrownsFlyLeavesNoTweenBehind) {
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    event->AwardPointsForMetObjective(10);
+    auto* banner = MakeBanner(false);
+    banner->Populate(event.get());
+    banner->SetParticleSource(&banner->node().transform());
+    ASSERT_TRUE(banner->humanStand);
+    bool ended = false;
+    banner->DoCrownAnimation([&] { ended = true; });
+    const Shared<KivoGenericTweener> tween = banner->crownTweener;
+    ASSERT_TRUE(tween && tweens->IsTweenerWaitingToStart(tween));
+    DestroyImmediate(&banner->node());
+    EXPECT_FALSE(tweens->IsTweenerWaitingToStart(tween) || tweens->IsManaged(tween));
+    EXPECT_FALSE(ended);
 }
 
 TEST(PodiumHistoryChart, CellsShareTheWidthUntilFourPointsAndPlacesMapOntoTheHeight) {

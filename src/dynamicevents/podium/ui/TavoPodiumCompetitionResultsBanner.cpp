@@ -282,6 +282,16 @@ void TavoPodiumCompetitionResultsBanner::Dismiss() {
 
 void TavoPodiumCompetitionResultsBanner::HandleScreenSizeChanged(const KivoLayout&) { ShutdownCrownAnimation(true); }
 
+void TavoPodiumCompetitionResultsBanner::OnDestroyed() {
+    // Destroyed with its results while the crowns fly (a screen cleared at once): the tween must not reach
+    // into the stands gone with it, nor the crowns' loop play on.
+    if (Shared<KivoGenericTweener> tween = std::move(crownTweener)) tween->Remove(false, false);
+    onCrownAnimationComplete = nullptr;
+    if (auto loop = std::move(loopingAudioRequest))
+        if (Ref<KivoAudioManager> audio = KivoAudioManager::instance()) audio->StopRequest(loop, false);
+    TavoDynamicEventResultsBannerContent::OnDestroyed();
+}
+
 // ---- the crowns' pool
 
 std::shared_ptr<TavoPodiumCompetitionResultsBanner::Particle> TavoPodiumCompetitionResultsBanner::PoolCreateParticle() {

@@ -81,6 +81,9 @@ class TavoPodiumCompetitionResultsBanner : public TavoDynamicEventResultsBannerC
     void OnCrownAnimationComplete();
     void CrownTweenUpdate(float factor);
 
+  protected:
+    void OnDestroyed() override;
+
   private:
     void PopulateStands();
     TavoPodiumCompetitionStandView* StandShowingUser() const;
