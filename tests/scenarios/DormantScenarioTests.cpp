@@ -227,4 +227,35 @@ TEST(DormantScenario, AWonGameBrokenOffAtItsEndIsCountedOnceByEveryFeature) {
     }
 }
 
+// Midnight ends three events while a won game's results have just opened, the podium's crowns still in
+// flight: the app lives on, and the results the events' end swept away come back.
+TEST(DormantScenario, EventsEndingUnderTheGameResultsLeaveThemAndTheAppStanding) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "all", "--seed", "1", "--date", "2026-03-12T23:30:00"});
+    bool over = false;
+    for (int round = 0; round < 30 && !over; ++round) {
+        const json played = drive("play 1");
+        ASSERT_TRUE(played["ok"]) << played;
+        const json& score = played["rounds"].back()["score"];
+        over = std::max(score[0].get<int>(), score[1].get<int>()) >= 10;
+    }
+    ASSERT_TRUE(over);
+    bool results = false;
+    for (int step = 0; step < 120 && !results; ++step) {
+        drive("wait 0.5");
+        const json ui = drive("ui");
+        results = scenario::HasView(ui, "CorvaneGameResultsController");
+        for (const json& b : ui["buttons"])
+            if (!results && b["interactable"].get<bool>() &&
+                (b["node"] == "nextButton" || b["node"] == "done" || b["node"] == "button1")) {
+                drive("tap " + b["node"].get<std::string>());
+                break;
+            }
+    }
+    ASSERT_TRUE(results);
+    ASSERT_TRUE(drive("clock 1800")["ok"]);
+    ASSERT_TRUE(drive("wait 2")["ok"]) << "the app went down";
+    EXPECT_TRUE(scenario::HasView(drive("ui"), "CorvaneGameResultsController"));
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -66,6 +67,51 @@ TEST_P(EventEndScenario, TheGameGoesOnWhenTheAppStartsAgainAfterTheEventEndedUnd
     const json played = drive("play 1");
     EXPECT_TRUE(played["ok"]) << played["error"];
     EXPECT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// An event that ends while a finished game's results are up sweeps them away with every view; they are
+// the game's only way on, so they come back once the table is clear, and their Continue still leads on.
+TEST_P(EventEndScenario, TheGameResultsComeBackWhenTheEventsEndSweepsThemAway) {
+    const EndingEvent& c = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", c.feature, "--date", c.date});
+    for (const char* command : {"wait 5", "pages", "wait 6"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    bool over = false;
+    for (int round = 0; round < 30 && !over; ++round) {
+        const json played = drive("play 1");
+        ASSERT_TRUE(played["ok"]) << played;
+        const json& score = played["rounds"].back()["score"];
+        over = std::max(score[0].get<int>(), score[1].get<int>()) >= 10;
+    }
+    ASSERT_TRUE(over);
+    bool results = false;
+    for (int step = 0; step < 120 && !results; ++step) {
+        drive("wait 0.5");
+        const json ui = drive("ui");
+        results = scenario::HasView(ui, "CorvaneGameResultsController");
+        for (const json& b : ui["buttons"])
+            if (!results && b["interactable"].get<bool>() &&
+                (b["node"] == "nextButton" || b["node"] == "done" || b["node"] == "button1")) {
+                drive("tap " + b["node"].get<std::string>());
+                break;
+            }
+    }
+    ASSERT_TRUE(results) << "the game's results never came";
+
+    ASSERT_TRUE(drive("clock 691200")["ok"]);
+    drive("wait 2");
+    // Whatever took the results' place (the next event's prompt, the play menu it leads to) goes first.
+    json ui = drive("ui");
+    for (int i = 0; i < 3 && !scenario::HasView(ui, "CorvaneGameResultsController"); ++i) {
+        ASSERT_TRUE(drive("tap close")["ok"]) << ui["views"];
+        drive("wait 2");
+        ui = drive("ui");
+    }
+    ASSERT_TRUE(scenario::HasView(ui, "CorvaneGameResultsController")) << "the event's end left a bare table";
+    ASSERT_TRUE(drive("tap next")["ok"]);
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"]) << played["error"];
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 

@@ -12,6 +12,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/timers/KivoTimerBase.h"
 #include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
@@ -742,8 +743,55 @@ void CorvaneUIManager::DismissAllViewsImmediately() {
     // nothing would deal again.
     Ref<CorvaneRoundResultsController> results = corvaneRoundResultsControllerV2;
     const bool waiting = results && results->IsWaitingForNext();
+    // A finished game's results are its only way on: the toolbar stays away while they are up.
+    const bool gameResults = gameResultsController && IsViewDisplayed(gameResultsController.get()) &&
+                             !IsDismissing(gameResultsController.get());
     TavoUIManager::DismissAllViewsImmediately();
     if (waiting) results->GoOnOnceTableIsClear();
+    if (gameResults) ShowGameResultsOnceTableIsClear();
+}
+
+void CorvaneUIManager::ShowGameResultsOnceTableIsClear() {
+    StopWaitingForSweptGameResults();
+    gameResultsSwept_ = true;
+    OnViewDismissed.Subscribe({this, &CorvaneUIManager::CheckSweptGameResultsOnNextFrame});
+    CheckSweptGameResultsOnNextFrame();
+}
+
+void CorvaneUIManager::CheckSweptGameResultsOnNextFrame() {
+    if (!gameResultsSwept_ || gameResultsCheckPending_) return;
+    // Never from inside a closing: the view stack is still settling.
+    gameResultsCheckPending_ = true;
+    Ref<CorvaneUIManager> self(this);
+    auto timer = MakeShared<KivoCountdownTimer>(
+        0.0f, KivoTimerBase::OnTimerCompleteCallback{this, [self](KivoTimerBase&) {
+                                                         if (!self) return;
+                                                         self->gameResultsCheckPending_ = false;
+                                                         self->CheckSweptGameResults();
+                                                     }});
+    timer->Start();
+}
+
+void CorvaneUIManager::CheckSweptGameResults() {
+    if (!gameResultsSwept_) return;
+    CorvaneGameLogic* logic = gameLogic();
+    const CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
+    // Shown again, or overtaken by a game dealt meanwhile.
+    if (!state || state->isCurrentGameInForfeitedState || !logic->HasGameBeenWon() || state->gameInProgress ||
+        logic->gameState() == KivoGameLogic::State::Dealing || IsGameResultsShowing()) {
+        StopWaitingForSweptGameResults();
+        return;
+    }
+    // The screen that took their place (the ended event's prompt) goes first.
+    if (IsViewDisplayed()) return;
+    StopWaitingForSweptGameResults();
+    ShowResultsMenu(false, true);
+}
+
+void CorvaneUIManager::StopWaitingForSweptGameResults() {
+    if (!gameResultsSwept_) return;
+    gameResultsSwept_ = false;
+    OnViewDismissed.Unsubscribe({this, &CorvaneUIManager::CheckSweptGameResultsOnNextFrame});
 }
 
 bool CorvaneUIManager::IsRoundResultsShowing() {

@@ -275,8 +275,14 @@ class CorvaneUIManager : public TavoUIManager {
     Animator* DealerStartAnimator();
     void LogToolbarEvent(std::string_view name, int services);
     void HideTitleGenderTabs();
+    void ShowGameResultsOnceTableIsClear();
+    void CheckSweptGameResultsOnNextFrame();
+    void CheckSweptGameResults();
+    void StopWaitingForSweptGameResults();
     std::vector<TaskHandle> waits_;
     Shared<KivoTweenerBase> dealerTokenTween_;
     Ref<KivoProgressionController> genderTabsHiddenOn_;
     bool dealerTokenShown_ = false;
+    bool gameResultsSwept_ = false;
+    bool gameResultsCheckPending_ = false;
 };
