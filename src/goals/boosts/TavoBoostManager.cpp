@@ -16,6 +16,13 @@
 
 REFLECT(TavoBoostManager) { r.Field("boostDefinitions", &TavoBoostManager::boostDefinitions); }
 
+namespace {
+// Kept inside the calendar: a damaged save may hold a date at either end of it.
+DateTime Moved(const DateTime& moment, TimeSpan by, DateTimeKind kind) {
+    return DateTime(std::clamp<int64_t>(moment.ticks() + by.ticks(), 0, DateTime::MaxTicks), kind);
+}
+}  // namespace
+
 TavoBoostManager::~TavoBoostManager() = default;
 
 void TavoBoostManager::OnCreated() { RegisterSingleton(); }
@@ -62,18 +69,24 @@ void TavoBoostManager::DoUpdate(KivoTimeVals) {
 
 void TavoBoostManager::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now());
+    // The ends are held at the present offset; saved, each is the local time of its moment, so that a
+    // summer-time change before it, passed while the app is closed, neither adds nor takes an hour.
+    const TimeSpan offset = KivoDateTime::Now() - KivoDateTime::UtcNow();
     for (const TavoActiveBoost& boost : activeBoosts)
-        writer.SetDateTime(Format(ACTIVE_BOOST_SAVE_KEY, boost.boostTypeKey()), boost.expirationTime);
+        writer.SetDateTime(Format(ACTIVE_BOOST_SAVE_KEY, boost.boostTypeKey()),
+                           Moved(boost.expirationTime, -offset, DateTimeKind::Utc).ToLocalTime());
 }
 
 void TavoBoostManager::LoadMyData(KivoIStorageReader& reader) {
     // A load may run again (a retried start); what it read before must not extend the boosts.
     while (!activeBoosts.empty()) DeactivateBoostAt(activeBoosts.size() - 1);
+    const TimeSpan offset = KivoDateTime::Now() - KivoDateTime::UtcNow();
     for (const Shared<TavoBoostDefinition>& definition : boostDefinitions) {
         if (!definition) continue;
         DateTime saved =
             reader.GetDateTime(Format(ACTIVE_BOOST_SAVE_KEY, definition->boostTypeKey), DateTime::MinValue);
-        if (saved != DateTime::MinValue) ActivateBoost(definition->boostTypeKey, saved);
+        if (saved == DateTime::MinValue) continue;
+        ActivateBoost(definition->boostTypeKey, Moved(saved.ToUniversalTime(), offset, DateTimeKind::Local));
     }
     HandlePotentialTimeRewind(reader.GetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now()));
     lastFrameDeviceTime_ = DateTime::MinValue;

@@ -46,7 +46,11 @@ void TavoBoostWidgetUI::Init(const std::string& boostTypeKey, const DateTime& ex
 bool TavoBoostWidgetUI::TryUpdateTimer(const DateTime& expirationTime) {
     if (!timerUpdater) timerUpdater = std::make_unique<TavoTimerTextUpdater>();
     if (!timeLeftLabel) return expirationTime < KivoDateTime::Now();
-    return timerUpdater->TryUpdateTimer(*timeLeftLabel, expirationTime, KivoDateTime::Now(), "", false);
+    // A boost's end is held at the device's present offset (the manager moves it when the offset
+    // changes), so it is measured at that offset: a summer-time change still ahead must not move it.
+    const DateTime now = KivoDateTime::Now(), utcNow = KivoDateTime::UtcNow();
+    const DateTime end = DateTime::SpecifyKind(expirationTime - (now - utcNow), DateTimeKind::Utc);
+    return timerUpdater->TryUpdateTimer(*timeLeftLabel, end, utcNow, "", false);
 }
 
 // ---- tooltip

@@ -21,6 +21,7 @@
 #include "goals/boosts/TavoSpecialOpponentXPBoostEarnedController.h"
 #include "goals/boosts/TavoXPBoostHandler.h"
 #include "goals/progression/KivoGameWonExpResult.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -247,6 +248,57 @@ TEST_F(BoostTest, TheDynamicTrackerMakesItsWidgetFromTheTemplateAndDestroysItAtT
     EXPECT_FALSE(tracker.widget);
     EXPECT_FALSE(tracker.GetBoostType());
     tracker.Unsubscribe();
+}
+
+TEST_F(BoostTest, TheWidgetCountsTheRealTimeLeftWhileASummerTimeChangeLiesAhead) {
+    // Three hours from half past midnight: the night's change falls inside the boost, and the widget
+    // shows the time it still runs before the change and after it.
+    struct Case {
+        const char* name;
+        std::shared_ptr<SummerTimeClock> zone;
+    } cases[] = {
+        {"clocks forward", SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 5, 30, 0, DateTimeKind::Utc))},
+        {"clocks back", SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 23, 30, 0, DateTimeKind::Utc))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::Set(c.zone);
+        Start();
+        Node* parent = Node::Create("Coin", nullptr, &RectTransform::StaticType());
+        boosts->boostDefinitions[0]->prefabLocationPairs.push_back(
+            {"XP_BAR", Template::Load("goals/boosts/PlayfieldBoostWidget")});
+        TavoBoostWidgetTrackerDynamic tracker("XP_BAR", &parent->transform());
+        tracker.Subscribe();
+        for (int i = 0; i < 3; ++i) TavoXPBoostHandler::Activate();
+        for (const char* shown : {"3h 0m", "2h 0m", "1h 0m"}) {
+            Frame();
+            ASSERT_TRUE(tracker.widget);
+            EXPECT_EQ(tracker.widget->timeLeftLabel->text(), shown);
+            c.zone->Advance(TimeSpan::FromHours(1));
+        }
+        tracker.Unsubscribe();
+    }
+}
+
+TEST_F(BoostTest, ABoostSavedBeforeASummerTimeChangeRunsItsMinutesWhenLoadedAfterIt) {
+    // Three hours granted at half past midnight, the app closed over the night's change: the saved end
+    // neither loses the hour the clocks go forward nor gains the one they go back.
+    for (auto zone : {SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 5, 30, 0, DateTimeKind::Utc)),
+                      SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 23, 30, 0, DateTimeKind::Utc))}) {
+        Clock::Set(zone);
+        Start();
+        for (int i = 0; i < 3; ++i) TavoXPBoostHandler::Activate();
+        boosts->SaveMyData(store);
+        zone->Advance(TimeSpan::FromHours(2));  // closed over the night's change
+        Start();
+        Frame();
+        zone->Advance(TimeSpan::FromMinutes(59));
+        Frame();
+        EXPECT_TRUE(TavoXPBoostHandler::IsActive()) << "a minute of the three hours is left";
+        zone->Advance(TimeSpan::FromMinutes(1));
+        Frame();
+        EXPECT_FALSE(TavoXPBoostHandler::IsActive());
+    }
 }
 
 TEST_F(BoostTest, ABoostEndingUnderItsOpenTooltipTakesTheTooltipOffTheViewStack) {
