@@ -321,9 +321,9 @@ bool CorvaneGameLogic::LoadModelAndPlayfieldForResume(const Shared<CorvaneGameSt
         for (const auto& pair : deal->cardOrderList)
             deck->Add(CorvaneCard(static_cast<int>(pair.rank), static_cast<int>(pair.suit)));
 
-        int forced = GetForcedDealerIndex(deal);
-        if (forced >= 0) state->currentRoundDealerIndex = forced;
-
+        // The round keeps the dealer it was saved with, the one its starting deal forced when dealt: the
+        // leagues' current starting deal may have moved on since, and bids replayed from another seat
+        // are refused.
         std::map<int, CorvaneModelPlayerBid> bids;
         for (size_t i = 0; i < players.size(); ++i) {
             if (!players[i]) continue;

@@ -18,7 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
+#include "game/leagues/CorvaneLeaguesManager.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameSerializedData.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
@@ -155,6 +157,41 @@ TEST_F(ResumedTableTest, AGameTakenUpWhileATrickIsGatheredLeavesTheGatheringUnfi
     sum = 0;
     for (int seat = 0; seat < 4; ++seat) sum += Shown(seat);
     EXPECT_EQ(sum, 2);
+}
+
+// A lesson's round saved during its bidding, then every lesson counted as given before it is taken up
+// (as a load does when the lessons' track is gone): the round comes back from the seat that dealt it,
+// with the bids it had, and not from the last lesson's dealer.
+TEST_F(ResumedTableTest, ALessonSavedMidBiddingComesBackFromItsOwnDealerOnceTheLessonsAreCounted) {
+    auto* ladder = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
+    for (PlayerPosition dealer : {PlayerPosition::Right, PlayerPosition::Bottom}) {
+        auto lesson = DataAsset::Create<CorvaneDealDataAsset>();
+        lesson->dealer = dealer;
+        ladder->leaguesStartingDeals.push_back(lesson);
+    }
+    auto deal = CorvaneDeal::CreateRandomDeal(7, CorvaneDeal::BotsDifficulty::Normal);
+    deal->isLeaguesFTUEDeal = true;
+    ladder->LeaguesStartingDealDealt();
+    logic->DealGame(deal, false);
+    ASSERT_EQ(logic->round()->GetDealerIndex(), 3);
+    ASSERT_TRUE(RunUntil([&] {
+        auto* r = logic->round();
+        return logic->model->IsWaitingForInput() && r->IsWaitingForInputOfType<CorvaneModelPhaseBid>() &&
+               r->GetCurrentNumberOfBids() >= 2;
+    }));
+    const int bids = logic->round()->GetCurrentNumberOfBids();
+    const int turn = logic->round()->currentTurnPlayerIndex;
+
+    KivoDictionaryStorage store;
+    logic->SaveMyData(store);
+    ladder->AssureLeaguesStartingDealsAreMarkedCompleted();
+    logic->LoadMyData(store);
+    ASSERT_TRUE(logic->ResumeGameFromSerializedData(logic->lastSerializedActiveGameData));
+    auto* r = logic->round();
+    ASSERT_TRUE(r && logic->model->roundInProgress()) << "the saved round was lost";
+    EXPECT_EQ(r->GetDealerIndex(), 3);
+    EXPECT_EQ(r->GetCurrentNumberOfBids(), bids);
+    EXPECT_EQ(r->currentTurnPlayerIndex, turn);
 }
 
 }  // namespace
