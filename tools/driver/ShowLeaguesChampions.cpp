@@ -2,6 +2,8 @@
 // screens need the settings' leagues.championsTiers as well as their remote switch.
 #include "DriveShow.h"
 #include "core/time/KivoDateTime.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -47,7 +49,11 @@ bool EnterChampionsTier(DriveShowContext& c, TavoLeaguesManager& leagues, bool b
     champions.isChampionsPromotionThresholdBased = !byWeeks;
     champions.currentSeries = 2;
     champions.hasSeenChampionsFTUEPopup = true;
-    // A player this far has long finished the first games and seen the leagues explained.
+    // A player this far has long finished the first games and seen the leagues explained, so a starting
+    // deal already at the table is put away before they are counted as given.
+    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+    if (gm && gm->gameLogic && gm->gameLogic->IsGameInProgress() && gm->gameLogic->IsLeaguesFTUEDeal())
+        gm->gameLogic->CleanupGameToEmptyState();
     leagues.AssureLeaguesStartingDealsAreMarkedCompleted();
     leagues.autoShowLeaguesInfoPopup = false;
     leagues.SetHumanPlayerCurrentLeagueTier(leagues.leaguesConfiguration->GetStartOfChampionsTiers() + 1);
