@@ -236,7 +236,12 @@ void KivoLeaderboardElements::SetUpForWinningDeals(const std::vector<std::string
     userAliases = aliases;
     anonymousAlias = anonymous;
     yourBestHeaders = headers;
-    if (leaderboardToggle) leaderboardToggle->Populate(tabNames, 0);
+    if (!leaderboardToggle) return;
+    // A game that names no boards gets no tab row rather than blank tabs.
+    if (tabNames.empty())
+        leaderboardToggle->node().SetActive(false);
+    else
+        leaderboardToggle->Populate(tabNames, 0);
 }
 
 void KivoLeaderboardElements::ClearTabBadges() {
@@ -246,7 +251,8 @@ void KivoLeaderboardElements::ClearTabBadges() {
 }
 
 void KivoLeaderboardElements::BadgeTab(int index) {
-    KivoToggle* tab = leaderboardToggle ? leaderboardToggle->GetToggleAtIndex(index) : nullptr;
+    if (!leaderboardToggle || index >= leaderboardToggle->GetActiveToggleSize()) return;
+    KivoToggle* tab = leaderboardToggle->GetToggleAtIndex(index);
     if (!tab) return;
     if (KivoBadge* badge = KivoBadge::Attach(&tab->transform(), true)) toggleBadges.emplace_back(badge);
 }

@@ -216,6 +216,29 @@ TEST_F(LeaderboardScreenTest, TheGameJustWonBadgesItsNewBestOnceAndFillsThePlaye
     EXPECT_TRUE(screen->currentlyDisplayedElement()->toggleBadges.empty()) << "the same result badges once";
 }
 
+// The game names no boards: the tab row goes, with no blank tabs and no badge looked for on them.
+TEST_F(LeaderboardScreenTest, WithoutTabNamesTheTabRowIsHiddenAndTheBoardStillShows) {
+    auto deal = DealWithBoards();
+    C* screen = Open(kShapes[0], {"Me"}, false);
+    screen->SetUpForWinningDeals({}, kHeaders, {"Me"}, ".");
+    auto* gm = Node::Create("Game")->AddComponent<LogicGameManager>();
+    gm->setEnabled(false);
+    auto* table = Node::Create("Logic")->AddComponent<TestLogic>();
+    gm->logic = table;
+    table->player->setCurrDealBase(deal);
+    auto won = MakeShared<KivoGameWonResult>(true, 990, 75, 44, 0, 0, false, false, false);
+    won->winningDealLeaderboardResults = MakeShared<KivoWinningDealLeaderboardResults>(1, -1, -1, -1);
+    won->winningDealLeaderboardResults->newBestScore = true;
+    table->wonResult = won;
+
+    screen->PopulateWithWinningDeal(deal);
+    KivoLeaderboardElements& e = *screen->currentlyDisplayedElement();
+    EXPECT_FALSE(e.leaderboardToggle->node().activeSelf());
+    EXPECT_TRUE(e.toggleBadges.empty());
+    e.FillFromWinningDeal(C::WINNING_DEAL_FIRST_PLAY_TOGGLE_INDEX, nullptr);
+    EXPECT_EQ(ShownRows(e).size(), 2u) << "the first play board's entries";
+}
+
 TEST_F(LeaderboardScreenTest, BackClosesOnceAndDismissalCancelsAFetchStillRunning) {
     C* screen = Open();
     int closes = 0;
