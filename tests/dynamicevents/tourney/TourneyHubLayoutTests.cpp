@@ -6,10 +6,12 @@
 #include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "support/ViewStackFixture.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/popups/TavoTooltipView.h"
 
 using TourneyHubLayout = ViewStackFixture;
 
@@ -68,5 +70,33 @@ TEST_F(TourneyHubLayout, TheStatisticsCloseByTheirButtonOrTheDimmerAndCallBack) 
             ui->DismissViewImmediately(stats);
             SceneManager::instance().EndOfFrame();
         }
+    }
+}
+
+// The note the info button opens reads whole inside its panel at every window shape.
+TEST_F(TourneyHubLayout, TheInfoNoteFitsItsPanel) {
+    auto* scaler = ui->node().AddComponent<CanvasScaler>();
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape& s : {Shape{540, 960}, Shape{960, 540}, Shape{1024, 768}, Shape{720, 720}, Shape{360, 640}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        Camera::SetScreenSize(s.w, s.h);
+        KivoUIManagerBase::ResetTabletCheck();
+        ui->CheckCurrentLayout();
+        ui->UpdateCanvasScaler(*scaler);
+        auto* screen = ui->InstantiateMultiLayoutUI<TavoTimedTourneyScreenController>("dynamicevents/tourney/Screen");
+        ASSERT_NE(screen, nullptr);
+        TavoTimedTourneyScreenElement* element = screen->currentlyDisplayedElement();
+        ASSERT_TRUE(element && element->tooltipView && element->tooltipView->label);
+        element->OnClickTooltip();
+        Canvas::UpdateAll(0, 0, true);
+        Label& note = *element->tooltipView->label;
+        ASSERT_FALSE(note.text().empty());
+        EXPECT_LE(note.renderedSize().y, note.rectTransform()->rect().height + 0.5f);
+        EXPECT_LE(note.renderedSize().x, note.rectTransform()->rect().width + 0.5f);
+        ui->DismissAllViewsImmediately();
+        Destroy(&screen->node());
+        SceneManager::instance().EndOfFrame();
     }
 }
