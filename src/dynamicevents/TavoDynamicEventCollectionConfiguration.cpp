@@ -15,6 +15,11 @@ DateTime TavoDynamicEventCollectionConfiguration::CurrentServerTime() {
     return time ? time->currentTime() : KivoDateTime::Now();
 }
 
+DateTime TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc() {
+    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    return time ? time->currentTimeUtc() : KivoDateTime::UtcNow();
+}
+
 bool TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted() {
     Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
     return time && time->IsServerTimeAvailableAndTrusted();

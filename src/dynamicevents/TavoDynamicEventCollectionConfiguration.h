@@ -12,6 +12,8 @@ class TavoDynamicEventCollectionConfiguration : public DataAsset {
 
     /// The server's time in the device's zone; the device clock until one was received.
     static DateTime CurrentServerTime();
+    /// The same in UTC, for countdowns.
+    static DateTime CurrentServerTimeUtc();
     static bool IsCurrentServerTimeTrusted();
     /// Nothing starts or ends without a trusted time and a network.
     static bool HasAccessToOnlineEvents();

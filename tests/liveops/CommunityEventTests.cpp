@@ -31,8 +31,10 @@
 #include "liveops/community/KivoCommunityEventManager.h"
 #include "liveops/community/KivoCommunityEventResourceDefinition.h"
 #include "liveops/community/screens/KivoCommunityEventPopups.h"
+#include "liveops/community/screens/KivoTimedEventCountdownTimer.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/LogicGameManager.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "support/ui/RecordingAudio.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -202,6 +204,23 @@ class TestEventManager : public KivoTimedEventManagerBase<TestEventData> {
 };
 
 REFLECT(TestEventManager) {}
+
+// At 01:30 on the night London's clocks go back, first time round, the day's end is 23:30 away:
+// the countdown counts from the UTC now, not from the later moment 01:30 also names.
+TEST_F(CommunityTest, TheCountdownIsRightTheFirstTimeTheRepeatedHourRuns) {
+    Clock::Set(SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 30, 0, DateTimeKind::Utc)));
+    auto definition = MakeShared<KivoTimedEventDefinition>();
+    definition->startDate = DateTime(2027, 10, 30);
+    definition->endDate = DateTime(2027, 11, 1);
+    TestEventData event;
+    event.SetTimedEventDefinition(definition);
+    event.SetTimedEventStatus(-1);
+    ASSERT_EQ(event.currentEventStatus, KivoTimedEventStatus::Playable);
+    KivoTimedEventCountdownTimer timer;
+    timer.Init(event, "Ends in ");
+    EXPECT_EQ(timer.timeLeftSB, "Ends in 23:30:00");
+    Clock::Set(clock_);
+}
 
 class NotAnEventManager : public Behaviour {
     CORVANE_OBJECT(NotAnEventManager, Behaviour)

@@ -11,8 +11,15 @@
 bool TavoTimerTextUpdater::TryUpdateTimer(Label& label, const DateTime& expirationTime, const DateTime& currentTime,
                                           const std::string& format, bool updateOnZero) {
     UpdateData& data = statusPerLabelId[label.instanceId()];
-    TimeSpan span = KivoDateTime::RealTimeBetween(currentTime, expirationTime);
-    bool negative = span.ticks() < 0;
+    // Measured from a UTC now, the span is right through the hour a clock goes back. Whether it is
+    // over stays with the clock faces, which the features that end the time compare; once it is, the
+    // span written is theirs too.
+    bool negative = KivoDateTime::HasPassedOnClockFace(currentTime, expirationTime);
+    const DateTime from =
+        negative && currentTime.kind() == DateTimeKind::Utc && expirationTime.kind() != DateTimeKind::Utc
+            ? currentTime.ToLocalTime()
+            : currentTime;
+    TimeSpan span = KivoDateTime::RealTimeBetween(from, expirationTime);
     if ((negative && !updateOnZero) || (updateOnZero && data.didUpdateOnZero)) return true;
 
     double totalHours = span.totalHours();
@@ -41,7 +48,7 @@ bool TavoServerTimerTextUpdater::TryUpdateTimerWithServerTime(Label& label, cons
                                                               const std::string& format, bool updateOnZero) {
     Ref<KivoServerTimeManager> serverTime = KivoServerTimeManager::instance();
     if (serverTime && serverTime->IsServerTimeAvailableAndTrusted())
-        return TryUpdateTimer(label, expirationTime, serverTime->currentTime(), format, updateOnZero);
+        return TryUpdateTimer(label, expirationTime, serverTime->currentTimeUtc(), format, updateOnZero);
     label.setText("");
     ClearStatusData();
     return false;

@@ -22,4 +22,9 @@ DateTime AsUtc(const DateTime& moment) {
 TimeSpan KivoDateTime::RealTimeBetween(const DateTime& from, const DateTime& to) { return AsUtc(to) - AsUtc(from); }
 // From the UTC now: the local one names two moments in the hour a clock goes back.
 TimeSpan KivoDateTime::RealTimeUntil(const DateTime& moment) { return AsUtc(moment) - UtcNow(); }
+bool KivoDateTime::HasPassedOnClockFace(const DateTime& now, const DateTime& moment) {
+    const bool onFace = now.kind() == DateTimeKind::Utc && moment.kind() != DateTimeKind::Utc;
+    const DateTime face = onFace ? now.ToLocalTime() : now;
+    return RealTimeBetween(face, moment).ticks() < 0;
+}
 DateTime KivoDateTime::ApplyDebugSystemTimeOffset(const DateTime& date) { return date; }

@@ -15,6 +15,10 @@ class KivoDateTime {
     static TimeSpan RealTimeBetween(const DateTime& from, const DateTime& to);
     /// The time that passes from now until the moment (negative once it has passed).
     static TimeSpan RealTimeUntil(const DateTime& moment);
+    /// Whether a local moment is behind a now as the clock faces read it: what the features that end a
+    /// countdown compare, so that the countdown and they agree when it is over. A UTC moment is
+    /// compared as it is.
+    static bool HasPassedOnClockFace(const DateTime& now, const DateTime& moment);
     static DateTime ApplyDebugSystemTimeOffset(const DateTime& date);
     static void SetDebugSystemTimeOffsetToDate(const DateTime&) {}
 };

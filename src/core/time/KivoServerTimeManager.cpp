@@ -39,7 +39,12 @@ void KivoServerTimeManager::OnCreated() {
 
 DateTime KivoServerTimeManager::currentTime() const {
     if (!hasEverReceivedServerTime()) return KivoDateTime::Now();
-    return serverTimeUtc_.AddSeconds(static_cast<double>(RealtimeNow() - lastServerRequestTime_)).ToLocalTime();
+    return currentTimeUtc().ToLocalTime();
+}
+
+DateTime KivoServerTimeManager::currentTimeUtc() const {
+    if (!hasEverReceivedServerTime()) return KivoDateTime::UtcNow();
+    return serverTimeUtc_.AddSeconds(static_cast<double>(RealtimeNow() - lastServerRequestTime_));
 }
 
 bool KivoServerTimeManager::hasEverReceivedServerTime() const { return serverTime_.ticks() != 0; }

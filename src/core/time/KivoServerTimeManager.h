@@ -19,6 +19,9 @@ class KivoServerTimeManager : public KivoSingletonManagerBehaviour<KivoServerTim
     Shared<KivoPlatformStrings> getTimeURL;
 
     DateTime currentTime() const override;
+    /// The same moment in UTC, for measuring time to a moment: a local time in the hour a clock goes
+    /// back names two moments.
+    DateTime currentTimeUtc() const;
     bool hasEverReceivedServerTime() const;
     bool IsServerTimeAvailableAndTrusted() const { return lastRequestSucceeded_ && lastRequestTrusted_; }
     bool HasEnoughTimePassedSinceLastServerTimeRequest(int minutes) const;

@@ -784,7 +784,7 @@ void TavoTimedTourneyManager::UpdatePlayMenuEntry() {
     }
     if (timerLabelsCountdownDate == DateTime::MinValue) return;
     KivoPlayMenuElements* shown = menu->currentlyDisplayedElement();
-    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc();
     // The bare time beside the entry's clock, rewritten only when its last unit moves.
     for (auto& [element, label] : allLayoutsTimerLabels)
         if (element.get() == shown && label)

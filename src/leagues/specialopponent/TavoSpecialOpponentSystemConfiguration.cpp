@@ -28,6 +28,11 @@ DateTime TavoSpecialOpponentSystemConfiguration::CurrentTime() {
     return time ? time->currentTime() : DateTime::MinValue;
 }
 
+DateTime TavoSpecialOpponentSystemConfiguration::CurrentTimeUtc() {
+    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    return time ? time->currentTimeUtc() : DateTime::MinValue;
+}
+
 bool TavoSpecialOpponentSystemConfiguration::HasRequiredServerTimeAccess() {
     Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
     return time && time->IsServerTimeAvailableAndTrusted();

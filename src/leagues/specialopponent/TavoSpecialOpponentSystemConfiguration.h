@@ -35,6 +35,8 @@ class TavoSpecialOpponentSystemConfiguration : public DataAsset {
     std::map<int, Shared<TavoSpecialOpponentDefinition>> specialOpponentDefinitionsById;
 
     static DateTime CurrentTime();
+    /// The same in UTC, for countdowns.
+    static DateTime CurrentTimeUtc();
     static bool HasRequiredServerTimeAccess();
     int numberHoursToWaitUntilNextSpecialOpponentMatch() const;
 

@@ -12,6 +12,7 @@
 #include "cardtable/logic/TavoUtil.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoDateTime.h"
+#include "core/time/KivoServerTimeManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/TimeSpan.h"
@@ -261,6 +262,26 @@ TEST_F(TimerLabels, ANightWhenTheClocksGoBackCountsItsExtraHour) {
     const DateTime noon = KivoDateTime::Now();
     updater.TryUpdateTimer(label, noon.AddDays(1), noon, "", false);
     EXPECT_EQ(label.text(), "1d 1h");
+    Clock::Set(nullptr);
+}
+
+// At 01:30 on the night London's clocks go back, first time round: the local time also names the
+// moment an hour on, so the countdown is measured from the server's UTC time. Whether an end is over
+// stays with the clock faces: 01:15 has gone by, whichever of its two moments is meant.
+TEST_F(TimerLabels, TheServerCountdownIsRightTheFirstTimeTheRepeatedHourRuns) {
+    Clock::Set(SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 30, 0, DateTimeKind::Utc)));
+    Node::Create("servertime")
+        ->AddComponent<KivoServerTimeManager>()
+        ->HandleTimeResponse(true, "<string>1824942600</string>");
+    TavoServerTimerTextUpdater server;
+    Label& label = NewLabel("repeated");
+    EXPECT_FALSE(
+        server.TryUpdateTimerWithServerTime(label, DateTime(2027, 10, 31, 3, 0, 0, DateTimeKind::Local), "", false));
+    EXPECT_EQ(label.text(), "2h 30m");
+    Label& passed = NewLabel("passed");
+    EXPECT_TRUE(
+        server.TryUpdateTimerWithServerTime(passed, DateTime(2027, 10, 31, 1, 15, 0, DateTimeKind::Local), "", false));
+    EXPECT_EQ(passed.text(), "");
     Clock::Set(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/views/KivoPresentation.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
+#include "cardtable/logic/TavoUtil.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
@@ -39,6 +40,7 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoButton.h"
@@ -472,6 +474,21 @@ TEST_F(TourneyHubTest, TheCountdownIsWrittenOnceAMinuteAndOnceAtZero) {
     clock->Advance(TimeSpan::FromMinutes(3));
     hub->DoUpdate(frame);
     EXPECT_EQ(hub->timerLabel->text(), "kept") << "zero is written once";
+}
+
+// At 01:30 on the night London's clocks go back, first time round, a tournament ending at 03:00 has
+// two and a half hours left, not the hour and a half the later reading of 01:30 leaves.
+TEST_F(TourneyHubTest, TheCountdownIsRightTheFirstTimeTheRepeatedHourRuns) {
+    Clock::Set(SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 30, 0, DateTimeKind::Utc)));
+    const DateTime now = Clock::current().Now();
+    instance->StartNewEvent(now, DateTime(2027, 10, 31, 3, 0, 0, DateTimeKind::Local), now);
+    auto* hub = Node::Create("Hub")->AddComponent<TavoTimedTourneyScreenElement>();
+    hub->timerLabel = Ref<Label>(Node::Create("timer", &hub->node())->AddComponent<Label>());
+    hub->Init(manager.get(), instance, TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, nullptr);
+    hub->DoUpdate(KivoTimeVals{});
+    const std::string left = TavoUtil::GetTimeUntilCurrentEndFormattedText_DayHourMinFlexible(TimeSpan(2, 30, 0));
+    EXPECT_NE(hub->timerLabel->text().find(left), std::string::npos) << hub->timerLabel->text();
+    EXPECT_FALSE(hub->doUpdate_DidUpdateTimerToAllZeros);
 }
 
 // At the window's end the manager finishes the tournament and drops it in the same pass; a hub still

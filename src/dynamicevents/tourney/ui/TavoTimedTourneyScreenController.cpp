@@ -391,9 +391,11 @@ void TavoTimedTourneyScreenElement::WriteTimer(TimeSpan remaining) {
 void TavoTimedTourneyScreenElement::DoUpdate(KivoTimeVals timeVals) {
     TavoDynamicEventScreenElementBase::DoUpdate(timeVals);
     if (!tourneyInstance) return;
-    const TimeSpan remaining = KivoDateTime::RealTimeBetween(
-        TavoDynamicEventCollectionConfiguration::CurrentServerTime(), tourneyInstance->GetExpirationDate());
-    if (remaining.totalMinutes() < 0) {
+    // From the UTC now, right through the hour a clock goes back; over as the faces say.
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc();
+    const DateTime end = tourneyInstance->GetExpirationDate();
+    const TimeSpan remaining = KivoDateTime::RealTimeBetween(now, end);
+    if (KivoDateTime::HasPassedOnClockFace(now, end)) {
         if (!doUpdate_DidUpdateTimerToAllZeros) {
             WriteTimer(TimeSpan());
             doUpdate_RemainingMinutesLastTimerUpdate = 0;

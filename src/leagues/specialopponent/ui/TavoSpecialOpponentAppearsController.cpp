@@ -67,7 +67,8 @@ void TavoSpecialOpponentAppearsElement::Populate(const Shared<TavoSpecialOpponen
             TavoTimerTextUpdater once;
             const std::string format =
                 KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_POPUP_FIRST_BODY_ALT"), name, "{0}");
-            once.TryUpdateTimer(*titleText, leave, now, format, false);
+            once.TryUpdateTimer(*titleText, leave, TavoSpecialOpponentSystemConfiguration::CurrentTimeUtc(), format,
+                                false);
         }
         const std::string body =
             manager ? manager->GetPopupBodyTextBasedOnSpecialOpponentRewards(definition) : std::string{};

@@ -84,7 +84,7 @@ void TavoSpecialOpponentLeaguesHubLeaderboardLineItemView::UpdateSpecialOpponent
             TavoSpecialOpponentManager* manager = TavoSpecialOpponentManager::Current();
             const DateTime until = manager ? manager->GetNextSpecialOpponentCooldownDate() : DateTime::MinValue;
             const bool over = specialOpponentTimer.TryUpdateTimer(
-                *textBelowSpecialOpponentName, until, TavoSpecialOpponentSystemConfiguration::CurrentTime(),
+                *textBelowSpecialOpponentName, until, TavoSpecialOpponentSystemConfiguration::CurrentTimeUtc(),
                 KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_LEADERBOARD_COOLDOWN")), false);
             if (over) SetShown(container, false);
             break;

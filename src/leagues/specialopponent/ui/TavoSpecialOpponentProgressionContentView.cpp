@@ -131,8 +131,9 @@ void TavoSpecialOpponentProgressionContentView::SetGodraysEnabled(bool enabled) 
 void TavoSpecialOpponentProgressionContentView::DoUpdate(KivoTimeVals) {
     if (!timerText || !timerText->node().activeInHierarchy() || currentSpecialOpponentResetDate == DateTime::MaxValue)
         return;
-    const bool over = specialOpponentTimer.TryUpdateTimer(
-        *timerText, currentSpecialOpponentResetDate, TavoSpecialOpponentSystemConfiguration::CurrentTime(), {}, false);
+    const bool over =
+        specialOpponentTimer.TryUpdateTimer(*timerText, currentSpecialOpponentResetDate,
+                                            TavoSpecialOpponentSystemConfiguration::CurrentTimeUtc(), {}, false);
     if (!over) return;
     if (timerExplanationText) timerExplanationText->node().SetActive(false);
     timerText->node().SetActive(false);

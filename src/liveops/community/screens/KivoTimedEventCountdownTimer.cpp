@@ -11,7 +11,7 @@ REFLECT_STRUCT(KivoTimedEventCountdownTimer) {
 
 void KivoTimedEventCountdownTimer::Init(KivoITimedEventData& event, std::string prefixText) {
     timeLeftSB.emplace();
-    approxSecondsLeft = event.GetCountdownTimeSpan(KivoDateTime::Now()).totalSeconds();
+    approxSecondsLeft = event.GetCountdownTimeSpan(KivoDateTime::UtcNow()).totalSeconds();
     localizedTimeLeft = std::move(prefixText);
     UpdateTimeLeft();
 }
