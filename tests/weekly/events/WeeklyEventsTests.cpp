@@ -9,6 +9,7 @@
 
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -29,6 +30,7 @@
 #include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/CountedGoals.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/archives/KivoWeeklyEventsArchives.h"
@@ -136,6 +138,45 @@ TEST_F(WeeklyManagerTest, AWeekRefreshesAtItsSundayAndSetsThePromptThatFitsHowIt
     EXPECT_EQ(refreshed, 2);
     EXPECT_TRUE(manager->shouldShowNewEventPopupForCurrEvent);
     EXPECT_FALSE(manager->shouldShowEndEventPopupForCurrEvent);
+}
+
+// The week's countdown is the real time to its Sunday. On the night London's clocks go back it counts
+// from the UTC now both times the repeated hour runs; the local clock then stands behind the latest
+// time seen without having been set back.
+TEST_F(WeeklyManagerTest, TheCountdownRunsOnThroughTheHourTheClocksGoBack) {
+    auto autumn = SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 50, 0, DateTimeKind::Utc));  // 01:50 BST
+    Clock::Set(autumn);
+    manager->latestDateTimeEver = manager->sessionStartDate = KivoDateTime::Now();
+    manager->nextEventRefreshTime = DateTime(2027, 11, 7);
+    manager->DoUpdate({});
+    EXPECT_EQ(manager->approxSecondsToRefreshTime, TimeSpan(6, 23, 10, 0).totalSeconds());
+    autumn->Advance(TimeSpan::FromMinutes(30));  // 01:20 GMT
+    manager->DoUpdate({});
+    EXPECT_EQ(manager->approxSecondsToRefreshTime, TimeSpan(6, 22, 40, 0).totalSeconds());
+    EXPECT_EQ(manager->latestDateTimeEver.ticks(), DateTime(2027, 10, 31, 1, 50, 0).ticks());
+}
+
+// Moved six hours west an hour before the week's end, the device has seven hours to its own Sunday:
+// the countdown says so and the week refreshes when they have run. A clock set back a day still
+// counts from the latest time seen.
+TEST_F(WeeklyManagerTest, AMoveWestCountsToTheNewZonesSundayAndAClockSetBackDoesNot) {
+    clock->SetUtcOffset(TimeSpan(1, 0, 0));
+    clock->SetUtcNow(DateTime(2022, 1, 15, 22, 0, 0));  // Saturday 23:00
+    manager->latestDateTimeEver = manager->sessionStartDate = KivoDateTime::Now();
+    manager->nextEventRefreshTime = DateTime(2022, 1, 16);
+    manager->DoUpdate({});
+    EXPECT_EQ(manager->approxSecondsToRefreshTime, 3600);
+    clock->SetUtcOffset(TimeSpan(-5, 0, 0));  // Saturday 17:00
+    manager->DoUpdate({});
+    EXPECT_EQ(manager->approxSecondsToRefreshTime, 7 * 3600);
+    clock->SetUtcNow(DateTime(2022, 1, 16, 5, 0, 0));
+    manager->DoUpdate(KivoTimeVals(0, 7 * 3600));
+    manager->DoUpdate({});
+    EXPECT_EQ(manager->nextEventRefreshTime, DateTime(2022, 1, 23));
+
+    clock->SetUtcNow(DateTime(2022, 1, 15, 5, 0, 0));
+    manager->DoUpdate({});
+    EXPECT_EQ(manager->approxSecondsToRefreshTime, 7 * 24 * 3600);
 }
 
 TEST_F(WeeklyManagerTest, AStoredRefreshPastTheNextSundayStartsANewWeek) {

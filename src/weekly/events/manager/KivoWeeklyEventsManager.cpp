@@ -166,8 +166,19 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
 }
 
 void KivoWeeklyEventsManager::UpdateApproxSecondsToRefreshTime() {
-    approxSecondsToRefreshTime =
-        float(KivoDateTime::RealTimeBetween(latestDateTimeEver, nextEventRefreshTime).totalSeconds());
+    // From the UTC now unless the clock was set back: a local now in the hour a clock goes back names
+    // two moments, and one that fell behind with the offset still has the real time ahead of it.
+    const DateTime utcNow = KivoDateTime::UtcNow();
+    const bool setBack = KivoDateTime::Now() < latestDateTimeEver && utcNow < latestDateTimeEverUtc;
+    approxSecondsToRefreshTime = float(
+        KivoDateTime::RealTimeBetween(setBack ? latestDateTimeEver : utcNow, nextEventRefreshTime).totalSeconds());
+}
+
+void KivoWeeklyEventsManager::BringLatestDateTimeEverUpToNow() {
+    const DateTime now = KivoDateTime::Now();
+    if (now < latestDateTimeEver) return;
+    latestDateTimeEver = now;
+    latestDateTimeEverUtc = KivoDateTime::UtcNow();
 }
 
 // ---- levels and badges
@@ -388,8 +399,7 @@ void KivoWeeklyEventsManager::ApplyNewUserDelay() {
 void KivoWeeklyEventsManager::DoFirstUpdate() {
     LoadDealObjectives();
     if (weeklyEventsData) weeklyEventsData->LoadDealMetadata();
-    const DateTime now = KivoDateTime::Now();
-    if (now > latestDateTimeEver) latestDateTimeEver = now;
+    BringLatestDateTimeEverUpToNow();
     RefreshEventIfNeeded(false);
     ApplyNewUserDelay();
     KivoGameLogic* logic = GameLogic();
@@ -426,8 +436,7 @@ void KivoWeeklyEventsManager::DoUpdate(KivoTimeVals timeVals) {
         RefreshEventIfNeeded(false);
         AttemptToShowEndEventPrompt();
     }
-    const DateTime now = KivoDateTime::Now();
-    if (now > latestDateTimeEver) latestDateTimeEver = now;
+    BringLatestDateTimeEverUpToNow();
     UpdateApproxSecondsToRefreshTime();
     if (ui && ui->sagaMapController)
         ui->sagaMapController->UpdateTimeLeftLabel(int(std::clamp(approxSecondsToRefreshTime, -1.0f, 1e9f)),
@@ -479,7 +488,9 @@ void KivoWeeklyEventsManager::LoadMyData(KivoIStorageReader& reader) {
     eventStarted = reader.GetBool(EVENT_STARTED_KEY, false);
     const DateTime now = KivoDateTime::Now();
     latestDateTimeEver = reader.GetDateTime(LATEST_DATE_TIME_KEY, now);
-    if (now > latestDateTimeEver) latestDateTimeEver = now;
+    // A stored time ahead of the clock may be a clock set back while the app was closed.
+    latestDateTimeEverUtc = DateTime::MaxValue;
+    BringLatestDateTimeEverUpToNow();
     sessionStartDate = latestDateTimeEver;
 
     const bool hasRefresh = reader.HasKey(REFRESH_KEY);

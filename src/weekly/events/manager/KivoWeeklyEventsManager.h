@@ -93,6 +93,10 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     DateTime sessionStartDate;
     bool isTutorialActive = false;
     float approxSecondsToRefreshTime = FLT_MAX;
+    /// The UTC moment `latestDateTimeEver` was read at; the largest date while unknown. A local clock
+    /// that falls behind `latestDateTimeEver` while UTC runs on past this (summer time ending, a move
+    /// west) was not set back.
+    DateTime latestDateTimeEverUtc = DateTime::MaxValue;
     int32_t firebaseNumberOfNodes = 0;
     std::vector<int32_t> firebaseBadgeLevels;
     std::vector<int32_t> firebaseDecorationLevels;
@@ -132,6 +136,7 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     virtual DateTime GetNextRefreshDate() { return GetNextRefreshDate(latestDateTimeEver); }
     virtual void RefreshEventIfNeeded(bool forceRefreshEvent);
     virtual void UpdateApproxSecondsToRefreshTime();
+    void BringLatestDateTimeEverUpToNow();
     bool eventCompleted() const { return dealsCompleted >= dealsInCurrentEvent; }
     int32_t highestUnlockedLevel() const { return dealsCompleted + 1; }
     DateTime currentEventStartDate() const { return nextEventRefreshTime.AddDays(-NUM_DAYS_IN_WEEK); }
