@@ -79,3 +79,19 @@ void ReadEveryFace(benchmark::State& state) {
 BENCHMARK(ReadEveryFace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Reading the pieces' outline atlas whole, as the puzzle piece's award draws it: RGBA rows larger
+// than the room the decoding keeps.
+void ReadTheOutlineAtlas(benchmark::State& state) {
+    std::ifstream in(CORVANE_SOURCE_DIR "/build/content/art/events/jigsaw/outline_atlas.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto atlas = Texture::DecodeOnDemand(bytes);
+    if (!atlas) {
+        state.SkipWithError("the outline atlas is not baked");
+        return;
+    }
+    PixelBytes scratch;
+    for (auto _ : state) benchmark::DoNotOptimize(atlas->PixelsForOneRead(scratch).data());
+    state.counters["pixels"] = double(atlas->width()) * double(atlas->height());
+}
+BENCHMARK(ReadTheOutlineAtlas)->Unit(benchmark::kMillisecond);

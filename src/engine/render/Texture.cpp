@@ -596,17 +596,17 @@ uint32_t BigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// The most bytes of RGBA rows the quick decoding below inflates beside the picture; larger ones go
-// through SDL. RGB rows, a quarter smaller than what they widen into, are inflated inside the
-// picture itself and take no room of their own, whatever its size.
+// The most bytes of RGBA rows the quick decoding below inflates into the room it keeps beside the
+// picture; larger ones are inflated into room of their own, let go of once undone. RGB rows, a
+// quarter smaller than what they widen into, are inflated inside the picture itself and take no
+// room of their own, whatever its size.
 constexpr size_t kQuickRowBytes = size_t(4) << 20;
 
 // Whether the quick decoding takes a PNG of this size and header colour type (as the bytes give it;
 // the rest of the header is checked as it is decoded).
 bool QuickSized(std::span<const uint8_t> b, int width, int height) {
     if (b.size() < 26 || width < 1 || height < 1) return false;
-    if (b[25] == 2) return true;
-    return b[25] == 6 && (size_t(width) * 4 + 1) * size_t(height) <= kQuickRowBytes;
+    return b[25] == 2 || b[25] == 6;
 }
 
 #if defined(__x86_64__)
@@ -884,8 +884,7 @@ uint8_t* RoomBeside(size_t bytes) {
 // A plain PNG (see PlainPngStream) decoded straight into `out` as RGBA rows from the bottom up,
 // RGB taking an opaque alpha as SDL's conversion gives it: SDL's decoding inflates with zlib and
 // undoes the filters a byte at a time, and adds a surface and two copies. False, leaving `out` to
-// be written again, for what PlainPngStream leaves to SDL, RGBA rows past the bound above, and a
-// damaged stream.
+// be written again, for what PlainPngStream leaves to SDL and a damaged stream.
 bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* out) {
     if (!QuickSized(b, width, height)) return false;
     size_t channels = 0;
@@ -897,7 +896,11 @@ bool DecodePlainPng(std::span<const uint8_t> b, int width, int height, uint8_t* 
     // y, widened, ends no further than where row y + 1 begins, so widening from the top never
     // overwrites a row still to be read.
     const size_t outBytes = size_t(width) * 4, whole = outBytes * size_t(height);
-    uint8_t* filtered = channels == 4 ? RoomBeside(rows) : out + (whole - rows);
+    // Past the kept room's bound (a large atlas), SDL's decoding would take longer than a room of
+    // its own costs to fault in.
+    std::unique_ptr<uint8_t[]> own;
+    if (channels == 4 && rows > kQuickRowBytes) own.reset(new uint8_t[rows]);
+    uint8_t* filtered = own ? own.get() : channels == 4 ? RoomBeside(rows) : out + (whole - rows);
     if (!InflateWhole(stream, filtered, rows)) return false;
     // The file's rows run from the top; each is filtered against the one above it. RGBA rows are
     // undone in place in `out`, where the row above lands just above (a row further on).
