@@ -266,7 +266,22 @@ class Worker {
         if (s->headerList) curl_slist_free_all(s->headerList);
         s->headerList = nullptr;
         s->finished = true;
-        MainThread::Post([s] {
+        // The answer's job may be dropped unrun (the app ends with it queued): the callbacks often hold
+        // the call, and through it this state, so they go with the job rather than keep each other.
+        struct Delivery {
+            StatePtr s;
+            bool ran = false;
+            ~Delivery() {
+                if (ran) return;
+                s->done = nullptr;
+                s->progress = nullptr;
+            }
+        };
+        auto delivery = std::make_shared<Delivery>();
+        delivery->s = s;
+        MainThread::Post([delivery] {
+            delivery->ran = true;
+            const StatePtr& s = delivery->s;
             if (s->delivered.exchange(true)) return;
             if (s->abortRequested && s->response.error != HttpError::Aborted) {
                 s->response = {};

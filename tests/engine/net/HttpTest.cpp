@@ -227,6 +227,25 @@ TEST_F(HttpTest, TimesOutAbortsAndFailsToConnect) {
     EXPECT_EQ(aborted.calls, 1);
 }
 
+// A transfer ended by the shutdown whose answer is dropped unrun, as at the app's end: callbacks that
+// hold their own call (as a caller keeping its request does) are let go with it, not kept by it.
+TEST_F(HttpTest, AnAnswerDroppedAtTheEndLetsItsCallbacksGo) {
+    struct Holder {
+        Shared<HttpCall> call;
+    };
+    auto holder = std::make_shared<Holder>();
+    std::weak_ptr<Holder> seen = holder;
+    HttpRequest slow;
+    slow.url = server.Url("/slow");
+    holder->call = Http::Send(slow, Http::Done::Unowned([holder](const HttpResponse&) {}),
+                              Http::Progress::Unowned([holder](uint64_t, uint64_t) {}));
+    holder.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Http::Shutdown();
+    MainThread::Clear();
+    EXPECT_TRUE(seen.expired()) << "the call and its callbacks keep each other";
+}
+
 TEST_F(HttpTest, CallbacksOfDeadOwnersAreSkippedAndHeadersCannotInject) {
     struct Owner : Lifetime {
         int calls = 0;
