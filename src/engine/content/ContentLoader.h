@@ -57,7 +57,7 @@ class ContentLoader {
     using TextCheck = std::function<bool(std::string_view key)>;
     static void SetTextCheck(TextCheck check);
 
-    /// Lets another part check its own kind of XML file (clips, animators, texts) in CheckAll: the
+    /// Lets another part check its own kind of XML file (the texts) in CheckAll: the
     /// check loads the content path and throws (ContentException, "file:line: reason") on a problem.
     static void RegisterFormat(std::string rootElement, std::function<void(const std::string& path)> check);
 
