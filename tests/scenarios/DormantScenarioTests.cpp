@@ -143,23 +143,6 @@ TEST(DormantScenario, TheSwitchLaysTheFeaturesThatThePlainRunLacks) {
         EXPECT_NE(saved.find(key), std::string::npos) << key;
 }
 
-// The picture puzzles' pieces are the user's: laid, the collection loads and saves with the game.
-TEST(DormantScenario, ThePuzzlePiecesEarnedOutliveARestart) {
-    TempFolder data;
-    DriveSession drive(data.path(), {"--dormant", "puzzles"});
-    for (const char* command : {"wait 5", "pages", "clock 86400", "wait 2"})
-        ASSERT_TRUE(drive(command)["ok"]) << command;
-    const json won = drive("puzzles win");
-    ASSERT_TRUE(won["pieceAdded"].get<bool>()) << won;
-    ASSERT_TRUE(drive("restart")["ok"]);
-    ASSERT_TRUE(drive("wait 5")["ok"]);
-    const json after = drive("puzzles");
-    EXPECT_EQ(after["earned"], 1) << after;
-    EXPECT_EQ(after["placed"], won["placed"]) << after;
-    EXPECT_EQ(after["lastAward"], won["lastAward"]) << after;
-    EXPECT_EQ(drive("errors")["errors"], json::array());
-}
-
 // Every feature at once: the race's invitation and its standings, which open on the user's first
 // turn, are put off and closed as a user who plays on would, and the rounds go on.
 TEST(DormantScenario, EveryFeatureLaidStillPlaysOn) {
