@@ -34,3 +34,30 @@ TEST(PlayMenuEvents, TheEventsEntryOpensTheHubOrElseTheWeeksMap) {
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
 }
+
+// The week's map lets the table's world through its scroll area: what stands on the table's own
+// layer, the bid bubbles and the bid pips, must go with the seats while it is up, and come back after.
+TEST(PlayMenuEvents, TheWeeksMapOpenedMidBiddingShowsNoneOfTheTablesBids) {
+    TempFolder data;
+    DriveSession drive(data.path() / "data", {"--window", "960x540", "--dormant", "weekly"});
+    for (const char* command : {"wait 5", "pages", "play 6", "wait 1", "show weeklyButton deal", "wait 2"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    const json table = drive("ui");
+    ASSERT_TRUE(HasView(table, "CorvanePlayerBubble")) << table["views"];
+    ASSERT_TRUE(HasView(table, "CorvaneBiddingPipController")) << table["views"];
+    ASSERT_TRUE(drive("tap \"Play\"")["ok"]);
+    drive("wait 3");
+    ASSERT_TRUE(drive("tap \"Events\"")["ok"]) << drive("ui")["buttons"];
+    drive("wait 3");
+    const json map = drive("ui");
+    ASSERT_TRUE(HasView(map, "KivoSagaMapScreenController")) << map["views"];
+    EXPECT_FALSE(HasView(map, "CorvanePlayerBubblesController")) << map["views"];
+    EXPECT_FALSE(HasView(map, "CorvaneBiddingPipController")) << map["views"];
+    ASSERT_TRUE(drive("tap home")["ok"]);
+    drive("wait 3");
+    const json back = drive("ui");
+    EXPECT_FALSE(HasView(back, "KivoSagaMapScreenController")) << back["views"];
+    EXPECT_TRUE(HasView(back, "CorvanePlayerBubble")) << back["views"];
+    EXPECT_TRUE(HasView(back, "CorvaneBiddingPipController")) << back["views"];
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}

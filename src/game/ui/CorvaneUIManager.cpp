@@ -449,6 +449,10 @@ bool CorvaneUIManager::CheckForUIVisibility(int startIndex) {
     const bool visible = TavoUIManager::CheckForUIVisibility(startIndex);
     // Its own switching off and on keeps the animator's state for when the table comes back.
     if (animatorBiddingOverlay) animatorBiddingOverlay->node().SetActive(visible);
+    // The seats' bubbles and bid pips are no persistent views, yet they belong to the table: a screen that
+    // lets the table's world through (the week's map) must not show the bids over it.
+    if (playerBubblesController) playerBubblesController->node().SetActive(visible);
+    if (playerBidPipsController) playerBidPipsController->node().SetActive(visible);
     return visible;
 }
 
