@@ -184,19 +184,7 @@ TEST(DormantScenario, AWonGameBrokenOffAtItsEndIsCountedOnceByEveryFeature) {
             ASSERT_TRUE(!over || score[0].get<int>() > score[1].get<int>()) << "the user's side wins this game";
         }
         ASSERT_TRUE(over);
-        bool reached = false;
-        for (int step = 0; step < 120 && !reached; ++step) {
-            drive("wait 0.5");
-            const json ui = drive("ui");
-            reached = scenario::HasView(ui, c.view);
-            for (const json& b : ui["buttons"])
-                if (!reached && b["interactable"].get<bool>() &&
-                    (b["node"] == "nextButton" || b["node"] == "done" || b["node"] == "button1")) {
-                    drive("tap " + b["node"].get<std::string>());
-                    break;
-                }
-        }
-        ASSERT_TRUE(reached);
+        ASSERT_TRUE(scenario::TapOnUntil(drive, c.view));
         const json expected = {{"cans", before["cans"].get<int>() + 6},
                                {"crowns", before["crowns"].get<int>() + 1},
                                {"points", before["points"].get<int>() + 1}};
@@ -223,19 +211,7 @@ TEST(DormantScenario, EventsEndingUnderTheGameResultsLeaveThemAndTheAppStanding)
         over = std::max(score[0].get<int>(), score[1].get<int>()) >= 10;
     }
     ASSERT_TRUE(over);
-    bool results = false;
-    for (int step = 0; step < 120 && !results; ++step) {
-        drive("wait 0.5");
-        const json ui = drive("ui");
-        results = scenario::HasView(ui, "CorvaneGameResultsController");
-        for (const json& b : ui["buttons"])
-            if (!results && b["interactable"].get<bool>() &&
-                (b["node"] == "nextButton" || b["node"] == "done" || b["node"] == "button1")) {
-                drive("tap " + b["node"].get<std::string>());
-                break;
-            }
-    }
-    ASSERT_TRUE(results);
+    ASSERT_TRUE(scenario::TapOnUntil(drive, "CorvaneGameResultsController"));
     ASSERT_TRUE(drive("clock 1800")["ok"]);
     ASSERT_TRUE(drive("wait 2")["ok"]) << "the app went down";
     EXPECT_TRUE(scenario::HasView(drive("ui"), "CorvaneGameResultsController"));

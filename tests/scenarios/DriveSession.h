@@ -131,6 +131,23 @@ inline bool HasView(const json& ui, const std::string& view) {
     return false;
 }
 
+/// Taps a finished game's screens on (their next, done and first buttons) until `view` shows; false
+/// when it has not within a minute.
+inline bool TapOnUntil(DriveSession& drive, const std::string& view) {
+    for (int step = 0; step < 120; ++step) {
+        drive("wait 0.5");
+        const json ui = drive("ui");
+        if (HasView(ui, view)) return true;
+        for (const json& b : ui["buttons"])
+            if (b["interactable"].get<bool>() &&
+                (b["node"] == "nextButton" || b["node"] == "done" || b["node"] == "button1")) {
+                drive("tap " + b["node"].get<std::string>());
+                break;
+            }
+    }
+    return false;
+}
+
 /// An interactable button that shows this text.
 inline bool HasButton(const json& ui, const std::string& text) {
     for (const json& b : ui["buttons"])

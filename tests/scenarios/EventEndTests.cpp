@@ -85,19 +85,7 @@ TEST_P(EventEndScenario, TheGameResultsComeBackWhenTheEventsEndSweepsThemAway) {
         over = std::max(score[0].get<int>(), score[1].get<int>()) >= 10;
     }
     ASSERT_TRUE(over);
-    bool results = false;
-    for (int step = 0; step < 120 && !results; ++step) {
-        drive("wait 0.5");
-        const json ui = drive("ui");
-        results = scenario::HasView(ui, "CorvaneGameResultsController");
-        for (const json& b : ui["buttons"])
-            if (!results && b["interactable"].get<bool>() &&
-                (b["node"] == "nextButton" || b["node"] == "done" || b["node"] == "button1")) {
-                drive("tap " + b["node"].get<std::string>());
-                break;
-            }
-    }
-    ASSERT_TRUE(results) << "the game's results never came";
+    ASSERT_TRUE(scenario::TapOnUntil(drive, "CorvaneGameResultsController")) << "the game's results never came";
 
     ASSERT_TRUE(drive("clock 691200")["ok"]);
     drive("wait 2");
