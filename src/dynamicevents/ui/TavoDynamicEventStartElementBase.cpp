@@ -1,5 +1,6 @@
 #include "dynamicevents/ui/TavoDynamicEventStartElementBase.h"
 
+#include "core/time/KivoDateTime.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventDefinitionBase.h"
 #include "dynamicevents/TavoIDynamicEventInstance.h"
@@ -42,8 +43,9 @@ void TavoDynamicEventStartElementBase::Populate(TavoIDynamicEventInstance* event
                                                 std::function<void()> onTryLater, std::function<void()> onLetsGo,
                                                 bool useTryLaterOption) {
     if (timeLeftText && eventInstance) {
-        const TimeSpan timeLeft =
-            eventInstance->GetExpirationDate() - TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+        // The real time left, from the UTC now: a summer-time change before the end moves the clock faces.
+        const TimeSpan timeLeft = KivoDateTime::RealTimeBetween(
+            TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc(), eventInstance->GetExpirationDate());
         Shared<TavoDynamicEventDefinitionBase> definition = eventInstance->GetEventDefinition();
         timeLeftText->setText(KivoLocalization::Get(LocKey::TavoKey("DYNAMIC_EVENT_TIME_LEFT"),
                                                     definition ? definition->GetTimerDisplay(timeLeft) : ""));

@@ -491,6 +491,36 @@ TEST_F(TourneyHubTest, TheCountdownIsRightTheFirstTimeTheRepeatedHourRuns) {
     EXPECT_FALSE(hub->doUpdate_DidUpdateTimerToAllZeros);
 }
 
+// Half past midnight on a night the clocks change, a tournament ending at the next midnight: the
+// announcement tells the real time left, not the clock faces' 23:30. The last case is the first
+// run of London's repeated hour, whose local time names a moment an hour later too.
+TEST_F(TourneyHubTest, TheAnnouncementTellsTheRealTimeLeftOverASummerTimeChange) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime end;
+        TimeSpan left;
+    } cases[] = {
+        {"New York, forward", SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 5, 30, 0, DateTimeKind::Utc)),
+         DateTime(2027, 3, 15, 0, 0, 0, DateTimeKind::Local), TimeSpan(22, 30, 0)},
+        {"London, back", SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 23, 30, 0, DateTimeKind::Utc)),
+         DateTime(2027, 11, 1, 0, 0, 0, DateTimeKind::Local), TimeSpan(24, 30, 0)},
+        {"London, repeated hour", SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 30, 0, DateTimeKind::Utc)),
+         DateTime(2027, 11, 1, 0, 0, 0, DateTimeKind::Local), TimeSpan(23, 30, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::Set(c.zone);
+        const DateTime now = Clock::current().Now();
+        instance->StartNewEvent(now, c.end, now);
+        auto* element = Node::Create("Announcement")->AddComponent<TavoTimedTourneyAnnouncementElement>();
+        element->timeLeftText = Ref<Label>(Node::Create("left", &element->node())->AddComponent<Label>());
+        element->Populate(instance, {}, {}, true);
+        const std::string left = TavoUtil::GetTimeUntilCurrentEndFormattedText_DayHourMinFlexible(c.left);
+        EXPECT_NE(element->timeLeftText->text().find(left), std::string::npos) << element->timeLeftText->text();
+    }
+}
+
 // At the window's end the manager finishes the tournament and drops it in the same pass; a hub still
 // open on it goes on asking it each frame, and tells the user once that it ended.
 TEST_F(TourneyHubTest, AnOpenHubKeepsItsTournamentWhenTheManagerDropsItAtTheWindowsEnd) {
