@@ -12,8 +12,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
+#include "support/SummerTimeClock.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -144,6 +146,59 @@ TEST_F(PodiumEndPopupTest, TheWonPopupClosesByItsButtonTheBackKeyOrTheDimmer) {
 
 TEST_F(PodiumEndPopupTest, TheLostPopupClosesByItsButtonTheBackKeyOrTheDimmer) {
     ExpectTheWaysOut<TavoPodiumCompetitionEndLossController>(false);
+}
+
+// Near the nights the clocks change, the popups count the real time to a trophy's end and to the
+// next race, in days and in hours alike. New York's autumn night is the one whose repeated hour a
+// local time names the first run of.
+TEST_F(PodiumEndPopupTest, TheEndPopupsCountTheRealTimeOverASummerTimeChange) {
+    auto newYorkAutumn = [](DateTime utcNow) {
+        return std::make_shared<SummerTimeClock>(utcNow, TimeSpan(-4, 0, 0),
+                                                 DateTime(2027, 11, 7, 6, 0, 0, DateTimeKind::Utc), TimeSpan(-5, 0, 0));
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<SummerTimeClock> zone;
+        bool won;
+        DateTime date;
+        const char* shown;
+    } cases[] = {
+        // 00:30 to 00:30 five days on is five days less the hour the clocks go forward.
+        {"trophy, clocks forward", SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 5, 30, 0, DateTimeKind::Utc)),
+         true, DateTime(2027, 3, 19, 4, 30, 0, DateTimeKind::Utc), "It stays with you for 4 days."},
+        // Ending at 01:30 the second time round, two hours away.
+        {"trophy, in the repeated hour", newYorkAutumn(DateTime(2027, 11, 7, 4, 30, 0, DateTimeKind::Utc)), true,
+         DateTime(2027, 11, 7, 6, 30, 0, DateTimeKind::Utc), "It stays with you for 2h 0m."},
+        // 00:01 to the next midnight is a day and most of the hour the clocks go back.
+        {"next race, clocks back", SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 23, 1, 0, DateTimeKind::Utc)),
+         false, DateTime(2027, 11, 1, 0, 0, 0, DateTimeKind::Local), "The next race starts in 1 day."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::Set(c.zone);
+        std::string shown;
+        if (c.won) {
+            auto* popup = ui->InstantiateMultiLayoutUI<TavoPodiumCompetitionEndWinController>(
+                Template::Load("dynamicevents/podium/Won"));
+            ASSERT_NE(popup, nullptr);
+            popup->Init(nullptr, 1, c.date, {});
+            ui->ShowView(popup);
+            Tick(1);
+            ASSERT_TRUE(popup->currentlyDisplayedElement());
+            shown = popup->currentlyDisplayedElement()->bodyLabel->text();
+        } else {
+            auto* popup = ui->InstantiateMultiLayoutUI<TavoPodiumCompetitionEndLossController>(
+                Template::Load("dynamicevents/podium/Lost"));
+            ASSERT_NE(popup, nullptr);
+            popup->Init(nullptr, c.date, {});
+            ui->ShowView(popup);
+            Tick(1);
+            ASSERT_TRUE(popup->currentlyDisplayedElement());
+            shown = popup->currentlyDisplayedElement()->bodyLabel->text();
+        }
+        EXPECT_EQ(shown, c.shown);
+        ui->DismissAllViewsImmediately();
+    }
 }
 
 // Last week's result, never seen, comes up first when this week's race is opened. The base drops

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cardtable/logic/TavoTimerTextUpdater.h"
+#include "core/time/KivoDateTime.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionEventInstance.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
@@ -63,15 +64,13 @@ constexpr auto LOST_BODY_LINE_2_NO_DATA = LocKey::TavoKey("CTC_END_POPUP_LOST_BO
 constexpr auto SINGLE_DAY = LocKey::TavoKey("SINGLE_DAY");
 constexpr auto PLURAL_DAYS = LocKey::TavoKey("PLURAL_DAYS");
 
-/// On the server's clock, in its zone; the expiry of a trophy is kept in universal time.
-DateTime OnServerClock(DateTime date) {
-    return date.kind() == DateTimeKind::Utc && date != DateTime::MinValue ? date.ToLocalTime() : date;
-}
-
-/// Whole days from now to `date`, rounded down.
+/// Whole days of real time from now to `date`, rounded down. A trophy's expiry is kept in UTC and
+/// measured as it is: turned into a local time, one in the hour a clock goes back could be read as
+/// the hour's other run, and a summer-time change before it would put the count an hour out.
 int WholeDaysUntil(DateTime date) {
     const double days =
-        (OnServerClock(date) - TavoDynamicEventCollectionConfiguration::CurrentServerTime()).totalDays();
+        KivoDateTime::RealTimeBetween(TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc(), date)
+            .totalDays();
     if (days < static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(std::floor(days));
 }
@@ -89,7 +88,7 @@ void ReplaceListeners(const Ref<KivoTMPButton>& button, const std::function<void
 void WriteRemainingTimeOnce(const Ref<Label>& label, DateTime until, const std::string& format) {
     if (!label) return;
     TavoServerTimerTextUpdater updater;
-    updater.TryUpdateTimerWithServerTime(*label, OnServerClock(until), format, false);
+    updater.TryUpdateTimerWithServerTime(*label, until, format, false);
 }
 }  // namespace
 
