@@ -258,7 +258,8 @@ Shared<JavaObject> MakeActivity() {
 // ---- the nickname dialog: zenity or kdialog where one exists, else an at-once cancel
 
 /// The desktop's text-entry dialog, or nothing when none is installed. kdialog keeps its own
-/// button labels.
+/// button labels, and takes the current name as a plain argument: after "--", so that a name
+/// such as "--help" is not read as an option.
 std::vector<std::string> NicknameDialogCommand(const std::string& title, const std::string& description,
                                                const std::string& current, const std::string& cancel,
                                                const std::string& ok) {
@@ -270,7 +271,8 @@ std::vector<std::string> NicknameDialogCommand(const std::string& title, const s
                 "--entry-text=" + current,
                 "--ok-label=" + ok,
                 "--cancel-label=" + cancel};
-    if (DesktopDevice::HasProgram("kdialog")) return {"kdialog", "--title", title, "--inputbox", description, current};
+    if (DesktopDevice::HasProgram("kdialog"))
+        return {"kdialog", "--title", title, "--inputbox", description, "--", current};
     return {};
 }
 

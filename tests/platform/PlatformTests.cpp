@@ -291,10 +291,10 @@ TEST_F(BridgeTest, TheNicknameDialogIsTheDesktopsOwnEntryBox) {
     TempFolder bin;
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", bin.path().c_str(), 1);  // no zenity, whatever this machine has
-    auto ask = [&] {
+    auto ask = [&](const std::string& current = "Old") {
         heard.clear();
         JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoNicknameDialog", "Show",
-                               {"Nickname", "Choose a name", "", "Cancel", "OK", Base64::Encode("Old")});
+                               {"Nickname", "Choose a name", "", "Cancel", "OK", Base64::Encode(current)});
         for (int i = 0; i < 500 && heard.empty(); ++i) {
             MainThread::RunPending();
             if (heard.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -308,8 +308,13 @@ TEST_F(BridgeTest, TheNicknameDialogIsTheDesktopsOwnEntryBox) {
         std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     };
-    fake(R"([ "$1 $2 $3 $4 $5" = "--title Nickname --inputbox Choose a name Old" ] && printf 'Robin\n' || exit 3)");
+    // Past "--" its option parser reads every argument as a plain one.
+    fake(R"([ $# = 6 ] && [ "$1 $2 $3 $4 $5" = "--title Nickname --inputbox Choose a name --" ] || exit 3
+            if [ "$6" = Old ]; then printf 'Robin\n'; else printf '%s\n' "$6"; fi)");
     EXPECT_EQ(ask(), "OnNicknameDialogConfirmed:" + Base64::Encode("Robin"));
+    // A current name that starts like an option is still the entry's text.
+    for (const std::string name : {"--help", "-x", "--yesno=Sure?"})
+        EXPECT_EQ(ask(name), "OnNicknameDialogConfirmed:" + Base64::Encode(name)) << name;
     fake("exit 1");
     EXPECT_EQ(ask(), "OnNicknameDialogCancelled:cancelled");
     setenv("PATH", oldPath.c_str(), 1);
