@@ -701,7 +701,11 @@ void TavoOnlineAppAttachment::SendEmoteRequest(int appPlayerIndex, int emoteId) 
 void TavoOnlineAppAttachment::ReceiveEmoteRequest(const TavoOnlineNetworkMessageEmoteIn& incoming) {
     if (!TavoEmoteManager::IsEmotesEnabled()) return;
     TavoOnlineNetworkMessageEmoteIn message = incoming;
+    // The room passes an emote on to the other seats only, so one naming the user's own seat, or a
+    // seat this game does not have (which would map to the user's), is a peer speaking as another.
+    if (!serverToAppPlayers || !serverToAppPlayers->contains(message.playerIndex)) return;
     int appSeat = GetAppPlayerIndexFromServerPlayerIndex(message.playerIndex);
+    if (appSeat == GetAppUserPlayerIndex()) return;
     if (!message.emoteName.empty() && message.emoteId < 1)
         message.emoteId = TavoEmoteConfiguration::GetCrossCompatEmoteIdByName(message.emoteName);
     Shared<TavoEmoteRequest> request = message.emoteId >= TEXT_BANTER_FIRST_ID && message.emoteId <= TEXT_BANTER_LAST_ID

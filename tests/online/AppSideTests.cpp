@@ -22,6 +22,9 @@
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameServiceDataManager.h"
 #include "online/TavoOnlineGameUIManager.h"
+#include "online/TavoOnlineNetworkMessages.h"
+#include "social/emotes/TavoEmoteManager.h"
+#include "social/emotes/TavoEmoteRequest.h"
 #include "support/BareGameLogic.h"
 #include "support/Testing.h"
 #include "support/ui/TestUIManager.h"
@@ -83,6 +86,20 @@ class TableLogic : public TavoIOnlineGameLogic {
     Shared<TavoIBotDefinition> GetBotDefinitionForOnline(bool) override { return nullptr; }
 };
 
+/// Emotes on, the user at app seat 0; records the seats it is asked to show an emote at.
+class SeatEmotes : public TavoEmoteManager {
+    CORVANE_OBJECT(SeatEmotes, TavoEmoteManager)
+  public:
+    std::vector<std::pair<int, int>> shown;
+    bool IsFeatureSupported() const override { return true; }
+    int GetAppUserIndex() const override { return 0; }
+    std::vector<Button*> GetOpenEmoteMenuButtons() override { return {}; }
+    Vector3 GetAppUserEmoteMenuPosition() override { return {}; }
+    void ReceiveEmoteRequest(int seat, const Shared<TavoEmoteRequest>& request) override {
+        shown.emplace_back(seat, request->emoteId);
+    }
+};
+
 class TableAttachment : public CorvaneOnlineAppAttachment {
   public:
     TableLogic logic;
@@ -137,6 +154,8 @@ struct AppFixture {
 };
 
 }  // namespace
+
+REFLECT(SeatEmotes) {}
 
 class AppAttachmentTest : public OnlineTest {};
 
@@ -242,6 +261,28 @@ TEST_F(AppAttachmentTest, SeatsTurnSoThatTheUserKeepsTheirPlace) {
     AppFixture unmapped;
     EXPECT_EQ(unmapped.app.GetAppPlayerIndexFromServerPlayerIndex(3), 0);
     EXPECT_EQ(unmapped.app.GetServerPlayerIndexFromAppPlayerIndex(3), 0);
+}
+
+// The room passes an emote on to the other seats only: one naming the user's own seat, or a seat the
+// game does not have, speaks for someone else and shows nowhere.
+TEST_F(AppAttachmentTest, AnEmoteShowsOnlyAtTheOtherSeatItNames) {
+    AppFixture f(2, 0);
+    auto* emotes = Node::Create("Emotes")->AddComponent<SeatEmotes>();
+    auto receive = [&](int serverSeat, int id) {
+        TavoOnlineNetworkMessageEmoteIn message;
+        message.playerIndex = serverSeat;
+        message.emoteId = id;
+        f.app.ReceiveEmoteRequest(message);
+    };
+    receive(3, 1000);
+    EXPECT_TRUE(emotes->shown.empty()) << "before the game no seat is known";
+    f.ReceiveGame();
+    receive(3, 1001);  // app seat 1
+    receive(0, 1002);  // app seat 2
+    receive(2, 1003);  // the user's own seat
+    receive(7, 1004);
+    receive(-1, 1005);
+    EXPECT_EQ(emotes->shown, (std::vector<std::pair<int, int>>{{1, 1001}, {2, 1002}}));
 }
 
 TEST_F(AppAttachmentTest, ComputerSeatsCountAsReady) {
