@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,4 +84,34 @@ TEST(StandInStatus, TheReadySeatsOfAStatusAreTheWaitsOnlyWhileItRuns) {
     EXPECT_EQ(IntsOf((*back.Last("updateStatus"))["readyIndexes"]), std::vector<int>{}) << "a rejoin in the wait";
     room.server.Receive(room.Link(0), "readyForRound", Parse(R"({"sourceType": "manual"})"));
     EXPECT_EQ(room.GuestStatusReady(), std::vector<int>{0}) << "one player ready";
+}
+
+// The driver's bad network: a tap sees each game frame to a link and may keep it back, to hand it on
+// later past the tap; a link can also be closed with a code of the server's choosing.
+TEST(StandInStatus, ATapHoldsFramesBackAndALinkClosesWithTheCodeGiven) {
+    TwoPlayerRoom room;
+    struct Closing : Peer {
+        int code = 0;
+        void Close(int c, const std::string&) override { code = c; }
+    } peer;
+    std::vector<std::pair<int, std::string>> held;
+    room.server.SetTap([&](int link, const std::string& type, const JsonValue&) {
+        held.emplace_back(link, type);
+        return type == "updateStatus";
+    });
+    room.guest.got.clear();
+    room.server.Receive(room.Link(1), "requestStatus", Parse(R"({"code": 7020, "alwaysSendState": false,
+                                 "clientStatus": {"roundNumber": 1, "moveIndex": 0}})"));
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0], std::make_pair(room.Link(1), std::string("updateStatus")));
+    EXPECT_TRUE(room.guest.got.empty()) << "kept back";
+    EXPECT_TRUE(room.server.DeliverToLink(room.Link(1), "updateStatus", JsonValue::MakeObject()));
+    EXPECT_EQ(room.guest.got.size(), 1u);
+    EXPECT_FALSE(room.server.DeliverToLink(12345, "updateStatus", JsonValue::MakeObject())) << "no such link";
+    room.server.SetTap(nullptr);
+
+    room.server.OpenRoom("q", TavoOnlineStandInRoomServer::Settings{});
+    room.server.Connect(&peer, "q", "solo", "m", "");
+    room.server.CloseLink(room.server.LinkOfSeat("q", 0), 4000);
+    EXPECT_EQ(peer.code, 4000);
 }

@@ -135,7 +135,15 @@ void TavoOnlineStandInRoomServer::SendTo(Room& room, int seat, const std::string
     if (it == links_.end()) return;
     body.Set("matchId", room.id);
     body.Set("entityId", room.seats[static_cast<size_t>(seat)].entityId);
+    if (tap_ && tap_(it->first, type, body)) return;
     it->second.peer->Deliver(type, body);
+}
+
+bool TavoOnlineStandInRoomServer::DeliverToLink(int link, const std::string& type, const JsonValue& body) {
+    auto it = links_.find(link);
+    if (it == links_.end()) return false;
+    it->second.peer->Deliver(type, body);
+    return true;
 }
 
 void TavoOnlineStandInRoomServer::Broadcast(Room& room, const std::string& type, const JsonValue& body) {
@@ -495,6 +503,12 @@ int TavoOnlineStandInRoomServer::LinkOfSeat(const std::string& roomId, int seat)
     auto it = rooms_.find(roomId);
     if (it == rooms_.end() || seat < 0 || seat >= static_cast<int>(it->second.seats.size())) return -1;
     return it->second.seats[static_cast<size_t>(seat)].link;
+}
+
+void TavoOnlineStandInRoomServer::CloseLink(int link, int code) {
+    ++revision_;
+    auto it = links_.find(link);
+    if (it != links_.end()) it->second.peer->Close(code, "closed");
 }
 
 void TavoOnlineStandInRoomServer::DropLink(int link) {

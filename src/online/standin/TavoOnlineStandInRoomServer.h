@@ -75,6 +75,15 @@ class TavoOnlineStandInRoomServer {
     void DropLink(int link);
     /// The link that holds the seat, or -1.
     int LinkOfSeat(const std::string& roomId, int seat) const;
+    /// Ends a link with a close frame of this code, as a server that closes the room would.
+    void CloseLink(int link, int code);
+
+    /// Sees each game frame before it goes to a link; answering true keeps it back, for a carrier that
+    /// delays, repeats, reorders or spoils frames (the driver's bad network). None lets every frame go.
+    using Tap = std::function<bool(int link, const std::string& type, const JsonValue& body)>;
+    void SetTap(Tap tap) { tap_ = std::move(tap); }
+    /// Hands a frame to a link past the tap; false when the link is gone.
+    bool DeliverToLink(int link, const std::string& type, const JsonValue& body);
 
     /// The rooms as they stand, for a server that outlives the process holding it.
     JsonValue Save() const;
@@ -147,4 +156,5 @@ class TavoOnlineStandInRoomServer {
     int nextLink_ = 1;
     int nextSession_ = 1;
     uint64_t revision_ = 0;
+    Tap tap_;
 };

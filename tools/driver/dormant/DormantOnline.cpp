@@ -4,7 +4,9 @@
 // the game's own table; a scene without one (a test's) plays it on a table of the driver's own
 // that plays each step out at once. Moves come from taps, the `online move` command or, when the
 // turn's time runs out, from the runner.
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "cardtable/logic/TavoIPlayer.h"
 #include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 #include "dormant/Dormant.h"
+#include "engine/base/Parse.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
 #include "engine/render/Sprite.h"
@@ -384,9 +387,123 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
         }
         out["resyncs"] = app->resyncs;
     }
-    if (RoomServer()) out["rooms"] = RoomServer()->RoomIds();
+    if (RoomServer()) {
+        out["rooms"] = RoomServer()->RoomIds();
+        // The server's own count of the round and its moves, to hold the table's against.
+        if (TavoOnlineNetworkGameRoomTicket* ticket = handler ? handler->GetGameRoomTicket() : nullptr)
+            if (JsonValue room = RoomServer()->DescribeRoom(ticket->roomID); room.isObject()) {
+                const JsonValue& round = room["roundState"];
+                out["roomPhase"] = room.GetString("phase");
+                out["roomRound"] = round.GetInt("roundNumber");
+                out["roomMoves"] = round["moves"].isArray() ? static_cast<int>(round["moves"].size()) : 0;
+            }
+    }
+    if (CorvaneGameLogic* shipped = DormantOnlineAttachment::ShippedTable())
+        if (TavoIModelRound* round = shipped->model ? shipped->model->GetCurrentRound() : nullptr)
+            out["tableMoves"] = round->GetNextMoveIndex();
     return out;
 }
+
+// A bad network between the room server and the user: each game frame to the user's link can come
+// twice, late, swapped with the next, with half its members, or be followed, once the next round has
+// started, by the frames of the round before. Pings keep their place and come once, but wait behind
+// late frames, as a carrier keeps its order.
+struct FrameFaults {
+    struct Frame {
+        int link = 0;
+        std::string type;
+        JsonValue body;
+        int64_t due = 0;
+    };
+    std::string mode;
+    /// Only frames of this type are spoilt, when one is named.
+    std::string only;
+    int64_t lateMs = 0;
+    std::deque<Frame> held;
+    std::vector<Frame> lastRound, thisRound;
+    /// The frames spoilt so far.
+    int spoilt = 0;
+
+    static FrameFaults& Get() {
+        static FrameFaults faults;
+        return faults;
+    }
+    static JsonValue Truncated(const JsonValue& body) {
+        if (!body.isObject()) return body;
+        JsonValue out = body;
+        std::vector<std::string> keys = body.Keys();
+        for (size_t i = keys.size() / 2; i < keys.size(); ++i)
+            if (keys[i] != "matchId" && keys[i] != "entityId") out.Remove(keys[i]);
+        return out;
+    }
+    bool Tap(int link, const std::string& type, const JsonValue& body) {
+        TavoOnlineStandInRoomServer* server = RoomServer().get();
+        const int64_t now = TavoOnlineNetworkComponentTimer::CurrentAppTime();
+        if ((mode == "late" && (only.empty() || type == only)) || (!held.empty() && mode != "reorder")) {
+            held.push_back(Frame{link, type, body, now + (mode == "late" ? lateMs : 0)});
+            if (type != "ping") ++spoilt;
+            return true;
+        }
+        if (type == "ping" || (!only.empty() && type != only && mode != "stale")) return false;
+        if (mode == "twice") {
+            ++spoilt;
+            server->DeliverToLink(link, type, body);
+            server->DeliverToLink(link, type, body);
+        } else if (mode == "reorder") {
+            // Held for the next frame, or a second at most, lest a turn asked of the user never comes.
+            if (held.empty()) {
+                held.push_back(Frame{link, type, body, now + 1000});
+                return true;
+            }
+            ++spoilt;
+            server->DeliverToLink(link, type, body);
+            Release(true);
+        } else if (mode == "truncate") {
+            ++spoilt;
+            server->DeliverToLink(link, type, Truncated(body));
+        } else if (mode == "stale") {
+            server->DeliverToLink(link, type, body);
+            if (type == "startRound") {
+                lastRound = std::move(thisRound);
+                thisRound.clear();
+                for (const Frame& old : lastRound) {
+                    ++spoilt;
+                    server->DeliverToLink(link, old.type, old.body);
+                }
+            } else if (only.empty() || type == only) {
+                thisRound.push_back(Frame{link, type, body, now});
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+    /// Lets out the frames that are due, or all of them.
+    void Release(bool all) {
+        TavoOnlineStandInRoomServer* server = RoomServer().get();
+        const int64_t now = TavoOnlineNetworkComponentTimer::CurrentAppTime();
+        while (!held.empty() && (all || held.front().due <= now)) {
+            Frame frame = std::move(held.front());
+            held.pop_front();
+            if (server) server->DeliverToLink(frame.link, frame.type, frame.body);
+        }
+    }
+    void Set(const std::string& to, int64_t ms, std::string type) {
+        Release(true);
+        mode = to == "off" ? std::string() : to;
+        only = std::move(type);
+        lateMs = ms;
+        lastRound.clear();
+        thisRound.clear();
+        if (TavoOnlineStandInRoomServer* server = RoomServer().get()) {
+            if (mode.empty())
+                server->SetTap(nullptr);
+            else
+                server->SetTap(
+                    [this](int link, const std::string& type, const JsonValue& body) { return Tap(link, type, body); });
+        }
+    }
+};
 
 // `online` reports the ticket, the loading tags, the seats, the room and how often it resent its state; `online play
 // [LOCATION]` enters as the play menu would; `online start` starts matchmaking past the entry's popups; `online move`
@@ -439,10 +556,38 @@ bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     } else if (verb == "up") {
         if (!RoomServer()) return (error = "there is no room server", false);
         TavoOnlineRoomClient::SetLocalServer(RoomServer().get());
+    } else if (verb == "close") {
+        // The room's server closes the user's link with this code, with no word before.
+        TavoOnlineNetworkGameRoomTicket* ticket =
+            manager->networkHandler ? manager->networkHandler->GetGameRoomTicket() : nullptr;
+        std::optional<double> code = args.size() > 1 ? ParseDouble(args[1]) : std::optional<double>(1000);
+        int link =
+            ticket && RoomServer() ? RoomServer()->LinkOfSeat(ticket->roomID, DormantOnlineTable::USER_SEAT) : -1;
+        if (!code || *code < 1000 || *code > 4999) return (error = "online close [CODE]", false);
+        if (link < 0) return (error = "the user holds no link to a room", false);
+        RoomServer()->CloseLink(link, static_cast<int>(*code));
+    } else if (verb == "frames") {
+        static const std::vector<std::string> kModes = {"twice", "late", "reorder", "truncate", "stale", "off"};
+        const std::string mode = args.size() > 1 ? args[1] : "";
+        const bool late = mode == "late";
+        std::optional<double> seconds = late && args.size() > 2 ? ParseDouble(args[2]) : std::nullopt;
+        const size_t typeAt = late ? 3 : 2;
+        if (std::find(kModes.begin(), kModes.end(), mode) == kModes.end() ||
+            (late && !(seconds && std::isfinite(*seconds) && *seconds > 0 && *seconds <= 600)) ||
+            args.size() > typeAt + 1 || (mode == "off" && args.size() > 2))
+            return (error = "online frames twice|late SECONDS|reorder|truncate|stale [TYPE] or off", false);
+        if (!RoomServer()) return (error = "there is no room server", false);
+        FrameFaults::Get().Set(mode, late ? static_cast<int64_t>(*seconds * 1000) : 0,
+                               args.size() > typeAt ? args[typeAt] : std::string());
     } else if (verb != "status") {
-        return (error = "online [play [LOCATION]|start|move|terminate|drop|down|up]", false);
+        return (error = "online [play [LOCATION]|start|move|terminate|drop|down|up|close [CODE]|frames MODE [TYPE]]",
+                false);
     }
     out = Report(*manager);
+    if (!FrameFaults::Get().mode.empty()) {
+        out["frames"] = FrameFaults::Get().mode;
+        out["framesSpoilt"] = FrameFaults::Get().spoilt;
+    }
     return true;
 }
 
@@ -458,6 +603,7 @@ CORVANE_DORMANT(online,
                     .update =
                         [](KivoTimeVals) {
                             if (RoomServer()) RoomServer()->Tick();
+                            if (!FrameFaults::Get().held.empty()) FrameFaults::Get().Release(false);
                             KeepRooms();
                             // Every frame: the manager is taken as it stands, without a handle made for it.
                             CorvaneOnlineGameManager* manager = CurrentOnline();
