@@ -68,13 +68,14 @@ void TavoBoostManager::DoUpdate(KivoTimeVals) {
 }
 
 void TavoBoostManager::SaveMyData(KivoIStorageWriter& writer) {
-    writer.SetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now());
-    // The ends are held at the present offset; saved, each is the local time of its moment, so that a
-    // summer-time change before it, passed while the app is closed, neither adds nor takes an hour.
+    // Saved as UTC moments: a summer-time change passed while the app is closed then neither adds nor
+    // takes an hour, and a local time in the hour a clock goes back, which names two moments, is never
+    // read back as the other one. The ends are held at the present offset.
+    writer.SetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::UtcNow());
     const TimeSpan offset = KivoDateTime::Now() - KivoDateTime::UtcNow();
     for (const TavoActiveBoost& boost : activeBoosts)
         writer.SetDateTime(Format(ACTIVE_BOOST_SAVE_KEY, boost.boostTypeKey()),
-                           Moved(boost.expirationTime, -offset, DateTimeKind::Utc).ToLocalTime());
+                           Moved(boost.expirationTime, -offset, DateTimeKind::Utc));
 }
 
 void TavoBoostManager::LoadMyData(KivoIStorageReader& reader) {
@@ -88,7 +89,10 @@ void TavoBoostManager::LoadMyData(KivoIStorageReader& reader) {
         if (saved == DateTime::MinValue) continue;
         ActivateBoost(definition->boostTypeKey, Moved(saved.ToUniversalTime(), offset, DateTimeKind::Local));
     }
-    HandlePotentialTimeRewind(reader.GetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now()));
+    // The clock set back while the app was closed, as real time: the faces going back when summer time
+    // ends are no rewind. (Older saves hold a local time; it is measured as its moment.)
+    const DateTime lastSaved = reader.GetDateTime(LAST_DEVICE_TIME_KEY, DateTime::MinValue);
+    if (lastSaved != DateTime::MinValue) TakeOffRewind(KivoDateTime::RealTimeUntil(lastSaved));
     lastFrameDeviceTime_ = DateTime::MinValue;
     // The saved times read back in the zone of this run.
     deviceOffsetKnown_ = false;
@@ -109,7 +113,10 @@ void TavoBoostManager::OnPause(bool paused) {
 
 void TavoBoostManager::HandlePotentialTimeRewind(const DateTime& lastRecorded) {
     if (lastRecorded == DateTime::MinValue) return;
-    TimeSpan rewind = lastRecorded - KivoDateTime::Now();
+    TakeOffRewind(lastRecorded - KivoDateTime::Now());
+}
+
+void TavoBoostManager::TakeOffRewind(TimeSpan rewind) {
     if (rewind <= TimeSpan::Zero) return;
     for (TavoActiveBoost& boost : activeBoosts) boost.expirationTime -= rewind;
 }

@@ -67,6 +67,8 @@ class TavoBoostManager : public KivoSingletonManagerBehaviour<TavoBoostManager> 
     void DeactivateBoostAt(size_t index);
     void SubscribePlayMenuWidgetIfNeeded();
     void FollowDeviceOffset();
+    /// Moves every running boost's end earlier by a rewind greater than zero.
+    void TakeOffRewind(TimeSpan rewind);
     std::unique_ptr<TavoBoostWidgetTrackerPlayMenu> playMenuTracker_;
     /// The device time of the last frame, to catch the clock set back while the app runs.
     DateTime lastFrameDeviceTime_ = DateTime::MinValue;

@@ -301,6 +301,54 @@ TEST_F(BoostTest, ABoostSavedBeforeASummerTimeChangeRunsItsMinutesWhenLoadedAfte
     }
 }
 
+TEST_F(BoostTest, ABoostSavedInTheHourTheClocksGoBackKeepsItsRealMinutes) {
+    // An hour granted, saved with minutes left and loaded later: the end neither moves an hour when it
+    // or the save falls in the repeated hour, nor is the clock faces' hour back taken for a rewind.
+    auto newYorkAutumn = [](DateTime utcNow) {
+        return std::make_shared<SummerTimeClock>(utcNow, TimeSpan(-4, 0, 0),
+                                                 DateTime(2027, 11, 7, 6, 0, 0, DateTimeKind::Utc), TimeSpan(-5, 0, 0));
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<SummerTimeClock> zone;
+        int savedAfter, closedFor;
+    } cases[] = {
+        // Granted at 00:40, ending at 01:40 the first time round.
+        {"London, the end's first run",
+         SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 23, 40, 0, DateTimeKind::Utc)), 30, 0},
+        // Granted at 01:40 the first time round, ending at 01:40 the second.
+        {"New York, the end's second run", newYorkAutumn(DateTime(2027, 11, 7, 5, 40, 0, DateTimeKind::Utc)), 30, 0},
+        // Saved at 01:50 summer time, loaded at 01:05 winter time.
+        {"London, closed over the change",
+         SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 20, 0, DateTimeKind::Utc)), 30, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::Set(c.zone);
+        store.DeleteAll();
+        Start();
+        TavoXPBoostHandler::Activate();
+        Frame();
+        c.zone->Advance(TimeSpan::FromMinutes(c.savedAfter));
+        Frame();
+        boosts->SaveMyData(store);
+        c.zone->Advance(TimeSpan::FromMinutes(c.closedFor));
+        Start();
+        Frame();
+        ASSERT_TRUE(TavoXPBoostHandler::IsActive());
+        const TimeSpan left = TimeSpan::FromMinutes(60 - c.savedAfter - c.closedFor);
+        const DateTime end = DateTime::SpecifyKind(Expiry() - (KivoDateTime::Now() - KivoDateTime::UtcNow()),
+                                                   DateTimeKind::Utc);  // held at the present offset
+        EXPECT_EQ(KivoDateTime::RealTimeUntil(end).totalMinutes(), left.totalMinutes());
+        c.zone->Advance(left - TimeSpan::FromMinutes(1));
+        Frame();
+        EXPECT_TRUE(TavoXPBoostHandler::IsActive()) << "a minute is left";
+        c.zone->Advance(TimeSpan::FromMinutes(1));
+        Frame();
+        EXPECT_FALSE(TavoXPBoostHandler::IsActive());
+    }
+}
+
 TEST_F(BoostTest, ABoostEndingUnderItsOpenTooltipTakesTheTooltipOffTheViewStack) {
     Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
     root->AddComponent<Canvas>();
