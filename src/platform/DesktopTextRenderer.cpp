@@ -105,9 +105,14 @@ DesktopTextRenderer::Bitmap DesktopTextRenderer::Draw(const std::string& text, f
     settings.font = Font::Default();
     settings.fontSize = std::max(1.0f, fontSize);
     settings.richText = false;
-    settings.wrap = maxWidth > 0;
+    // A name takes one line, ended with an ellipsis where it is wider than the room: the screens
+    // scale each picture to a row's height, and a long name wrapped onto many lines drew as a sliver
+    // and made a picture, and an atlas, thousands of pixels tall.
+    settings.wrap = false;
+    settings.overflow = TextOverflow::Ellipsis;
+    const float lineHeight = settings.font->metrics().lineHeight() * settings.fontSize;
     TextLayout layout;
-    layout.Layout(text, settings, {maxWidth > 0 ? maxWidth : 1e6f, 1e6f});
+    layout.Layout(text, settings, {maxWidth > 0 ? maxWidth : 0.0f, lineHeight * 1.5f});
     Vector2 size = layout.renderedSize();
     Bitmap b;
     b.width = std::max(1, static_cast<int>(std::ceil(size.x)));
