@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DriveShow.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoWinDealLeaderboard.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "game/logic/CorvaneDeal.h"
+#include "ui/manager/KivoUIManager.h"
 #include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 #include "weekly/winningdeals/KivoWinningDealsLocalService.h"
 
@@ -188,3 +191,57 @@ CORVANE_DORMANT(winningdeals,
                     .commands = {{"winningdeals", WinningDealsCommand}},
                     .present = [] { return static_cast<bool>(KivoPlayableWinningDealsManager::instance()); },
                 });
+
+namespace {
+
+// Names a server may hand out that a screen must still hold: the longest word, letters outside the
+// fonts, right-to-left and combining letters, invisible and control characters, blanks, bytes that
+// are not UTF-8 and text that reads as markup.
+const std::vector<std::string>& TryingNames() {
+    static const std::vector<std::string> names = {
+        std::string(400, 'W'),
+        "Ace \xF0\x9F\x98\x80\xF0\x9F\x83\x8F\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD \xE6\xBC\xA2\xE5\xAD\x97 \xED\x95\x9C",
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7",
+        "Ze\xCC\x81\xCC\x81\xCC\x81ro Z\xCC\xB6"
+        "a\xCC\xB6l",
+        "a\xE2\x80\x8B"
+        "b\xE2\x80\xAE"
+        "cd\xEF\xBB\xBF",
+        "two\nlines\tand\x01"
+        "bell",
+        "     ",
+        "cut \xE6\xBC",
+        "bad \xC3\x28 \xFF\xFE bytes",
+        "<b>bold</b> <color=red>red <sprite=x>",
+        "word word word word word word word word word word word word word word word word",
+    };
+    return names;
+}
+
+}  // namespace
+
+// The deal's leaderboard as its toolbar button opens it, once a winning deal is dealt (`show
+// winningLeaderboard`), or with its best-score board holding names that try the screen (`show
+// winningLeaderboard names`).
+CORVANE_DRIVE_SHOW_VARIANTS(
+    winningLeaderboard, "winningdeals", R"({"_args": ["--dormant", "winningdeals"]})",
+    "wait 5\npages\nwinningdeals fill\nwait 3\nwinningdeals deal\nwait 5", ({"names"}), [](DriveShowContext& c) {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+        if (!deal || deal->type != KivoDealBase::Type::Winning || !deal->scoreLeaderboard)
+            return c.Fail("deal a winning deal first (winningdeals fill, winningdeals deal)");
+        if (c.variant == "names")
+            for (const auto& board : {deal->firstPlayLeaderboard, deal->scoreLeaderboard, deal->movesLeaderboard}) {
+                if (!board) continue;
+                board->numSlots = static_cast<int>(TryingNames().size());
+                board->entries.clear();
+                int score = 990;
+                for (const std::string& name : TryingNames()) board->entries.emplace_back(name, score -= 10, score, 40);
+            }
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        if (!ui) return c.Fail("the app has no UI manager");
+        ui->OnWinningDealsLeaderboardButtonPressed();
+        c.frames(60);
+        return true;
+    });
