@@ -86,6 +86,33 @@ TEST(StandInStatus, TheReadySeatsOfAStatusAreTheWaitsOnlyWhileItRuns) {
     EXPECT_EQ(room.GuestStatusReady(), std::vector<int>{0}) << "one player ready";
 }
 
+// A host that refused the room's question (it came before the game it belongs to, or spoilt) would
+// leave the room waiting on it for ever: its status request brings the question back. A turn is named
+// only in answer to the question, so a late or repeated answer asks for no second move.
+TEST(StandInStatus, TheHostIsAskedItsOpenQuestionAgainAndNamesEachTurnOnce) {
+    TwoPlayerRoom room;
+    auto count = [](const Peer& peer, const std::string& type) {
+        return std::count_if(peer.got.begin(), peer.got.end(), [&](const auto& frame) { return frame.first == type; });
+    };
+    const JsonValue status = Parse(R"({"code": 7020, "alwaysSendState": false,
+                                       "clientStatus": {"roundNumber": 1, "moveIndex": 0}})");
+    ASSERT_EQ(count(room.host, "requestNextTurn"), 1);
+    room.host.got.clear();
+    room.server.Receive(room.Link(0), "requestStatus", status);
+    EXPECT_EQ(count(room.host, "requestNextTurn"), 1) << "the open question, asked again";
+    room.guest.got.clear();
+    room.server.Receive(room.Link(1), "requestStatus", status);
+    EXPECT_EQ(count(room.guest, "requestNextTurn"), 0) << "only the host is asked";
+
+    room.server.Receive(room.Link(0), "setNextTurn", Parse(R"({"nextTurnIndex": 1, "nextTurnType": "bid"})"));
+    room.server.Receive(room.Link(0), "setNextTurn", Parse(R"({"nextTurnIndex": 2, "nextTurnType": "bid"})"));
+    EXPECT_EQ(count(room.guest, "requestMove"), 1) << "a repeated answer asks for no second move";
+    EXPECT_EQ(room.server.DescribeRoom("r")["roundState"]["openMove"].GetInt("playerIndex"), 1);
+    room.host.got.clear();
+    room.server.Receive(room.Link(0), "requestStatus", status);
+    EXPECT_EQ(count(room.host, "requestNextTurn"), 0) << "an answered question is not asked again";
+}
+
 // The driver's bad network: a tap sees each game frame to a link and may keep it back, to hand it on
 // later past the tap; a link can also be closed with a code of the server's choosing.
 TEST(StandInStatus, ATapHoldsFramesBackAndALinkClosesWithTheCodeGiven) {

@@ -245,7 +245,10 @@ void TavoOnlineStandInRoomServer::Receive(int link, const std::string& type, con
                room.hostQuestion->first == "prepareRound") {
         room.hostQuestion.reset();
         StartRound(room, body);
-    } else if (type == "setNextTurn" && seat == room.hostIndex) {
+    } else if (type == "setNextTurn" && seat == room.hostIndex && room.hostQuestion &&
+               room.hostQuestion->first == "requestNextTurn") {
+        // Only the answer to the question asked: a late or repeated one would ask for a move twice,
+        // or for one past the round's end.
         room.hostQuestion.reset();
         int next = body.GetInt("nextTurnIndex", -1);
         room.roundState.Set("nextTurnIndex", next);
@@ -269,6 +272,9 @@ void TavoOnlineStandInRoomServer::Receive(int link, const std::string& type, con
         OnReady(room, seat, link, body);
     } else if (type == "requestStatus") {
         OnRequestStatus(room, seat, body);
+        // A host that refused or lost the question it was asked is asked it again when it catches up.
+        if (seat == room.hostIndex && room.hostQuestion)
+            SendTo(room, seat, room.hostQuestion->first, room.hostQuestion->second);
     } else if (type == "emote") {
         for (size_t i = 0; i < room.seats.size(); ++i)
             if (static_cast<int>(i) != seat) SendTo(room, static_cast<int>(i), "emote", body);
