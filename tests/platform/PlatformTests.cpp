@@ -541,6 +541,40 @@ TEST(DesktopAnalyticsLogTest, EachLineLandsInTheFileThatItsPathNamesAtTheTime) {
     EXPECT_FALSE(DesktopAnalyticsLog::Append(log, line(7)));
 }
 
+// A data folder that could not be written logged an error for every line of the logs, which write one
+// at nearly every event: hundreds a round.
+TEST(DesktopAnalyticsLogTest, AnUnwritableLogIsReportedOnceUntilALineIsWrittenAgain) {
+    TempFolder folder;
+    Files files(folder.path().string());
+    Files::SetCurrent(&files);
+    struct Unset {
+        ~Unset() { Files::SetCurrent(nullptr); }
+    } unset;
+    const char* log = DesktopAnalyticsLog::CRASHES_FILE;
+    JsonValue line = JsonValue::MakeObject();
+    line.Set("n", 1);
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(log, line));
+    // A folder takes the file's place: no line can be written.
+    const auto block = [&] {
+        files.Delete(log);
+        ASSERT_TRUE(files.CreateFolder(std::string(log) + "/inside"));
+    };
+    block();
+    {
+        ExpectErrors failed("Cannot open");
+        for (int i = 0; i < 20; ++i) EXPECT_FALSE(DesktopAnalyticsLog::Append(log, line));
+        EXPECT_EQ(failed.count(), 1);
+    }
+    // Writable again: the next line lands, and a failure after it is said again.
+    files.Delete(log);
+    ASSERT_TRUE(DesktopAnalyticsLog::Append(log, line));
+    EXPECT_EQ(files.Read(log).value_or(""), line.Dump() + "\n");
+    block();
+    ExpectErrors failedAgain("Cannot open");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(DesktopAnalyticsLog::Append(log, line));
+    EXPECT_EQ(failedAgain.count(), 1);
+}
+
 namespace {
 // The device's text plug-in, as the desktop answers it: the caller's proxy packs, then gets the bitmap.
 TEST(DesktopTextRendererTest, DrawsEachStringIntoThePackedPlaceOfOneBitmap) {

@@ -101,7 +101,7 @@ class OpenLog {
         Close();
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd_ < 0) {
-            Log::Error("Cannot open " + path + ": " + std::strerror(errno));
+            Fail("Cannot open " + path + ": " + std::strerror(errno));
             return false;
         }
         path_ = path;
@@ -125,13 +125,14 @@ class OpenLog {
             const ssize_t n = ::write(fd_, p, left);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                Log::Error("Cannot append to " + path_ + ": " + std::strerror(errno));
+                Fail("Cannot append to " + path_ + ": " + std::strerror(errno));
                 Close();
                 return false;
             }
             p += n;
             left -= static_cast<size_t>(n);
         }
+        failing_ = false;
         return true;
     }
 
@@ -142,8 +143,16 @@ class OpenLog {
     }
 
   private:
+    // A folder that cannot be written (read-only, its place taken) fails every line, and the logs
+    // write one at nearly every event: the failure is said once, until a line is written again.
+    void Fail(const std::string& why) {
+        if (!failing_) Log::Error(why);
+        failing_ = true;
+    }
+
     std::string path_;
     int fd_ = -1;
+    bool failing_ = false;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
 };
