@@ -8,6 +8,7 @@
 #include "core/env/KivoPlatformStrings.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/host/Application.h"
+#include "engine/host/Files.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventLocalService.h"
 #include "platform/PlatformSettings.h"
@@ -85,6 +86,29 @@ TEST_F(CommunityServerTest, TheStandInAddsSignedValuesKeepsTotalsAndRefusesForge
     // Another event's total is its own.
     event->eventDefinition->serverEventId = 13;
     EXPECT_EQ(answer(Query(1))->GetStatValue(1), 1);
+}
+
+// A total the data folder could not take was answered all the same, and the next answer fell below it.
+TEST_F(CommunityServerTest, TheStandInRefusesAValueItCouldNotKeep) {
+    auto reply = [](const std::map<std::string, std::string>& query) {
+        return KivoCommunityEventLocalService::Reply(query);
+    };
+    ASSERT_EQ(ServerResponseContent::Read(reply(Query(2)).body)->GetStatValue(1), 2);
+    Files& files = *Files::current();
+    const std::string totals = KivoCommunityEventLocalService::TOTALS_FILE;
+    const std::string kept = *files.Read(totals);
+    // A folder in the file's place: nothing can be written there.
+    files.Delete(totals);
+    ASSERT_TRUE(files.CreateFolder(totals + "/inside"));
+    {
+        ExpectErrors failed("cannot replace");
+        auto answer = reply(Query(3));
+        EXPECT_EQ(answer.status, 500);
+        EXPECT_FALSE(ServerResponseContent::Read(answer.body));
+    }
+    files.Delete(totals);
+    ASSERT_TRUE(files.Write(totals, kept));
+    EXPECT_EQ(ServerResponseContent::Read(reply(Query(1)).body)->GetStatValue(1), 3);
 }
 
 TEST_F(CommunityServerTest, TheCachedTotalOnlyRises) {

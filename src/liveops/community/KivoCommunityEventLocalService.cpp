@@ -55,7 +55,9 @@ KivoCommunityEventLocalService::Answer KivoCommunityEventLocalService::Reply(
     const int64_t total = (before && before->isInteger() ? before->AsLong() : 0) + *added;
     if (*added > 0) {
         totals.Set(key, total);
-        if (files) files->Write(TOTALS_FILE, totals.Dump());
+        // A total that could not be kept is not answered: the next answer would fall back below it.
+        if (files && !files->Write(TOTALS_FILE, totals.Dump()))
+            return {500, Refusal("the total could not be kept").Dump()};
     }
 
     JsonValue stat = JsonValue::MakeObject();
