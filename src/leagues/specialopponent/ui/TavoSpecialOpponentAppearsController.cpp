@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cardtable/logic/TavoTimerTextUpdater.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
@@ -54,7 +55,9 @@ void TavoSpecialOpponentAppearsElement::Populate(const Shared<TavoSpecialOpponen
     if (titleText && bodyText) {
         const DateTime now = TavoSpecialOpponentSystemConfiguration::CurrentTime();
         const DateTime leave = definition->CalculateLeaveDate(now);
-        const double days = (leave - now).totalDays();
+        // The real time left, from the UTC now: a summer-time change before the leave date moves the faces.
+        const double days =
+            KivoDateTime::RealTimeBetween(TavoSpecialOpponentSystemConfiguration::CurrentTimeUtc(), leave).totalDays();
         if (headerLabel)
             headerLabel->setText(KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_POPUP_TITLE"),
                                                        KivoLocalization::GetMonthName(definition->month(), true)));

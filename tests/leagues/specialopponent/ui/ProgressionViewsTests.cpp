@@ -52,6 +52,7 @@
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionBarView.h"
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionContentView.h"
 #include "support/DrawnScreenFixture.h"
+#include "support/SummerTimeClock.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -293,6 +294,20 @@ TEST_P(SpecialOpponentViewsTest, TheNewOpponentPopupClosesOnceWhateverClosesIt) 
         element.closeButton->Press();
     }
     EXPECT_EQ(closed, 1);
+}
+
+// At 23:30 on the eve of New York's clocks going forward, an opponent leaving at the next midnight
+// but one has 23 and a half hours left, not the day and a half hour its clock faces make two days.
+TEST_P(SpecialOpponentViewsTest, TheNewOpponentPopupCountsTheRealTimeToTheLeaveDate) {
+    Clock::Set(SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 4, 30, 0, DateTimeKind::Utc)));
+    auto* popup = MakePopup<TavoSpecialOpponentAppearsController>("leagues/specialopponent/NewOpponent");
+    ASSERT_TRUE(popup && popup->currentlyDisplayedElement());
+    Shared<TavoSpecialOpponentDefinition> opponent = Opponent({Boost(1)});
+    opponent->monthToAppear = TavoSpecialOpponentMonth::FEB;
+    popup->Populate(opponent, {});
+    EXPECT_EQ(popup->currentlyDisplayedElement()->titleText->text(), "Marguerite leaves your league in 23h 30m");
+    ExpectErrors noSounds(kNoSounds);
+    popup->HandleBackButtonPressed();
 }
 
 TEST_P(SpecialOpponentViewsTest, TheEquipPopupShowsTheRewardKindAndClosesOnce) {
