@@ -203,6 +203,13 @@ void TavoOnlineNetworkGameRunner::OnRequestNextTurn(TavoOnlineNetworkMessageRequ
 void TavoOnlineNetworkGameRunner::AnswerNextTurn(const TavoOnlineNetworkMessageRequestNextTurnIn* message) {
     auto& model = serverState->serverModel;
     if (!model) return;
+    // Until the move this client sent comes back verified, the model still waits on the seat that made
+    // it: naming that seat would have the room ask it for a move nobody can make. The verified move's
+    // showing readies the next turn.
+    if (model->IsWaitingForInput() && serverState->requests->pendingMoveSent) {
+        Log("Request Next Turn: waiting for the sent move to be verified.");
+        return;
+    }
     if (model->IsWaitingForInput()) {
         auto reply = std::make_shared<TavoOnlineNetworkMessageSetNextTurnOut>();
         reply->nextTurnIndex = model->GetCurrentRound()->GetWaitingForInputPlayerIndex();

@@ -466,6 +466,28 @@ TEST_F(RunnerTest, HostWaitsForTheAppBeforeNamingTheNextTurn) {
     EXPECT_TRUE(rig.handler->Logged("NOTE, received self-send open becoming the host."));
 }
 
+// The host's model still waits on a move the host has sent until it comes back verified: the turn it
+// would name then is the one just played, and the room would ask that seat for a move nobody can make.
+// Asked early (a question that overtook the verified move) or readied early (its own move shown before
+// it came back), the host names the turn once the move is verified.
+TEST_F(RunnerTest, TheHostNamesNoTurnWhileItsOwnMoveAwaitsVerification) {
+    GameRig rig(1, 1);
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 1);
+    auto pass = CorvaneModelInput::MakeBid(0, false);
+    rig.state().requests->pendingMoveSent = rig.state().CreateMoveFromInput(pass, 1, "manual");
+    std::string verified = rig.Move(pass);
+    rig.room->Deliver("requestNextTurn", R"({"immediate": false})");
+    rig.runner->SendNextTurnReadyToServer(1);
+    EXPECT_TRUE(rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>().empty());
+
+    rig.room->Deliver("verifiedMove", verified);
+    ASSERT_FALSE(rig.state().requests->pendingMoveSent);
+    rig.runner->SendNextTurnReadyToServer(rig.round().GetNextMoveIndex());
+    auto next = rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]->nextTurnIndex, 2);
+}
+
 TEST_F(RunnerTest, AStateResentWhileTheRoomAwaitsTheNextTurnIsAnsweredByTheHost) {
     // A reload drops the app's steps, and with them the host's pending answer: the room would wait forever.
     struct Case {
