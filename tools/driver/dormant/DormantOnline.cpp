@@ -406,8 +406,8 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
 
 // A bad network between the room server and the user: each game frame to the user's link can come
 // twice, late, swapped with the next, with half its members, or be followed, once the next round has
-// started, by the frames of the round before. Pings keep their place and come once, but wait behind
-// late frames, as a carrier keeps its order.
+// started, by the frames of the round before. Pings come once and on time, but wait behind late
+// frames when every frame is late, as a carrier keeps its order.
 struct FrameFaults {
     struct Frame {
         int link = 0;
@@ -439,8 +439,9 @@ struct FrameFaults {
     bool Tap(int link, const std::string& type, const JsonValue& body) {
         TavoOnlineStandInRoomServer* server = RoomServer().get();
         const int64_t now = TavoOnlineNetworkComponentTimer::CurrentAppTime();
-        if ((mode == "late" && (only.empty() || type == only)) || (!held.empty() && mode != "reorder")) {
-            held.push_back(Frame{link, type, body, now + (mode == "late" ? lateMs : 0)});
+        // Every frame late keeps its order; frames of one type late are overtaken by the rest.
+        if (mode == "late" && (only.empty() || type == only)) {
+            held.push_back(Frame{link, type, body, now + lateMs});
             if (type != "ping") ++spoilt;
             return true;
         }
