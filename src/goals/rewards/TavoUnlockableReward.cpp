@@ -25,8 +25,9 @@ bool TavoUnlockableReward::isExpired() const {
     if (!usesServerTime) return KivoDateTime::UtcNow() >= expirationTime;
     Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
     if (!time || !time->IsServerTimeAvailableAndTrusted()) return false;
-    // The server time is local; the expiry is UTC.
-    return time->currentTime().ToUniversalTime() >= expirationTime;
+    // The expiry is UTC, and so is the server time it is compared with: the local one, in the hour a
+    // clock goes back, names two moments.
+    return time->currentTimeUtc() >= expirationTime;
 }
 
 void TavoUnlockableReward::SetExpirationTime(const DateTime& time) {

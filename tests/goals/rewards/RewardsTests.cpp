@@ -18,6 +18,7 @@
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "platform/PlatformSettings.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
+#include "support/SummerTimeClock.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -121,6 +122,35 @@ TEST_F(UnlockableRewardsTest, ServerTimeIsLocalAndIsConvertedBeforeItIsCompared)
     time->setLastRequestSucceeded(false);
     clock->SetUtcNow(clock->UtcNow().AddHours(3));
     EXPECT_TRUE(manager->IsRewardUnlocked("server")) << "untrusted server time never expires a reward";
+}
+
+// At 01:30 in the hour the clocks go back, first time round in London and second in New York: the
+// local time names two moments, and a trophy on the server's clock expires at its own, neither the
+// half hour early nor the quarter hour late the other reading gives.
+TEST_F(UnlockableRewardsTest, ServerTimeInTheRepeatedHourExpiresAtTheRealMoment) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime expiry;
+        bool unlocked;
+    } cases[] = {
+        {"London, first run", SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 30, 0, DateTimeKind::Utc)),
+         DateTime(2027, 10, 31, 1, 0, 0, DateTimeKind::Utc), true},
+        {"New York, second run",
+         std::make_shared<SummerTimeClock>(DateTime(2027, 11, 7, 6, 30, 0, DateTimeKind::Utc), TimeSpan(-4, 0, 0),
+                                           DateTime(2027, 11, 7, 6, 0, 0, DateTimeKind::Utc), TimeSpan(-5, 0, 0)),
+         DateTime(2027, 11, 7, 6, 15, 0, DateTimeKind::Utc), false},
+    };
+    auto* time = Node::Create("time")->AddComponent<KivoServerTimeManager>();
+    time->setLastRequestSucceeded(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::Set(c.zone);
+        auto timed = Trophy(c.name, 1, true);
+        timed->usesServerTime = true;
+        timed->SetExpirationTime(c.expiry);
+        EXPECT_EQ(timed->isExpired(), !c.unlocked);
+    }
 }
 
 TEST_F(UnlockableRewardsTest, AListenerThatQueriesDuringExpiryDoesNotDisturbTheWalk) {
