@@ -1,6 +1,8 @@
 #include "online/standin/TavoOnlineStandInRoomServer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include "online/TavoOnlineRoomClient.h"
 
@@ -12,6 +14,19 @@ JsonValue Ints(const std::vector<int>& values) {
     return out;
 }
 constexpr int NOT_WAITING = 4004;
+
+/// A rejoin takes its seat back by the session, so a session is random rather than a count that
+/// another player could guess.
+std::string NewSessionId() {
+    static std::random_device device;
+    std::string id = "s";
+    char part[9];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+        id += part;
+    }
+    return id;
+}
 }  // namespace
 
 TavoOnlineStandInRoomServer::TavoOnlineStandInRoomServer(std::function<int64_t()> nowMs) : nowMs_(std::move(nowMs)) {}
@@ -65,7 +80,8 @@ int TavoOnlineStandInRoomServer::Connect(Peer* peer, const std::string& roomId, 
     int seat = -1;
     if (!sessionId.empty()) {
         for (size_t i = 0; i < room.seats.size(); ++i)
-            if (room.seats[i].sessionId == sessionId && room.seats[i].link < 0) seat = static_cast<int>(i);
+            if (room.seats[i].sessionId == sessionId && room.seats[i].link < 0 && room.seats[i].entityId == entityId)
+                seat = static_cast<int>(i);
         if (seat < 0) return fail(SESSION_EXPIRED_CODE, "session expired: " + sessionId);
     } else {
         for (size_t i = 0; i < room.seats.size() && seat < 0; ++i)
@@ -75,7 +91,8 @@ int TavoOnlineStandInRoomServer::Connect(Peer* peer, const std::string& roomId, 
     Seat& s = room.seats[static_cast<size_t>(seat)];
     bool rejoin = !sessionId.empty();
     if (!rejoin) {
-        s.sessionId = "s" + std::to_string(nextSession_++);
+        s.sessionId = NewSessionId();
+        ++nextSession_;
         s.entityId = entityId;
         s.everHuman = true;
     }
@@ -275,9 +292,12 @@ void TavoOnlineStandInRoomServer::Receive(int link, const std::string& type, con
         // A host that refused or lost the question it was asked is asked it again when it catches up.
         if (seat == room.hostIndex && room.hostQuestion)
             SendTo(room, seat, room.hostQuestion->first, room.hostQuestion->second);
-    } else if (type == "emote") {
+    } else if (type == "emote" && body.isObject()) {
+        // An emote speaks for the seat of the link it came on, whatever seat it names.
+        JsonValue relayed = body;
+        relayed.Set("playerIndex", seat);
         for (size_t i = 0; i < room.seats.size(); ++i)
-            if (static_cast<int>(i) != seat) SendTo(room, static_cast<int>(i), "emote", body);
+            if (static_cast<int>(i) != seat) SendTo(room, static_cast<int>(i), "emote", relayed);
     }
     // "pong", "reject", "readyForNextTurn" and "generic" need no answer.
 }
