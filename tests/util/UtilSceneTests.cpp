@@ -1,6 +1,9 @@
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "cardtable/cards/KivoCard.h"
+#include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
@@ -331,6 +334,38 @@ TEST_F(TempFolderTest, SavedImagesTakeTheirFormatsExtension) {
     EXPECT_TRUE(std::filesystem::exists(temp / "photo.png"));
     KivoUtil::SaveOutImage((temp / "photo.jpeg").string(), KivoUtil::KivoImageFormats::JPG, *texture, nullptr);
     EXPECT_TRUE(std::filesystem::exists(temp / "photo.jpg"));
+}
+
+// A picture was written over the old one in place: with the disk full the old one was lost and the
+// new one never came.
+TEST_F(TempFolderTest, ASavedImageThatFindsNoRoomLeavesTheOldOneWhole) {
+    const std::filesystem::path small = temp / "small";
+    std::filesystem::create_directories(small);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs " + small.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { std::system(("umount " + path).c_str()); }
+    } unmount{small.string()};
+    const std::filesystem::path photo = small / "photo.png";
+    const std::string old(4000, 'o');
+    std::ofstream(photo, std::ios::binary) << old;
+    std::ofstream(small / "filler", std::ios::binary) << std::string(1 << 20, 'f');
+    // Noise, so that the picture cannot fit in what the old one would give back.
+    Shared<Texture> texture = Texture::Create(64, 64);
+    Random random(1);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            texture->SetPixel(
+                x, y, Color32(uint8_t(random.Next(256)), uint8_t(random.Next(256)), uint8_t(random.Next(256)), 255));
+    bool ok = true;
+    Lifetime owner;
+    ExpectError("No space left");
+    KivoUtil::SaveOutImage(photo.string(), KivoUtil::KivoImageFormats::PNG, *texture,
+                           {&owner, [&](bool success) { ok = success; }});
+    EXPECT_FALSE(ok);
+    std::ifstream in(photo, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == old) << "the old picture is kept";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <filesystem>
-#include <fstream>
 
 #include "core/logging/KivoLogger.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FileIO.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
@@ -27,11 +27,12 @@ void AddActiveTree(Node& node, std::vector<Ref<Node>>& out) {
     for (Node* child : node.children()) AddActiveTree(*child, out);
 }
 
+// Written aside, synced and renamed, as every file of the data folder is: a full disk or a crash
+// leaves the picture that was there whole.
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw IOException("Could not open " + path + " for writing");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw IOException("Could not write " + path);
+    std::string error;
+    if (!FileIO::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
+        throw IOException(error);
 }
 
 }  // namespace
