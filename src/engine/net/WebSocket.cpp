@@ -377,7 +377,8 @@ bool WebSocket::Connect(std::string_view url) {
     std::string_view s = parsed ? scheme : "";
     if (!parsed || (s != "ws" && s != "wss") || !address || !*address || port <= 0 || port > 65535) {
         link_->reported = true;
-        Link::Post(link_, KindError, "not a WebSocket address: " + std::string(url));
+        // The query may carry ids and a session's key: the error names the address without it.
+        Link::Post(link_, KindError, "not a WebSocket address: " + std::string(url.substr(0, url.find('?'))));
         Link::Post(link_, KindClose, "", AbnormalCode);
         return true;
     }

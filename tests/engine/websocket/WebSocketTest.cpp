@@ -314,11 +314,13 @@ TEST_F(WebSocketTest, ReportsThePeersCloseAndADropWithoutACloseFrame) {
     }
 }
 
+// The error never repeats the address's query, where a room's session key travels.
 TEST_F(WebSocketTest, AFailedConnectionReportsAnErrorThen1006) {
+    const std::string query = "?entityId=alice&sessionId=s5ec2e7";
     const std::string cases[] = {
-        "ws://127.0.0.1:" + std::to_string(ClosedPort()) + "/room",
-        "http://127.0.0.1:" + std::to_string(server.port()) + "/room",
-        "not an address",
+        "ws://127.0.0.1:" + std::to_string(ClosedPort()) + "/room" + query,
+        "http://127.0.0.1:" + std::to_string(server.port()) + "/room" + query,
+        "not an address" + query,
     };
     for (const auto& url : cases) {
         WebSocket ws(WebSocket::Options{.connectTimeoutSeconds = 3});
@@ -329,6 +331,7 @@ TEST_F(WebSocketTest, AFailedConnectionReportsAnErrorThen1006) {
         EXPECT_EQ(ev.opens, 0) << url;
         EXPECT_EQ(ev.errors, 1) << url;
         EXPECT_FALSE(ev.error.empty()) << url;
+        EXPECT_EQ(ev.error.find("s5ec2e7"), std::string::npos) << ev.error;
         EXPECT_EQ(ev.closeCode, WebSocket::AbnormalCode) << url;
     }
 }
