@@ -7,11 +7,13 @@
 
 #include "core/env/KivoPlatformStrings.h"
 #include "core/logging/KivoLogger.h"
+#include "core/storage/KivoDictionaryStorage.h"
 #include "engine/host/Application.h"
 #include "engine/host/Files.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventLocalService.h"
 #include "platform/PlatformSettings.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 
@@ -240,6 +242,24 @@ TEST_F(CommunityServerTest, TotalRequestsCycleAndATimeOutShortensTheWait) {
         EXPECT_EQ(event->serverData.cachedCommunityProgress, 40) << bad;
     }
     EXPECT_EQ(seen.back(), "1");
+}
+
+// A request at 01:50 summer time, a quarter of an hour before London's clocks, gone back, read 01:05:
+// a quarter of an hour has passed, not three quarters fewer than none, here and after a restart, so
+// the next total is not held back an hour.
+TEST(CommunityServerData, TheTimeSinceTheLastRequestIsRealAcrossTheClocksGoingBack) {
+    auto zone = SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 50, 0, DateTimeKind::Utc));
+    Clock::Set(zone);
+    KivoCommunityEventServerData data;
+    data.DidMakeServerRequest();
+    KivoDictionaryStorage store;
+    data.SaveEventData(store);
+    zone->Advance(TimeSpan::FromMinutes(15));
+    KivoCommunityEventServerData loaded;
+    loaded.LoadEventData(store);
+    EXPECT_DOUBLE_EQ(data.GetSecondsSinceLastRequest(), 900);
+    EXPECT_DOUBLE_EQ(loaded.GetSecondsSinceLastRequest(), 900);
+    Clock::Set(nullptr);
 }
 
 TEST_F(CommunityServerTest, WithoutASaltTheEveryFrameAttemptWarnsOnceAndSendsNothing) {

@@ -38,11 +38,13 @@ std::string KivoCommunityEventServerConfiguration::RequestPath() const {
 
 int KivoCommunityEventServerData::GetServerEventId() const { return definition ? definition->serverEventId : 0; }
 
+// Real seconds: the local clock goes back an hour when summer time ends, which would hold the next
+// request back that long. The time is kept in UTC; an older save's local one is read as its moment.
 double KivoCommunityEventServerData::GetSecondsSinceLastRequest() const {
-    return KivoDateTime::Now().Subtract(lastRequestTime).totalSeconds();
+    return -KivoDateTime::RealTimeUntil(lastRequestTime).totalSeconds();
 }
 
-void KivoCommunityEventServerData::DidMakeServerRequest() { lastRequestTime = KivoDateTime::Now(); }
+void KivoCommunityEventServerData::DidMakeServerRequest() { lastRequestTime = KivoDateTime::UtcNow(); }
 
 void KivoCommunityEventServerData::LoadEventData(KivoIStorageReader& reader) {
     cachedCommunityProgress = reader.GetInt(EVENT_SERVER_LAST_RECORDED, 0);
