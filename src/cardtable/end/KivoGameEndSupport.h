@@ -5,8 +5,6 @@
 
 #include "util/localization/LocKey.h"
 
-class KivoWinningSequenceQueue;
-
 /// Texts of the end-of-game flow, known by their key values only.
 namespace kivo_game_end_texts {
 inline constexpr LocKey::Kivo Key(uint32_t value) { return LocKey::Kivo(static_cast<int32_t>(value)); }
@@ -36,9 +34,4 @@ inline bool IsTimedEventDeal(const KivoDealBase* deal) {
     return deal && (deal->type == T::WeeklyEvent || deal->type == T::HolidayEvent || deal->type == T::TravelEvent ||
                     deal->type == T::TravelSouvenirEvent);
 }
-
-/// For a run about to be cut short: the waiting steps that would have taken progression deltas (the
-/// experience bar, the quick banner, the goal awards) give them back, so that the next bar starts
-/// from this run's end and not from an award already counted.
-void SettleUnplayedWinningSequences(const KivoWinningSequenceQueue& queue);
 }  // namespace kivo_game_end

@@ -1,6 +1,7 @@
 // The end-of-game chain: what goes into the queue after a win, the banner texts, skips and the
 // end of the chain.
 #include <algorithm>
+#include <deque>
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCard.h"
@@ -36,6 +37,7 @@
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawEarnedAnimationSequence.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/model/KivoGoal.h"
 #include "goals/objective/KivoObjectiveAchievedSequence.h"
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -161,8 +163,29 @@ void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningS
                                           Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
                                           Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd) {
     if (!_winningSequencesQueue) _winningSequencesQueue = MakeShared<KivoWinningSequenceQueue>();
-    kivo_game_end::SettleUnplayedWinningSequences(*_winningSequencesQueue);
-    _winningSequencesQueue->CancelAllSequences(false);
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    Shared<KivoGameWonResult> game = gameWonResultBase();
+    if (game && _winningSequencesQueue->IsSequencePlaying() && game == _winningRunClaims.game.lock()) {
+        // A run for the same game (a ghost match's own after the game's): the awards waiting are the new
+        // run's too, and stay as they stand, whatever the step cut short takes on its way out.
+        std::deque<Shared<KivoProgressionDelta>> deltas;
+        std::vector<Shared<KivoProgressionDelta>> goalDeltas;
+        if (progression) deltas = progression->progressionDeltaQueue;
+        if (goals) goalDeltas = goals->goalsProgressionDeltas;
+        _winningSequencesQueue->CancelAllSequences(false);
+        if (progression) progression->progressionDeltaQueue = std::move(deltas);
+        if (goals) goals->goalsProgressionDeltas = std::move(goalDeltas);
+    } else {
+        SettleUnplayedWinningSequences();
+        _winningSequencesQueue->CancelAllSequences(false);
+    }
+    _winningRunClaims = {game, goals ? goals->goalsProgressionDeltas.size() : 0, {}};
+    if (goals)
+        for (const auto* set : {&goals->currentGoals, &goals->oldGoals})
+            for (const Shared<KivoGoal>& g : *set)
+                if (g && g->currentGoalState() == KivoGoal::GoalState::Awarded)
+                    _winningRunClaims.awardedGoals.emplace_back(g);
     for (const auto& s : sequences)
         if (s) _winningSequencesQueue->Enqueue({s});
     _winningSequencesQueue->BeginSequences(std::move(onComplete), std::move(onStart), std::move(onEnd));
@@ -317,17 +340,28 @@ void KivoGameLogic::AddGoalWinningSequences(std::vector<Shared<KivoIWinningSeque
         nullptr, false, false));
 }
 
-void kivo_game_end::SettleUnplayedWinningSequences(const KivoWinningSequenceQueue& queue) {
+void KivoGameLogic::SettleUnplayedWinningSequences() {
+    if (!_winningSequencesQueue) return;
     Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
     bool goalAwardsWaiting = false;
-    for (const Shared<KivoIWinningSequence>& step : queue.GetWinningSequences()) {
+    for (const Shared<KivoIWinningSequence>& step : _winningSequencesQueue->GetWinningSequences()) {
         if (step.As<KivoVictoryExperienceAnimationSequence>() || step.As<KivoQuickVictoryAnimationSequence>()) {
             if (progression) progression->DequeueProgressionDeltaQueue();
         } else if (step.As<KivoGoalCompletedSequence>() || step.As<QuietGoalAwardsStep>()) {
             goalAwardsWaiting = true;
         }
     }
-    if (goalAwardsWaiting) TakeGoalAwardsQuietly();
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    if (!goalAwardsWaiting || !goals) return;
+    // Only this run's awards: a later game's, queued behind them, wait for that game's own steps.
+    for (size_t i = 0; i < _winningRunClaims.goalDeltas && !goals->goalsProgressionDeltas.empty(); ++i) {
+        goals->goalsProgressionDeltas.erase(goals->goalsProgressionDeltas.begin());
+        if (progression) progression->DequeueProgressionDeltaQueue();
+    }
+    for (const WeakShared<KivoGoal>& weak : _winningRunClaims.awardedGoals)
+        if (Shared<KivoGoal> g = weak.lock(); g && g->currentGoalState() == KivoGoal::GoalState::Awarded)
+            g->setCurrentGoalState(KivoGoal::GoalState::AwardedAndSeen);
+    _winningRunClaims = {};
 }
 
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetFeaturesWinningSequences(
@@ -412,7 +446,7 @@ void KivoGameLogic::OnWinningSequencesCompleted() {
 
 void KivoGameLogic::ForceCancelWinningSequences(bool showPlayMenu) {
     if (_winningSequencesQueue) {
-        kivo_game_end::SettleUnplayedWinningSequences(*_winningSequencesQueue);
+        SettleUnplayedWinningSequences();
         _winningSequencesQueue->CancelAllSequences(false);
     }
     OnResultsScreenSkipped(showPlayMenu);

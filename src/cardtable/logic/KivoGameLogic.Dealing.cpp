@@ -7,7 +7,6 @@
 #include "cardtable/deals/KivoDealDescription.h"
 #include "cardtable/deals/KivoDealReplayer.h"
 #include "cardtable/deals/KivoStatistics.h"
-#include "cardtable/end/KivoGameEndSupport.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -75,7 +74,7 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     // A deal taken while the last game's end is still playing (a day dealt again from its calendar)
     // ends that chain here: run out, it would hide the new hand and raise the old results over it.
     if (deal && deal->IsValidDeal() && IsDoingWinningSequence()) {
-        kivo_game_end::SettleUnplayedWinningSequences(*_winningSequencesQueue);
+        SettleUnplayedWinningSequences();
         _winningSequencesQueue->CancelAllSequences(false);
         showingCollectionPopupFlag = false;
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {

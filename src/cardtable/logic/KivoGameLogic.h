@@ -35,6 +35,7 @@ class KivoGameLogicState;
 class KivoGameState;
 class KivoGameWonExpResult;
 class KivoGameWonResult;
+class KivoGoal;
 class KivoHintManager;
 class KivoHoldUndoBehavior;
 class KivoIntervalTimer;
@@ -184,6 +185,14 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     float outOfMovesDelay = 5.0f;
     KivoDailyChallengeResults dailyChallengeResults;
     Shared<KivoWinningSequenceQueue> _winningSequencesQueue;
+    /// What the playing end-of-game run stands for: the game it celebrates and the goal awards it is to
+    /// show, so that a run replacing it gives back these and no later game's.
+    struct WinningRunClaims {
+        WeakShared<KivoGameWonResult> game;
+        size_t goalDeltas = 0;
+        std::vector<WeakShared<KivoGoal>> awardedGoals;
+    };
+    WinningRunClaims _winningRunClaims;
     Shared<KivoIWinningSequence> victorySequenceInstance;
     Shared<KivoHoldUndoBehavior> holdUndoBehavior;
     float holdUndoTimeUntilNextTrigger = 0.0f;
@@ -619,6 +628,9 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
                                Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
                                Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd);
     void ForceCancelWinningSequences(bool showPlayMenu);
+    /// For a run about to be cut short: its waiting steps that would have taken progression deltas (the
+    /// experience bar, the quick banner, the goal awards) give them back.
+    void SettleUnplayedWinningSequences();
     bool ShouldSendDealCollectionReport();
     bool DidUserBeatSolutionMoves(KivoGameLogicState* state);
     Shared<KivoIWinningSequence> ConfigureVictorySequenceInstance(const std::string& header,

@@ -2,6 +2,7 @@
 
 #include "support/Testing.h"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/model/KivoGoal.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
@@ -365,6 +367,81 @@ TEST_F(GameEndTest, ARunCutShortGivesBackTheDeltasOfItsUnplayedSteps) {
         progression->AddExpToPlayer(10, true, true);
         logic->QueueWinningSequences(std::vector<Shared<KivoIWinningSequence>>{}, {});
         EXPECT_TRUE(progression->PeekProgressionDeltaQueue()) << c.name;
+    }
+}
+
+TEST_F(GameEndTest, ARunReplacedGivesBackOnlyWhatItsOwnGameLeftWaiting) {
+    // Each step takes the award at the front of the queues. A run replaced by another for the same game
+    // (a ghost match's own after the game's) leaves its awards to the new run; one replaced after a
+    // later game's awards were queued gives back its own and leaves the later game's where they are.
+    auto* progression = Node::Create("progression")->AddComponent<KivoProgressionManager>();
+    auto* goals = Node::Create("goals")->AddComponent<KivoGoalsManager>();
+    using Deltas = std::deque<Shared<KivoProgressionDelta>>;
+    using State = KivoGoal::GoalState;
+    struct Game {
+        Shared<KivoProgressionDelta> experience, goal;
+        Shared<KivoGoal> awarded;
+    };
+    auto win = [&](uint32_t xp) {
+        logic->wonResult = MakeShared<KivoGameWonResult>(false, 120, 60, 20, 0, 0, true, false, false);
+        Game g{progression->AddExpToPlayer(xp, true, true), progression->AddExpToPlayer(50, true, true),
+               MakeShared<KivoGoal>()};
+        goals->goalsProgressionDeltas.push_back(g.goal);
+        g.awarded->setCurrentGoalState(State::Awarded);
+        goals->currentGoals.push_back(g.awarded);
+        return g;
+    };
+    auto banner = [] { return MakeShared<HeldBanner>(); };
+    auto experience = [] {
+        return MakeShared<KivoVictoryExperienceAnimationSequence>(
+            nullptr, nullptr, 200, KivoVictoryExperienceAnimationSequence::ClipType::Standard, false, KivoIntTuple{},
+            nullptr);
+    };
+    // A quick banner held by its card delay takes its award when it is cut short.
+    auto quick = [] {
+        auto q = MakeShared<KivoQuickVictoryAnimationSequence>(nullptr, nullptr, "", "", false, KivoIntTuple{},
+                                                               KivoIntTuple{}, 0.0f, "", 0.0f);
+        q->setCardAnimationDelay(30);
+        return q;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<Shared<KivoIWinningSequence>>()> run;
+        bool sameGame;
+    };
+    const Case cases[] = {
+        {"banner, same game",
+         [&] {
+             return std::vector<Shared<KivoIWinningSequence>>{banner(), experience(),
+                                                              MakeShared<KivoGoalCompletedSequence>()};
+         },
+         true},
+        {"quick banner, same game",
+         [&] {
+             return std::vector<Shared<KivoIWinningSequence>>{quick(), MakeShared<KivoGoalCompletedSequence>()};
+         },
+         true},
+        {"banner, a later game",
+         [&] {
+             return std::vector<Shared<KivoIWinningSequence>>{banner(), experience(),
+                                                              MakeShared<KivoGoalCompletedSequence>()};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        progression->ClearProgressionDeltaQueue();
+        goals->goalsProgressionDeltas.clear();
+        goals->currentGoals.clear();
+        const Game first = win(200);
+        logic->QueueWinningSequences(c.run(), {});
+        ASSERT_TRUE(logic->IsDoingWinningSequence()) << c.name;
+        const Game later = c.sameGame ? first : win(300);
+        logic->QueueWinningSequences(c.run(), {});
+        EXPECT_EQ(progression->progressionDeltaQueue, (Deltas{later.experience, later.goal})) << c.name;
+        EXPECT_EQ(goals->goalsProgressionDeltas, std::vector<Shared<KivoProgressionDelta>>{later.goal}) << c.name;
+        EXPECT_EQ(first.awarded->currentGoalState(), c.sameGame ? State::Awarded : State::AwardedAndSeen) << c.name;
+        EXPECT_EQ(later.awarded->currentGoalState(), State::Awarded) << c.name;
+        logic->ForceCancelWinningSequences(false);
     }
 }
 
