@@ -286,4 +286,25 @@ TEST_F(NicknameServiceTest, TheDailyChallengesManagerCarriesTheAliasService) {
     SendsToTheConfiguredAliasService<AliasTestDaily>();
 }
 
+TEST_F(NicknameServiceTest, TheDealsAreNeverAskedOfTheAliasService) {
+    // The alias service's address stands in for the nickname alone: with no deal server set (the
+    // daily challenges' service left empty), a deal request fails as it would without one.
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9","services":{"alias":")" +
+                                                            alias.server->Url("/alias") +
+                                                            R"(","dailyChallenges":""}})"));
+    auto* daily = Node::Create("Daily")->AddComponent<AliasTestDaily>();
+    auto* winning = Node::Create("Winning")->AddComponent<AliasTestWinningDeals>();
+    ASSERT_TRUE(daily->baseURL && winning->baseURL) << "the nickname's address";
+    int answered = 0;
+    Lifetime owner;
+    ExpectErrors noAddress("Invalid URI");
+    for (KivoWinningDealsService* manager :
+         {static_cast<KivoWinningDealsService*>(daily), static_cast<KivoWinningDealsService*>(winning)})
+        manager->KivoWinningDealsService::RequestWinningDealAsynch(
+            {}, {&owner, [&](const KivoRESTResponse&) { ++answered; }});
+    PumpUntil([&] { return answered == 2 || noAddress.count() == 2; }, 2);
+    std::lock_guard lock(alias.mutex);
+    EXPECT_EQ(alias.paths, std::vector<std::string>{});
+}
+
 }  // namespace

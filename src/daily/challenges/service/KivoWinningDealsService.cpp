@@ -34,11 +34,16 @@ void SetIfMissing(Shared<KivoPlatformStrings>& field, const std::string& value) 
 
 }  // namespace
 
-std::string KivoWinningDealsService::serverBaseAddress() const { return Value(baseURL); }
+// A base address taken from the alias service is the nickname's only: the deal server's own is still
+// unknown, and the deals are not asked of the alias service.
+std::string KivoWinningDealsService::serverBaseAddress() const {
+    return baseURLIsAliasService_ ? std::string() : Value(baseURL);
+}
 
 void KivoWinningDealsService::ConfigureAliasService() {
     const std::string alias = PlatformSettings::current().service(ALIAS_SERVICE_SETTING);
     if (alias.empty()) return;
+    if (!baseURL || baseURL->values.empty()) baseURLIsAliasService_ = true;
     SetIfMissing(baseURL, alias);
     SetIfMissing(createAliasURL, CREATE_ALIAS_PATH);
 }

@@ -92,4 +92,8 @@ class KivoWinningDealsService : public KivoIWinningDealsManagerBase {
   protected:
     /// The object whose life bounds the requests' answers.
     virtual const Lifetime* requestOwner() const = 0;
+
+  private:
+    /// `baseURL` names the alias service, filled in for the nickname where the editor set none.
+    bool baseURLIsAliasService_ = false;
 };
