@@ -191,6 +191,22 @@ TEST_F(SmallFileSystemTest, TheLogsSeeTheRoomOthersTakeOrGiveBack) {
     EXPECT_TRUE(Log(line));
 }
 
+// A line the disk filled up in the middle of was left half written, and the next line ran on from
+// the half: neither could be read.
+TEST_F(SmallFileSystemTest, ALineCutShortByAFullDiskLeavesNoPartBehind) {
+    ASSERT_TRUE(Log(line));
+    // Another program takes all the room between two looks at it: the next line finds only what is
+    // left of the file's last page.
+    std::ofstream(small / "other.bin") << std::string(4 << 20, 'o');
+    {
+        ExpectErrors full("Cannot append");
+        EXPECT_FALSE(Log(line));
+    }
+    fs::remove(small / "other.bin");
+    ASSERT_TRUE(Log(line));
+    EXPECT_EQ(files->Read(DesktopAnalyticsLog::EVENTS_FILE).value_or(""), line.Dump() + "\n" + line.Dump() + "\n");
+}
+
 }  // namespace
 
 namespace {

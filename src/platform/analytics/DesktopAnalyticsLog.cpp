@@ -126,6 +126,14 @@ class OpenLog {
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 Fail("Cannot append to " + path_ + ": " + std::strerror(errno));
+                // A disk that filled up in the middle of the line took part of it: that part goes, or
+                // the next line would run on from it and neither would read.
+                if (const size_t written = data.size() - left; written > 0) {
+                    struct stat at {};
+                    if (::fstat(fd_, &at) == 0 && at.st_size >= static_cast<off_t>(written) &&
+                        ::ftruncate(fd_, at.st_size - static_cast<off_t>(written)) != 0)
+                        Log::Warning("Cannot take back a line cut short in " + path_);
+                }
                 Close();
                 return false;
             }
