@@ -1,6 +1,7 @@
 #include "dynamicevents/TavoDynamicEventInstanceBase.h"
 
 #include "core/app/KivoTimeVals.h"
+#include "core/time/KivoDateTime.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/TavoDynamicEventDefinitionBase.h"
@@ -62,7 +63,8 @@ bool TavoDynamicEventInstanceCore::IsEventReadyToBeRemovedFromFinishedEvents(boo
     if (Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
         collection && collection->configuration)
         hours = collection->configuration->numberOfHoursFinishedEventVisibleAfterViewing;
-    return now.Subtract(progressArchive->viewedFinishedEvent).totalHours() >= hours;
+    // Real hours: a summer-time change since the viewing moves the clock faces an hour.
+    return KivoDateTime::RealTimeBetween(progressArchive->viewedFinishedEvent, now).totalHours() >= hours;
 }
 
 DateTime TavoDynamicEventInstanceCore::GetExpirationDate() const { return progressArchive->scheduledEndDate; }

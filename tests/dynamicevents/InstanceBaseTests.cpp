@@ -9,6 +9,7 @@
 #include "dynamicevents/TavoDynamicEventInstanceBase.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 
 namespace {
@@ -93,6 +94,32 @@ TEST_F(InstanceTest, AFinishedOccurrenceStaysUntilSeenAndForAWhileAfter) {
     // With no manager the user counts as not eligible.
     TestInstance orphan(nullptr, TestDynamicDefinition::Make("podium"), {});
     EXPECT_TRUE(orphan.IsEventReadyToBeRemovedFromFinishedEvents(false, now, true));
+}
+
+// Seen at half past midnight on the nights the clocks change: the result stays its four real hours,
+// though the clock faces say four at 04:30 after the clocks go forward and three after they go back.
+TEST_F(InstanceTest, AFinishedOccurrenceStaysItsRealHoursOverASummerTimeChange) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<SummerTimeClock> zone;
+        bool removedAtHalfPastFour;
+    } cases[] = {
+        {"clocks forward", SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 5, 30, 0, DateTimeKind::Utc)), false},
+        {"clocks back", SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 23, 30, 0, DateTimeKind::Utc)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::Set(c.zone);
+        TestInstance instance = Make();
+        instance.StartNewEvent(start, end, now);
+        const DateTime seen = Clock::current().Now();
+        instance.GetProgressArchive().viewedFinishedEvent = seen;
+        const DateTime halfPastFour = seen.date().AddHours(4.5);
+        EXPECT_EQ(instance.IsEventReadyToBeRemovedFromFinishedEvents(false, halfPastFour, true),
+                  c.removedAtHalfPastFour);
+        c.zone->Advance(TimeSpan::FromHours(4));
+        EXPECT_TRUE(instance.IsEventReadyToBeRemovedFromFinishedEvents(false, Clock::current().Now(), true));
+    }
 }
 
 TEST_F(InstanceTest, OccurrencesCompareByExactIdAndWindowOnly) {
