@@ -6,6 +6,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
 
 namespace {
@@ -142,13 +143,6 @@ void DesktopGameServices::Write() const {
         record.Set("value", s.value);
         scores.Push(std::move(record));
     }
-    // Written beside and renamed, so a crash never leaves half a file.
-    std::string temp = path_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << json.Dump(2);
-        if (!out) return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path_, ec);
+    // Written aside, synced and renamed: a full disk or a crash leaves the file that was there whole.
+    Files::WriteAtomic(path_, json.Dump(2));
 }

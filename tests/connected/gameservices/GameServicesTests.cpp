@@ -87,6 +87,27 @@ TEST_F(GameServicesTest, AchievementsReachTheLocalClientOnceSignedIn) {
     EXPECT_NE(text.find("\"corvane.tricks\""), std::string::npos);
 }
 
+// The client's file was replaced by an empty one when the disk was full: what it had been told was
+// gone at the next start.
+TEST(DesktopGameServicesTest, AFullDiskLeavesTheFileAsItWas) {
+    TempFolder folder;
+    const std::filesystem::path small = folder.path() / "small";
+    std::filesystem::create_directories(small);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs " + small.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { std::system(("umount " + path).c_str()); }
+    } unmount{small.string()};
+    DesktopGameServices client(small.string());
+    client.Authenticate({});
+    client.ReportScore("corvane.best", 40, {});
+    std::ofstream(small / "filler", std::ios::binary) << std::string(1 << 20, 'f');
+    ExpectError("No space left");
+    client.ReportScore("corvane.rounds", 7, {});
+    EXPECT_EQ(DesktopGameServices(small.string()).ScoreOf("corvane.best"), 40);
+}
+
 TEST_F(GameServicesTest, SignInRules) {
     CorvaneSocialManager* social = StartSwitchedOn(false);
     std::optional<bool> answer;
