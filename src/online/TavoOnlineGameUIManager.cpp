@@ -4,6 +4,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/base/Format.h"
+#include "engine/net/MainThread.h"
 #include "engine/ui/Label.h"
 #include "online/TavoOnlineAnalyticsKeys.h"
 #include "online/TavoOnlineAudioHooks.h"
@@ -290,7 +291,18 @@ void TavoOnlineGameUIManager::ShowReconnectPopup(std::function<void()> onForfeit
                 SendOnlinePopupClickedEvent(TavoOnlineAnalyticsKeys::MP_RECONNECT_CLICK, true);
                 Run(onReconnect);
             },
-            KivoMessageBoxController::ButtonColor::Blue);
+            KivoMessageBoxController::ButtonColor::Blue)
+        // The popup is the only way on from a lost room: the back key leaves it up, and one swept away
+        // unanswered (an online round's end clears every view) comes back while the game is played.
+        .SetCancelable(false)
+        .SetOnDismissedCompleteAction([this, life = lifeToken(), box, onForfeit, onReconnect] {
+            if (!life->alive || activeReconnectPopup.get() != box) return;
+            activeReconnectPopup = nullptr;
+            MainThread::Post([this, life, onForfeit, onReconnect] {
+                if (life->alive && !activeReconnectPopup && TavoOnlineGameManager::IsPlayingAnOnlineGame())
+                    ShowReconnectPopup(onForfeit, onReconnect);
+            });
+        });
     activeReconnectPopup = Ref<KivoMessageBoxController>(box);
     ui->ShowMessageBox(box);
     SendOnlinePopupShownEvent(TavoOnlineAnalyticsKeys::MP_RECONNECT_POPUP);

@@ -687,3 +687,47 @@ TEST_F(FailedSearchTest, StartingAgainWhileSearchingEndsTheOldSearchOnceAndShows
     EXPECT_TRUE(TavoOnlineGameManager::IsWaitingForAnOnlineGame()) << "the new search goes on";
     EXPECT_TRUE(manager->canceledAttempts.empty());
 }
+
+// The reconnect popup is the only way on from a lost room: it goes only by its buttons or by the room
+// once it is back. The back key leaves it up, and a clearing of the screen (a round's end on an online
+// table sweeps every view) brings it back, still calling the room that asked.
+TEST_F(FailedSearchTest, TheReconnectPopupOutlivesTheBackKeyAndASweepOfTheScreen) {
+    manager->appAttachment->isPlayingGame = true;
+    TavoOnlineGameUIManager& screens = *manager->uiManager;
+    int forfeits = 0, reconnects = 0;
+    screens.ShowReconnectPopup([&] { ++forfeits; }, [&] { ++reconnects; });
+    Tick();
+    auto* box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    box->HandleBackButtonPressed();
+    Tick();
+    EXPECT_EQ(ui->GetShowingUI<KivoMessageBoxController>(), box) << "the back key";
+    EXPECT_TRUE(screens.IsShowingReconnectPopup());
+
+    ui->DismissAllViewsImmediately();
+    Tick();
+    box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr) << "swept away, it comes back";
+    EXPECT_TRUE(screens.IsShowingReconnectPopup());
+    ASSERT_TRUE(box->currentlyDisplayedElement() && box->currentlyDisplayedElement()->button2);
+    box->currentlyDisplayedElement()->button2->onClick.Invoke();
+    Tick();
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(forfeits, 0);
+    EXPECT_FALSE(screens.IsShowingReconnectPopup());
+    EXPECT_EQ(ui->GetShowingUI<KivoMessageBoxController>(), nullptr) << "answered, it stays away";
+
+    // Taken down by the room, or swept once the game is over, it does not come back.
+    screens.ShowReconnectPopup(nullptr, nullptr);
+    Tick();
+    screens.DismissReconnectPopup();
+    Tick();
+    EXPECT_EQ(ui->GetShowingUI<KivoMessageBoxController>(), nullptr);
+    screens.ShowReconnectPopup(nullptr, nullptr);
+    Tick();
+    manager->appAttachment->isPlayingGame = false;
+    ui->DismissAllViewsImmediately();
+    Tick();
+    EXPECT_EQ(ui->GetShowingUI<KivoMessageBoxController>(), nullptr);
+    EXPECT_FALSE(screens.IsShowingReconnectPopup());
+}
