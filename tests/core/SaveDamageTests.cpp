@@ -1,5 +1,6 @@
 // Damaged, cut and unreadable save copies on a real data folder: a damaged copy costs at most what
 // it damaged, never what another copy holds intact.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -228,6 +229,32 @@ TEST_F(SaveDamageTest, CutCopiesGiveWhatTheyStillHold) {
     for (const auto& [k, v] : loaded) EXPECT_EQ(EntriesOf(b)[k], v) << k;
     // Both stay within reach: the one taken as a copy, the other moved.
     EXPECT_EQ(SetAside().size(), 2u);
+}
+
+// With the disk full, the copy of a copy read in part stopped where the room did and stayed among
+// the copies set aside, as if it were the whole of it.
+TEST_F(SaveDamageTest, ACopyTheDiskHasNoRoomForIsNotLeftHalfMade) {
+    SaveProgress(8, 400);
+    SaveProgress(9, 400);
+    std::string a = Read(PathA()), b = Read(PathB());
+    Write(PathA(), a.substr(0, a.size() * 6 / 10));
+    Write(PathB(), b.substr(0, b.size() * 6 / 10 + 1));
+    // The folder of copies set aside on a file system of its own, full.
+    const fs::path aside = fs::path(dataDir()) / "set-aside";
+    fs::create_directories(aside);
+    if (std::system(("mount -t tmpfs -o size=16k tmpfs " + aside.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { std::system(("umount " + path).c_str()); }
+    } unmount{aside.string()};
+    std::ofstream(aside / "filler", std::ios::binary) << std::string(1 << 20, 'f');
+    ExpectErrors expected({"FileDecryption", "FileDigestMismatch", "The file is corrupt", "could not be set aside"});
+    Entries loaded = LoadAfterRestart();
+    EXPECT_EQ(loaded["Profile_Progression_Level"], "9");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(aside)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"filler"});
 }
 
 TEST_F(SaveDamageTest, AnEntryThatDoesNotReadCostsThatEntryOnly) {

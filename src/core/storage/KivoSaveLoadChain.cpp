@@ -557,9 +557,14 @@ void KivoFileSaveLoad::SetAside(const std::string& path, const std::string& caus
     std::string target = SetAsideTarget(path);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
-    if (keepInPlace)
+    if (keepInPlace) {
         std::filesystem::copy_file(path, target, ec);
-    else
+        // A copy a full disk cut short would pass for the copy kept: it goes.
+        if (ec) {
+            std::error_code removed;
+            std::filesystem::remove(target, removed);
+        }
+    } else
         std::filesystem::rename(path, target, ec);
     if (ec) {
         // Where it cannot be moved it stays, and no save of this run writes over it.
