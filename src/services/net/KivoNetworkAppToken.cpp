@@ -1,6 +1,7 @@
 #include "services/net/KivoNetworkAppToken.h"
 
 #include "core/env/KivoPlatformStrings.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Digest.h"
 #include "engine/base/Guid.h"
@@ -64,7 +65,8 @@ void KivoNetworkAppTokenAppIdentityIDs::SetSecretText(std::string_view text) {
 // ---- token context ----
 
 bool KivoNetworkAppToken::AppTokenContext::IsTokenValid(const DateTime& currentTime) const {
-    return !currentToken.empty() && currentTime < tokenExpiration;
+    // As moments: the expiry is kept in UTC, and a local time in the hour a clock goes back names two.
+    return !currentToken.empty() && KivoDateTime::RealTimeBetween(currentTime, tokenExpiration) > TimeSpan::Zero;
 }
 
 void KivoNetworkAppToken::AppTokenContext::GetTokenAsync(const DateTime& currentTime,
@@ -123,8 +125,8 @@ void KivoNetworkAppToken::AppTokenContext::InitializeFromJson(std::string_view t
         return;
     }
     try {
-        // Same time base as the callers' clock (local time); a minute of margin for the trip.
-        tokenExpiration = expires->ToLocalTime().AddMinutes(-1);
+        // Kept in UTC, with a minute of margin for the trip.
+        tokenExpiration = expires->ToUniversalTime().AddMinutes(-1);
     } catch (const std::exception&) {
         // Too early to take the margin off: as unreadable as a malformed date.
         currentToken.clear();

@@ -251,8 +251,8 @@ void KivoNetworkingManager::ExecuteAsyncQuenbyRESTRequest(KivoRESTMethod method,
         if (onResponse) onResponse(KivoRESTResponse::LocalError("KivoNetworkingManager is not initialized"));
         return;
     }
-    DateTime now = KivoDateTime::Now();
-    if (auto serverTime = KivoServerTimeManager::instance()) now = serverTime->currentTime();
+    DateTime now = KivoDateTime::UtcNow();
+    if (auto serverTime = KivoServerTimeManager::instance()) now = serverTime->currentTimeUtc();
 
     std::string base(baseURL), path(request);
     manager->quenbyNetworkAppToken->GetTokenAsync(

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "platform/PlatformSettings.h"
 #include "services/net/KivoNetworkingManager.h"
+#include "support/SummerTimeClock.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr const char* kSecret = "S3cret-Identity";
 /// An identity service that checks signatures, and an API that echoes the token it was sent.
 class IdentityServer {
   public:
-    enum class Mode { Good, Expiring, Fails, NotJson, AtTheStartOfTime };
+    enum class Mode { Good, Expiring, Fails, NotJson, AtTheStartOfTime, RepeatedHour };
 
     std::atomic<Mode> mode{Mode::Good};
     std::atomic<int> tokenRequests{0}, badSignatures{0}, apiCalls{0};
@@ -47,6 +48,11 @@ class IdentityServer {
                     break;
                 case Mode::NotJson:
                     res.set_content("<html>maintenance</html>", "text/html");
+                    break;
+                case Mode::RepeatedHour:  // 01:40 the first time round in New York, 7 November 2027
+                    res.set_content(
+                        R"({"token":"tok-)" + std::to_string(n) + R"(","expiresAt":"2027-11-07T05:40:00Z"})",
+                        "application/json");
                     break;
                 case Mode::AtTheStartOfTime:  // no minute of margin can be taken off
                     res.set_content(R"({"token":"tok","expiresAt":"0001-01-01T00:00:00Z"})", "application/json");
@@ -164,6 +170,28 @@ TEST_F(AppTokenTest, ATokenInsideTheMarginIsRefreshedAndAFailedRefreshKeepsTheOl
     EXPECT_EQ(answers.list[3].statusCode, KivoHttpStatusCode::Unauthorized);
     EXPECT_EQ(answers.list[3].responseStatus, KivoResponseStatus::Error);
     EXPECT_EQ(ids.apiCalls, calls);
+}
+
+// A token ending at 01:40 the first time New York's repeated hour runs has run out at 01:10 the
+// second time: it is refreshed, not sent on for the half hour the clock faces still give it.
+TEST_F(AppTokenTest, ATokenEndingInTheRepeatedHourRunsOutAtItsMoment) {
+    auto zone =
+        std::make_shared<SummerTimeClock>(DateTime(2027, 11, 7, 5, 0, 0, DateTimeKind::Utc), TimeSpan(-4, 0, 0),
+                                          DateTime(2027, 11, 7, 6, 0, 0, DateTimeKind::Utc), TimeSpan(-5, 0, 0));
+    Clock::Set(zone);
+    MakeManager(ids.server.Url("/id"), kSecret);
+    ids.mode = IdentityServer::Mode::RepeatedHour;
+    Answers answers;
+    Request(answers);
+    ASSERT_TRUE(PumpUntil([&] { return answers.list.size() == 1; }));
+    Request(answers);
+    ASSERT_TRUE(PumpUntil([&] { return answers.list.size() == 2; }));
+    EXPECT_EQ(ids.tokenRequests, 1) << "still good at 01:00 summer time";
+    zone->Advance(TimeSpan::FromMinutes(70));  // 01:10 winter time
+    Request(answers);
+    ASSERT_TRUE(PumpUntil([&] { return answers.list.size() == 3; }));
+    EXPECT_EQ(ids.tokenRequests, 2);
+    EXPECT_EQ(answers.list[2].content, "tok-2");
 }
 
 TEST_F(AppTokenTest, AReplyThatIsNotJsonClearsTheToken) {
