@@ -158,39 +158,6 @@ void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningS
         Delegate<void(const Shared<KivoIWinningSequence>&)>{this, &KivoGameLogic::OnWinningSequenceEnded});
 }
 
-void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningSequence>>& sequences,
-                                          Delegate<void()> onComplete,
-                                          Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
-                                          Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd) {
-    if (!_winningSequencesQueue) _winningSequencesQueue = MakeShared<KivoWinningSequenceQueue>();
-    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
-    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
-    Shared<KivoGameWonResult> game = gameWonResultBase();
-    if (game && _winningSequencesQueue->IsSequencePlaying() && game == _winningRunClaims.game.lock()) {
-        // A run for the same game (a ghost match's own after the game's): the awards waiting are the new
-        // run's too, and stay as they stand, whatever the step cut short takes on its way out.
-        std::deque<Shared<KivoProgressionDelta>> deltas;
-        std::vector<Shared<KivoProgressionDelta>> goalDeltas;
-        if (progression) deltas = progression->progressionDeltaQueue;
-        if (goals) goalDeltas = goals->goalsProgressionDeltas;
-        _winningSequencesQueue->CancelAllSequences(false);
-        if (progression) progression->progressionDeltaQueue = std::move(deltas);
-        if (goals) goals->goalsProgressionDeltas = std::move(goalDeltas);
-    } else {
-        SettleUnplayedWinningSequences();
-        _winningSequencesQueue->CancelAllSequences(false);
-    }
-    _winningRunClaims = {game, goals ? goals->goalsProgressionDeltas.size() : 0, {}};
-    if (goals)
-        for (const auto* set : {&goals->currentGoals, &goals->oldGoals})
-            for (const Shared<KivoGoal>& g : *set)
-                if (g && g->currentGoalState() == KivoGoal::GoalState::Awarded)
-                    _winningRunClaims.awardedGoals.emplace_back(g);
-    for (const auto& s : sequences)
-        if (s) _winningSequencesQueue->Enqueue({s});
-    _winningSequencesQueue->BeginSequences(std::move(onComplete), std::move(onStart), std::move(onEnd));
-}
-
 namespace {
 /// Awards the goals without their screen: each goal delta stands for one in the progression queue,
 /// and both go together.
@@ -211,6 +178,111 @@ class QuietGoalAwardsStep final : public KivoSequenceableAction {
     using KivoSequenceableAction::KivoSequenceableAction;
 };
 
+bool ShowsExperience(const std::vector<Shared<KivoIWinningSequence>>& steps) {
+    return std::any_of(steps.begin(), steps.end(), [](const Shared<KivoIWinningSequence>& s) {
+        return s.As<KivoVictoryExperienceAnimationSequence>() || s.As<KivoQuickVictoryAnimationSequence>();
+    });
+}
+
+bool ShowsGoalAwards(const std::vector<Shared<KivoIWinningSequence>>& steps) {
+    return std::any_of(steps.begin(), steps.end(), [](const Shared<KivoIWinningSequence>& s) {
+        return s.As<KivoGoalCompletedSequence>() || s.As<QuietGoalAwardsStep>();
+    });
+}
+
+/// Takes one award out of the progression queue wherever it stands, as its step would have; false
+/// when it is not there.
+bool GiveBack(KivoProgressionManager& progression, const Shared<KivoProgressionDelta>& delta) {
+    auto& queue = progression.progressionDeltaQueue;
+    auto it = std::find(queue.begin(), queue.end(), delta);
+    if (!delta || it == queue.end()) return false;
+    progression.AutoLevelTitleIfNeeded(delta->startingLevel, delta->endingLevel);
+    queue.erase(it);
+    return true;
+}
+
+/// The goal awards a run stood for, taken without their screen; a later game's stay for its own.
+void GiveBackGoalAwards(const KivoGameLogic::WinningRunClaims& claims) {
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    if (!goals) return;
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    for (size_t i = 0; i < claims.goalDeltas && !goals->goalsProgressionDeltas.empty(); ++i) {
+        Shared<KivoProgressionDelta> delta = goals->goalsProgressionDeltas.front();
+        goals->goalsProgressionDeltas.erase(goals->goalsProgressionDeltas.begin());
+        // The first may stand in the goals' list as a copy: the queue's own is then the one in front.
+        if (progression && !GiveBack(*progression, delta)) progression->DequeueProgressionDeltaQueue();
+    }
+    for (const WeakShared<KivoGoal>& weak : claims.awardedGoals)
+        if (Shared<KivoGoal> g = weak.lock(); g && g->currentGoalState() == KivoGoal::GoalState::Awarded)
+            g->setCurrentGoalState(KivoGoal::GoalState::AwardedAndSeen);
+}
+
+/// A run for the same game (a ghost match's own after the game's) shows the same awards. What the run
+/// cut short still holds stays, whatever its steps take on their way out; the game's experience is
+/// put back in front for the new run's bar when a played step had taken it, or given back when the new
+/// run shows none; the goal awards go only when the new run shows none.
+void HandOverToARunOfTheSameGame(KivoGameLogic& logic, const std::vector<Shared<KivoIWinningSequence>>& sequences) {
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    const KivoGameLogic::WinningRunClaims claims = logic._winningRunClaims;
+    std::deque<Shared<KivoProgressionDelta>> deltas;
+    std::vector<Shared<KivoProgressionDelta>> goalDeltas;
+    if (progression) deltas = progression->progressionDeltaQueue;
+    if (goals) goalDeltas = goals->goalsProgressionDeltas;
+    // A quick banner that has handed over to the next step would still take its award as its outro ends.
+    if (Shared<KivoIWinningSequence> banner = claims.quickBanner.lock()) banner->CancelSequence(false, true);
+    logic._winningSequencesQueue->CancelAllSequences(false);
+    if (progression) progression->progressionDeltaQueue = std::move(deltas);
+    if (goals) goals->goalsProgressionDeltas = std::move(goalDeltas);
+    if (progression && claims.experience) {
+        auto& queue = progression->progressionDeltaQueue;
+        const bool waiting = std::find(queue.begin(), queue.end(), claims.experience) != queue.end();
+        if (ShowsExperience(sequences) && !waiting)
+            queue.push_front(claims.experience);
+        else if (!ShowsExperience(sequences) && waiting)
+            GiveBack(*progression, claims.experience);
+    }
+    if (!ShowsGoalAwards(sequences)) GiveBackGoalAwards(claims);
+}
+}  // namespace
+
+void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningSequence>>& sequences,
+                                          Delegate<void()> onComplete,
+                                          Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
+                                          Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd) {
+    if (!_winningSequencesQueue) _winningSequencesQueue = MakeShared<KivoWinningSequenceQueue>();
+    Shared<KivoGameWonResult> game = gameWonResultBase();
+    if (game && _winningSequencesQueue->IsSequencePlaying() && game == _winningRunClaims.game.lock()) {
+        HandOverToARunOfTheSameGame(*this, sequences);
+    } else {
+        SettleUnplayedWinningSequences();
+        _winningSequencesQueue->CancelAllSequences(false);
+    }
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    _winningRunClaims = {};
+    _winningRunClaims.game = game;
+    // The run's bar or quick banner takes the award in front.
+    if (progression && ShowsExperience(sequences))
+        _winningRunClaims.experience = progression->PeekProgressionDeltaQueue();
+    for (const Shared<KivoIWinningSequence>& s : sequences)
+        if (s.As<KivoQuickVictoryAnimationSequence>()) {
+            _winningRunClaims.quickBanner = s;
+            break;
+        }
+    if (goals) {
+        _winningRunClaims.goalDeltas = goals->goalsProgressionDeltas.size();
+        for (const auto* set : {&goals->currentGoals, &goals->oldGoals})
+            for (const Shared<KivoGoal>& g : *set)
+                if (g && g->currentGoalState() == KivoGoal::GoalState::Awarded)
+                    _winningRunClaims.awardedGoals.emplace_back(g);
+    }
+    for (const auto& s : sequences)
+        if (s) _winningSequencesQueue->Enqueue({s});
+    _winningSequencesQueue->BeginSequences(std::move(onComplete), std::move(onStart), std::move(onEnd));
+}
+
+namespace {
 // The celebration prepared at the deal, or one picked now.
 Shared<KivoWinningAnimationBase> TakeWinningAnimation(KivoGameLogic& logic) {
     if (!logic.winningAnimations) return nullptr;
@@ -351,16 +423,8 @@ void KivoGameLogic::SettleUnplayedWinningSequences() {
             goalAwardsWaiting = true;
         }
     }
-    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
-    if (!goalAwardsWaiting || !goals) return;
     // Only this run's awards: a later game's, queued behind them, wait for that game's own steps.
-    for (size_t i = 0; i < _winningRunClaims.goalDeltas && !goals->goalsProgressionDeltas.empty(); ++i) {
-        goals->goalsProgressionDeltas.erase(goals->goalsProgressionDeltas.begin());
-        if (progression) progression->DequeueProgressionDeltaQueue();
-    }
-    for (const WeakShared<KivoGoal>& weak : _winningRunClaims.awardedGoals)
-        if (Shared<KivoGoal> g = weak.lock(); g && g->currentGoalState() == KivoGoal::GoalState::Awarded)
-            g->setCurrentGoalState(KivoGoal::GoalState::AwardedAndSeen);
+    if (goalAwardsWaiting) GiveBackGoalAwards(_winningRunClaims);
     _winningRunClaims = {};
 }
 

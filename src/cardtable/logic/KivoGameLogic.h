@@ -36,6 +36,7 @@ class KivoGameState;
 class KivoGameWonExpResult;
 class KivoGameWonResult;
 class KivoGoal;
+class KivoProgressionDelta;
 class KivoHintManager;
 class KivoHoldUndoBehavior;
 class KivoIntervalTimer;
@@ -189,6 +190,9 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     /// show, so that a run replacing it gives back these and no later game's.
     struct WinningRunClaims {
         WeakShared<KivoGameWonResult> game;
+        /// The award its experience bar or quick banner takes.
+        Shared<KivoProgressionDelta> experience;
+        WeakShared<KivoIWinningSequence> quickBanner;
         size_t goalDeltas = 0;
         std::vector<WeakShared<KivoGoal>> awardedGoals;
     };

@@ -30,6 +30,7 @@
 #include "engine/scene/SceneManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/model/KivoGoal.h"
+#include "goals/progression/KivoGameWonExpResult.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
@@ -372,11 +373,13 @@ TEST_F(GameEndTest, ARunCutShortGivesBackTheDeltasOfItsUnplayedSteps) {
 
 TEST_F(GameEndTest, ARunReplacedGivesBackOnlyWhatItsOwnGameLeftWaiting) {
     // Each step takes the award at the front of the queues. A run replaced by another for the same game
-    // (a ghost match's own after the game's) leaves its awards to the new run; one replaced after a
-    // later game's awards were queued gives back its own and leaves the later game's where they are.
+    // (a ghost match's own after the game's) leaves the new run the awards it shows, even one a played
+    // step took, and gives back those it does not; one replaced after a later game's awards were
+    // queued gives back its own and leaves the later game's where they are.
     auto* progression = Node::Create("progression")->AddComponent<KivoProgressionManager>();
     auto* goals = Node::Create("goals")->AddComponent<KivoGoalsManager>();
     using Deltas = std::deque<Shared<KivoProgressionDelta>>;
+    using Steps = std::vector<Shared<KivoIWinningSequence>>;
     using State = KivoGoal::GoalState;
     struct Game {
         Shared<KivoProgressionDelta> experience, goal;
@@ -392,55 +395,95 @@ TEST_F(GameEndTest, ARunReplacedGivesBackOnlyWhatItsOwnGameLeftWaiting) {
         return g;
     };
     auto banner = [] { return MakeShared<HeldBanner>(); };
+    // Without its view the bar takes its award as it starts and ends at once.
     auto experience = [] {
         return MakeShared<KivoVictoryExperienceAnimationSequence>(
             nullptr, nullptr, 200, KivoVictoryExperienceAnimationSequence::ClipType::Standard, false, KivoIntTuple{},
-            nullptr);
+            MakeShared<KivoGameWonExpResult>(200));
     };
-    // A quick banner held by its card delay takes its award when it is cut short.
-    auto quick = [] {
+    // A quick banner takes its award when its outro ends or it is cut short: held by its card delay, or
+    // (with no delay) handed over to the next step with its outro still to come.
+    auto quick = [](int delay) {
         auto q = MakeShared<KivoQuickVictoryAnimationSequence>(nullptr, nullptr, "", "", false, KivoIntTuple{},
                                                                KivoIntTuple{}, 0.0f, "", 0.0f);
-        q->setCardAnimationDelay(30);
+        q->setCardAnimationDelay(delay);
         return q;
     };
+    auto goalStep = [] { return MakeShared<KivoGoalCompletedSequence>(); };
     struct Case {
         const char* name;
-        std::function<std::vector<Shared<KivoIWinningSequence>>()> run;
-        bool sameGame;
+        std::function<Steps()> first, second;
+        bool sameGame, keepsExperience, keepsGoals;
     };
     const Case cases[] = {
-        {"banner, same game",
+        {"same game, banner playing",
          [&] {
-             return std::vector<Shared<KivoIWinningSequence>>{banner(), experience(),
-                                                              MakeShared<KivoGoalCompletedSequence>()};
+             return Steps{banner(), experience(), goalStep()};
          },
-         true},
-        {"quick banner, same game",
          [&] {
-             return std::vector<Shared<KivoIWinningSequence>>{quick(), MakeShared<KivoGoalCompletedSequence>()};
+             return Steps{banner(), experience(), goalStep()};
          },
-         true},
-        {"banner, a later game",
+         true, true, true},
+        {"same game, quick banner playing",
          [&] {
-             return std::vector<Shared<KivoIWinningSequence>>{banner(), experience(),
-                                                              MakeShared<KivoGoalCompletedSequence>()};
+             return Steps{quick(30), goalStep()};
          },
-         false},
+         [&] {
+             return Steps{quick(30), goalStep()};
+         },
+         true, true, true},
+        {"same game, quick banner handed over",
+         [&] {
+             return Steps{quick(0), banner(), goalStep()};
+         },
+         [&] {
+             return Steps{quick(30), goalStep()};
+         },
+         true, true, true},
+        {"same game, bar played",
+         [&] {
+             return Steps{experience(), banner(), goalStep()};
+         },
+         [&] {
+             return Steps{banner(), experience(), goalStep()};
+         },
+         true, true, true},
+        {"same game, lost match",
+         [&] {
+             return Steps{banner(), experience(), goalStep()};
+         },
+         [&] { return Steps{banner()}; }, true, false, false},
+        {"a later game",
+         [&] {
+             return Steps{banner(), experience(), goalStep()};
+         },
+         [&] {
+             return Steps{banner(), experience(), goalStep()};
+         },
+         false, true, true},
     };
     for (const Case& c : cases) {
         progression->ClearProgressionDeltaQueue();
         goals->goalsProgressionDeltas.clear();
         goals->currentGoals.clear();
         const Game first = win(200);
-        logic->QueueWinningSequences(c.run(), {});
+        const Steps firstRun = c.first();
+        logic->QueueWinningSequences(firstRun, {});
         ASSERT_TRUE(logic->IsDoingWinningSequence()) << c.name;
         const Game later = c.sameGame ? first : win(300);
-        logic->QueueWinningSequences(c.run(), {});
-        EXPECT_EQ(progression->progressionDeltaQueue, (Deltas{later.experience, later.goal})) << c.name;
-        EXPECT_EQ(goals->goalsProgressionDeltas, std::vector<Shared<KivoProgressionDelta>>{later.goal}) << c.name;
-        EXPECT_EQ(first.awarded->currentGoalState(), c.sameGame ? State::Awarded : State::AwardedAndSeen) << c.name;
-        EXPECT_EQ(later.awarded->currentGoalState(), State::Awarded) << c.name;
+        logic->QueueWinningSequences(c.second(), {});
+        // The first run's quick banner ending later (its outro, a skip) takes nothing more.
+        for (const Shared<KivoIWinningSequence>& step : firstRun)
+            if (step.As<KivoQuickVictoryAnimationSequence>()) step->CancelSequence(false, true);
+        Deltas left;
+        if (c.keepsExperience) left.push_back(later.experience);
+        if (c.keepsGoals) left.push_back(later.goal);
+        EXPECT_EQ(progression->progressionDeltaQueue, left) << c.name;
+        EXPECT_EQ(goals->goalsProgressionDeltas.size(), c.keepsGoals ? 1u : 0u) << c.name;
+        EXPECT_EQ(first.awarded->currentGoalState(),
+                  c.sameGame && c.keepsGoals ? State::Awarded : State::AwardedAndSeen)
+            << c.name;
+        EXPECT_EQ(later.awarded->currentGoalState(), c.keepsGoals ? State::Awarded : State::AwardedAndSeen) << c.name;
         logic->ForceCancelWinningSequences(false);
     }
 }
