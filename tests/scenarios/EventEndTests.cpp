@@ -103,6 +103,31 @@ TEST_P(EventEndScenario, TheGameResultsComeBackWhenTheEventsEndSweepsThemAway) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A first start shortly before an occurrence ends: the end sweeps away the how-to-play whose close deals
+// the first game. It comes back once the table is clear, and closing it still deals.
+TEST_P(EventEndScenario, TheFirstRunHelpComesBackWhenTheEventsEndSweepsItAway) {
+    const EndingEvent& c = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", c.feature, "--date", c.date});
+    ASSERT_TRUE(drive("wait 5")["ok"]);
+    ASSERT_TRUE(scenario::HasView(drive("ui"), "KivoFTUEHelpController")) << "no how-to-play at the first start";
+
+    ASSERT_TRUE(drive("clock 691200")["ok"]);
+    drive("wait 2");
+    json ui = drive("ui");
+    for (int i = 0; i < 3 && !scenario::HasView(ui, "KivoFTUEHelpController"); ++i) {
+        ASSERT_TRUE(drive("tap close")["ok"]) << ui["views"];
+        drive("wait 2");
+        ui = drive("ui");
+    }
+    ASSERT_TRUE(scenario::HasView(ui, "KivoFTUEHelpController")) << "the event's end left a bare table";
+    ASSERT_TRUE(drive("pages")["ok"]);
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"]) << played["error"];
+    EXPECT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 INSTANTIATE_TEST_SUITE_P(Events, EventEndScenario,
                          ::testing::Values(EndingEvent{"holiday", "2026-01-31T12:00:00", "2026-02-08T12:00:00"},
                                            EndingEvent{"brain", "2026-02-03T12:00:00", "2026-02-11T12:00:00"},

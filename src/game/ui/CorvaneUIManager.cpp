@@ -750,30 +750,51 @@ void CorvaneUIManager::DismissAllViewsImmediately() {
     // A finished game's results are its only way on: the toolbar stays away while they are up.
     const bool gameResults = gameResultsController && IsViewDisplayed(gameResultsController.get()) &&
                              !IsDismissing(gameResultsController.get());
+    // So is the first start's how-to-play: its close deals the first game.
+    CorvaneGameLogic* logic = gameLogic();
+    const bool firstRunHelp = logic && logic->nextTutorialDealIndex == 0 && IsTutorialViewShowing();
     TavoUIManager::DismissAllViewsImmediately();
     if (waiting) results->GoOnOnceTableIsClear();
     if (gameResults) ShowGameResultsOnceTableIsClear();
+    if (firstRunHelp) ShowFirstRunHelpOnceTableIsClear();
 }
 
 void CorvaneUIManager::ShowGameResultsOnceTableIsClear() {
-    StopWaitingForSweptGameResults();
     gameResultsSwept_ = true;
-    OnViewDismissed.Subscribe({this, &CorvaneUIManager::CheckSweptGameResultsOnNextFrame});
-    CheckSweptGameResultsOnNextFrame();
+    WaitForClearTable();
 }
 
-void CorvaneUIManager::CheckSweptGameResultsOnNextFrame() {
-    if (!gameResultsSwept_ || gameResultsCheckPending_) return;
+void CorvaneUIManager::ShowFirstRunHelpOnceTableIsClear() {
+    firstRunHelpSwept_ = true;
+    WaitForClearTable();
+}
+
+void CorvaneUIManager::WaitForClearTable() {
+    if (!waitingForClearTable_) {
+        waitingForClearTable_ = true;
+        OnViewDismissed.Subscribe({this, &CorvaneUIManager::CheckSweptViewsOnNextFrame});
+    }
+    CheckSweptViewsOnNextFrame();
+}
+
+void CorvaneUIManager::CheckSweptViewsOnNextFrame() {
+    if (!waitingForClearTable_ || sweptCheckPending_) return;
     // Never from inside a closing: the view stack is still settling.
-    gameResultsCheckPending_ = true;
+    sweptCheckPending_ = true;
     Ref<CorvaneUIManager> self(this);
     auto timer = MakeShared<KivoCountdownTimer>(
         0.0f, KivoTimerBase::OnTimerCompleteCallback{this, [self](KivoTimerBase&) {
                                                          if (!self) return;
-                                                         self->gameResultsCheckPending_ = false;
-                                                         self->CheckSweptGameResults();
+                                                         self->sweptCheckPending_ = false;
+                                                         self->CheckSweptViews();
                                                      }});
     timer->Start();
+}
+
+void CorvaneUIManager::CheckSweptViews() {
+    CheckSweptGameResults();
+    CheckSweptFirstRunHelp();
+    if (!gameResultsSwept_ && !firstRunHelpSwept_) StopWaitingForClearTable();
 }
 
 void CorvaneUIManager::CheckSweptGameResults() {
@@ -783,19 +804,36 @@ void CorvaneUIManager::CheckSweptGameResults() {
     // Shown again, or overtaken by a game dealt meanwhile.
     if (!state || state->isCurrentGameInForfeitedState || !logic->HasGameBeenWon() || state->gameInProgress ||
         logic->gameState() == KivoGameLogic::State::Dealing || IsGameResultsShowing()) {
-        StopWaitingForSweptGameResults();
+        gameResultsSwept_ = false;
         return;
     }
     // The screen that took their place (the ended event's prompt) goes first.
     if (IsViewDisplayed()) return;
-    StopWaitingForSweptGameResults();
+    gameResultsSwept_ = false;
     ShowResultsMenu(false, true);
 }
 
-void CorvaneUIManager::StopWaitingForSweptGameResults() {
-    if (!gameResultsSwept_) return;
+void CorvaneUIManager::CheckSweptFirstRunHelp() {
+    if (!firstRunHelpSwept_) return;
+    CorvaneGameLogic* logic = gameLogic();
+    const CorvaneGameLogicState* state = logic ? logic->logicState() : nullptr;
+    // Passed meanwhile, shown again, or overtaken by a game dealt meanwhile.
+    if (!state || logic->nextTutorialDealIndex != 0 || logic->waitingForHowToPlayToShow || state->gameInProgress ||
+        logic->gameState() == KivoGameLogic::State::Dealing || IsTutorialViewShowing()) {
+        firstRunHelpSwept_ = false;
+        return;
+    }
+    if (IsViewDisplayed()) return;
+    firstRunHelpSwept_ = false;
+    logic->ShowFTUEHowToPlayTutorialView();
+}
+
+void CorvaneUIManager::StopWaitingForClearTable() {
     gameResultsSwept_ = false;
-    OnViewDismissed.Unsubscribe({this, &CorvaneUIManager::CheckSweptGameResultsOnNextFrame});
+    firstRunHelpSwept_ = false;
+    if (!waitingForClearTable_) return;
+    waitingForClearTable_ = false;
+    OnViewDismissed.Unsubscribe({this, &CorvaneUIManager::CheckSweptViewsOnNextFrame});
 }
 
 bool CorvaneUIManager::IsRoundResultsShowing() {
