@@ -100,11 +100,14 @@ void DesktopNotifications::Store(const JsonValue& state) {
     Kept& kept = TheKept();
     std::lock_guard lock(kept.mutex);
     kept.state.reset();
-    if (!files->Write(FILE_NAME, text)) return;
-    // What a read of the file would give now, without reading it.
+    const bool written = files->Write(FILE_NAME, text);
+    // What a read of the file would give now, without reading it. A state the folder could not take
+    // stands in for the file until the file changes: read back from the file, a reminder already
+    // shown would come due again at every look, and a new one would be gone. The next change
+    // writes it with the rest.
     kept.path = files->PathOf(FILE_NAME);
     kept.mark = MarkOf(kept.path);
-    if (kept.mark.exists) kept.state = StateOf(text);
+    if (kept.mark.exists || !written) kept.state = StateOf(text);
 }
 
 NotificationPermissionStatus DesktopNotifications::permissionStatus() {

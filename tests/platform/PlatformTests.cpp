@@ -371,6 +371,45 @@ TEST_F(BridgeTest, ScheduledNotificationsAreKeptOnDiskAndShownOnceDue) {
     Clock::Set(nullptr);
 }
 
+// With the data folder full, a reminder that came due was shown again at every look, once a second,
+// since the schedule it had left could not be written.
+TEST_F(BridgeTest, AReminderShownIsNotShownAgainWhenTheScheduleCannotBeWritten) {
+    const std::filesystem::path small = folder_.path() / "small";
+    std::filesystem::create_directories(small);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs " + small.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { std::system(("umount " + path).c_str()); }
+    } unmount{small.string()};
+    Files files(small.string());
+    Files::SetCurrent(&files);
+    auto clock = std::make_shared<ManualClock>(DateTime(2026, 3, 1, 9, 0, 0, DateTimeKind::Utc));
+    Clock::Set(clock);
+    auto service =
+        JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoNotificationServices", "instance").AsObject();
+    const int64_t now = clock->UtcNow().ToUnixTimeMilliseconds();
+    for (int32_t request : {1, 2})
+        service->Call("scheduleNotification",
+                      {now + request * 60'000, int64_t(0), request, request, "DailyNotificationChannelID", "Title",
+                       "Body", "Body", "icon", "", "{}"});
+    std::ofstream(small / "filler", std::ios::binary) << std::string(1 << 20, 'f');
+    ExpectErrors full("No space left");
+    clock->AdvanceSeconds(90);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);
+    for (int second = 0; second < 5; ++second) {
+        clock->AdvanceSeconds(1);
+        EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 0);
+    }
+    // The other one is still to come, and comes once.
+    clock->AdvanceSeconds(60);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 0);
+    EXPECT_EQ(full.count(), 2) << "one failed write for each reminder shown";
+    Clock::Set(nullptr);
+    Files::SetCurrent(files_.get());
+}
+
 TEST_F(BridgeTest, NotificationPermissionIsAskedOnceAndChannelsAreThoseTheAppMade) {
     EXPECT_EQ(DesktopNotifications::permissionStatus(), NotificationPermissionStatus::NotRequested);
     auto request = DesktopNotifications::RequestPermission();
