@@ -75,7 +75,8 @@ struct Item {
     int link = -1;
     bool underline = false, synthBold = false, synthItalic = false;
     uint32_t glyphFirst = 0, glyphCount = 0;
-    int sprite = -1;  // index into the sprite names
+    int sprite = -1;    // index into the sprite names
+    uint8_t level = 0;  // bidirectional embedding level: odd runs right to left
     bool isSpace() const { return c == ' ' || c == '\t' || c == 0x3000; }
     bool isBreak() const { return c == '\n'; }
 };
@@ -87,6 +88,121 @@ Color FromRgba(uint32_t v) {
 bool IsCjk(char32_t c) {
     return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// ---- right-to-left text: the bidirectional algorithm without explicit embeddings, which are
+// taken as neutral characters; enough for names and sentences that mix scripts.
+
+enum class Bidi : uint8_t { L, R, AL, EN, AN, NSM, N, B };
+
+Bidi BidiOf(char32_t c) {
+    if (c == '\n') return Bidi::B;
+    if (c >= '0' && c <= '9') return Bidi::EN;
+    if (c < 0x80) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? Bidi::L : Bidi::N;
+    if (c == 0x200E) return Bidi::L;
+    if (c == 0x200F) return Bidi::R;
+    if ((c >= 0x300 && c <= 0x36F) || (c >= 0x483 && c <= 0x489) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+        (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F) ||
+        (c >= 0xFE20 && c <= 0xFE2F))
+        return Bidi::NSM;
+    if (c >= 0x590 && c <= 0x5FF) {
+        if ((c >= 0x591 && c <= 0x5BD) || c == 0x5BF || c == 0x5C1 || c == 0x5C2 || c == 0x5C4 || c == 0x5C5 ||
+            c == 0x5C7)
+            return Bidi::NSM;
+        return Bidi::R;
+    }
+    if (c >= 0x600 && c <= 0x6FF) {
+        if ((c >= 0x600 && c <= 0x605) || (c >= 0x660 && c <= 0x669) || c == 0x66B || c == 0x66C) return Bidi::AN;
+        if (c >= 0x6F0 && c <= 0x6F9) return Bidi::EN;
+        if ((c >= 0x610 && c <= 0x61A) || (c >= 0x64B && c <= 0x65F) || c == 0x670 || (c >= 0x6D6 && c <= 0x6DC) ||
+            (c >= 0x6DF && c <= 0x6E4) || c == 0x6E7 || c == 0x6E8 || (c >= 0x6EA && c <= 0x6ED))
+            return Bidi::NSM;
+        return Bidi::AL;
+    }
+    if ((c >= 0x700 && c <= 0x74F) || (c >= 0x750 && c <= 0x77F) || (c >= 0x780 && c <= 0x7BF) ||
+        (c >= 0x860 && c <= 0x8FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE))
+        return Bidi::AL;
+    if ((c >= 0x7C0 && c <= 0x85F) || (c >= 0xFB1D && c <= 0xFB4F) || (c >= 0x10800 && c <= 0x10FFF) ||
+        (c >= 0x1E800 && c <= 0x1EFFF))
+        return c == 0xFB1E ? Bidi::NSM : Bidi::R;
+    // Letters of the other scripts read left to right; punctuation, symbols, spaces and pictures
+    // take their side from their neighbours.
+    if (c < 0x2000)
+        return (c >= 0xC0 && c != 0xD7 && c != 0xF7) || c == 0xAA || c == 0xB5 || c == 0xBA ? Bidi::L : Bidi::N;
+    if ((c >= 0x2C00 && c <= 0x2DFF) || (c >= 0x3040 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) ||
+        (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0xFF66 && c <= 0xFFDC) ||
+        (c >= 0x10000 && c < 0x1F000) || (c >= 0x20000 && c <= 0x3FFFF))
+        return Bidi::L;
+    return Bidi::N;
+}
+
+// The level of every character, paragraph by paragraph (each ends at a line break), in logical
+// order. Left-to-right text keeps level 0 throughout.
+std::vector<uint8_t> BidiLevels(const std::u32string& text) {
+    std::vector<uint8_t> levels(text.size(), 0);
+    std::vector<Bidi> types(text.size());
+    bool anyRtl = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        types[i] = BidiOf(text[i]);
+        anyRtl = anyRtl || types[i] == Bidi::R || types[i] == Bidi::AL || types[i] == Bidi::AN;
+    }
+    if (!anyRtl) return levels;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        while (end < text.size() && types[end] != Bidi::B) ++end;
+        // The paragraph's own side: that of its first strong character.
+        uint8_t base = 0;
+        for (size_t i = start; i < end; ++i)
+            if (types[i] == Bidi::L || types[i] == Bidi::R || types[i] == Bidi::AL) {
+                base = types[i] == Bidi::L ? 0 : 1;
+                break;
+            }
+        const Bidi sos = base ? Bidi::R : Bidi::L;
+        // Marks take the type of what they sit on; numbers after Arabic letters are Arabic
+        // numbers, after Latin letters plain letters; Arabic letters are right to left.
+        Bidi prev = sos, strong = sos;
+        for (size_t i = start; i < end; ++i) {
+            Bidi& t = types[i];
+            if (t == Bidi::NSM) t = prev;
+            if (t == Bidi::EN && strong == Bidi::AL) t = Bidi::AN;
+            if (t == Bidi::L || t == Bidi::R || t == Bidi::AL) strong = t;
+            prev = t;
+        }
+        strong = sos;
+        for (size_t i = start; i < end; ++i) {
+            Bidi& t = types[i];
+            if (t == Bidi::AL) t = Bidi::R;
+            if (t == Bidi::L || t == Bidi::R) strong = t;
+            if (t == Bidi::EN && strong == Bidi::L) t = Bidi::L;
+        }
+        // Neutrals between two of one side take it (numbers count as right to left there);
+        // others take the paragraph's.
+        auto side = [](Bidi t) { return t == Bidi::L ? Bidi::L : Bidi::R; };
+        for (size_t i = start; i < end;) {
+            if (types[i] != Bidi::N) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < end && types[j] == Bidi::N) ++j;
+            Bidi before = i > start ? side(types[i - 1]) : sos;
+            Bidi after = j < end ? side(types[j]) : sos;
+            Bidi take = before == after ? before : sos;
+            for (size_t k = i; k < j; ++k) types[k] = take;
+            i = j;
+        }
+        for (size_t i = start; i < end; ++i) {
+            const Bidi t = types[i];
+            if (base == 0)
+                levels[i] = t == Bidi::R ? 1 : (t == Bidi::EN || t == Bidi::AN) ? 2 : 0;
+            else
+                levels[i] = t == Bidi::R ? 1 : 2;
+        }
+        if (end < text.size()) levels[end] = base;
+        start = end + 1;
+    }
+    return levels;
 }
 
 struct Shaper {
@@ -102,13 +218,14 @@ struct Shaper {
     }
 
     void ShapeSegment(const std::u32string& text, size_t begin, size_t end, const FontFace& face,
-                      const RichStyle& style, size_t itemBase, float size) {
+                      const RichStyle& style, size_t itemBase, float size, bool rightToLeft) {
         hb_buffer_t* buf = hb_buffer_create();
         hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
                             static_cast<unsigned>(begin), static_cast<int>(end - begin));
         hb_buffer_guess_segment_properties(buf);
-        // Laid out left to right: lines are broken and aligned as such.
-        hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+        // A right-to-left run is shaped as one (Arabic letters join) and comes out in visual
+        // order, as the lines lay its characters; lines are broken in logical order.
+        hb_buffer_set_direction(buf, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         hb_shape(face.data().hb, buf, nullptr, 0);
         unsigned n = 0;
         hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
@@ -133,6 +250,11 @@ struct Shaper {
     }
 
     void Shape(const RichText& text) {
+        // The levels come from the whole text, sprites standing as neutral characters.
+        std::u32string plain;
+        for (auto& run : text.runs) plain += run.sprite.empty() ? run.text : std::u32string(1, U'\uFFFC');
+        const std::vector<uint8_t> levels = BidiLevels(plain);
+        size_t levelAt = 0;
         int charIndex = 0;
         for (auto& run : text.runs) {
             float size = SizeOf(run.style);
@@ -146,6 +268,7 @@ struct Shaper {
                 item.link = run.style.link;
                 item.underline = run.style.underline;
                 item.sprite = static_cast<int>(spriteRuns.size());
+                item.level = levels[levelAt++];
                 spriteRuns.push_back(&run);
                 float aspect = settings.spriteAspect ? settings.spriteAspect(run.spriteSheet, run.sprite) : 0.0f;
                 const FontMetrics& m = font.metrics();
@@ -164,9 +287,11 @@ struct Shaper {
                 item.color = color;
                 item.link = run.style.link;
                 item.underline = run.style.underline;
+                item.level = levels[levelAt++];
                 items.push_back(item);
             }
-            // Split into segments of one face (fallbacks per character); line breaks and tabs
+            auto rtl = [&](size_t k) { return (items[base + k].level & 1) != 0; };
+            // Split into segments of one face and one direction (fallbacks per character); line breaks and tabs
             // are not shaped.
             const std::u32string& s = run.text;
             size_t i = 0;
@@ -182,7 +307,7 @@ struct Shaper {
                 }
                 const FontFace* face = font.FaceFor(s[i], fs).get();
                 size_t j = i + 1;
-                while (j < s.size() && s[j] != '\n' && s[j] != '\r' && s[j] != '\t' &&
+                while (j < s.size() && s[j] != '\n' && s[j] != '\r' && s[j] != '\t' && rtl(j) == rtl(i) &&
                        (s[j] == ' ' || font.FaceFor(s[j], fs).get() == face))
                     ++j;
                 bool wantBold = run.style.bold, wantItalic = run.style.italic;
@@ -190,12 +315,56 @@ struct Shaper {
                     items[base + k].synthBold = wantBold && !face->isBold();
                     items[base + k].synthItalic = wantItalic && !face->isItalic();
                 }
-                ShapeSegment(s, i, j, *face, run.style, base + i, size);
+                ShapeSegment(s, i, j, *face, run.style, base + i, size, rtl(i));
                 i = j;
             }
         }
     }
 };
+
+// Items [first, end) of a line in visual order (`order` holds them in logical order): trailing
+// spaces go back to the paragraph's level, then from the highest level down to the lowest odd
+// one every stretch at or above it is turned round.
+void VisualOrder(const std::vector<Item>& items, size_t first, size_t end, std::vector<size_t>& order) {
+    std::vector<uint8_t> levels;
+    levels.reserve(end - first);
+    for (size_t k = first; k < end; ++k) levels.push_back(items[k].level);
+    // The paragraph's level: that of its line break, else the lowest even level on the line.
+    uint8_t base = 0;
+    if (end > first && items[end - 1].isBreak())
+        base = items[end - 1].level;
+    else {
+        base = 255;
+        for (uint8_t v : levels) base = std::min<uint8_t>(base, v & 1 ? static_cast<uint8_t>(v - 1) : v);
+        // A line of right-to-left text alone: its paragraph may be either; level 1 reads the same.
+        if (base == 255) base = 0;
+    }
+    for (size_t k = levels.size(); k-- > 0;) {
+        if (!items[first + k].isSpace() && !items[first + k].isBreak()) break;
+        levels[k] = base;
+    }
+    uint8_t highest = 0, lowestOdd = 255;
+    for (uint8_t v : levels) {
+        highest = std::max(highest, v);
+        if (v & 1) lowestOdd = std::min(lowestOdd, v);
+    }
+    if (lowestOdd == 255) return;
+    for (int level = highest; level >= lowestOdd; --level) {
+        for (size_t i = 0; i < levels.size();) {
+            if (levels[i] < level) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < levels.size() && levels[j] >= level) ++j;
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                         order.begin() + static_cast<std::ptrdiff_t>(j));
+            std::reverse(levels.begin() + static_cast<std::ptrdiff_t>(i),
+                         levels.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+}
 
 struct Line {
     size_t first = 0, end = 0;  // items [first, end)
@@ -389,6 +558,7 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
                 while (end > l.first && (widthOf(l.first, end) + ell.advance > box.x + 0.01f ||
                                          items[end - 1].isSpace() || items[end - 1].isBreak()))
                     --end;
+                ell.level = ref < items.size() ? items[ref].level : 0;
                 ell.charIndex = -1;  // not part of the text: no caret, always shown
                 ell.link = -1;
                 items.insert(items.begin() + static_cast<std::ptrdiff_t>(end), ell);
@@ -418,6 +588,7 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
 
     caretX_.assign(plain_.size() + 1, 0.0f);
     caretLine_.assign(plain_.size() + 1, 0);
+    std::vector<bool> placed(caretX_.size(), false);
     visibleChars_ = 0;
     int lastCharSeen = -1;
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -471,21 +642,36 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
         };
         bool underlineOpen = false, linkOpen = false;
         int prevLink = -1;
-        for (size_t k = l.first; k < l.end; ++k) {
+        // The line's characters from left to right: runs right to left are turned round.
+        std::vector<size_t> order;
+        order.reserve(l.end - l.first);
+        for (size_t k = l.first; k < l.end; ++k) order.push_back(k);
+        bool mixed = false;
+        for (size_t k = l.first; k < l.end; ++k) mixed = mixed || items[k].level != 0;
+        if (mixed) VisualOrder(items, l.first, l.end, order);
+        // Where the caret after the line's last character stands.
+        float endCaret = -1;
+        for (size_t p = 0; p < order.size(); ++p) {
+            const size_t k = order[p];
             Item& it = items[k];
             if (it.isBreak()) {
                 if (it.charIndex >= 0 && static_cast<size_t>(it.charIndex) < caretX_.size()) {
                     caretX_[it.charIndex] = x;
+                    placed[static_cast<size_t>(it.charIndex)] = true;
                     caretLine_[it.charIndex] = lineIndex;
                 }
                 continue;
             }
+            // Before a right-to-left character the caret stands at its right.
+            const bool backward = (it.level & 1) != 0;
             if (it.charIndex >= 0 && static_cast<size_t>(it.charIndex) < caretX_.size() &&
-                it.charIndex > lastCharSeen) {
-                caretX_[it.charIndex] = x;
+                (mixed || it.charIndex > lastCharSeen)) {
+                caretX_[it.charIndex] = backward ? x + it.advance : x;
+                placed[static_cast<size_t>(it.charIndex)] = true;
                 caretLine_[it.charIndex] = lineIndex;
-                lastCharSeen = it.charIndex;
+                lastCharSeen = std::max(lastCharSeen, it.charIndex);
             }
+            if (mixed && k + 1 == l.end) endCaret = backward ? x : x + it.advance;
             float x0 = x;
             for (uint32_t g = 0; g < it.glyphCount; ++g) {
                 const ShapedGlyph& sg = shaper.glyphs[it.glyphFirst + g];
@@ -518,7 +704,7 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
             }
             x += it.advance;
             if (it.isSpace()) x += extraPerSpace;
-            if (!it.isSpace() || (k + 1 < l.end && !items[k + 1].isSpace())) {
+            if (!it.isSpace() || (p + 1 < order.size() && !items[order[p + 1]].isSpace())) {
                 if (it.underline) {
                     float up = fm.underlinePosition * it.size, th = std::max(1.0f, fm.underlineThickness * it.size);
                     extendBox(underlines_, underlineOpen, x0, x, baseline + up - th * 0.5f, baseline + up + th * 0.5f,
@@ -544,7 +730,8 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
         // The caret after the last character of this line.
         if (static_cast<size_t>(out.endChar) < caretX_.size() && (li + 1 == lines.size() || l.hardBreak) &&
             out.endChar > lastCharSeen) {
-            caretX_[out.endChar] = x;
+            caretX_[out.endChar] = endCaret >= 0 ? endCaret : x;
+            placed[static_cast<size_t>(out.endChar)] = true;
             caretLine_[out.endChar] = lineIndex;
         }
         lines_.push_back(out);
@@ -565,7 +752,7 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
     // Characters the truncation cut keep their caret at the end of the text.
     if (!lines_.empty()) {
         for (size_t i = static_cast<size_t>(std::max(lastCharSeen + 1, 0)); i < caretX_.size(); ++i) {
-            if (caretX_[i] == 0 && caretLine_[i] == 0 && i > 0 && i >= static_cast<size_t>(lines_.back().endChar)) {
+            if (!placed[i] && i > 0 && i >= static_cast<size_t>(lines_.back().endChar)) {
                 caretX_[i] = lines_.back().right;
                 caretLine_[i] = static_cast<int>(lines_.size()) - 1;
             }

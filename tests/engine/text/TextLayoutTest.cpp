@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Font.h"
@@ -173,6 +175,53 @@ TEST(TextLayout, CaretPositionsRunAlongTheText) {
     EXPECT_LT(x1, x3);
     EXPECT_EQ(l.CaretIndexAt({x3 + 50, -10}), 3);
     EXPECT_EQ(l.CaretIndexAt({-50, -10}), 0);
+}
+
+// The pen of the first glyph of each character, by its index in the text.
+std::map<int, float> PenOfChar(const TextLayout& l) {
+    std::map<int, float> x;
+    for (const LaidGlyph& g : l.glyphs())
+        if (!x.count(g.charIndex)) x[g.charIndex] = g.pen.x;
+    return x;
+}
+
+TEST(TextLayout, RightToLeftRunsReadFromTheRightAmongLeftToRightText) {
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";  // four Hebrew letters
+    struct Case {
+        const char* what;
+        std::string text;
+        int rtlFirst, rtlLast;  // character indices of the Hebrew word
+    };
+    const Case cases[] = {
+        {"alone", shalom, 0, 3},
+        {"between Latin words", "abc " + shalom + " def", 4, 7},
+        {"before a number", shalom + " 123", 0, 3},
+        {"Arabic, its letters joined", "\u0645\u0631\u062D\u0628\u0627", 0, 4},
+    };
+    for (const Case& c : cases) {
+        TextLayout l;
+        l.Layout(c.text, Settings(), {0, 0});
+        std::map<int, float> x = PenOfChar(l);
+        for (int i = c.rtlFirst; i < c.rtlLast; ++i) EXPECT_GT(x[i], x[i + 1]) << c.what << ": letter " << i;
+        // The caret before the word stands at its right.
+        EXPECT_GT(l.CaretPosition(c.rtlFirst).x, x[c.rtlFirst]) << c.what;
+    }
+    TextLayout alone;
+    alone.Layout(shalom, Settings(), {0, 0});
+    EXPECT_LT(alone.CaretPosition(4).x, alone.CaretPosition(0).x) << "the caret after it stands at its left";
+    EXPECT_EQ(alone.CaretIndexAt({-50, -10}), 4);
+    TextLayout mixed;
+    mixed.Layout("abc " + shalom + " def", Settings(), {0, 0});
+    std::map<int, float> x = PenOfChar(mixed);
+    EXPECT_LT(x[0], x[1]);
+    EXPECT_LT(x[2], x[7]) << "the Hebrew word follows the first Latin one";
+    EXPECT_LT(x[4], x[9]) << "and comes before the second";
+    EXPECT_LT(x[9], x[10]);
+    TextLayout number;
+    number.Layout(shalom + " 123", Settings(), {0, 0});
+    x = PenOfChar(number);
+    EXPECT_LT(x[5], x[6]) << "digits keep their order";
+    EXPECT_LT(x[7], x[3]) << "a right-to-left line puts the number on the left";
 }
 
 TEST(GlyphAtlas, AFullAtlasGrowsToItsLargestSideBeforeItIsCleared) {
