@@ -1,5 +1,6 @@
 // Online play's message boxes, each opened through the object that shows it in an online game:
 // the online UI manager's popups and the version gate's two prompts.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "online/TavoOnlineUpdateAppPrompt.h"
 #include "online/ui/TavoOnlineConsentController.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/views/KivoLoadingIndicator.h"
 
@@ -58,18 +60,46 @@ bool ShowConsent(DriveShowContext& c, KivoUIManager& manager) {
     return true;
 }
 
-// The round results' reveal, from its start to its end: the points and the boxes' totals settle with it.
-bool WaitForReveal(DriveShowContext& c, CorvaneUIManager* ui) {
+// The user's ready-up time left between rounds, in seconds: the count on the user's seat, which the
+// user here never ends by readying; with none running the time is over.
+float ReadyUpSecondsLeft() {
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    const KivoGenericTweener* timer = huds ? huds->turnCountdownTimers[0].get() : nullptr;
+    if (!timer) return 0;
+    return (1 - std::clamp(timer->tweenFactor(), 0.0f, 1.0f)) * timer->duration();
+}
+
+// Plays on to a round's results and waits out their reveal, from its start to its end: the points and
+// the boxes' totals settle with it. The room's ready-up time runs from the round's last card through
+// the round's end sequences and its results both. Those of the day's first round can include the
+// day's puzzle piece and a goal met, and a march's count with its medal is long: the room may deal on
+// before the count ends, or right after it, before the picture. The next round's results are taken
+// then, as a user who plays on meets them.
+bool PlayToRevealedResults(DriveShowContext& c, CorvaneUIManager* ui) {
+    // Time enough for the picture once the count is over.
+    constexpr float kSeenSeconds = 1.0f;
     auto playing = [ui] {
         CorvaneRoundResultsController* results = ui->corvaneRoundResultsControllerV2.get();
         CorvaneRoundResultsElement* shown = results ? results->currentlyDisplayedElement() : nullptr;
         return shown && shown->tweenSequence && shown->tweenSequence->isPlaying();
     };
-    int frame = 0;
-    for (; frame < 60 * 5 && !playing(); ++frame) c.frames(1);
-    for (; frame < 60 * 30 && playing(); ++frame) c.frames(1);
-    if (playing() || !ui->IsRoundResultsShowing()) return c.Fail("the round's results did not finish their reveal");
-    return true;
+    for (int round = 0; round < 3; ++round) {
+        for (int step = 0; step < 4000 && !ui->IsRoundResultsShowing(); ++step)
+            if (!c.playStep()) c.frames(15);
+        if (!ui->IsRoundResultsShowing()) return c.Fail("the round's results did not show");
+        if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
+        int frame = 0;
+        for (; frame < 60 * 5 && !playing(); ++frame) c.frames(1);
+        for (; frame < 60 * 30 && playing(); ++frame) c.frames(1);
+        if (playing()) break;
+        if (ui->IsRoundResultsShowing() && ReadyUpSecondsLeft() >= kSeenSeconds) {
+            c.out["round"] = round + 1;
+            return true;
+        }
+        // Closed by the next deal, or about to be: on to that round's end.
+        for (int wait = 0; wait < 60 * 5 && ui->IsRoundResultsShowing(); ++wait) c.frames(1);
+    }
+    return c.Fail("the round's results did not finish their reveal");
 }
 }  // namespace
 
@@ -168,11 +198,7 @@ CORVANE_DRIVE_SHOW(onlineWaiting, "online", R"({"_args": ["--dormant", "online"]
                        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
                        CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
                        if (!ui || !huds) return c.Fail("there is no game UI");
-                       for (int step = 0; step < 4000 && !ui->IsRoundResultsShowing(); ++step)
-                           if (!c.playStep()) c.frames(15);
-                       if (!ui->IsRoundResultsShowing()) return c.Fail("the round's results did not show");
-                       if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
-                       if (!WaitForReveal(c, ui)) return false;
+                       if (!PlayToRevealedResults(c, ui)) return false;
                        ui->DismissResultsMenu(false, nullptr);
                        huds->StartOnlineWaitingForNextRoundUI();
                        const std::vector<int> ready = {0, 1, 3};
@@ -187,10 +213,5 @@ CORVANE_DRIVE_SHOW(onlineRoundResults, "online", R"({"_args": ["--dormant", "onl
                    "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
                        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
                        if (!ui) return c.Fail("there is no game UI");
-                       for (int step = 0; step < 4000 && !ui->IsRoundResultsShowing(); ++step) {
-                           if (!c.playStep()) c.frames(15);
-                       }
-                       if (!ui->IsRoundResultsShowing()) return c.Fail("the round's results did not show");
-                       if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
-                       return WaitForReveal(c, ui);
+                       return PlayToRevealedResults(c, ui);
                    });
