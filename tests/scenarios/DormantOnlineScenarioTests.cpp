@@ -184,6 +184,27 @@ TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysThe
     })) << "the move made for the user counts as automatic";
 }
 
+// With the picture puzzles laid, the day's first round ends with its piece's award, which takes part of
+// the room's ready-up time from the round's results: both screens between rounds still open, their
+// count finished, and stand a while before the room deals on.
+TEST(DormantOnlineScenario, TheResultsBetweenRoundsFinishTheirCountWithThePuzzlesLaid) {
+    for (const char* screen : {"onlineRoundResults", "onlineWaiting"}) {
+        SCOPED_TRACE(screen);
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "online,puzzles"});
+        for (const char* command : {"wait 5", "pages", "wait 1", "online start"})
+            ASSERT_TRUE(drive(command)["ok"]) << command;
+        const json shown = drive(std::string("show ") + screen);
+        ASSERT_TRUE(shown["ok"]) << shown;
+        ASSERT_TRUE(drive("wait 0.5")["ok"]);
+        const json room = drive("online");
+        EXPECT_EQ(room["current"], "roundOver") << room;
+        EXPECT_EQ(room["round"], shown["round"]) << room;
+        EXPECT_EQ(drive("puzzles")["earned"], 1);
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+}
+
 TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowAndNotAfter) {
     struct Case {
         const char* name;

@@ -72,6 +72,7 @@ const DormantTrace kTraces[] = {
     {"dynamic", {"TavoEVENT_"}, {"EventDetailOpen", "EventHistoryOpen", "DailyTournamentComplete"}},
     {"winningdeals", {"WinningDealCachedDeal"}, {}},
     {"ghosts", {"MPGameInProgressLastSession"}, {}},
+    {"puzzles", {"numPiecesEarned", "puzzlePieceVisualsEnabled", "hasPuzzleInProgress", "currPuzzleProgress"}, {}},
     {"online",
      {"OnlineGame_", "ShowedFTUEPrompt", "ActiveOnlineGameRoomTicket"},
      {"MultiplayerPlayButton", "MultiplayerMatchmakingStarted", "MultiplayerMatchmakingEnded",
@@ -141,6 +142,28 @@ TEST(DormantScenario, TheSwitchLaysTheFeaturesThatThePlainRunLacks) {
     const std::string saved = SavedText(data.path());
     for (const char* key : {"HasUnviewedLocalLeaderboardEntries", "hasEventEverBeenAttempted"})
         EXPECT_NE(saved.find(key), std::string::npos) << key;
+}
+
+// The picture puzzles' pieces are the user's: laid, the collection loads and saves with the game, and
+// the round that earns the day's piece saves it, so that neither a quit nor a kill right after loses it.
+TEST(DormantScenario, ThePuzzlePieceARoundEarnsOutlivesAQuitAndAKill) {
+    for (const char* stop : {"restart", "crash"}) {
+        SCOPED_TRACE(stop);
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "puzzles"});
+        for (const char* command : {"wait 5", "pages", "wait 1", "play 1"})
+            ASSERT_TRUE(drive(command)["ok"]) << command;
+        const json won = drive("puzzles");
+        ASSERT_EQ(won["earned"], 1) << won;
+        ASSERT_TRUE(drive(stop)["ok"]);
+        ASSERT_TRUE(drive("wait 5")["ok"]);
+        const json after = drive("puzzles");
+        EXPECT_EQ(after["earned"], 1) << after;
+        EXPECT_EQ(after["placed"], won["placed"]) << after;
+        EXPECT_EQ(after["lastAward"], won["lastAward"]) << after;
+        EXPECT_EQ(after["canAward"], false) << "the day's piece stays earned";
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
 }
 
 // Every feature at once: the race's invitation and its standings, which open on the user's first

@@ -198,7 +198,7 @@ def sanitizer_problems(stderr, drive):
 
 # Every switched-off feature that keeps progress, reported after each kill.
 DORMANT_REPORTS = ["daily", "holiday", "brain", "travel", "souvenir", "garden", "jigsaw", "community", "weekly",
-                   "leaderboards", "online", "podium", "tourney", "sponsorship", "sponsoredads"]
+                   "leaderboards", "online", "podium", "tourney", "sponsorship", "sponsoredads", "puzzles"]
 # Reports of the live game that some builds leave out; the others must answer.
 MAY_FAIL = {"table", "progression", "streak", "seasons", "opponent"}
 # Between rounds the events that stay off the screen also move on, as their own play would move them (a command
@@ -302,6 +302,11 @@ def dormant_counters(found):
     if boards:
         put("leaderboards.allTime", len(boards.get("allTime") or []))
         put("leaderboards.best", max([b.get("score", 0) for b in boards.get("allTime") or []], default=0))
+    puzzles = get("puzzles")
+    if puzzles:
+        # A day's first round places a piece: the pieces and the finished pictures only grow.
+        put("puzzles.earned", puzzles.get("earned"))
+        put("puzzles.completed", puzzles.get("completed"))
     online = get("online")
     if online:
         put("online.gamesStarted", online.get("gamesStarted"))

@@ -1,13 +1,19 @@
 // The picture-puzzle collection as a game that ran it would: the switch on for the run, the puzzle
-// pictures added to the table backgrounds (locked until their puzzle is done), and the manager's
-// first update. The `puzzles` command reports the collection and plays its steps; `show` opens its
-// one-time prompts and the prompt for notifications the device turned off.
+// pictures added to the table backgrounds (locked until their puzzle is done), the manager's load
+// and save with the game manager's own, so that the pieces earned outlive a restart or a kill, and
+// its first update. The `puzzles` command reports the collection and plays its steps; `show` opens
+// its one-time prompts and the prompt for notifications the device turned off.
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/app/KivoISaveable.h"
+#include "core/app/KivoIUpdatable.h"
+#include "core/storage/KivoPlayerPrefs.h"
+#include "core/storage/KivoStorageManager.h"
 #include "dormant/Dormant.h"
 #include "engine/scene/DataAsset.h"
 #include "ui/manager/KivoUIManager.h"
@@ -31,6 +37,37 @@ void AddPuzzleBackgrounds() {
                 DataAsset::Load<KivoBackgroundDefinition>("data/weekly/puzzles/Background" + std::to_string(i + 1)))
             backgrounds.push_back(background);
     logic->playCustomizationOptions->AddDynamicBackgrounds(backgrounds);
+}
+
+/// Loads and saves the manager with the game manager's own chains; the dormant hook runs its first update.
+class PuzzlesSubManager : public Lifetime, public KivoIUpdatable, public KivoISaveable {
+  public:
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
+    void LoadMyData(KivoIStorageReader& reader) override {
+        loaded = true;
+        if (Ref<KivoPuzzleManager> puzzles = Puzzles()) puzzles->LoadMyData(reader);
+    }
+    void SaveMyData(KivoIStorageWriter& writer) override {
+        if (Ref<KivoPuzzleManager> puzzles = Puzzles()) puzzles->SaveMyData(writer);
+    }
+    // Laid after the game manager had loaded: the manager reads the store it loaded, once.
+    void LoadIfNotLoaded() {
+        if (loaded) return;
+        loaded = true;
+        Ref<KivoPuzzleManager> puzzles = Puzzles();
+        Ref<KivoStorageManager> storage = KivoStorageManager::instance();
+        KivoPlayerPrefs* prefs = storage ? storage->thePlayerPrefs() : nullptr;
+        if (puzzles && prefs) puzzles->LoadMyData(*prefs);
+    }
+
+  private:
+    bool loaded = false;
+};
+
+WeakShared<PuzzlesSubManager>& SubManager() {
+    static WeakShared<PuzzlesSubManager> held;
+    return held;
 }
 
 nlohmann::ordered_json Report(KivoPuzzleManager& puzzles) {
@@ -116,9 +153,16 @@ CORVANE_DORMANT(puzzles, {
                                  [](Node&) {
                                      if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
                                          game->puzzleFeaturesSwitchedOn = true;
+                                     SubManager() = {};
+                                     if (TavoGameManager* game = TavoGameManager::tavoInstance()) {
+                                         auto sub = MakeShared<PuzzlesSubManager>();
+                                         SubManager() = sub;
+                                         game->AddSubManager(sub);
+                                     }
                                  },
                              .firstUpdate =
                                  [] {
+                                     if (Shared<PuzzlesSubManager> sub = SubManager().lock()) sub->LoadIfNotLoaded();
                                      AddPuzzleBackgrounds();
                                      if (Ref<KivoPuzzleManager> puzzles = Puzzles()) puzzles->DoFirstUpdate();
                                  },
