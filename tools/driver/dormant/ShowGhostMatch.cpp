@@ -2,7 +2,8 @@
 // the in-process ghost-match server, the score bar above the toolbar and the three-second count
 // before the race (`show ghostMatch`), the bar mid-race with the user ahead (`show ghostMatch bar`), the
 // follow-suit reminder in the top bar mid-race (`show ghostMatch toast`), or the message that ends a match
-// whose opponent was lost (`show ghostMatch disconnected`).
+// whose opponent was lost (`show ghostMatch disconnected`), or the bar mid-race with a ghost whose name is
+// longer than its place (`show ghostMatch longName`).
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -126,7 +127,8 @@ class CorvaneDormantGhostReplayer : public KivoMultiplayerBarGhostMatchReplayer 
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(
-    ghostMatch, "ghosts", kGates, kPastThePages, ({"bar", "toast", "disconnected"}), [](DriveShowContext& c) {
+    ghostMatch, "ghosts", kGates, kPastThePages, ({"bar", "toast", "disconnected", "longName"}),
+    [](DriveShowContext& c) {
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
         if (!logic || !KivoUIManager::instance()) return c.Fail("there is no table");
@@ -135,12 +137,16 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         KivoGhostMatchesLocalService::Answer answer =
             KivoGhostMatchesLocalService::Reply("POST", "request", {{"seed", "7"}});
         Shared<KivoMultiplayerGhostMatches> batch = KivoMultiplayerGhostMatches::FromJsonText(answer.body);
+        // A server may name the ghost with a word longer than the bar.
+        if (c.variant == "longName" && batch)
+            for (auto& match : batch->matches)
+                if (match) match->opponentDisplayName = std::string(60, 'W');
         auto replayer = MakeShared<CorvaneDormantGhostReplayer>();
         logic->multiplayerReplayer = replayer;
         replayer->InitializeReplayer(logic, batch, {}, [logic] { logic->OnMultiplayerEnded(); });
         if (!replayer->multiplayerBar) return c.Fail("no score bar");
         replayer->DealNextMatch();
-        if (c.variant == "bar" || c.variant == "toast") {
+        if (c.variant == "bar" || c.variant == "toast" || c.variant == "longName") {
             replayer->shownPlayerScore = 9;
             replayer->currentOpponentMoveIndex = 6;
             replayer->UpdateMultiplayerBarScores(replayer->GetPlayersScore(), replayer->GetOpponentsScore(), false);
