@@ -166,6 +166,33 @@ TEST(DormantScenario, ThePuzzlePieceARoundEarnsOutlivesAQuitAndAKill) {
     }
 }
 
+// A finished puzzle's picture stays unlocked after a restart, and stays the table's background when the
+// user chose it.
+TEST(DormantScenario, AFinishedPuzzlesPictureStaysUnlockedAndChosenAfterARestart) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "puzzles"});
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    // The first puzzle starts with four pieces to earn, one a day.
+    json puzzles;
+    for (int day = 0; day < 4; ++day) {
+        ASSERT_TRUE(drive("clock 86400")["ok"]);
+        ASSERT_TRUE(drive("wait 2")["ok"]);
+        puzzles = drive("puzzles win");
+    }
+    ASSERT_EQ(puzzles["completed"], 1) << puzzles;
+    ASSERT_EQ(puzzles["unlocked"], json::array({7101})) << puzzles;
+    // The picture's tile follows the table's own backgrounds in the picker.
+    for (const char* command : {"wait 8", "tap settings", "wait 2", "tap \"Table background\"", "wait 2",
+                                "tap CustomizeView_12", "wait 2", "tap \"Accept\"", "wait 2", "tap \"Done\"", "wait 3"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_EQ(drive("looks")["background"], 7101);
+    ASSERT_TRUE(drive("restart")["ok"]);
+    ASSERT_TRUE(drive("wait 8")["ok"]);
+    EXPECT_EQ(drive("puzzles")["unlocked"], json::array({7101}));
+    EXPECT_EQ(drive("looks")["background"], 7101);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // Every feature at once: the race's invitation and its standings, which open on the user's first
 // turn, are put off and closed as a user who plays on would, and the rounds go on.
 TEST(DormantScenario, EveryFeatureLaidStillPlaysOn) {

@@ -25,7 +25,9 @@ constexpr const char* kGates = R"({"_args": ["--dormant", "puzzles"], "_settle":
 
 Ref<KivoPuzzleManager> Puzzles() { return KivoPuzzleManager::instance(); }
 
-// The backgrounds the collection's pictures are, one file a puzzle.
+// The backgrounds the collection's pictures are, one file a puzzle. Added before the game loads the
+// table's look, so that an unlocked picture the user chose is found again; adding them again later
+// puts the same definitions back in their places.
 void AddPuzzleBackgrounds() {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
@@ -159,6 +161,7 @@ CORVANE_DORMANT(puzzles, {
                                          SubManager() = sub;
                                          game->AddSubManager(sub);
                                      }
+                                     AddPuzzleBackgrounds();
                                  },
                              .firstUpdate =
                                  [] {
