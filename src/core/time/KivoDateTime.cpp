@@ -27,4 +27,8 @@ bool KivoDateTime::HasPassedOnClockFace(const DateTime& now, const DateTime& mom
     const DateTime face = onFace ? now.ToLocalTime() : now;
     return RealTimeBetween(face, moment).ticks() < 0;
 }
+DateTime KivoDateTime::RealTimeAfter(const DateTime& moment, const TimeSpan& span) {
+    if (moment.kind() == DateTimeKind::Utc) return moment + span;
+    return DateTime::SpecifyKind((AsUtc(moment) + span).ToLocalTime(), moment.kind());
+}
 DateTime KivoDateTime::ApplyDebugSystemTimeOffset(const DateTime& date) { return date; }

@@ -19,6 +19,9 @@ class KivoDateTime {
     /// countdown compare, so that the countdown and they agree when it is over. A UTC moment is
     /// compared as it is.
     static bool HasPassedOnClockFace(const DateTime& now, const DateTime& moment);
+    /// The moment a span of real time after another, as a clock face of the same kind: a summer-time
+    /// change in the span puts it an hour off the face plus the span.
+    static DateTime RealTimeAfter(const DateTime& moment, const TimeSpan& span);
     static DateTime ApplyDebugSystemTimeOffset(const DateTime& date);
     static void SetDebugSystemTimeOffsetToDate(const DateTime&) {}
 };

@@ -425,7 +425,7 @@ DateTime KivoHolidayEventsManager::GetNextUnblockTime() {
     int32_t hours = config
                         ? config->GetRemoteConfigValueInt(CONFIG_BLOCKER_DURATION_KEY, DEFAULT_CONFIG_BLOCKER_DURATION)
                         : DEFAULT_CONFIG_BLOCKER_DURATION;
-    return latestDateTimeEver.AddHours(std::max(hours, 1));
+    return KivoDateTime::RealTimeAfter(latestDateTimeEver, TimeSpan::FromHours(std::max(hours, 1)));
 }
 
 int32_t KivoHolidayEventsManager::GetEndingSoonPopupHoursLeft() {

@@ -3,6 +3,7 @@
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "ads/KivoAdManager.h"
 #include "cardtable/cards/KivoCard.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Format.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventObjectiveScheduledCollectionBase.h"
@@ -302,7 +303,7 @@ void KivoTravelSouvenirEventsManager::UpdateSagaMapBlockerLevel(KivoEventsHubSag
 }
 
 DateTime KivoTravelSouvenirEventsManager::GetNextUnblockTime() const {
-    return latestDateTimeEver.AddHours(DEFAULT_CONFIG_BLOCKER_DURATION);
+    return KivoDateTime::RealTimeAfter(latestDateTimeEver, TimeSpan::FromHours(DEFAULT_CONFIG_BLOCKER_DURATION));
 }
 
 bool KivoTravelSouvenirEventsManager::ShouldActivateRewardedVideo() const {

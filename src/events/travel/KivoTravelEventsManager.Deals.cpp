@@ -3,6 +3,7 @@
 #include "events/travel/KivoTravelEventsManager.h"
 #include "ads/KivoAdManager.h"
 #include "ads/rewarded/KivoIAdEventParams.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Random.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
@@ -209,7 +210,7 @@ DateTime KivoTravelEventsManager::GetNextUnblockTime() const {
         remote ? remote->GetRemoteConfigValueIntClamped(CONFIG_BLOCKER_DURATION_KEY, DEFAULT_CONFIG_BLOCKER_DURATION,
                                                         MIN_BLOCKER_DURATION, MAX_BLOCKER_DURATION)
                : DEFAULT_CONFIG_BLOCKER_DURATION;
-    return latestDateTimeEver.AddHours(hours);
+    return KivoDateTime::RealTimeAfter(latestDateTimeEver, TimeSpan::FromHours(hours));
 }
 
 bool KivoTravelEventsManager::ShouldActivateRewardedVideo() const {

@@ -186,6 +186,26 @@ TEST_F(WeeklyManagerTest, AStoredRefreshPastTheNextSundayStartsANewWeek) {
     EXPECT_EQ(manager->nextEventRefreshTime, DateTime(2022, 1, 23));
 }
 
+// A day's blocker armed at noon on the eve of a summer-time change ends at 13:00 after the clocks go
+// forward and at 11:00 after they go back: a day of real time, not of clock faces.
+TEST_F(WeeklyManagerTest, ABlockerLastsItsRealHoursOverASummerTimeChange) {
+    struct Case {
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime armed, ends;
+    } cases[] = {
+        {SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 13, 17, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 3, 13, 12, 0, 0, DateTimeKind::Local), DateTime(2027, 3, 14, 13, 0, 0, DateTimeKind::Local)},
+        {SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 11, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 10, 30, 12, 0, 0, DateTimeKind::Local), DateTime(2027, 10, 31, 11, 0, 0, DateTimeKind::Local)},
+    };
+    manager->firebaseBlockerDurationHours = 24;
+    for (const Case& c : cases) {
+        Clock::Set(c.zone);
+        manager->latestDateTimeEver = c.armed;
+        EXPECT_EQ(manager->GetNextUnblockTime().ToIsoString(), c.ends.ToIsoString());
+    }
+}
+
 TEST_F(WeeklyManagerTest, AZeroMaximumPerWeekKeepsTheUsualLengthAndLogs) {
     objectives->maxObjectivesPerWeek = 0;
     ExpectErrors errors({"maxObjectivesPerWeek was set to 0", "no maximum objectives per week"});

@@ -367,6 +367,11 @@ void KivoWeeklyEventsManager::OnDealComplete() {
         sagaMapWorldSpaceController->OnDealCompleted(highestUnlockedLevel(), GetNextUnblockTime());
 }
 
+// Hours of real time: a summer-time change while the blocker stands moves the clock faces.
+DateTime KivoWeeklyEventsManager::GetNextUnblockTime() const {
+    return KivoDateTime::RealTimeAfter(latestDateTimeEver, TimeSpan::FromHours(firebaseBlockerDurationHours));
+}
+
 Shared<KivoSagaMapWeeklyEventsConfigData> KivoWeeklyEventsManager::CreateSagaMapConfigData() const {
     Shared<KivoWeeklyEventDefinition> definition = GetCurrentEventDefinition();
     return MakeShared<KivoSagaMapWeeklyEventsConfigData>(dealsInCurrentEvent, dealsToBadgeStatus,

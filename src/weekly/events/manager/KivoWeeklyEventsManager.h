@@ -182,7 +182,7 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     virtual std::string GetBlockerMessageBoxImagePath() {
         return "Message Box Images/Img_Popup_Icon_MessageBox_level-blocked";
     }
-    DateTime GetNextUnblockTime() const { return latestDateTimeEver.AddHours(firebaseBlockerDurationHours); }
+    DateTime GetNextUnblockTime() const;
     virtual float GetEndingSoonPopupSecondsLeft() {
         return firebaseEndingSoonPopupTimerSecondsLeft >= 1 ? float(firebaseEndingSoonPopupTimerSecondsLeft)
                                                             : endingSoonPopupSecondsLeft;
