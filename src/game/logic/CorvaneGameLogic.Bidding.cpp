@@ -27,6 +27,7 @@
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
@@ -365,10 +366,26 @@ void CorvaneGameLogic::DiscardCard(const CorvaneModelActionMoveDiscard& action, 
         // The user put the card aside first, on the table's temporary discard spot; a card that
         // was never put aside leaves from the hand.
         if (auto* temp = playerTempDiscardStack()) {
-            if (auto* aside = temp->GetTopCard()) {
+            if (auto* aside = temp->GetTopCard(); aside && (!card || aside == card)) {
                 from = temp;
                 card = aside;
                 card->transform().setLocalPosition({0, 0, 50});
+            } else if (aside && from) {
+                // Online, the room may have taken another card (the dealer's time ran out as they
+                // pressed Discard): the one put aside is still theirs and goes back into the hand,
+                // out of the popup's slot, where it would go with the popup.
+                temp->RemoveAlways(aside, true);
+                from->RemoveAlways(aside, false);
+                ReparentCardToDeck(aside);
+                aside->node().SetActive(true);
+                from->AddAlways(aside, true);
+                aside->SetVisibility(true, true);
+                AnimateHandScrunching(from, true);
+                // The popup, still up for its last moments, would take it out of the hand again.
+                if (auto* ui = CorvaneUIManager::gameInstance())
+                    if (CorvaneAltDiscardController* popup = ui->altDiscardController.get();
+                        popup && popup->currentCard.get() == aside)
+                        popup->currentCard = {};
             }
         }
     }

@@ -309,6 +309,49 @@ TEST_F(DiscardAtTheTableTest, ACardTappedWhileTheDiscardIsOnItsWayIsIgnored) {
     EXPECT_EQ(int(Hand()->cards.size()), held->allCards.Count());
     for (auto& c : Hand()->cards) EXPECT_TRUE(held->allCards.Contains(CorvaneCard(*c)));
 }
+// Online, the room's discard can name another card than the one the dealer put aside: the dealer's
+// time ran out as they pressed Discard, and the room played its own pick. The table discards the room's
+// card, and the card put aside goes back into the hand, as the round holds it.
+TEST_F(DiscardAtTheTableTest, TheDiscardTheRoundTakesLeavesTheTableEvenWhenAnotherWasPutAside) {
+    CorvaneModelRound* r = DealerOrdersUp(1);
+    ASSERT_NE(r, nullptr) << "the user never came to discard";
+    for (int i = 0; i < 20 && !Popup(); ++i) Frame();
+    ASSERT_TRUE(Popup()) << "the discard popup did not open";
+    KivoCard* aside = HandCard(*r, false);
+    ASSERT_NE(aside, nullptr);
+    KivoCard* taken = nullptr;
+    for (auto& c : Hand()->cards)
+        if (c && c.get() != aside && !(r->GetUpcard() && *r->GetUpcard() == CorvaneCard(*c))) taken = c.get();
+    ASSERT_NE(taken, nullptr);
+
+    Tap(aside);
+    ASSERT_EQ(gameUI->altDiscardController->currentCard.get(), aside);
+    Popup()->discardButton->onClick.Invoke();
+    ASSERT_TRUE(gameUI->altDiscardController->discardAccepted());
+    ASSERT_EQ(aside->myStack.get(), table->playerTempDiscardStack()) << "the card was not put aside";
+    // The room's discard comes first, as a verified move does.
+    CorvaneHandCardStack* hand = Hand();
+    KivoCardStack* pile = logic->discardStacks()[0];
+    ASSERT_TRUE(logic->HandleReceivedInput(
+        CorvaneModelInput::MakeCard(CorvaneCard(*taken), hand->stackIndex, pile->stackIndex)));
+    for (int i = 0; i < 200 && (r->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>() || Popup()); ++i) Frame();
+    ASSERT_FALSE(r->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>());
+    for (int i = 0; i < 60; ++i) Frame();
+
+    const CorvaneModelStackHand* held = logic->GetHumanPlayer()->handModel();
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(held->allCards.Contains(CorvaneCard(*taken)));
+    EXPECT_TRUE(held->allCards.Contains(CorvaneCard(*aside)));
+    EXPECT_EQ(aside->myStack.get(), Hand()) << "the card put aside did not come back";
+    EXPECT_TRUE(aside->node().activeSelf());
+    EXPECT_NE(taken->myStack.get(), Hand()) << "the room's discard stayed in the hand";
+    EXPECT_EQ(int(Hand()->cards.size()), held->allCards.Count());
+    for (auto& c : Hand()->cards) {
+        ASSERT_TRUE(c) << "a card of the hand went with the popup";
+        EXPECT_TRUE(held->allCards.Contains(CorvaneCard(*c)));
+    }
+}
+
 // A new game dealt over the discard popup while it holds a picked card: the new deal has dealt that
 // card to a seat, and the popup closing must leave it there, not put it back into the user's hand.
 TEST_F(DiscardAtTheTableTest, ACardInTheSlotStaysWhereTheNextDealPutsIt) {
