@@ -132,6 +132,8 @@ TEST_F(ThemeEventsTest, ShippedThemesAreDistinctAndUseRealCustomizations) {
         KivoThemeEvents themes;
         themes.setThemeEventSpecs(asset);
         EXPECT_EQ(themes.eventPeriods.size(), asset->GetThemeEventSpecifications().size());
+        // A leap day wears the theme of the day before: a period that runs to the end of February says 29.
+        EXPECT_EQ(TitleOn(themes, Day(2028, 2, 29)), TitleOn(themes, Day(2028, 2, 28)));
     }
     Resources::SetRoots({"content", "build/content"});
 }
