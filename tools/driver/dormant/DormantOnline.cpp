@@ -352,6 +352,15 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
         out["room"] = ticket->roomID;
         out["endpoint"] = ticket->serverEndpoint;
     }
+    // The link as the game room sees it: joined, reconnecting, restoring activity or leaving.
+    if (TavoOnlineNetworkGameRoom* room = handler ? handler->gameRoom.get() : nullptr) {
+        std::string link = room->didSendLeaveToGameRoom ? "leaving"
+                           : room->isReconnecting()     ? "reconnecting"
+                           : room->isInactive()         ? "restoring"
+                           : room->IsConnectedToGame()  ? "connected"
+                                                        : "closed";
+        out["link"] = link;
+    }
     if (handler && handler->gameRunner && handler->gameRunner->serverState) {
         TavoOnlineNetworkGameRoomState& state = *handler->gameRunner->serverState;
         // The seats are the room's: once the rooms are left (the game's end) there are none to report.
