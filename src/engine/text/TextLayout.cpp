@@ -558,7 +558,8 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
                 while (end > l.first && (widthOf(l.first, end) + ell.advance > box.x + 0.01f ||
                                          items[end - 1].isSpace() || items[end - 1].isBreak()))
                     --end;
-                ell.level = ref < items.size() ? items[ref].level : 0;
+                // It stands for the text cut, so it goes the way of the character before the cut.
+                ell.level = end > l.first ? items[end - 1].level : ref < items.size() ? items[ref].level : 0;
                 ell.charIndex = -1;  // not part of the text: no caret, always shown
                 ell.link = -1;
                 items.insert(items.begin() + static_cast<std::ptrdiff_t>(end), ell);

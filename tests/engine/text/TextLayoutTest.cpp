@@ -224,6 +224,23 @@ TEST(TextLayout, RightToLeftRunsReadFromTheRightAmongLeftToRightText) {
     EXPECT_LT(x[7], x[3]) << "a right-to-left line puts the number on the left";
 }
 
+TEST(TextLayout, AnEllipsisFollowsTheWordItCuts) {
+    // A right-to-left line whose left-to-right word runs past the box: the dots end that word.
+    TextSettings s = Settings();
+    s.wrap = false;
+    s.overflow = TextOverflow::Ellipsis;
+    TextLayout l;
+    l.Layout("\u05E9\u05DC\u05D5\u05DD " + std::string(40, 'W') + " !", s, {400, 0});
+    float lastW = -1, dots = -1;
+    for (const LaidGlyph& g : l.glyphs()) {
+        if (g.charIndex >= 5 && g.charIndex < 45) lastW = std::max(lastW, g.pen.x);
+        if (g.charIndex < 0) dots = g.pen.x;
+    }
+    ASSERT_GE(lastW, 0);
+    EXPECT_GT(dots, lastW);
+    EXPECT_LT(lastW, PenOfChar(l)[3]) << "the Hebrew word stays on the right";
+}
+
 TEST(GlyphAtlas, AFullAtlasGrowsToItsLargestSideBeforeItIsCleared) {
     GlyphAtlas::Reset();
     auto face = Font::Get("Inter")->Face(FontStyle::Regular);
