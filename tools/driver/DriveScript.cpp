@@ -48,6 +48,7 @@ constexpr Spec kSpecs[] = {
     {"shot", 1, 1, "shot FILE"},
     {"errors", 0, 0, "errors"},
     {"stats", 0, 0, "stats"},
+    {"voices", 0, 0, "voices"},
     {"show", 1, 2, "show SCREEN [VARIANT]"},
     {"screens", 0, 0, "screens"},
     {"dormant", 0, 0, "dormant"},

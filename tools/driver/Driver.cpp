@@ -1,5 +1,6 @@
 #include "Driver.h"
 
+#include "DriveAudio.h"
 #include "DriveCelebrations.h"
 #include "DriveGoals.h"
 #include "DriveLeagues.h"
@@ -415,6 +416,10 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "shot") return Shot(c, r);
     if (n == "errors") return Errors(r);
     if (n == "stats") return Stats(r);
+    if (n == "voices") {
+        DriveAudio::Read(r.json);
+        return true;
+    }
     if (n == "monkey") return Monkey(c, r);
     if (n == "show") return Show(c, r);
     if (n == "screens") return Screens(r);
