@@ -66,6 +66,7 @@
 #include "events/garden/board/KivoRoyalGardenBoardView.h"
 #include "events/garden/board/KivoRoyalGardenCellViewBase.h"
 #include "events/garden/screen/KivoRoyalGardenScreen.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
@@ -676,12 +677,17 @@ bool Driver::Show(const DriveCommand& c, Reply& r) {
     context.variant = c.args.size() > 1 ? c.args[1] : std::string();
     context.frames = [this](int count) { Frames(count); };
     context.playStep = [this] { return PlayOneStep(); };
+    // An opener that clears the screen over the first start's how-to-play stands for a user who has
+    // reached its screen in play: the help must not come back over it.
+    Ref<CorvaneUIManager> corvaneUi = KivoUIManager::instance().As<CorvaneUIManager>();
+    if (corvaneUi) corvaneUi->SetSweptFirstRunHelpStaysAway(true);
     bool ok = false;
     try {
         ok = entry->open(context);
     } catch (const std::exception& e) {
         ok = context.Fail(std::string("opening it threw: ") + e.what());
     }
+    if (corvaneUi) corvaneUi->SetSweptFirstRunHelpStaysAway(false);
     for (auto& [key, value] : context.out.items()) r.json[key] = value;
     if (!ok) return r.Fail(context.error.empty() ? "it did not open" : context.error);
     // One frame so that the view's first layout has run before a picture.

@@ -752,7 +752,8 @@ void CorvaneUIManager::DismissAllViewsImmediately() {
                              !IsDismissing(gameResultsController.get());
     // So is the first start's how-to-play: its close deals the first game.
     CorvaneGameLogic* logic = gameLogic();
-    const bool firstRunHelp = logic && logic->nextTutorialDealIndex == 0 && IsTutorialViewShowing();
+    const bool firstRunHelp =
+        !sweptFirstRunHelpStaysAway_ && logic && logic->nextTutorialDealIndex == 0 && IsTutorialViewShowing();
     TavoUIManager::DismissAllViewsImmediately();
     if (waiting) results->GoOnOnceTableIsClear();
     if (gameResults) ShowGameResultsOnceTableIsClear();

@@ -175,6 +175,9 @@ class CorvaneUIManager : public TavoUIManager {
     bool IsGameResultsShowing() override;
     /// Round results waiting for their Next go with the rest, and still lead on once the table is clear.
     void DismissAllViewsImmediately() override;
+    /// While set, a sweep leaves the first start's how-to-play away for good: for a screen opened from
+    /// outside the game's own flow over the first start (a tool showing one screen).
+    void SetSweptFirstRunHelpStaysAway(bool staysAway) { sweptFirstRunHelpStaysAway_ = staysAway; }
     void UpdateRoundResultsAvatars();
 
     // ---- victory sequences
@@ -289,6 +292,7 @@ class CorvaneUIManager : public TavoUIManager {
     bool dealerTokenShown_ = false;
     bool gameResultsSwept_ = false;
     bool firstRunHelpSwept_ = false;
+    bool sweptFirstRunHelpStaysAway_ = false;
     bool waitingForClearTable_ = false;
     bool sweptCheckPending_ = false;
 };
