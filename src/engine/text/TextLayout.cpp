@@ -136,17 +136,19 @@ Bidi BidiOf(char32_t c) {
     return Bidi::N;
 }
 
+// Whether a character may make a run right to left: the scripts written that way, their numbers
+// and the right-to-left mark. Most text has none, and skips the rest.
+bool MayBeRightToLeft(char32_t c) {
+    return c >= 0x590 && (c <= 0x8FF || c == 0x200F || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE) ||
+                          (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF));
+}
+
 // The level of every character, paragraph by paragraph (each ends at a line break), in logical
-// order. Left-to-right text keeps level 0 throughout.
+// order; empty when the text has nothing right to left (every level 0).
 std::vector<uint8_t> BidiLevels(const std::u32string& text) {
     std::vector<uint8_t> levels(text.size(), 0);
     std::vector<Bidi> types(text.size());
-    bool anyRtl = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        types[i] = BidiOf(text[i]);
-        anyRtl = anyRtl || types[i] == Bidi::R || types[i] == Bidi::AL || types[i] == Bidi::AN;
-    }
-    if (!anyRtl) return levels;
+    for (size_t i = 0; i < text.size(); ++i) types[i] = BidiOf(text[i]);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = start;
@@ -251,10 +253,17 @@ struct Shaper {
 
     void Shape(const RichText& text) {
         // The levels come from the whole text, sprites standing as neutral characters.
-        std::u32string plain;
-        for (auto& run : text.runs) plain += run.sprite.empty() ? run.text : std::u32string(1, U'\uFFFC');
-        const std::vector<uint8_t> levels = BidiLevels(plain);
+        bool anyRtl = false;
+        for (auto& run : text.runs)
+            for (char32_t c : run.text) anyRtl = anyRtl || MayBeRightToLeft(c);
+        std::vector<uint8_t> levels;
+        if (anyRtl) {
+            std::u32string plain;
+            for (auto& run : text.runs) plain += run.sprite.empty() ? run.text : std::u32string(1, U'\uFFFC');
+            levels = BidiLevels(plain);
+        }
         size_t levelAt = 0;
+        auto nextLevel = [&]() -> uint8_t { return levelAt < levels.size() ? levels[levelAt++] : 0; };
         int charIndex = 0;
         for (auto& run : text.runs) {
             float size = SizeOf(run.style);
@@ -268,7 +277,7 @@ struct Shaper {
                 item.link = run.style.link;
                 item.underline = run.style.underline;
                 item.sprite = static_cast<int>(spriteRuns.size());
-                item.level = levels[levelAt++];
+                item.level = nextLevel();
                 spriteRuns.push_back(&run);
                 float aspect = settings.spriteAspect ? settings.spriteAspect(run.spriteSheet, run.sprite) : 0.0f;
                 const FontMetrics& m = font.metrics();
@@ -287,7 +296,7 @@ struct Shaper {
                 item.color = color;
                 item.link = run.style.link;
                 item.underline = run.style.underline;
-                item.level = levels[levelAt++];
+                item.level = nextLevel();
                 items.push_back(item);
             }
             auto rtl = [&](size_t k) { return (items[base + k].level & 1) != 0; };
@@ -644,16 +653,20 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
         bool underlineOpen = false, linkOpen = false;
         int prevLink = -1;
         // The line's characters from left to right: runs right to left are turned round.
-        std::vector<size_t> order;
-        order.reserve(l.end - l.first);
-        for (size_t k = l.first; k < l.end; ++k) order.push_back(k);
         bool mixed = false;
-        for (size_t k = l.first; k < l.end; ++k) mixed = mixed || items[k].level != 0;
-        if (mixed) VisualOrder(items, l.first, l.end, order);
+        for (size_t k = l.first; k < l.end && !mixed; ++k) mixed = items[k].level != 0;
+        std::vector<size_t> order;
+        if (mixed) {
+            order.reserve(l.end - l.first);
+            for (size_t k = l.first; k < l.end; ++k) order.push_back(k);
+            VisualOrder(items, l.first, l.end, order);
+        }
+        auto at = [&](size_t p) { return mixed ? order[p] : l.first + p; };
+        const size_t count = l.end - l.first;
         // Where the caret after the line's last character stands.
         float endCaret = -1;
-        for (size_t p = 0; p < order.size(); ++p) {
-            const size_t k = order[p];
+        for (size_t p = 0; p < count; ++p) {
+            const size_t k = at(p);
             Item& it = items[k];
             if (it.isBreak()) {
                 if (it.charIndex >= 0 && static_cast<size_t>(it.charIndex) < caretX_.size()) {
@@ -705,7 +718,7 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
             }
             x += it.advance;
             if (it.isSpace()) x += extraPerSpace;
-            if (!it.isSpace() || (p + 1 < order.size() && !items[order[p + 1]].isSpace())) {
+            if (!it.isSpace() || (p + 1 < count && !items[at(p + 1)].isSpace())) {
                 if (it.underline) {
                     float up = fm.underlinePosition * it.size, th = std::max(1.0f, fm.underlineThickness * it.size);
                     extendBox(underlines_, underlineOpen, x0, x, baseline + up - th * 0.5f, baseline + up + th * 0.5f,
