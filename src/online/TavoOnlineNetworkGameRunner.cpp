@@ -551,6 +551,12 @@ void TavoOnlineNetworkGameRunner::OnGameOver(TavoOnlineNetworkMessageGameOverIn&
 
 void TavoOnlineNetworkGameRunner::OnTerminate(TavoOnlineNetworkMessageTerminateIn& message) {
     LogError(Format("GAMESERVER: Terminated by server due to code {0}.", message.errorCode));
+    // A game this table has already won stays won: as with a close after the win, the room's end only
+    // stops the timers, and the forfeit would take the win the table shows.
+    if (serverState->serverModel && serverState->serverModel->HasGameBeenWon()) {
+        if (auto* room = gameRoom()) room->StopTimers();
+        return;
+    }
     Forfeit("Terminate-" + std::to_string(message.errorCode));
 }
 

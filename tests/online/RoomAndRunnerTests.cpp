@@ -488,6 +488,23 @@ TEST_F(RunnerTest, TheHostNamesNoTurnWhileItsOwnMoveAwaitsVerification) {
     EXPECT_EQ(next[0]->nextTurnIndex, 2);
 }
 
+// A room the server ends forfeits the game, but not a game this table has already won: its close then
+// only stops the timers, and the win the table shows stays the player's.
+TEST_F(RunnerTest, TheServerEndingTheRoomForfeitsOnlyAGameNotYetWon) {
+    for (bool won : {false, true}) {
+        GameRig rig(0, 0);
+        if (won) {
+            auto input = rig.state().serverModel->GetGameInput().As<CorvaneModelGameInput>();
+            ASSERT_TRUE(input && !input->teamScores.empty());
+            input->teamScores[0]->totalScore = CorvaneModelRules::DefaultOnline()->scoreRequirement;
+            ASSERT_TRUE(rig.state().serverModel->HasGameBeenWon());
+        }
+        rig.room->Deliver("terminate", R"({"errorCode": 4000})");
+        EXPECT_EQ(rig.app.forfeits, won ? std::vector<std::string>{} : std::vector<std::string>{"Terminate-4000"})
+            << (won ? "won" : "under way");
+    }
+}
+
 TEST_F(RunnerTest, AStateResentWhileTheRoomAwaitsTheNextTurnIsAnsweredByTheHost) {
     // A reload drops the app's steps, and with them the host's pending answer: the room would wait forever.
     struct Case {
