@@ -57,6 +57,7 @@
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 
 namespace {
 
@@ -378,6 +379,33 @@ TEST(CorvaneAudioHooksContent, TheListsReadByPositionAreLongEnoughAndEverySoundL
          {&hooks->matchmakingTeamsAppear, &hooks->allyMatchmakingIconsLand, &hooks->opponentMatchmakingIconsMove,
           &hooks->roundResultsWindowAppear, &hooks->marchedMedalLand})
         EXPECT_TRUE(hook->_clip);
+}
+
+// The game's audio manager answers the framework's sounds from the game's asset: a framework sound
+// that the game's asset leaves out is never heard in the game.
+TEST(CorvaneAudioHooksContent, TheGamesAssetCarriesEveryFrameworkSound) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    auto game = DataAsset::Load<CorvaneAudioHooks>("audio/CorvaneAudioHooks");
+    auto core = DataAsset::Load<KivoCoreAudioHooks>("audio/KivoCoreAudioHooks");
+    ASSERT_TRUE(game && core);
+    auto same = [](const KivoAudioHook& a, const KivoAudioHook& b, const std::string& name) {
+        EXPECT_EQ(a._clip, b._clip) << name;
+        EXPECT_EQ(a._reducedAudioClip, b._reducedAudioClip) << name;
+        EXPECT_EQ(a._keepInMemory, b._keepInMemory) << name;
+    };
+#define HOOK(name) same(game->name, core->name, #name);
+#define HOOK_LIST(name)                                       \
+    ASSERT_EQ(game->name.size(), core->name.size()) << #name; \
+    for (size_t i = 0; i < core->name.size(); ++i) same(game->name[i], core->name[i], #name);
+#define HOOK_FLAG(name) EXPECT_EQ(game->name, core->name) << #name;
+#define HOOK_GROUP(name) EXPECT_EQ(game->name, core->name) << #name;
+#include "util/audio/KivoCoreAudioHooks.inc"
+#undef HOOK
+#undef HOOK_LIST
+#undef HOOK_FLAG
+#undef HOOK_GROUP
+    EXPECT_TRUE(game->puzzleCompleteLooping._clip);
+    EXPECT_TRUE(game->travelSouvenirAudioHooks);
 }
 
 /// Reads and writes the game's settings straight through the store, as the save chain does.
