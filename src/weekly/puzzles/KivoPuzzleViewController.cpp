@@ -8,6 +8,8 @@
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoToggleableContainers.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
+#include "weekly/puzzles/KivoPuzzleProgressView.h"
 #include "weekly/puzzles/KivoPuzzleTexts.h"
 
 REFLECT(KivoPuzzleViewElements) {
@@ -53,7 +55,18 @@ void KivoPuzzleViewController::ViewWillBeShown() {
         if (layout) layout->Init();
 }
 
-void KivoPuzzleViewController::ViewWasDismissed() { Destroy(&node()); }
+void KivoPuzzleViewController::ViewWasDismissed() {
+    // The view lets go of its overlay before dismissing it; one it still holds was swept away from
+    // outside (an event's end dismisses every view), and the finished picture's loop must not sound
+    // on under whatever comes next.
+    Ref<KivoPuzzleManager> manager = KivoPuzzleManager::instance();
+    if (KivoPuzzleProgressView* view = manager ? manager->puzzleProgressView.get() : nullptr;
+        view && view->puzzleUi.get() == this) {
+        view->puzzleUi = nullptr;
+        view->SetPuzzleCompleteLoopAudioActive(false);
+    }
+    Destroy(&node());
+}
 
 void KivoPuzzleViewController::SetCancelButtonAction(Action action) {
     for (const Ref<KivoPuzzleViewElements>& layout : GetInstancedLayouts())
