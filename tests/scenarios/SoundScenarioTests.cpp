@@ -46,4 +46,19 @@ TEST_F(SoundScenario, TheFinishedPicturesLoopEndsWhenItsOverlayIsSweptAway) {
     EXPECT_FALSE(Has(Heard(drive), "puzzleCompleteLooping"));
 }
 
+// The leagues button pressed twice before the hub has come in opens it once, with one sound.
+TEST_F(SoundScenario, ALeaguesButtonPressedTwiceSoundsTheHubOnce) {
+    DriveSession drive(dir / "data");
+    drive("wait 5");
+    drive("pages");
+    drive("wait 3");
+    ASSERT_TRUE(drive("tap undo")["ok"]);
+    drive("tap undo");
+    const json voices = drive("voices");
+    int hubs = 0;
+    for (const json& voice : voices["voices"]) hubs += voice["clip"] == "hub_appear";
+    EXPECT_EQ(hubs, 1) << voices.dump();
+    EXPECT_TRUE(scenario::HasView(drive("ui"), "TavoLeaguesHubController"));
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "goals/daily/TavoGoalsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesHubController.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "online/TavoOnlineGameManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -72,9 +74,14 @@ void TavoUIManager::SetUndoToolbarButtonAsLeagues() {
     toolBar->ShowToolbarButton(KivoToolbarButtons::Undo, true);
     toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Undo, true);
     toolBar->SetToolbarButtonCallback(KivoToolbarButtons::Undo,
-                                      {this, [] {
-                                           if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
-                                               leagues->ShowLeaguesHubUI(false, true, false);
+                                      {this, [this] {
+                                           TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+                                           if (!leagues) return;
+                                           // A second press while the hub comes in would play its sound,
+                                           // log its showing and run its checks once more.
+                                           TavoLeaguesUIManager* hubs = leagues->uiManager.get();
+                                           if (hubs && IsViewDisplayed(hubs->leaguesHubController())) return;
+                                           leagues->ShowLeaguesHubUI(false, true, false);
                                        }});
     toolBar->SetUndoButtonSprite(toolbarButtonLeaguesSprite);
     if (const TavoLocStringConfiguration* config = LocStrings())
