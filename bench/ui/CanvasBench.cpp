@@ -149,6 +149,22 @@ void ShapeAndWrapParagraph(benchmark::State& state) {
 }
 BENCHMARK(ShapeAndWrapParagraph)->Unit(benchmark::kMicrosecond);
 
+// A name of thousands of letters a server may send, cut to one line of a name's room with an ellipsis.
+void EllipsisOfALongName(benchmark::State& state) {
+    TextSettings s;
+    s.font = Font::Get("Inter");
+    s.fontSize = 45;
+    s.wrap = false;
+    s.overflow = TextOverflow::Ellipsis;
+    const std::string name(static_cast<size_t>(state.range(0)), 'W');
+    TextLayout layout;
+    for (auto _ : state) {
+        layout.Layout(name, s, {500, 0});
+        benchmark::DoNotOptimize(layout.glyphs().data());
+    }
+}
+BENCHMARK(EllipsisOfALongName)->Arg(16)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

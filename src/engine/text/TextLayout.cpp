@@ -563,10 +563,23 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
                     ++ell.glyphCount;
                 }
                 hb_buffer_destroy(buf);
-                size_t end = l.end;
-                while (end > l.first && (widthOf(l.first, end) + ell.advance > box.x + 0.01f ||
-                                         items[end - 1].isSpace() || items[end - 1].isBreak()))
-                    --end;
+                // The longest start of the line that ends in a character and leaves room for the
+                // dots, its widths summed once: a line of thousands of characters is cut at once.
+                size_t end = l.first;
+                {
+                    float w = 0, trailing = 0;
+                    for (size_t k = l.first; k < l.end; ++k) {
+                        const Item& cand = items[k];
+                        if (cand.isBreak()) continue;
+                        if (cand.isSpace()) {
+                            trailing += cand.advance;
+                            continue;
+                        }
+                        w += trailing + cand.advance;
+                        trailing = 0;
+                        if (w + ell.advance <= box.x + 0.01f) end = k + 1;
+                    }
+                }
                 // It stands for the text cut, so it goes the way of the character before the cut.
                 ell.level = end > l.first ? items[end - 1].level : ref < items.size() ? items[ref].level : 0;
                 ell.charIndex = -1;  // not part of the text: no caret, always shown
