@@ -1,6 +1,7 @@
 #include "../../core/CoreTestSupport.h"
 #include "support/SharedHost.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,31 @@ TEST(CorvaneAudioHooksContent, TheGamesAssetCarriesEveryFrameworkSound) {
 #undef HOOK_GROUP
     EXPECT_TRUE(game->puzzleCompleteLooping._clip);
     EXPECT_TRUE(game->travelSouvenirAudioHooks);
+
+    // Every framework sound that a screen plays has its clip. Nothing plays the ones below, and the
+    // table's own shuffle and deal sounds stand in for the deal's flourish.
+    const std::set<std::string> unplayed{"hintButtonSound",
+                                         "playGameFlourish",
+                                         "arrowMovesFromCheckpoint",
+                                         "arrowArrivesAtCheckpoint",
+                                         "arrowArrivesAtFinalCheckpoint",
+                                         "congratulationsScreen",
+                                         "weeklyEventMileSignAppear",
+                                         "weeklyEventImportantCardRevealed",
+                                         "cardGameBrainIconsBeingDistributed",
+                                         "winningSequencePuzzlePieceShowPiecesDoubled"};
+#define HOOK(name) \
+    if (!unplayed.contains(#name)) EXPECT_TRUE(game->name._clip) << #name;
+#define HOOK_LIST(name)                                                       \
+    if (!unplayed.contains(#name)) EXPECT_FALSE(game->name.empty()) << #name; \
+    for (const KivoAudioHook& hook : game->name) EXPECT_TRUE(hook._clip) << #name;
+#define HOOK_FLAG(name)
+#define HOOK_GROUP(name)
+#include "util/audio/KivoCoreAudioHooks.inc"
+#undef HOOK
+#undef HOOK_LIST
+#undef HOOK_FLAG
+#undef HOOK_GROUP
 }
 
 /// Reads and writes the game's settings straight through the store, as the save chain does.
