@@ -408,8 +408,9 @@ TEST(CorvaneAudioHooksContent, TheGamesAssetCarriesEveryFrameworkSound) {
     EXPECT_TRUE(game->puzzleCompleteLooping._clip);
     EXPECT_TRUE(game->travelSouvenirAudioHooks);
 
-    // Every framework sound that a screen plays has its clip. Nothing plays the ones below, and the
-    // table's own shuffle and deal sounds stand in for the deal's flourish.
+    // Every sound that a screen plays has its clip: the game's asset and each feature's group it
+    // names, walked field by field. Nothing plays the ones below, and the table's own shuffle and
+    // deal sounds stand in for the deal's flourish.
     const std::set<std::string> unplayed{"hintButtonSound",
                                          "playGameFlourish",
                                          "arrowMovesFromCheckpoint",
@@ -420,18 +421,38 @@ TEST(CorvaneAudioHooksContent, TheGamesAssetCarriesEveryFrameworkSound) {
                                          "weeklyEventImportantCardRevealed",
                                          "cardGameBrainIconsBeingDistributed",
                                          "winningSequencePuzzlePieceShowPiecesDoubled"};
-#define HOOK(name) \
-    if (!unplayed.contains(#name)) EXPECT_TRUE(game->name._clip) << #name;
-#define HOOK_LIST(name)                                                       \
-    if (!unplayed.contains(#name)) EXPECT_FALSE(game->name.empty()) << #name; \
-    for (const KivoAudioHook& hook : game->name) EXPECT_TRUE(hook._clip) << #name;
-#define HOOK_FLAG(name)
-#define HOOK_GROUP(name)
-#include "util/audio/KivoCoreAudioHooks.inc"
-#undef HOOK
-#undef HOOK_LIST
-#undef HOOK_FLAG
-#undef HOOK_GROUP
+    std::vector<std::string> silent;
+    auto walk = [&](const DataAsset& asset) {
+        const TypeInfo& type = asset.typeInfo();
+        void* self = type.Cast(const_cast<DataAsset*>(&asset));
+        for (const FieldInfo* field : type.fields()) {
+            if (field->isProperty() || unplayed.contains(field->name)) continue;
+            const ValueType& value = *field->type;
+            auto isHook = [](const ValueType& v) {
+                return v.kind == FieldKind::Struct && &v.structType() == &KivoAudioHook::StaticType();
+            };
+            void* at = field->Address(self);
+            const std::string where = type.name() + "." + field->name;
+            if (isHook(value)) {
+                if (!static_cast<const KivoAudioHook*>(at)->_clip) silent.push_back(where);
+            } else if (value.kind == FieldKind::List && isHook(*value.element())) {
+                const size_t n = value.listSize(at);
+                if (n == 0) silent.push_back(where + " (empty)");
+                for (size_t i = 0; i < n; ++i)
+                    if (!static_cast<const KivoAudioHook*>(value.listAt(at, i))->_clip)
+                        silent.push_back(where + "[" + std::to_string(i) + "]");
+            }
+        }
+    };
+    walk(*game);
+    for (const Shared<DataAsset>& group :
+         {game->leaguesAudioHooks, game->emoteAudioHooks, game->onlineAudioHooks, game->specialOpponentAudioHooks,
+          game->playerProfileAudioHooks, game->dailyChallengerAudioHooks, game->travelSouvenirAudioHooks,
+          game->royalGardenAudioHooks}) {
+        ASSERT_TRUE(group);
+        walk(*group);
+    }
+    EXPECT_EQ(silent, std::vector<std::string>{});
 }
 
 /// Reads and writes the game's settings straight through the store, as the save chain does.
