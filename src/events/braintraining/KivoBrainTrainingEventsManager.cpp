@@ -349,8 +349,10 @@ void KivoBrainTrainingEventsManager::DoFirstUpdate() {
 }
 
 void KivoBrainTrainingEventsManager::DoUpdate(KivoTimeVals timeVals) {
-    KivoEventManagerBase::DoUpdate(timeVals);
+    // The status check schedules from the latest reading: taken first, it is this frame's, so a clock
+    // moved on past the queued week does not start the week that just ended again.
     UpdateLatestDateTimeEver();
+    KivoEventManagerBase::DoUpdate(timeVals);
     // Without the page shown nothing else is looked up.
     if (!eventPageController) return;
     if (Shared<KivoBrainTrainingEventInstance> active = activeEvent()) {

@@ -142,8 +142,10 @@ void KivoRoyalGardenEventsManager::DoFirstUpdate() {
 }
 
 void KivoRoyalGardenEventsManager::DoUpdate(KivoTimeVals timeVals) {
-    KivoEventManagerBase::DoUpdate(timeVals);
+    // The status check schedules from the latest reading: taken first, it is this frame's, so a clock
+    // moved on past the queued week does not start the week that just ended again.
     UpdateLatestDateTimeEver();
+    KivoEventManagerBase::DoUpdate(timeVals);
 }
 
 void KivoRoyalGardenEventsManager::SaveMyData(KivoIStorageWriter& writer) {

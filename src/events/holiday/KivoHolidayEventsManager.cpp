@@ -523,13 +523,15 @@ void KivoHolidayEventsManager::DoFirstUpdate() {
 }
 
 void KivoHolidayEventsManager::DoUpdate(KivoTimeVals timeVals) {
+    // The status check schedules from the latest reading: taken first, it is this frame's, so a clock
+    // moved on past the queued week does not start the week that just ended again.
+    UpdateLatestDateTimeEver();
     KivoEventManagerBase::DoUpdate(timeVals);
     KivoObjectiveGoal* goal = currentGoal();
     // The goal's own flags are the cheapest part of the test, the deal's type the dearest.
     if (goal && !goal->onlyEvaluateOnGameOver() && !goal->onlyEvaluatePostMovePerformed() && kivoGameLogic &&
         kivoGameLogic->IsGameInProgress() && IsPlayingEventDeal())
         EvaluateDealObjective(true);
-    UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController())
         if (Shared<KivoHolidayEventInstance> active = activeEvent()) {
             Ref<KivoEventsHubManager> hub = KivoEventsHubManager::IsFeatureAvailable()

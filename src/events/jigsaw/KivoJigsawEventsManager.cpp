@@ -135,8 +135,10 @@ void KivoJigsawEventsManager::DoFirstUpdate() {
 }
 
 void KivoJigsawEventsManager::DoUpdate(KivoTimeVals timeVals) {
-    KivoEventManagerBase::DoUpdate(timeVals);
+    // The status check schedules from the latest reading: taken first, it is this frame's, so a clock
+    // moved on past the queued week does not start the week that just ended again.
     UpdateLatestDateTimeEver();
+    KivoEventManagerBase::DoUpdate(timeVals);
     UpdatePuzzleUITimeLeft();
 }
 

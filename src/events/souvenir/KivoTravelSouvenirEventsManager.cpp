@@ -202,6 +202,9 @@ void KivoTravelSouvenirEventsManager::DoFirstUpdate() {
 }
 
 void KivoTravelSouvenirEventsManager::DoUpdate(KivoTimeVals timeVals) {
+    // The status check schedules from the latest reading: taken first, it is this frame's, so a clock
+    // moved on past the queued week does not start the week that just ended again.
+    UpdateLatestDateTimeEver();
     KivoEventManagerBase::DoUpdate(timeVals);
     // Goals judged only at game over or only after a move wait for that. Asked every frame, mostly
     // without a goal: the table is looked up only for one.
@@ -210,7 +213,6 @@ void KivoTravelSouvenirEventsManager::DoUpdate(KivoTimeVals timeVals) {
         if (KivoGameLogic* logic = kivo_travel_common::Logic();
             logic && logic->IsGameInProgress() && IsPlayingEventDeal())
             EvaluateDealObjective(true);
-    UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController.get())
         if (Shared<KivoTravelSouvenirEventInstance> active = activeEvent()) {
             Ref<KivoEventsHubManager> hub = KivoEventsHubManager::IsFeatureAvailable()

@@ -196,6 +196,9 @@ void KivoTravelEventsManager::DoFirstUpdate() {
 }
 
 void KivoTravelEventsManager::DoUpdate(KivoTimeVals timeVals) {
+    // The status check schedules from the latest reading: taken first, it is this frame's, so a clock
+    // moved on past the queued week does not start the week that just ended again.
+    UpdateLatestDateTimeEver();
     KivoEventManagerBase::DoUpdate(timeVals);
     // Goals judged only at game over or only after a move wait for that. Asked every frame, mostly
     // without a goal: the table is looked up only for one.
@@ -204,7 +207,6 @@ void KivoTravelEventsManager::DoUpdate(KivoTimeVals timeVals) {
         if (KivoGameLogic* logic = kivo_travel_common::Logic();
             logic && logic->IsGameInProgress() && IsPlayingEventDeal())
             EvaluateDealObjective(true);
-    UpdateLatestDateTimeEver();
     if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController())
         if (Shared<KivoTravelEventInstance> active = activeEvent()) {
             Ref<KivoEventsHubManager> hub = KivoEventsHubManager::IsFeatureAvailable()

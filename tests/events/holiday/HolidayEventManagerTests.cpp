@@ -347,6 +347,21 @@ TEST_F(HolidayManagerTest, AWeekExpiresASecondAfterItsEndIntoTheArchiveAndTheQue
     EXPECT_EQ(manager->GetNumDealsCompleted(), 7);
 }
 
+// The clock moved on past the queued week too while the app ran: the week that ended is archived once,
+// and the week now running starts, not the ended one again from the reading before the move.
+TEST_F(HolidayManagerTest, AClockMovedPastTheWeeksEndArchivesItOnceAndStartsTheCurrentWeek) {
+    auto week = Start(DateTime(2026, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(week);
+    clock->SetUtcNow(DateTime(2026, 3, 25, 12, 0, 0));
+    Tick();
+    EXPECT_EQ(manager->expiredEvent(), week);
+    ASSERT_TRUE(manager->activeEvent());
+    EXPECT_EQ(manager->activeEvent()->eventDefinitionId(), 20260322);
+    Tick();
+    EXPECT_EQ(manager->expiredEvent(), week);
+    EXPECT_EQ(manager->holidayEventArchiveCollection()->GetEventArchivesTyped().size(), 1u);
+}
+
 TEST_F(HolidayManagerTest, ADefinitionIsFoundByItsSundayElseByTheWeekIndex) {
     Shared<KivoHolidayEventDefinition> sunday = manager->GetEventDefinitionByStartDate(DateTime(2026, 1, 4));
     ASSERT_TRUE(sunday);

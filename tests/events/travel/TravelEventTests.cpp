@@ -365,6 +365,18 @@ TEST_F(TravelTest, AnEndedOccurrenceIsArchivedAndAMissedUpcomingOneDropped) {
     EXPECT_EQ(manager->travelEventArchiveCollection().GetEventArchivesTyped().size(), 1u);
 }
 
+// The clock moved on two weeks while the app ran, with no frame between: the ended occurrence is archived
+// once and this week's starts, not the ended one again from the reading before the move.
+TEST_F(TravelTest, AClockMovedOnWhileRunningStartsThisWeeksOccurrenceNotTheEndedOneAgain) {
+    ASSERT_TRUE(StartThisWeek());
+    clock->SetUtcNow(DateTime(2026, 3, 25, 12, 0, 0));
+    Tick();
+    ASSERT_TRUE(manager->activeEvent());
+    EXPECT_EQ(manager->activeEvent()->GetEventStartTime(), DateTime(2026, 3, 24));
+    Tick();
+    EXPECT_EQ(manager->travelEventArchiveCollection().GetEventArchivesTyped().size(), 1u);
+}
+
 TEST_F(TravelTest, WeekIndexesFoldAYear53OntoWeek1AndTheClockNeverMovesTheScheduleBack) {
     EXPECT_EQ(Manager::GetWeekIndexForDate(DateTime(2026, 3, 8)), 10);
     // 2028 has a week 53; 2026 does not, and its last days fold onto week 1.
