@@ -7,6 +7,9 @@
 
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/render/Material.h"
@@ -38,6 +41,9 @@
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoAudioRequest.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/events/data/KivoWeeklyEventsData.h"
 
 namespace {
@@ -563,6 +569,65 @@ TEST_F(WeeklyMapTest, WithoutAWeeklyConfigTheAccessorsLogAndAnswerNothing) {
     // Nor does the look change, and no blocker stands on the weekly map.
     map->UpdateSagaMapWithCurrentConfig();
     EXPECT_FALSE(map->IsLevelBlocked(1));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the confetti's fade
+
+namespace {
+
+class MapTestAudioManager : public KivoAudioManager {
+    CORVANE_OBJECT(MapTestAudioManager, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = DataAsset::Create<KivoCoreAudioHooks>();
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+};
+
+}  // namespace
+
+REFLECT(MapTestAudioManager) {}
+
+namespace {
+
+// Leaving the map fades the badge's confetti out; when the flutter ends within the fade, the next
+// sound on its pooled source keeps its volume.
+TEST_F(MapScreenTest, TheConfettiFadeLeavesTheNextSoundOnItsSourceAlone) {
+    StaticReset::RunAll();
+    AudioMixer::Close();  // silent, on the engine's clock
+    Time::Reset();
+    Node* managers = Node::Create("managers");
+    auto* tweens = managers->AddComponent<KivoTweenManager>();
+    auto* audio = managers->AddComponent<MapTestAudioManager>();
+    KivoAudioHook flutter(AudioClip::Create("flutter", std::vector<int16_t>(1000, 100), 1, 1000), false);
+    KivoAudioHook next(AudioClip::Create("next", std::vector<int16_t>(3000, 100), 1, 1000), false);
+    auto* layout =
+        Node::Create("Layout", nullptr, &RectTransform::StaticType())->AddComponent<KivoSagaMapScreenElements>();
+    float now = 0;
+    auto step = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) {
+            now += 0.02f;
+            Time::BeginFrame(0.02f, now);
+            AudioMixer::Update(0.02);
+            audio->DoUpdate(KivoTimeVals(0.02f, 0.02f));
+            tweens->DoUpdate(KivoTimeVals(0.02f, 0.02f));
+        }
+    };
+    layout->confettiFlutterAudioRequest = Shared<KivoAudioRequest>(audio->PlayAudioHook(&flutter));
+    ASSERT_TRUE(layout->confettiFlutterAudioRequest);
+    const Ref<AudioSource> source = layout->confettiFlutterAudioRequest->usedAudioSource();
+    step(0.5f);
+    layout->HandleViewWillBeDismissed();
+    step(0.3f);
+    EXPECT_LT(source->volume(), 1.0f);  // the flutter fades
+    step(0.4f);                         // and ends: its source goes back to the pool
+    auto request = audio->PlayAudioHook(&next);
+    ASSERT_TRUE(request);
+    ASSERT_EQ(request->usedAudioSource(), source);
+    step(0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume(), 1.0f);
+    AudioMixer::Reset();
 }
 
 }  // namespace

@@ -145,9 +145,12 @@ void KivoSagaMapScreenElementsBase::HandleViewWillBeDismissed() {
     Ref<AudioSource> source = request->usedAudioSource();
     if (!source || !source->isPlaying()) return;
     const float from = source->volume();
+    // The flutter may end within the fade, its pooled source going back to sound for another
+    // request: the fade follows the flutter's request, not the source.
     auto fade = MakeShared<KivoGenericTweener>(
-        [source, from](float factor, bool) {
-            if (source && source->isPlaying()) source->setVolume(from * (1 - factor));
+        [request, source, from](float factor, bool) {
+            if (source && source->isPlaying() && request->usedAudioSource() == source)
+                source->setVolume(from * (1 - factor));
         },
         CONFETTI_FADE_SECONDS);
     fade->Start();
