@@ -1,5 +1,6 @@
 #include "weekly/winningdeals/KivoWinningDealsLocalService.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/base/Format.h"
@@ -27,6 +28,22 @@ bool Signed(const std::map<std::string, std::string>& query) {
     return KivoUtil::CalcServerSignatureFromDictionary(signedPart, true, "") == signature->second;
 }
 
+struct Score {
+    const char* alias;
+    int score, moves, time;
+};
+
+// One board's entries, best first, each alias, score, moves and time.
+std::string Board(const char* key, std::initializer_list<Score> scores) {
+    std::string board = Format("<key>{0}</key><array>", key);
+    for (const Score& s : scores)
+        board += Format(
+            "<array><string>{0}</string><integer>{1}</integer><integer>{2}</integer>"
+            "<integer>{3}</integer></array>",
+            s.alias, s.score, s.moves, s.time);
+    return board + "</array>";
+}
+
 }  // namespace
 
 std::string KivoWinningDealsLocalService::DeckForGame(int gameId) {
@@ -50,12 +67,13 @@ KivoWinningDealsLocalService::Answer KivoWinningDealsLocalService::Reply(
         gameId = ParseInt(game->second, Culture::Invariant()).value_or(-1);
     if (gameId < 0) return {400, "<error>bad game</error>"};
     if (gameId == 0) gameId = NextGameId()++;
+    // Every board of the deal has its players, the first plays too: a game that shows one board
+    // alone shows that one.
     return {200, Format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                         "<key>id</key><integer>{0}</integer><key>deck</key><string>{1}</string>"
                         "<key>layout</key><integer>1</integer><key>solution</key><string>{0}</string>"
-                        "<key>maxNumberOfScores</key><integer>10</integer><key>scores</key><array>"
-                        "<array><string>Rook</string><integer>180</integer><integer>40</integer><integer>310</integer>"
-                        "</array><array><string>Wren</string><integer>150</integer><integer>44</integer>"
-                        "<integer>355</integer></array></array></dict></plist>",
-                        gameId, DeckForGame(gameId))};
+                        "<key>maxNumberOfScores</key><integer>10</integer>{2}{3}{4}</dict></plist>",
+                        gameId, DeckForGame(gameId), Board("scores", {{"Rook", 180, 40, 310}, {"Wren", 150, 44, 355}}),
+                        Board("bestmoves", {{"Rook", 180, 40, 310}, {"Wren", 150, 44, 355}}),
+                        Board("firstplayscores", {{"Wren", 150, 44, 355}, {"Rook", 120, 52, 420}}))};
 }

@@ -39,8 +39,14 @@ TEST_F(DormantWinningDealsTest, TheFirstUpdateCachesTheStandInsDeal) {
     EXPECT_EQ(deal->gameId, KivoWinningDealsLocalService::FIRST_GAME_ID);
     EXPECT_EQ(deal->type, KivoDealBase::Type::Winning);
     EXPECT_EQ(deal->GetEncodedDealOrder(), KivoWinningDealsLocalService::DeckForGame(deal->gameId));
-    ASSERT_TRUE(deal->scoreLeaderboard);
-    EXPECT_EQ(deal->scoreLeaderboard->entries.size(), 2u);
+    // Every board has its players: the game names no tabs, so its screen shows the first plays alone.
+    for (const auto& board : {deal->scoreLeaderboard, deal->movesLeaderboard, deal->firstPlayLeaderboard}) {
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->entries.size(), 2u) << EnumName(board->leaderboardType);
+        EXPECT_EQ(board->numSlots, 10);
+    }
+    EXPECT_EQ(deal->movesLeaderboard->entries[0].moves(), 40);
+    EXPECT_EQ(deal->firstPlayLeaderboard->entries[0].name, "Wren");
 
     bool answered = false;
     Shared<KivoDealBase> fetched;
