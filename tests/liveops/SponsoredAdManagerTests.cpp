@@ -267,6 +267,36 @@ TEST_F(SponsoredAdTest, ASlotWithoutTheCampaignAdDoesNotEndCampaignAdsForTheRun)
     EXPECT_EQ(Slot(), "sponsored");
 }
 
+// An event that ends while the ad is up clears every view, the ad with it, and its close never comes:
+// the slot still ends, once, when the table is clear, so the deal waiting for it goes on.
+TEST_F(SponsoredAdTest, AnAdSweptOffTheScreenStillEndsItsSlotOnceTheTableIsClear) {
+    JsonValue values = JsonValue::MakeObject();
+    values.Set("SponsoredAdsEnabled2", true);
+    values.Set("SponsoredHouseAdsEnabled2", true);
+    Start(values);
+    for (const char* kind : {"sponsored", "house"}) {
+        SCOPED_TRACE(kind);
+        const int before = ended;
+        manager->ShowSponsoredAd([this] { ++ended; });
+        ASSERT_TRUE(manager->currentDisplayedAd);
+        Tick(0.5f);
+        auto* prompt = ui->InstantiateMultiLayoutUI<KivoHouseAdController>(
+            manager->houseAdPrefabPath.LoadFromResources<Template>());
+        ASSERT_TRUE(prompt);
+        ui->DismissAllViewsImmediately();
+        // What took the ad's place goes first.
+        ui->ShowView(prompt, {}, {}, true, true, false);
+        Tick(1);
+        EXPECT_EQ(ended, before);
+        ui->DismissView(prompt, {}, {}, true, true, true);
+        Tick(1);
+        EXPECT_EQ(ended, before + 1);
+        EXPECT_FALSE(manager->currentDisplayedAd);
+        Tick(1);
+        EXPECT_EQ(ended, before + 1);
+    }
+}
+
 TEST_F(SponsoredAdTest, AnAdThatCannotBeMadeEndsTheSlotAtOnce) {
     JsonValue values = JsonValue::MakeObject();
     values.Set("SponsoredHouseAdsEnabled2", true);

@@ -14,6 +14,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
+#include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
@@ -229,6 +230,7 @@ bool KivoSponsoredAdManager::ShowCampaignAd(const Callback& argOnAdDismissed) {
     });
     ui->ShowView(ad, {}, {}, true, true, false);
     currentDisplayedAd = ad;
+    WatchDisplayedAd(*ad, argOnAdDismissed);
     LogKivoHouseAdEvent(true, false);
     return true;
 }
@@ -263,11 +265,57 @@ bool KivoSponsoredAdManager::ShowHouseAd(const Callback& argOnAdDismissed) {
     });
     ui->ShowView(ad, {}, {}, true, true, false);
     currentDisplayedAd = ad;
+    WatchDisplayedAd(*ad, argOnAdDismissed);
     SendTrackingLink(config->impressionUrl);
     return true;
 }
 
+void KivoSponsoredAdManager::WatchDisplayedAd(Component& view, const Callback& argOnAdDismissed) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return;
+    watchedAd_ = Ref<Component>(&view);
+    watchedAdEnd_ = argOnAdDismissed;
+    if (!watchingAd_) ui->OnViewDismissed.Subscribe({this, &KivoSponsoredAdManager::CheckDisplayedAdOnNextFrame});
+    watchingAd_ = true;
+}
+
+void KivoSponsoredAdManager::StopWatchingDisplayedAd() {
+    watchedAd_ = {};
+    watchedAdEnd_ = nullptr;
+    if (!watchingAd_) return;
+    watchingAd_ = false;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        ui->OnViewDismissed.Unsubscribe({this, &KivoSponsoredAdManager::CheckDisplayedAdOnNextFrame});
+}
+
+void KivoSponsoredAdManager::CheckDisplayedAdOnNextFrame() {
+    if (!watchingAd_ || adCheckPending_) return;
+    // Never from inside a closing: the slot's end deals, and the view stack is still settling.
+    adCheckPending_ = true;
+    Ref<KivoSponsoredAdManager> self(this);
+    auto timer =
+        MakeShared<KivoCountdownTimer>(0.0f, KivoTimerBase::OnTimerCompleteCallback{this, [self](KivoTimerBase&) {
+                                                                                        if (!self) return;
+                                                                                        self->adCheckPending_ = false;
+                                                                                        self->CheckDisplayedAd();
+                                                                                    }});
+    timer->Start();
+}
+
+void KivoSponsoredAdManager::CheckDisplayedAd() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!watchingAd_ || !ui) return;
+    if (watchedAd_ && currentDisplayedAd && ui->IsViewDisplayed(currentDisplayedAd)) return;
+    // The screen that took the ad's place (the ended event's prompt) goes first.
+    if (ui->IsViewDisplayed()) return;
+    Callback end = std::move(watchedAdEnd_);
+    StopWatchingDisplayedAd();
+    currentDisplayedAd = nullptr;
+    DelegateExtensions::InvokeNullCheck(end);
+}
+
 void KivoSponsoredAdManager::DismissDisplayedAd() {
+    StopWatchingDisplayedAd();
     KivoIPresentableUIView* shown = currentDisplayedAd;
     currentDisplayedAd = nullptr;
     if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && shown)

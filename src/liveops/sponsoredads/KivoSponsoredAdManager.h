@@ -65,6 +65,10 @@ class KivoSponsoredAdManager : public KivoSingletonManagerBehaviour<KivoSponsore
   private:
     bool sponsoredAdsEnabled_ = false;
     bool sponsoredHouseAdsEnabled_ = false;
+    Ref<Component> watchedAd_;
+    Callback watchedAdEnd_;
+    bool watchingAd_ = false;
+    bool adCheckPending_ = false;
 
     void ActivateCampaignIfNotActive(const Instance& instance);
     void DeactivateCampaignIfActive(const Instance& instance);
@@ -72,6 +76,12 @@ class KivoSponsoredAdManager : public KivoSingletonManagerBehaviour<KivoSponsore
     bool ShowHouseAd(const Callback& argOnAdDismissed);
     void PreviewCampaign(const Instance& campaign, const Callback& argOnAdDismissed);
     void DismissDisplayedAd();
+    // An ad taken off the screen by someone else (an event's end clears every view) never reports its
+    // close: the slot's end is kept while the ad is up and run once the table is clear.
+    void WatchDisplayedAd(Component& view, const Callback& argOnAdDismissed);
+    void StopWatchingDisplayedAd();
+    void CheckDisplayedAdOnNextFrame();
+    void CheckDisplayedAd();
     int RotationCount() const;
     static int HouseAdCount(const Shared<KivoInternalAdsConfigs>& configs);
 };
