@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +357,50 @@ TEST(ShippedTextsTest, EveryCompiledKeyHasAnEnglishText) {
     for (auto& path : Resources::ListPaths("texts", AssetTypeOf<DataAsset>())) {
         auto file = Resources::FindFileWithExtension(path, ".xml");
         ASSERT_TRUE(file);
+    }
+    Resources::SetRoots({"content", "build/content"});
+}
+
+/// The shipped English spells a word one way throughout: a screen's title and another popup's button
+/// naming the same thing differently reads as a slip. Markup tags (`<color=...>`) are not words.
+TEST(ShippedTextsTest, AWordIsSpelledOneWayInEveryText) {
+    Resources::SetRoots({SourcePath("content").string()});
+    StaticReset::RunAll();
+    PreferenceStore::Reset();
+    const auto& english = KivoLocalization::englishStrings();
+    ASSERT_TRUE(english);
+    const std::pair<const char*, const char*> spellings[] = {
+        {"customise", "customize"},    {"customisation", "customization"},
+        {"colour", "color"},           {"favourite", "favorite"},
+        {"jewelled", "jeweled"},       {"grey", "gray"},
+        {"centre", "center"},          {"organise", "organize"},
+        {"personalise", "personalize"}};
+    auto words = [](std::string text) {
+        std::string plain;
+        bool inTag = false;
+        for (char c : text) {
+            if (c == '<') inTag = true;
+            if (!inTag) plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (c == '>') inTag = false;
+        }
+        return plain;
+    };
+    auto uses = [](const std::string& plain, const std::string& word) {
+        for (size_t at = plain.find(word); at != std::string::npos; at = plain.find(word, at + 1)) {
+            const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(plain[at - 1]));
+            if (startsWord) return true;
+        }
+        return false;
+    };
+    for (const auto& [one, other] : spellings) {
+        std::string withOne, withOther;
+        for (const auto& [key, text] : english->translationValues) {
+            const std::string plain = words(text);
+            if (withOne.empty() && uses(plain, one)) withOne = text;
+            if (withOther.empty() && uses(plain, other)) withOther = text;
+        }
+        EXPECT_TRUE(withOne.empty() || withOther.empty())
+            << "\"" << withOne << "\" spells " << one << ", \"" << withOther << "\" spells " << other;
     }
     Resources::SetRoots({"content", "build/content"});
 }
