@@ -333,7 +333,7 @@ void KivoAnalyticsManager::HandToTreasureData(AnalyticsEventRef event, size_t ca
 
 void KivoAnalyticsManager::LogEventInstance(int services, const std::string& eventName,
                                             const AnalyticsParams* parameters) {
-    if (ShouldFilterOutEvent(eventName)) return;
+    if (consentWithdrawn_ || ShouldFilterOutEvent(eventName)) return;
     size_t count = parameters ? parameters->size() : 0;
     if (Has(enabledServices, TreasureData) && Has(services, TreasureData)) {
         auto event = MakeShared<AnalyticsEvent>();
@@ -362,6 +362,7 @@ void KivoAnalyticsManager::LogEventInstance(int services, const std::string& eve
 
 void KivoAnalyticsManager::LogTypedInstance(int services, const std::string& eventName,
                                             const AnalyticsEvent& parameters) {
+    if (consentWithdrawn_) return;
     if (Has(enabledServices, TreasureData) && Has(services, TreasureData)) {
         auto event = MakeShared<AnalyticsEvent>();
         event->Reserve(parameters.size() + 1);
@@ -497,8 +498,15 @@ void KivoAnalyticsManager::SendQueuedEvents() {
 
 void KivoAnalyticsManager::OnQuit() { SendQueuedEvents(); }
 
+void KivoAnalyticsManager::StopForWithdrawnConsent() {
+    consentWithdrawn_ = true;
+    // Services are only ever switched off in a run, so none comes back before the next launch.
+    enabledServices = 0;
+    if (treasureDataManager) treasureDataManager->setEnabled(false);
+}
+
 void KivoAnalyticsManager::StartSendingExpensiveEvents() {
-    if (!treasureDataManager) return;
+    if (!treasureDataManager || consentWithdrawn_) return;
     treasureDataManager->ResetFlushTimeTo(1.5f);
     treasureDataManager->setEnabled(true);
 }
@@ -508,7 +516,7 @@ void KivoAnalyticsManager::StopSendingExpensiveEvents() {
 }
 
 void KivoAnalyticsManager::SendExpensiveEventsImmediate() {
-    if (treasureDataManager) treasureDataManager->SendQueuedEvents();
+    if (treasureDataManager && !consentWithdrawn_) treasureDataManager->SendQueuedEvents();
 }
 
 // ---- advertising id
@@ -610,12 +618,14 @@ void KivoAnalyticsManager::DoFirstUpdate() {
 // ---- pause and resume
 
 void KivoAnalyticsManager::OnAppPause() {
+    if (consentWithdrawn_) return;
     if (treasureDataManager) treasureDataManager->EndSession(defaultDatabase(), defaultTable());
     QNESManager::instance().EndSession();
     KivoLogger::LogToCrashReporter("[Analytics] App was paused");
 }
 
 void KivoAnalyticsManager::OnAppResume() {
+    if (consentWithdrawn_) return;
     if (treasureDataManager) {
         treasureDataManager->SendQueuedEvents();
         treasureDataManager->StartSession(defaultDatabase(), defaultTable());

@@ -119,6 +119,9 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
 
     void OnAppPause();
     void OnAppResume();
+    /// The user withdrew consent and their data was deleted: nothing more leaves the app in this
+    /// run, no event, breadcrumb or session. The next launch asks for the consent again.
+    void StopForWithdrawnConsent();
     /// "notreachable", "mobile", "wireless" or "".
     static std::string GetConnectionType();
 
@@ -180,4 +183,5 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
 
     std::unique_ptr<KivoConversionValueAnalytics> conversionAnalytics_;
     std::unique_ptr<Multicast<void()>> onAdvertisingInfoReady;
+    bool consentWithdrawn_ = false;
 };

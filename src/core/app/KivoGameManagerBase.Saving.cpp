@@ -338,5 +338,8 @@ void KivoGameManagerBase::DeleteThirdPartyData() {
     if (analytics) {
         Ref<KivoAppsFlyerManager> attribution = analytics->appsFlyerManager;
         if (attribution && attribution->isInitialized() && !attribution->isStopped()) attribution->Stop();
+        // The event-data services and the crash reporter's breadcrumbs stop too: nothing recorded
+        // after the user took the consent back may leave the app.
+        analytics->StopForWithdrawnConsent();
     }
 }
