@@ -229,7 +229,7 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
     else if (url.service == "alias")
         response = AliasService(url);
     else if (url.service == KivoDailyChallengesLocalService::SERVICE_NAME) {
-        KivoDailyChallengesLocalService::Answer answer = KivoDailyChallengesLocalService::Reply(url.query);
+        KivoDailyChallengesLocalService::Answer answer = KivoDailyChallengesLocalService::Reply(url.query, url.path);
         response = Reply(answer.status, std::move(answer.body), "application/xml");
     } else if (url.service == KivoCommunityEventLocalService::SERVICE_NAME) {
         KivoCommunityEventLocalService::Answer answer = KivoCommunityEventLocalService::Reply(url.query);

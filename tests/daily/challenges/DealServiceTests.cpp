@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "cardtable/deals/KivoWinDealLeaderboard.h"
 #include "daily/challenges/service/KivoDailyChallengesLocalService.h"
 #include "services/net/KivoRESTRequest.h"
 #include "util/core/KivoUtil.h"
@@ -140,6 +141,43 @@ TEST_F(DealServiceTest, TheInProcessServiceDealsTheSameDealForTheSameDate) {
     EXPECT_EQ(KivoDailyChallengesLocalService::Reply(query).status, 403);
     query.erase("signature");
     EXPECT_EQ(KivoDailyChallengesLocalService::Reply(query).status, 400);
+}
+
+// A reported win is on the day's boards when the deal is asked for again: the better result of a
+// player stays, the first play is never replaced, and a result with no name is refused.
+TEST_F(DealServiceTest, TheInProcessServiceListsTheResultsReportedForTheDay) {
+    auto report = [](const std::string& alias, int score, int time, int moves, bool first) {
+        std::map<std::string, std::string> query = {{"date", "2025-03-16"},           {"alias", alias},
+                                                    {"score", std::to_string(score)}, {"time", std::to_string(time)},
+                                                    {"moves", std::to_string(moves)}, {"first", first ? "1" : "0"}};
+        KivoUtil::RequestParameters signedPart;
+        for (const auto& [key, value] : query) signedPart.Set(key, value);
+        query["signature"] = KivoUtil::CalcServerSignatureFromDictionary(signedPart, true, "");
+        return KivoDailyChallengesLocalService::Reply(query, KivoDailyChallengesLocalService::REPORT_PATH).status;
+    };
+    EXPECT_EQ(report("Robin", 300, 200, 30, true), 200);
+    EXPECT_EQ(report("Ada", 500, 400, 36, true), 200);
+    EXPECT_EQ(report("Robin", 700, 250, 34, false), 200);
+    EXPECT_EQ(report("<Kit & co>", 100, 90, 28, true), 200);
+    EXPECT_EQ(report(".", 900, 10, 10, true), 400);
+    EXPECT_EQ(report("", 900, 10, 10, true), 400);
+
+    Shared<KivoDealBase> deal, other;
+    ASSERT_TRUE(Fetch(DateTime(2025, 3, 16), deal));
+    ASSERT_TRUE(Fetch(DateTime(2025, 3, 17), other));
+    ASSERT_TRUE(deal && other);
+    auto names = [](const KivoWinDealLeaderboard& board) {
+        std::vector<std::string> out;
+        for (const auto& entry : board.entries) out.push_back(entry.name + " " + std::to_string(entry.score()));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(*deal->scoreLeaderboard), (Names{"Robin 700", "Ada 500", "<Kit & co> 100"}));
+    EXPECT_EQ(names(*deal->movesLeaderboard), (Names{"<Kit & co> 100", "Robin 300", "Ada 500"}));
+    EXPECT_EQ(names(*deal->firstPlayLeaderboard), (Names{"Ada 500", "Robin 300", "<Kit & co> 100"}));
+    EXPECT_EQ(deal->scoreLeaderboard->entries[0].time(), 250);
+    EXPECT_EQ(deal->scoreLeaderboard->numSlots, 25);
+    EXPECT_TRUE(other->scoreLeaderboard->entries.empty()) << "another day's boards";
 }
 
 TEST_F(DealServiceTest, TheCacheHoldsTheNextOpenDateAndMovesOnWhenItIsWon) {

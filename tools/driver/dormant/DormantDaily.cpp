@@ -9,15 +9,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoWinDealLeaderboard.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/env/KivoPlatformStrings.h"
 #include "daily/challenger/TavoDailyChallengerConfiguration.h"
 #include "daily/challenger/TavoDailyChallengerManager.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengeTheme.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/service/KivoDailyChallengesLocalService.h"
 #include "daily/challenges/ui/victory/KivoDailyChallengeVictoryAnimation.h"
 #include "dormant/Dormant.h"
 #include "engine/base/Culture.h"
@@ -64,13 +67,27 @@ class CorvaneDormantDailyChallengesManager : public TavoDailyChallengerManager {
     int GetDealTypeIndexFromDeal(const KivoDealBase&) override { return 0; }
     std::string GetWinningDealsKey() override { return "DailyChallengeCachedDeal{0}"; }
     std::string GetWinningDealsCacheCountKey() override { return "DailyChallengeCachedDealCount"; }
+    // The player is entered under the names the leaderboard looks for them by.
     KivoWinningDealLeaderboardResults UpdateWinningDealResults(const Shared<KivoDealBase>& deal,
                                                                const KivoGameWonResult* result) override {
         if (!deal) return KivoWinningDealLeaderboardResults(-1, -1, -1, -1);
-        return deal->UpdateLeaderboards(result, {});
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        return deal->UpdateLeaderboards(result, game ? game->GetPlayerAliases() : std::vector<std::string>{});
     }
-    // The deal service takes no results: there is nothing to report.
-    void ReportWinningDealResults(const Shared<KivoDealBase>&, const KivoGameWonResult*) override {}
+    // The deal service keeps the day's results, so that the day's boards, fetched again, list the player.
+    void ReportWinningDealResults(const Shared<KivoDealBase>& deal, const KivoGameWonResult* result) override {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        if (!deal || !result || !game) return;
+        ParamsDict params;
+        params.Set(KivoDailyChallengesLocalService::DATE_PARAMETER, deal->date.ToString("yyyy-MM-dd"));
+        params.Set("game", std::string(GAME_NAME));
+        params.Set("alias", game->GetPlayerAlias());
+        params.Set("score", int64_t{result->score()});
+        params.Set("time", int64_t{result->time()});
+        params.Set("moves", int64_t{result->moves()});
+        params.Set("first", int64_t{result->wasReplay() ? 0 : 1});
+        ReportWinningDealStatsAsynch(std::move(params), {this, [](const KivoRESTResponse&) {}});
+    }
 
   private:
     static bool HoldsTheTable(const KivoDealBase& deal) {
@@ -126,6 +143,10 @@ void SetUp(Node& node) {
     auto* manager = node.AddComponent<CorvaneDormantDailyChallengesManager>();
     manager->config = Resources::Load<TavoDailyChallengerConfiguration>(CONFIGURATION_PATH);
     manager->themes = Resources::Load<KivoDailyChallengeThemeList>(THEMES_PATH);
+    manager->winningDealsReportURL = MakeShared<KivoPlatformStrings>();
+    KivoEnvironmentStrings report;
+    report.productionValue = KivoDailyChallengesLocalService::REPORT_PATH;
+    manager->winningDealsReportURL->values.push_back(report);
     DrivenByGameManager() = false;
     if (TavoGameManager* game = TavoGameManager::tavoInstance()) {
         game->AddSubManager(MakeShared<DailySubManager>(Ref<KivoDailyChallengesManager>(manager)));

@@ -1,0 +1,57 @@
+// A daily challenge won under a nickname chosen from its leaderboard: the day's board, asked of the
+// deal server again once the game is over, lists the player where it said nobody was on it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+using scenario::HasText;
+
+namespace {
+
+constexpr const char* kNobody = "Nobody is on this leaderboard yet. Win this deal to be the first!";
+
+TEST(DailyBoardScenario, AChallengeWonUnderANicknameListsThePlayerOnTheDaysBoard) {
+    TempFolder data, bin;
+    // The desktop's entry box, as a player who types a name and confirms it.
+    const auto zenity = bin / "zenity";
+    std::ofstream(zenity) << "#!/bin/sh\nprintf 'Robin\\n'\n";
+    std::filesystem::permissions(zenity, std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
+    DriveSession drive(data.path(), {"--window", "540x960", "--dormant", "daily"});
+    setenv("PATH", oldPath.c_str(), 1);
+
+    auto run = [&](const std::string& command) {
+        json answer = drive(command);
+        EXPECT_TRUE(answer["ok"].get<bool>()) << command << ": " << answer;
+        return answer;
+    };
+    for (const char* command :
+         {"wait 5", "pages", "wait 2", "show dailyChallenges", "wait 2", "tap leaderboard", "wait 2"})
+        run(command);
+    EXPECT_TRUE(HasText(run("ui"), kNobody));
+    for (const char* command : {"tap nickname", "wait 3", "tap close", "wait 2", "back", "wait 2", "daily deal",
+                                "wait 5", "play 11", "wait 5"})
+        run(command);
+    ASSERT_EQ(run("daily")["completed"], 1) << "the day's challenge was won";
+
+    // The calendar opens on the next open day; the board's arrow goes back to the day won.
+    for (const char* command :
+         {"show dailyChallenges", "wait 2", "tap leaderboard", "wait 3", "tap previousButton", "wait 3"})
+        run(command);
+    json board = run("ui");
+    EXPECT_TRUE(HasText(board, "Deal of 1/31/26"));
+    EXPECT_TRUE(HasText(board, "#1")) << board["texts"];
+    EXPECT_FALSE(HasText(board, kNobody));
+}
+
+}  // namespace
