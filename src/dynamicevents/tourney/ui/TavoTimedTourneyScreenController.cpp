@@ -367,6 +367,9 @@ void TavoTimedTourneyScreenElement::ClearAndSuspendAllAnimations() {
 }
 
 void TavoTimedTourneyScreenElement::Dismiss() {
+    // The back key closes the hub without its buttons' clearing: the story still playing (the
+    // manager's banner above all) would call back into the bracket once it is gone.
+    ClearAndSuspendAllAnimations();
     RemoveFramerateBlocker();
     TavoDynamicEventScreenElementBase::Dismiss();
 }
