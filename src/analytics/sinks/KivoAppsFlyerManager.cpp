@@ -44,8 +44,12 @@ void KivoAppsFlyerManager::Initialize() {
                                                                  }});
 }
 
-void KivoAppsFlyerManager::StartSDK() {
+void KivoAppsFlyerManager::ApplyDataRightsChoice() {
     partnerDataSharingFilter = KivoUserDataRightsFlags::CCPA_HasUserOptedOut() ? "all" : "";
+}
+
+void KivoAppsFlyerManager::StartSDK() {
+    ApplyDataRightsChoice();
     // The key is configuration, never shipped in the app; the desktop client runs without one.
     if (devKey.empty()) devKey = PlatformSettings::current().root()["analytics"]["attributionDevKey"].AsString();
     // On a first run the ad library may not have the cross-app id yet: wait for it.

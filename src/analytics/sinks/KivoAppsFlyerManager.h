@@ -23,6 +23,8 @@ class KivoAppsFlyerManager : public Behaviour {
     static constexpr float appsFlyerSDKStartDelay = 7.0f;
     /// The client's one-entry partner data-sharing filter: "all" under a CCPA opt-out.
     std::string partnerDataSharingFilter;
+    /// Sets the sharing filter by the user's CCPA choice: at the start, and again when it changes.
+    void ApplyDataRightsChoice();
 
     void Initialize();
     void StartSDK();

@@ -48,12 +48,16 @@ void KivoFirebaseAnalyticsManager::Initialize() {
 
 void KivoFirebaseAnalyticsManager::OnFirebaseInitialized() {
     collectionEnabled = ServiceEnabled(AnalyticsServices::Firebase);
-    consentGranted = collectionEnabled && !KivoUserDataRightsFlags::CCPA_HasUserOptedOut();
+    ApplyDataRightsChoice();
     if (auto manager = KivoAnalyticsManager::instance()) manager->ReportFirebaseUserProperties();
     if (collectionEnabled) {
         GetInstanceIdAsync([this](const std::string& id) { instanceId = id; });
         SendQueuedEvents();
     }
+}
+
+void KivoFirebaseAnalyticsManager::ApplyDataRightsChoice() {
+    consentGranted = collectionEnabled && !KivoUserDataRightsFlags::CCPA_HasUserOptedOut();
 }
 
 void KivoFirebaseAnalyticsManager::GetInstanceIdAsync(std::function<void(const std::string&)> callback) {

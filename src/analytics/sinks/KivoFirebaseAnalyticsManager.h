@@ -43,6 +43,9 @@ class KivoFirebaseAnalyticsManager : public Behaviour {
     /// granted or all denied.
     bool collectionEnabled = true;
     bool consentGranted = true;
+    /// Sets the four consents by the collection switch and the user's CCPA choice: at the start,
+    /// and again when the choice changes.
+    void ApplyDataRightsChoice();
     size_t queuedCount() const { return firebaseAnalyticsEventQueue.size(); }
 
   private:

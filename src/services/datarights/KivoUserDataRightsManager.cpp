@@ -2,6 +2,8 @@
 
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/sinks/KivoAppsFlyerManager.h"
+#include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformStrings.h"
 #include "core/logging/KivoLogger.h"
@@ -544,6 +546,12 @@ void KivoUserDataRightsManager::OnCaliforniaRightsSettingChanged() {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "CCPAStatusChange", "data_rights",
                                    KivoUserDataRightsFlags::CCPA_HasUserOptedOut() ? "CCPANoData" : "CCPAYesData");
     KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "CCPAStatusChange");
+    // The attribution and general analytics clients follow the new choice now, as the ad library
+    // does, not only from the next launch.
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) {
+        if (analytics->appsFlyerManager) analytics->appsFlyerManager->ApplyDataRightsChoice();
+        if (analytics->firebaseAnalyticsManager) analytics->firebaseAnalyticsManager->ApplyDataRightsChoice();
+    }
     KivoUserDataRightsFlags::CCPA_ResetServerConsentAcknowledgement();
     MakeGDPRServiceAPICallWithAppToken([this](const ActionRef& a) { GiveGDPRConsent(a, {}); }, false, false);
 

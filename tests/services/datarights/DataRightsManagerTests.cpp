@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/sinks/KivoAppsFlyerManager.h"
+#include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
@@ -393,6 +395,15 @@ TEST_F(DataRightsManagerTest, DeletingTheDataShowsTheFinalScreenThenDeletesItAnd
 TEST_F(DataRightsManagerTest, TheCaliforniaChoiceCountsOnlyWhenChangedAndCarriesTheNewOptOut) {
     Consented(Designation::CCPA, true);
     Flags::CCPA_UserOptIn();
+    // The outside analytics clients, started while the user shared their data.
+    auto* attribution = Node::Create("Attribution")->AddComponent<KivoAppsFlyerManager>();
+    auto* general = Node::Create("General")->AddComponent<KivoFirebaseAnalyticsManager>();
+    analytics->appsFlyerManager = Ref<KivoAppsFlyerManager>(attribution);
+    analytics->firebaseAnalyticsManager = Ref<KivoFirebaseAnalyticsManager>(general);
+    attribution->StartSDK();
+    general->OnFirebaseInitialized();
+    ASSERT_EQ(attribution->partnerDataSharingFilter, "");
+    ASSERT_TRUE(general->consentGranted);
     manager->UserAuthenticatedFromSocialManager(false);
     manager->ShowCaliforniaRightsPopup();
     auto* screen = Showing<KivoUserDataRightsOptOutController>();
@@ -416,6 +427,9 @@ TEST_F(DataRightsManagerTest, TheCaliforniaChoiceCountsOnlyWhenChangedAndCarries
     EXPECT_EQ(rights.Requests()[0].optOut, "true");
     EXPECT_TRUE(Flags::HasUserConsentBeenAcknowledged());
     EXPECT_EQ(ShownBoxTitle(), "California privacy rights");
+    // The opt-out holds for the outside clients at once, not from the next launch on.
+    EXPECT_EQ(attribution->partnerDataSharingFilter, "all");
+    EXPECT_FALSE(general->consentGranted);
 }
 
 TEST_F(DataRightsManagerTest, TheWordMatchesWithoutCaseOrSpacesOnEveryLayout) {
