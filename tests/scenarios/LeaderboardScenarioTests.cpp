@@ -1,5 +1,6 @@
-// A daily challenge won under a nickname chosen from its leaderboard: the day's board, asked of the
-// deal server again once the game is over, lists the player where it said nobody was on it.
+// The player's row on a deal's leaderboard after a win: a daily challenge won under a nickname chosen
+// from its leaderboard is on the day's board, asked of the deal server again once the game is over;
+// a winning deal won without a nickname lists the player on a row of their own all the same.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,23 @@ TEST(DailyBoardScenario, AChallengeWonUnderANicknameListsThePlayerOnTheDaysBoard
     EXPECT_TRUE(HasText(board, "Deal of 1/31/26"));
     EXPECT_TRUE(HasText(board, "#1")) << board["texts"];
     EXPECT_FALSE(HasText(board, kNobody));
+}
+
+TEST(WinningBoardScenario, ADealWonWithoutANicknameListsThePlayerOnItsBoard) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--window", "540x960", "--dormant", "winningdeals"});
+    auto run = [&](const std::string& command) {
+        json answer = drive(command);
+        EXPECT_TRUE(answer["ok"].get<bool>()) << command << ": " << answer;
+        return answer;
+    };
+    for (const char* command : {"wait 5", "pages", "winningdeals fill", "wait 3", "winningdeals deal", "wait 5",
+                                "play 11", "wait 5", "winningdeals deal", "wait 5", "show winningLeaderboard"})
+        run(command);
+    // The server's two first plays, then the player's.
+    json board = run("ui");
+    EXPECT_TRUE(HasText(board, "#2"));
+    EXPECT_TRUE(HasText(board, "#3")) << board["texts"];
 }
 
 }  // namespace

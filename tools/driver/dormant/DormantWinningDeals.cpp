@@ -14,7 +14,6 @@
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformStrings.h"
-#include "core/prompts/KivoNickname.h"
 #include "dormant/Dormant.h"
 #include "engine/base/Parse.h"
 #include "engine/scene/Node.h"
@@ -34,11 +33,11 @@ Shared<KivoPlatformStrings> Strings(const std::string& value) {
     return strings;
 }
 
+// The names the leaderboard looks for the player by: a player without a nickname is entered as
+// the anonymous one, and still finds their row.
 std::vector<std::string> Aliases() {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-    if (game && game->nicknameManager && game->nicknameManager->HasValidNickname())
-        return {game->nicknameManager->nickname()};
-    return {};
+    return game ? game->GetPlayerAliases() : std::vector<std::string>{};
 }
 
 }  // namespace
