@@ -1,5 +1,6 @@
 // The player's data rights, met as a player meets them: once they have had their data deleted,
-// nothing more about them is recorded or sent, however long the app stays open.
+// the records of their play are gone too, and nothing more about them is recorded or sent,
+// however long the app stays open.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -29,15 +30,17 @@ class DataRightsScenario : public scenario::ScenarioFolder {
     }
 };
 
-TEST_F(DataRightsScenario, AfterTheDataIsDeletedNoEventBreadcrumbOrSessionIsRecorded) {
+TEST_F(DataRightsScenario, AfterTheDataIsDeletedTheRecordsOfThePlayGoAndNothingMoreIsRecorded) {
     DriveSession drive(dir / "data", {"--dormant", "all"});
     ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
     ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+    ASSERT_FALSE(Lines("analytics.jsonl").empty());
+    ASSERT_FALSE(Lines("crashes.jsonl").empty());
     ASSERT_TRUE(drive("show dataRightsDelete done")["ok"].get<bool>());
     drive("wait 2");
-    const size_t events = Lines("analytics.jsonl").size();
-    const size_t crashes = Lines("crashes.jsonl").size();
-    ASSERT_GT(events, 0u);
+    // What the services were told about the player's games and device goes with the saves.
+    EXPECT_EQ(Lines("analytics.jsonl"), std::vector<std::string>{});
+    EXPECT_EQ(Lines("crashes.jsonl"), std::vector<std::string>{});
 
     // The player leaves the app and comes back hours and then a day later: the goals renew, the
     // sessions would restart, the screens would be counted.
@@ -47,11 +50,8 @@ TEST_F(DataRightsScenario, AfterTheDataIsDeletedNoEventBreadcrumbOrSessionIsReco
         drive("resume");
         drive("wait 30");
     }
-    const std::vector<std::string> after = Lines("analytics.jsonl");
-    EXPECT_EQ(after.size(), events) << "recorded after the deletion: " << after.back();
-    const std::vector<std::string> crashLog = Lines("crashes.jsonl");
-    for (size_t i = crashes; i < crashLog.size(); ++i)
-        EXPECT_EQ(crashLog[i].find("[Analytics]"), std::string::npos) << crashLog[i];
+    EXPECT_EQ(Lines("analytics.jsonl"), std::vector<std::string>{});
+    EXPECT_EQ(Lines("crashes.jsonl"), std::vector<std::string>{});
 
     // The next launch asks for the consent again before anything is recorded.
     ASSERT_TRUE(drive("restart")["ok"].get<bool>());
@@ -61,7 +61,7 @@ TEST_F(DataRightsScenario, AfterTheDataIsDeletedNoEventBreadcrumbOrSessionIsReco
     for (const json& view : ui["views"])
         asked = asked || view.get<std::string>().find("ConsentPopup") != std::string::npos;
     EXPECT_TRUE(asked) << ui["views"];
-    EXPECT_EQ(Lines("analytics.jsonl").size(), events);
+    EXPECT_EQ(Lines("analytics.jsonl"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -40,9 +40,11 @@
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "liveops/sponsorship/KivoSponsorshipManager.h"
 #include "platform/DesktopDevice.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "services/remote/KivoFirebaseHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/customise/KivoImagePickerHandler.h"
@@ -342,4 +344,7 @@ void KivoGameManagerBase::DeleteThirdPartyData() {
         // after the user took the consent back may leave the app.
         analytics->StopForWithdrawnConsent();
     }
+    KivoFirebaseCrashlyticsHandler::StopCollection();
+    // On the desktop the services' records of the user are these files.
+    DesktopAnalyticsLog::DeleteLogs();
 }

@@ -315,6 +315,16 @@ bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view
     return Append(EVENTS_FILE, JsonValue(std::move(line)));
 }
 
+void DesktopAnalyticsLog::DeleteLogs() {
+    for (auto& [name, log] : OpenLogs()) log.Close();
+    Files* files = Files::current();
+    if (!files) return;
+    for (const char* file : {EVENTS_FILE, CRASHES_FILE}) {
+        files->Delete(file);
+        files->Delete(std::string(file) + ".1");
+    }
+}
+
 void DesktopAnalyticsLog::CaptureForTests(bool capture) {
     Capturing() = capture;
     Captured().clear();

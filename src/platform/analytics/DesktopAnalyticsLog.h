@@ -21,6 +21,9 @@ class DesktopAnalyticsLog {
     /// One analytics record: {"service", "event", then the members of `body`}.
     static bool AppendEvent(std::string_view service, std::string_view eventName, const JsonValue& body);
     static bool AppendEvent(std::string_view service, std::string_view eventName, JsonValue&& body);
+    /// Deletes the events and crash files and their older halves: what the services hold about
+    /// the user, gone when the user has their data deleted.
+    static void DeleteLogs();
 
     /// Tests read what was written without a data folder.
     static void CaptureForTests(bool capture);

@@ -43,6 +43,8 @@ void KivoFirebaseCrashlyticsHandler::OnFirebaseInitialized() {
 
 bool KivoFirebaseCrashlyticsHandler::isCollectionEnabled() { return state().collection; }
 
+void KivoFirebaseCrashlyticsHandler::StopCollection() { state() = State(); }
+
 void KivoFirebaseCrashlyticsHandler::Log(std::string_view text) {
     if (!KivoFirebaseHandler::isFirebaseInitialized()) {
         state().logs.emplace_back(text);

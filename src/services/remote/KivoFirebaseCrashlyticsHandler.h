@@ -30,4 +30,6 @@ class KivoFirebaseCrashlyticsHandler {
     static const std::vector<PendingException>& pendingExceptions();
     static const OrderedMap<std::string, std::string>& pendingCustomKVPs();
     static bool isCollectionEnabled();
+    /// The user withdrew consent: nothing more is reported in this run, and nothing waiting is.
+    static void StopCollection();
 };
