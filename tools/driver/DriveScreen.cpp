@@ -257,7 +257,14 @@ bool FindOnScreen(const std::string& nameOrText, bool isText, int width, int hei
         error = std::string("no ") + what + " '" + nameOrText + "' is shown";
         return false;
     }
-    // The last drawn is on top: try from there.
+    // A control goes before a picture or holder of the same name, as `ui` lists only controls: a
+    // highlight drawn later elsewhere (the user's row on the race strip under a lost game's results)
+    // must not take the tap meant for the button. Among each, the last drawn is on top: try from there.
+    auto isControl = [](Node& n) {
+        auto* control = n.GetComponent<Selectable>();
+        return control && control->isActiveAndEnabled();
+    };
+    std::stable_partition(candidates.begin(), candidates.end(), [&](Node* n) { return !isControl(*n); });
     std::string reason;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         ScreenBox b;
