@@ -180,6 +180,36 @@ TEST_F(TrackingUploadTest, EventsLeftWaitingAreSentByTheNextRun) {
     EXPECT_FALSE(Files::current()->Exists(DesktopTrackingUploader::QUEUE_FILE));
 }
 
+// A player who has their data deleted while tracked events wait for a lost connection: none of
+// them is tried again, in this run or the next.
+TEST_F(TrackingUploadTest, EventsWaitingWhenTheDataIsDeletedAreNeverSent) {
+    std::string gone;
+    {
+        TrackingServer closed({});
+        gone = closed.Host();
+    }
+    DesktopAnalyticsLog::CaptureForTests(true);
+    DesktopPlugins::Install();
+    DesktopAnalyticsPlugins::Install();
+    QNESManager::endpointHost = gone;
+    auto& qnes = QNESManager::instance();
+    qnes.Initialize("corvane", true);
+    AnalyticsEvent event;
+    event.Set("qnes_session_event", std::string("Game dealt"));
+    qnes.AddEvent(event);
+    qnes.UploadEvents();
+    ASSERT_TRUE(PumpUntil([&] { return Http::activeCount() == 0; }));
+    ASSERT_TRUE(Files::current()->Exists(DesktopTrackingUploader::QUEUE_FILE));
+
+    DesktopAnalyticsLog::DeleteLogs();
+    EXPECT_FALSE(Files::current()->Exists(DesktopTrackingUploader::QUEUE_FILE));
+    clock_->AdvanceSeconds(DesktopTrackingUploader::MAX_RETRY_SECONDS);
+    qnes.UploadEvents();
+    EXPECT_EQ(Http::activeCount(), 0);
+    EXPECT_FALSE(Files::current()->Exists(DesktopTrackingUploader::QUEUE_FILE));
+    DesktopAnalyticsLog::CaptureForTests(false);
+}
+
 TEST_F(TrackingUploadTest, WithoutAWebAddressNothingIsSentOrKept) {
     DesktopTrackingUploader uploader;
     for (const char* address : {"", "/tracking-td/v2", "file:///tmp/x", "local://tracking"}) {

@@ -315,16 +315,6 @@ bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view
     return Append(EVENTS_FILE, JsonValue(std::move(line)));
 }
 
-void DesktopAnalyticsLog::DeleteLogs() {
-    for (auto& [name, log] : OpenLogs()) log.Close();
-    Files* files = Files::current();
-    if (!files) return;
-    for (const char* file : {EVENTS_FILE, CRASHES_FILE}) {
-        files->Delete(file);
-        files->Delete(std::string(file) + ".1");
-    }
-}
-
 void DesktopAnalyticsLog::CaptureForTests(bool capture) {
     Capturing() = capture;
     Captured().clear();
@@ -900,6 +890,18 @@ Shared<JavaObject> MakeTrackingController() {
     return controller;
 }
 }  // namespace
+
+void DesktopAnalyticsLog::DeleteLogs() {
+    for (auto& [name, log] : OpenLogs()) log.Close();
+    // Events the tracking endpoint has not had yet are the user's data as well.
+    Uploader()->Clear();
+    Files* files = Files::current();
+    if (!files) return;
+    for (const char* file : {EVENTS_FILE, CRASHES_FILE}) {
+        files->Delete(file);
+        files->Delete(std::string(file) + ".1");
+    }
+}
 
 void DesktopAnalyticsPlugins::Install() {
     DefineHashMap();

@@ -90,6 +90,15 @@ void DesktopTrackingUploader::Upload() {
     call_ = Http::Send(std::move(request), {this, [this, count](const HttpResponse& r) { OnDone(count, r); }});
 }
 
+void DesktopTrackingUploader::Clear() {
+    Shared<HttpCall> call = std::move(call_);
+    queue_.clear();
+    failures_ = 0;
+    retryAt_ = 0;
+    if (call) call->Abort();
+    if (Files* files = Files::current()) files->Delete(QUEUE_FILE);
+}
+
 void DesktopTrackingUploader::OnDone(size_t count, const HttpResponse& response) {
     call_ = {};
     count = std::min(count, queue_.size());

@@ -40,6 +40,9 @@ class DesktopTrackingUploader : public Lifetime {
     void Add(JsonValue event);
     /// Sends the next batch unless one is on its way or a retry pause runs.
     void Upload();
+    /// Drops every waiting event, the batch on its way and the kept copy: the user had their data
+    /// deleted, and none of it may be sent later, in this run or the next.
+    void Clear();
 
     size_t queued() const { return queue_.size(); }
     bool sending() const { return call_ != nullptr; }
