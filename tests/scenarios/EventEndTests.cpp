@@ -128,6 +128,54 @@ TEST_P(EventEndScenario, TheFirstRunHelpComesBackWhenTheEventsEndSweepsItAway) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// The sponsor's ad fills a slot between rounds; its Learn more opens the preview of the sponsor's look,
+// whose Accept or Cancel ends the slot. An event's end sweeps the preview away: the slot still ends, once,
+// and the deal waiting for it goes on.
+TEST(EventEndSponsoredAd, TheNextDealComesWhenTheEventsEndSweepsAwayTheSponsorsPreview) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "sponsoredads,holiday", "--date", "2026-01-31T12:00:00"});
+    // After a restart the interstitials are due, and the ad network has none to fill them.
+    for (const char* command : {"wait 5", "pages", "play 3", "restart", "wait 5"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    bool ad = false;
+    for (int round = 0; round < 8 && !ad; ++round) {
+        for (int step = 0; step < 40 && !ad; ++step) {
+            const json ui = drive("ui");
+            ad = scenario::HasView(ui, "KivoSponsoredAdController");
+            if (!ad && scenario::HasButton(ui, "Next round")) drive("tap nextButton");
+            drive("wait 0.25");
+        }
+        if (!ad) ASSERT_TRUE(drive("play 1")["ok"]);
+    }
+    ASSERT_TRUE(ad) << "the sponsor's ad never filled a slot";
+    drive("wait 1");
+    ASSERT_TRUE(drive("tap action")["ok"]);
+    drive("wait 1.5");
+    ASSERT_TRUE(scenario::HasView(drive("ui"), "KivoCustomizePreviewController")) << "no preview";
+
+    ASSERT_TRUE(drive("clock 691200")["ok"]);
+    drive("wait 2");
+    json ui = drive("ui");
+    ASSERT_FALSE(scenario::HasView(ui, "KivoCustomizePreviewController")) << "the event's end left it up";
+    auto closable = [](const json& shown) {
+        for (const json& b : shown["buttons"])
+            if (b["node"] == "close" && b["interactable"].get<bool>()) return true;
+        return false;
+    };
+    // Whatever took the preview's place (the ended event's prompt) goes first.
+    for (int i = 0; i < 3 && closable(ui); ++i) {
+        drive("tap close");
+        drive("wait 2");
+        ui = drive("ui");
+    }
+    drive("wait 5");
+    EXPECT_EQ(drive("table")["phase"], "Bidding") << "the deal that waits for the slot never came";
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"]) << played["error"];
+    EXPECT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 INSTANTIATE_TEST_SUITE_P(Events, EventEndScenario,
                          ::testing::Values(EndingEvent{"holiday", "2026-01-31T12:00:00", "2026-02-08T12:00:00"},
                                            EndingEvent{"brain", "2026-02-03T12:00:00", "2026-02-11T12:00:00"},

@@ -230,7 +230,7 @@ bool KivoSponsoredAdManager::ShowCampaignAd(const Callback& argOnAdDismissed) {
     });
     ui->ShowView(ad, {}, {}, true, true, false);
     currentDisplayedAd = ad;
-    WatchDisplayedAd(*ad, argOnAdDismissed);
+    WatchDisplayedAd(*ad, *ad, argOnAdDismissed);
     LogKivoHouseAdEvent(true, false);
     return true;
 }
@@ -265,15 +265,17 @@ bool KivoSponsoredAdManager::ShowHouseAd(const Callback& argOnAdDismissed) {
     });
     ui->ShowView(ad, {}, {}, true, true, false);
     currentDisplayedAd = ad;
-    WatchDisplayedAd(*ad, argOnAdDismissed);
+    WatchDisplayedAd(*ad, *ad, argOnAdDismissed);
     SendTrackingLink(config->impressionUrl);
     return true;
 }
 
-void KivoSponsoredAdManager::WatchDisplayedAd(Component& view, const Callback& argOnAdDismissed) {
+void KivoSponsoredAdManager::WatchDisplayedAd(Component& node, KivoIPresentableUIView& view,
+                                              const Callback& argOnAdDismissed) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return;
-    watchedAd_ = Ref<Component>(&view);
+    watchedAd_ = Ref<Component>(&node);
+    watchedView_ = &view;
     watchedAdEnd_ = argOnAdDismissed;
     if (!watchingAd_) ui->OnViewDismissed.Subscribe({this, &KivoSponsoredAdManager::CheckDisplayedAdOnNextFrame});
     watchingAd_ = true;
@@ -281,6 +283,7 @@ void KivoSponsoredAdManager::WatchDisplayedAd(Component& view, const Callback& a
 
 void KivoSponsoredAdManager::StopWatchingDisplayedAd() {
     watchedAd_ = {};
+    watchedView_ = nullptr;
     watchedAdEnd_ = nullptr;
     if (!watchingAd_) return;
     watchingAd_ = false;
@@ -305,7 +308,7 @@ void KivoSponsoredAdManager::CheckDisplayedAdOnNextFrame() {
 void KivoSponsoredAdManager::CheckDisplayedAd() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!watchingAd_ || !ui) return;
-    if (watchedAd_ && currentDisplayedAd && ui->IsViewDisplayed(currentDisplayedAd)) return;
+    if (watchedAd_ && watchedView_ && ui->IsViewDisplayed(watchedView_)) return;
     // The screen that took the ad's place (the ended event's prompt) goes first.
     if (ui->IsViewDisplayed()) return;
     Callback end = std::move(watchedAdEnd_);
@@ -342,18 +345,29 @@ void KivoSponsoredAdManager::PreviewCampaign(const Instance& campaign, const Cal
     }
     DismissDisplayedAd();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
-    auto onSet = [this, life = lifeToken(), argOnAdDismissed] {
-        if (life->alive) LogSponsorSetEvent();
+    // Its buttons or its being swept away end the slot, whichever comes first: a look set just as the
+    // preview is swept must not deal twice.
+    auto ended = std::make_shared<bool>(false);
+    Callback end = [ended, argOnAdDismissed] {
+        if (*ended) return;
+        *ended = true;
         DelegateExtensions::InvokeNullCheck(argOnAdDismissed);
     };
-    auto onCancel = [argOnAdDismissed] { DelegateExtensions::InvokeNullCheck(argOnAdDismissed); };
+    auto onSet = [this, life = lifeToken(), end] {
+        if (life->alive) LogSponsorSetEvent();
+        end();
+    };
+    auto onCancel = [end] { end(); };
     constexpr auto kSponsoredAd = KivoCustomizePreviewController::PreviewType::SponsoredAd;
     KivoCustomizePreviewController* preview =
         ui ? ui->ShowCustomizePreviewer(static_cast<int32_t>(kSponsoredAd), background.get(), face.get(), back.get(),
                                         {}, onSet, onCancel)
            : nullptr;
     // Without a preview nothing would end the slot.
-    if (!preview) DelegateExtensions::InvokeNullCheck(argOnAdDismissed);
+    if (!preview)
+        end();
+    else
+        WatchDisplayedAd(*preview, *preview, end);
     LogSponsorPreviewEvent();
     if (campaign) campaign->SetHasSeenDynamicReward(true);
 }

@@ -66,6 +66,7 @@ class KivoSponsoredAdManager : public KivoSingletonManagerBehaviour<KivoSponsore
     bool sponsoredAdsEnabled_ = false;
     bool sponsoredHouseAdsEnabled_ = false;
     Ref<Component> watchedAd_;
+    KivoIPresentableUIView* watchedView_ = nullptr;
     Callback watchedAdEnd_;
     bool watchingAd_ = false;
     bool adCheckPending_ = false;
@@ -76,9 +77,9 @@ class KivoSponsoredAdManager : public KivoSingletonManagerBehaviour<KivoSponsore
     bool ShowHouseAd(const Callback& argOnAdDismissed);
     void PreviewCampaign(const Instance& campaign, const Callback& argOnAdDismissed);
     void DismissDisplayedAd();
-    // An ad taken off the screen by someone else (an event's end clears every view) never reports its
-    // close: the slot's end is kept while the ad is up and run once the table is clear.
-    void WatchDisplayedAd(Component& view, const Callback& argOnAdDismissed);
+    // An ad or its preview taken off the screen by someone else (an event's end clears every view)
+    // never reports its close: the slot's end is kept while it is up and run once the table is clear.
+    void WatchDisplayedAd(Component& node, KivoIPresentableUIView& view, const Callback& argOnAdDismissed);
     void StopWatchingDisplayedAd();
     void CheckDisplayedAdOnNextFrame();
     void CheckDisplayedAd();
