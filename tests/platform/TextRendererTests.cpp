@@ -2,7 +2,9 @@
 // within the width the screen gives it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/StaticReset.h"
 #include "platform/DesktopTextRenderer.h"
@@ -44,6 +46,30 @@ TEST(DesktopTextRendererNamesTest, ANameIsOneLineCutToTheWidth) {
     const DesktopTextRenderer::Bitmap unbounded = DesktopTextRenderer::Draw("Grace Hopper", SIZE, 0, BLACK);
     EXPECT_EQ(fits.width, unbounded.width);
     EXPECT_LT(fits.width, static_cast<int>(WIDTH));
+}
+
+// Chinese and Korean names draw their letters from the system's fonts for them, where every letter
+// drew as the same missing-glyph box.
+TEST(DesktopTextRendererNamesTest, ChineseAndKoreanNamesDrawTheirLetters) {
+    for (const char* file : {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                             "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"})
+        if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+    StaticReset::RunAll();
+    constexpr float SIZE = 45, WIDTH = 500;
+    constexpr uint32_t BLACK = 0xFF000000u;
+    const int lineHeight = DesktopTextRenderer::Draw("Ada", SIZE, WIDTH, BLACK).height;
+    for (const auto& letters : {std::vector<std::string>{"\u738b", "\u5c0f", "\u660e"},
+                                std::vector<std::string>{"\uae40", "\ubbfc", "\uc900"}}) {
+        const std::string name = letters[0] + letters[1] + letters[2];
+        const DesktopTextRenderer::Bitmap b = DesktopTextRenderer::Draw(name, SIZE, WIDTH, BLACK);
+        EXPECT_EQ(b.height, lineHeight) << name;
+        EXPECT_GT(InkColumns(b), static_cast<int>(SIZE * 2.5f)) << name;
+        std::vector<std::vector<int32_t>> pictures;
+        for (const std::string& letter : letters)
+            pictures.push_back(DesktopTextRenderer::Draw(letter, SIZE, WIDTH, BLACK).argb);
+        EXPECT_TRUE(pictures[0] != pictures[1]) << name << ": the same picture for two letters";
+        EXPECT_TRUE(pictures[1] != pictures[2]) << name << ": the same picture for two letters";
+    }
 }
 
 }  // namespace

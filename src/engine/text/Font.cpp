@@ -85,7 +85,12 @@ struct FontRegistry {
     struct Entry {
         std::string files[4];
         Shared<Font> font;
+        bool tried = false;  // a last resort that could not open is not looked for again
     };
+    // Searched after every other family for letters none has (Chinese, Japanese and Korean names from
+    // servers); each is opened only when such a letter is first met, and left out where the system
+    // lacks its file. The first has CJK but almost no Hangul syllables, so Hangul asks the second first.
+    static constexpr const char* kLastResorts[] = {"Droid Sans Fallback", "NanumGothic"};
     std::mutex mutex;
     std::unordered_map<std::string, Entry> entries;
     std::unordered_map<std::string, Shared<Font>> byPath;
@@ -100,7 +105,10 @@ struct FontRegistry {
         StaticReset::Register([] {
             auto& r = instance();
             std::lock_guard lock(r.mutex);
-            for (auto& [name, e] : r.entries) e.font.reset();
+            for (auto& [name, e] : r.entries) {
+                e.font.reset();
+                e.tried = false;
+            }
             r.byPath.clear();
         });
     }
@@ -116,6 +124,8 @@ struct FontRegistry {
         entries["DejaVu Sans"] = {{tt + "dejavu/DejaVuSans.ttf", tt + "dejavu/DejaVuSans-Bold.ttf",
                                    tt + "dejavu/DejaVuSans-Oblique.ttf", tt + "dejavu/DejaVuSans-BoldOblique.ttf"},
                                   {}};
+        entries[kLastResorts[0]] = {{tt + "droid/DroidSansFallbackFull.ttf", "", "", ""}, {}};
+        entries[kLastResorts[1]] = {{tt + "nanum/NanumGothic.ttf", tt + "nanum/NanumGothicBold.ttf", "", ""}, {}};
     }
 
     static Shared<Font> Build(const std::string& name, const std::string (&files)[4]) {
@@ -139,6 +149,22 @@ struct FontRegistry {
         if (it == entries.end()) return;
         if (!it->second.font) it->second.font = Build("DejaVu Sans", it->second.files);
         font->fallbacks.push_back(it->second.font);
+    }
+
+    const Font* LastResort(const char* name) {
+        std::lock_guard lock(mutex);
+        auto it = entries.find(name);
+        if (it == entries.end()) return nullptr;
+        Entry& e = it->second;
+        if (e.font || e.tried) return e.font.get();
+        e.tried = true;
+        if (!FileExists(e.files[0])) return nullptr;
+        try {
+            e.font = Build(name, e.files);
+        } catch (const std::exception& ex) {
+            Log::Warning(std::string("Fallback font skipped: ") + ex.what());
+        }
+        return e.font.get();
     }
 
     Shared<Font> Get(std::string_view nameOrPath) {
@@ -215,5 +241,14 @@ const Shared<FontFace>& Font::FaceFor(char32_t c, FontStyle style) const {
     };
     if (auto* f = search(fallbacks)) return *f;
     if (auto* f = search(GlobalFallbacks())) return *f;
+    const bool hangul = (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+                        (c >= 0xAC00 && c <= 0xD7FF);
+    for (int k = 0; k < 2; ++k) {
+        const Font* last = FontRegistry::instance().LastResort(FontRegistry::kLastResorts[hangul ? 1 - k : k]);
+        if (!last || last == this) continue;
+        const Shared<FontFace>& f = last->Face(style);
+        if (f->HasGlyph(c)) return f;
+        if (last->faces_[0]->HasGlyph(c)) return last->faces_[0];
+    }
     return own;
 }

@@ -72,8 +72,9 @@ class Font {
     /// The face for a style: the family's own file if any, else the regular one (the caller
     /// synthesises what `isBold()`/`isItalic()` of the answer lacks).
     const Shared<FontFace>& Face(FontStyle style) const;
-    /// The first face of this family or its fallbacks that has the character, in the wanted style
-    /// where possible; the primary face when none has it.
+    /// The first face of this family, its fallbacks, the global fallbacks or the system's CJK and
+    /// Hangul fonts (where installed) that has the character, in the wanted style where possible;
+    /// the primary face when none has it.
     const Shared<FontFace>& FaceFor(char32_t c, FontStyle style) const;
     /// Metrics of the regular face: they set line heights, whatever fallbacks a line uses.
     const FontMetrics& metrics() const { return Face(FontStyle::Regular)->metrics(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "engine/render/Texture.h"
@@ -32,7 +33,19 @@ TEST(Font, FamiliesStylesAndFallbacks) {
     EXPECT_EQ(Resources::Load<Font>("fonts/Quicksand-Bold"), quick);
 }
 
+const std::string kFonts = "/usr/share/fonts/truetype/";
+const std::string kDroid = kFonts + "droid/DroidSansFallbackFull.ttf", kNanum = kFonts + "nanum/NanumGothic.ttf",
+                  kNanumBold = kFonts + "nanum/NanumGothicBold.ttf";
+
+// The system's CJK and Hangul fonts, searched after every other, as installed or as on a system without them.
+void SystemFallbacks(bool present) {
+    const std::string missing = present ? "" : "/nonexistent/";
+    Font::Register("Droid Sans Fallback", missing + kDroid);
+    Font::Register("NanumGothic", missing + kNanum, missing + kNanumBold);
+}
+
 TEST(Font, GlobalFallbacksServeEveryFamilyAfterItsOwn) {
+    SystemFallbacks(false);  // they carry the suits too
     auto quick = Font::Get("Quicksand Bold");
     auto symbols = Font::Get("DejaVu Sans");
     auto own = quick->fallbacks;
@@ -47,6 +60,73 @@ TEST(Font, GlobalFallbacksServeEveryFamilyAfterItsOwn) {
     Font::RemoveGlobalFallback(symbols);
     EXPECT_EQ(quick->FaceFor(U'\u2663', FontStyle::Regular), primary);
     quick->fallbacks = own;
+    SystemFallbacks(true);
+}
+
+// Names from servers in scripts the game's fonts lack take their letters from the system's CJK and
+// Hangul fonts, opened only for them: text the game's fonts can draw lays out exactly as without them.
+TEST(Font, LettersNoGameFontHasComeFromTheSystemFallbacksAlone) {
+    if (!std::filesystem::exists(kDroid) || !std::filesystem::exists(kNanumBold))
+        GTEST_SKIP() << "no " << kDroid << " or " << kNanumBold;
+    struct Laid {
+        std::vector<uint32_t> glyphs;
+        std::vector<std::string> faces;
+        float width = 0;
+    };
+    auto lay = [](const std::string& text, const char* family, bool bold = false) {
+        TextSettings s;
+        s.font = Font::Get(family);
+        s.fontSize = 40;
+        TextLayout l;
+        l.Layout(bold ? "<b>" + text + "</b>" : text, s, {0, 0});
+        Laid laid;
+        for (const LaidGlyph& g : l.glyphs()) {
+            laid.glyphs.push_back(g.glyph);
+            laid.faces.push_back(g.face->path());
+        }
+        laid.width = l.renderedSize().x;
+        return laid;
+    };
+    const std::vector<std::string> latin = {"Corvane \u2663 \u2665 Leaderboard #12: 9,870", "Z\u00e9ro na\u00efve"};
+    struct Name {
+        std::string text, face, boldFace;
+    };
+    const std::vector<Name> names = {{"\u738b\u5c0f\u660e", kDroid, kDroid},
+                                     {"\uae40\ubbfc\uc900", kNanum, kNanumBold},
+                                     {"\uac00\uc740", kNanum, kNanumBold}};  // the one syllable the CJK font has
+    const char* families[] = {"Inter", "Quicksand Bold", "Roboto Slab"};
+
+    // Without the files (a system that lacks them): no error, the letters keep the missing glyph.
+    SystemFallbacks(false);
+    std::vector<Laid> without;
+    for (const char* family : families)
+        for (const std::string& text : latin) without.push_back(lay(text, family));
+    for (const Name& name : names)
+        for (uint32_t glyph : lay(name.text, "Inter").glyphs) EXPECT_EQ(glyph, 0u) << name.text;
+
+    SystemFallbacks(true);
+    size_t k = 0;
+    for (const char* family : families)
+        for (const std::string& text : latin) {
+            Laid with = lay(text, family);
+            EXPECT_EQ(with.glyphs, without[k].glyphs) << family << ": " << text;
+            EXPECT_EQ(with.faces, without[k].faces) << family << ": " << text;
+            EXPECT_EQ(with.width, without[k].width) << family << ": " << text;
+            ++k;
+        }
+    for (const char* family : families)
+        for (const Name& name : names)
+            for (bool bold : {false, true}) {
+                Laid laid = lay(name.text, family, bold);
+                const size_t letters = name.text.size() / 3;
+                ASSERT_EQ(laid.glyphs.size(), letters) << family << ": " << name.text;
+                for (size_t i = 0; i < letters; ++i) {
+                    EXPECT_NE(laid.glyphs[i], 0u) << family << ": " << name.text << " letter " << i;
+                    EXPECT_EQ(laid.faces[i], bold ? name.boldFace : name.face) << family << ": " << name.text;
+                }
+                // Each letter about an em wide, not the narrow missing-glyph box.
+                EXPECT_GT(laid.width, 40 * 0.8f * letters) << family << ": " << name.text;
+            }
 }
 
 TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
