@@ -3,7 +3,8 @@
 // before the race (`show ghostMatch`), the bar mid-race with the user ahead (`show ghostMatch bar`), the
 // follow-suit reminder in the top bar mid-race (`show ghostMatch toast`), or the message that ends a match
 // whose opponent was lost (`show ghostMatch disconnected`), or the bar mid-race with a ghost whose name is
-// longer than its place (`show ghostMatch longName`).
+// longer than its place (`show ghostMatch longName`), or written in Chinese or Korean letters (`show ghostMatch
+// hanziName`, `show ghostMatch hangulName`).
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -127,8 +128,8 @@ class CorvaneDormantGhostReplayer : public KivoMultiplayerBarGhostMatchReplayer 
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(
-    ghostMatch, "ghosts", kGates, kPastThePages, ({"bar", "toast", "disconnected", "longName"}),
-    [](DriveShowContext& c) {
+    ghostMatch, "ghosts", kGates, kPastThePages,
+    ({"bar", "toast", "disconnected", "longName", "hanziName", "hangulName"}), [](DriveShowContext& c) {
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
         if (!logic || !KivoUIManager::instance()) return c.Fail("there is no table");
@@ -141,12 +142,19 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         if (c.variant == "longName" && batch)
             for (auto& match : batch->matches)
                 if (match) match->opponentDisplayName = std::string(60, 'W');
+        // Or in letters the game's own fonts lack.
+        const char* scriptName = c.variant == "hanziName"    ? "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E"
+                                 : c.variant == "hangulName" ? "\xEA\xB9\x80\xEB\xAF\xBC\xEC\xA4\x80"
+                                                             : nullptr;
+        if (scriptName && batch)
+            for (auto& match : batch->matches)
+                if (match) match->opponentDisplayName = scriptName;
         auto replayer = MakeShared<CorvaneDormantGhostReplayer>();
         logic->multiplayerReplayer = replayer;
         replayer->InitializeReplayer(logic, batch, {}, [logic] { logic->OnMultiplayerEnded(); });
         if (!replayer->multiplayerBar) return c.Fail("no score bar");
         replayer->DealNextMatch();
-        if (c.variant == "bar" || c.variant == "toast" || c.variant == "longName") {
+        if (c.variant == "bar" || c.variant == "toast" || c.variant == "longName" || scriptName) {
             replayer->shownPlayerScore = 9;
             replayer->currentOpponentMoveIndex = 6;
             replayer->UpdateMultiplayerBarScores(replayer->GetPlayersScore(), replayer->GetOpponentsScore(), false);
