@@ -51,6 +51,11 @@ void TavoUIManager::ShowPlayMenu(Action onComplete) {
         events->DidOpenPlayMenu();
     }
     if (KivoGameLogic* logic = gameLogic()) logic->UpdatePlayMenuOpenedDate();
+    // The daily challenger's badge has been seen once the menu it led to is open; nothing else marks
+    // it seen, so it would stay on the play button for good. The tutorial's menu never showed it.
+    if (Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance();
+        challenger && AreNonTutorialPlayMenuFeaturesEnabled())
+        challenger->SetLastSeenLeaguesHubBadgeDate();
     if (!ShouldBadgePlayMenu() && toolBar) toolBar->RemoveBadgeFromPlayButton();
 }
 
