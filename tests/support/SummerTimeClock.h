@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+#include <memory>
 #include "engine/base/Clock.h"
 
 /// A device in a zone whose offset from UTC changes once, at a given moment, as it does when summer
@@ -38,3 +40,24 @@ class SummerTimeClock final : public Clock {
     double realtime_ = 0;
     int64_t tick_ = 0;
 };
+
+/// A map's twelve-hour blocker armed at 20:00 on the eve of a summer-time change ends at 09:00 after the
+/// clocks go forward and at 07:00 after they go back, not at the 08:00 of the clock faces. For any
+/// manager that arms it from its latest time seen; the clock is left in the second zone.
+template <class Manager>
+void ExpectTwelveHourBlockerLastsItsRealHours(Manager& manager) {
+    struct Case {
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime armed, ends;
+    } cases[] = {
+        {SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 1, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 3, 13, 20, 0, 0), DateTime(2027, 3, 14, 9, 0, 0)},
+        {SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 19, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 10, 30, 20, 0, 0), DateTime(2027, 10, 31, 7, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        Clock::Set(c.zone);
+        manager.latestDateTimeEver = c.armed;
+        EXPECT_EQ(manager.GetNextUnblockTime().ToIsoString(), c.ends.ToIsoString());
+    }
+}

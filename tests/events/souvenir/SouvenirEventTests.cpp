@@ -168,23 +168,8 @@ TEST(SouvenirRecords, CardIdsRunFromTheAceOfSpadesToTheKingOfHearts) {
     EXPECT_EQ(Manager::CardIdOf(R::King, S::Hearts), 52);
 }
 
-// Armed at 20:00 on the eve of a summer-time change, the twelve hours end at 09:00 after the clocks
-// go forward and at 07:00 after they go back, not at the 08:00 of the clock faces.
 TEST_F(SouvenirTest, ABlockerLastsItsRealHoursOverASummerTimeChange) {
-    struct Case {
-        std::shared_ptr<SummerTimeClock> zone;
-        DateTime armed, ends;
-    } cases[] = {
-        {SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 1, 0, 0, DateTimeKind::Utc)),
-         DateTime(2027, 3, 13, 20, 0, 0), DateTime(2027, 3, 14, 9, 0, 0)},
-        {SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 19, 0, 0, DateTimeKind::Utc)),
-         DateTime(2027, 10, 30, 20, 0, 0), DateTime(2027, 10, 31, 7, 0, 0)},
-    };
-    for (const Case& c : cases) {
-        Clock::Set(c.zone);
-        manager->latestDateTimeEver = c.armed;
-        EXPECT_EQ(manager->GetNextUnblockTime().ToIsoString(), c.ends.ToIsoString());
-    }
+    ExpectTwelveHourBlockerLastsItsRealHours(*manager);
 }
 
 TEST_F(SouvenirTest, ObjectivesCompareByGoalAndDealAndParseFromTheirJsonForm) {
