@@ -20,6 +20,7 @@
 #include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUISupport.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoImageFlasher.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -329,6 +330,15 @@ void CorvaneBiddingController::ViewWasDismissed() {
     if (auto gm = KivoGameManagerBase::instance(); gm && blocker_) gm->RemoveFrameRateLimiterBlocker(blocker_);
     blocker_ = {};
     Destroy(&node());
+}
+
+bool CorvaneBiddingController::HandleBackButtonPressed() {
+    // The user's turn to bid can come while the play menu is open: this view then lies above it on the
+    // stack but is drawn under it, and the key belongs to the menu the user sees. A bid itself is never
+    // taken back by the key.
+    if (auto ui = KivoUIManager::instance(); ui && ui->playMenu && ui->IsViewDisplayed(ui->playMenu.get()))
+        return ui->playMenu->HandleBackButtonPressed();
+    return true;
 }
 
 KivoPresentationParams* CorvaneBiddingController::GetPresentationParams() {

@@ -106,7 +106,7 @@ class CorvaneBiddingController : public KivoMultiLayoutUI<CorvaneBiddingElements
     void ViewWasShown() override;
     void ViewWillBeDismissed() override;
     void ViewWasDismissed() override;
-    bool HandleBackButtonPressed() override { return true; }
+    bool HandleBackButtonPressed() override;
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     bool ShouldBlockFrameRateLimiter() const { return false; }
