@@ -6,37 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Json.h"
-#include "online/standin/TavoOnlineStandInRoomServer.h"
+#include "support/StandInRoom.h"
 
 namespace {
-struct Peer : TavoOnlineStandInRoomServer::Peer {
-    std::vector<std::pair<std::string, JsonValue>> got;
-    int closedWith = 0;
-    void Deliver(const std::string& type, const JsonValue& body) override { got.emplace_back(type, body); }
-    void Close(int code, const std::string&) override { closedWith = code; }
-    const JsonValue* Last(const std::string& type) const {
-        for (auto it = got.rbegin(); it != got.rend(); ++it)
-            if (it->first == type) return &it->second;
-        return nullptr;
-    }
-};
+using Peer = StandInPeer;
 
 /// Alice at seat 0, Bob at seat 1, both joined, two computer seats.
-struct TwoPlayers {
-    int64_t now = 1'000'000;
-    TavoOnlineStandInRoomServer server{[this] { return now; }};
-    Peer alice, bob;
-    TwoPlayers() {
-        TavoOnlineStandInRoomServer::Settings settings;
-        settings.humans = 2;
-        server.OpenRoom("r", settings);
-        server.Connect(&alice, "r", "alice", "m", "");
-        server.Connect(&bob, "r", "bob", "m", "");
-        server.Receive(Link(0), "joinGame", JsonValue::MakeObject());
-        server.Receive(Link(1), "joinGame", JsonValue::MakeObject());
-    }
-    int Link(int seat) const { return server.LinkOfSeat("r", seat); }
+struct TwoPlayers : TwoJoinedPlayers {
+    Peer& alice = first;
+    Peer& bob = second;
+    TwoPlayers() : TwoJoinedPlayers("alice", "bob") {}
     std::string SessionOf(const Peer& peer) const { return peer.Last("$joined")->GetString("sessionId"); }
 };
 }  // namespace

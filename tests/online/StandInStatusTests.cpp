@@ -5,20 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Json.h"
-#include "online/standin/TavoOnlineStandInRoomServer.h"
+#include "support/StandInRoom.h"
 
 namespace {
-struct Peer : TavoOnlineStandInRoomServer::Peer {
-    std::vector<std::pair<std::string, JsonValue>> got;
-    void Deliver(const std::string& type, const JsonValue& body) override { got.emplace_back(type, body); }
-    void Close(int, const std::string&) override {}
-    const JsonValue* Last(const std::string& type) const {
-        for (auto it = got.rbegin(); it != got.rend(); ++it)
-            if (it->first == type) return &it->second;
-        return nullptr;
-    }
-};
+using Peer = StandInPeer;
 
 std::vector<int> IntsOf(const JsonValue& array) {
     std::vector<int> out;
@@ -29,23 +19,14 @@ std::vector<int> IntsOf(const JsonValue& array) {
 JsonValue Parse(const char* text) { return JsonValue::Parse(text); }
 
 /// Two players and two computer seats, their first round dealt.
-struct TwoPlayerRoom {
-    int64_t now = 1'000'000;
-    TavoOnlineStandInRoomServer server{[this] { return now; }};
-    Peer host, guest;
+struct TwoPlayerRoom : TwoJoinedPlayers {
+    Peer& host = first;
+    Peer& guest = second;
 
-    TwoPlayerRoom() {
-        TavoOnlineStandInRoomServer::Settings settings;
-        settings.humans = 2;
-        server.OpenRoom("r", settings);
-        server.Connect(&host, "r", "host", "m", "");
-        server.Connect(&guest, "r", "guest", "m", "");
-        server.Receive(Link(0), "joinGame", JsonValue::MakeObject());
-        server.Receive(Link(1), "joinGame", JsonValue::MakeObject());
+    TwoPlayerRoom() : TwoJoinedPlayers("host", "guest") {
         server.Receive(Link(0), "prepareGame", Parse(R"({"gameSetup": {}, "gameScore": {}, "botAppDataList": []})"));
         server.Receive(Link(0), "prepareRound", Parse(R"({"roundState": {"roundNumber": 1, "dealerIndex": 0}})"));
     }
-    int Link(int seat) const { return server.LinkOfSeat("r", seat); }
     /// The ready seats of the "updateStatus" that a status request of the guest brings back.
     std::vector<int> GuestStatusReady() {
         guest.got.clear();
