@@ -83,7 +83,8 @@ std::string DesktopDevice::CountryCode() {
         std::string country = locale.substr(underscore + 1, 2);
         if (IsAlpha2(country)) return Str::ToUpperInvariant(country);
     }
-    return "US";
+    // As a device reports it: no country in the locale is no country, which the consent rules treat as the EU.
+    return {};
 }
 
 std::string DesktopDevice::LanguageCode() {

@@ -122,7 +122,10 @@ TEST_F(BridgeTest, WrongCallsThrowJavaExceptionsAndRightOnesNever) {
     const std::string utils = "com.quenby.kivonativeandroidutils.KivoUtils";
     EXPECT_TRUE(JavaBridge::CallStatic(utils, "HasPermission", {"android.permission.POST_NOTIFICATIONS"}).AsBool());
     EXPECT_FALSE(JavaBridge::CallStatic(utils, "IsSoftNavigationBar").AsBool());
-    EXPECT_EQ(JavaBridge::CallStatic(utils, "GetUserCountryCode", {true}).AsString().size(), 2u);
+    {
+        const ScopedLocale canada("fr_CA.UTF-8");
+        EXPECT_EQ(JavaBridge::CallStatic(utils, "GetUserCountryCode", {true}).AsString(), "CA");
+    }
     EXPECT_EQ(JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoDatabaseQuery", "GetDatabaseQueryData",
                                      {"db", "SELECT 1"})
                   .AsString(),
@@ -139,9 +142,9 @@ TEST_F(BridgeTest, WrongCallsThrowJavaExceptionsAndRightOnesNever) {
     EXPECT_EQ(run({}).AsInt(), 2);
 }
 
-TEST_F(BridgeTest, CountryCodesAreBareAndFallBackToUS) {
-    const std::pair<const char*, const char*> cases[] = {{"en_GB.UTF-8", "GB"}, {"de_DE@euro", "DE"}, {"fr_ca", "CA"},
-                                                         {"C", "US"},           {"", "US"},           {"es", "US"}};
+TEST_F(BridgeTest, CountryCodesAreBareAndEmptyWithoutACountry) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en_GB.UTF-8", "GB"}, {"de_DE@euro", "DE"}, {"fr_ca", "CA"}, {"C", ""}, {"", ""}, {"es", ""}, {"C.UTF-8", ""}};
     const char* saved = std::getenv("LANG");
     std::string keep = saved ? saved : "";
     ::unsetenv("LC_ALL");

@@ -40,6 +40,7 @@ std::map<std::string, int> LoggedEvents(const fs::path& data) {
 // and then a house ad fill the slots. The deal used to clear the views as the ad started, taking
 // the ad with it, and wait for its end for ever.
 TEST(SponsorsScenario, AdsFillingTheSlotsAfterARestartCloseAndTheGameGoesOn) {
+    const ScopedLocale unitedStates("en_US.UTF-8");  // the sample campaign's countries
     TempFolder data;
     {
         DriveSession drive(data.path(), {"--dormant", "sponsoredads"});
@@ -56,6 +57,7 @@ TEST(SponsorsScenario, AdsFillingTheSlotsAfterARestartCloseAndTheGameGoesOn) {
 // In every screen shape the sponsor's ad, over the table, ends above the toolbar: on a phone on its side and
 // on a tablet its poster had run down over the toolbar's icons, its action button with it.
 TEST(SponsorsScenario, TheSponsorsAdEndsAboveTheToolbarInEveryShape) {
+    const ScopedLocale unitedStates("en_US.UTF-8");
     for (const auto& shape : scenario::EveryScreenShape()) {
         SCOPED_TRACE(scenario::ShapeName(shape));
         TempFolder data;
@@ -102,12 +104,10 @@ TEST(SponsorsScenario, TheStartUpChainOffersTheSponsorshipPromptOnlyOnceItsGates
         const char* won;
         bool shown;
     };
-    const char* before = std::getenv("LC_ALL");
-    const std::string saved = before ? before : "";
     for (const Case& c :
          {Case{"en_US.UTF-8", "5", true}, Case{"en_US.UTF-8", "4", false}, Case{"de_DE.UTF-8", "5", false}}) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.won);
-        ::setenv("LC_ALL", c.locale, 1);
+        const ScopedLocale locale(c.locale);
         TempFolder data;
         {
             DriveSession drive(data.path(), {"--dormant", "sponsorship"});
@@ -120,10 +120,6 @@ TEST(SponsorsScenario, TheStartUpChainOffersTheSponsorshipPromptOnlyOnceItsGates
         }
         EXPECT_EQ(LoggedEvents(data.path()).count("SponsorshipPopupShown") > 0, c.shown);
     }
-    if (before)
-        ::setenv("LC_ALL", saved.c_str(), 1);
-    else
-        ::unsetenv("LC_ALL");
 }
 
 // An event that starts tomorrow is announced: once a side is picked, its starting-soon prompt

@@ -132,6 +132,7 @@ TEST_P(EventEndScenario, TheFirstRunHelpComesBackWhenTheEventsEndSweepsItAway) {
 // whose Accept or Cancel ends the slot. An event's end sweeps the preview away: the slot still ends, once,
 // and the deal waiting for it goes on.
 TEST(EventEndSponsoredAd, TheNextDealComesWhenTheEventsEndSweepsAwayTheSponsorsPreview) {
+    const ScopedLocale unitedStates("en_US.UTF-8");  // the sample campaign's countries
     TempFolder data;
     DriveSession drive(data.path(), {"--dormant", "sponsoredads,holiday", "--date", "2026-01-31T12:00:00"});
     // After a restart the interstitials are due, and the ad network has none to fill them.

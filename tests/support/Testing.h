@@ -65,6 +65,30 @@ class TempFolderTest : public ::testing::Test {
     TempFolder temp;
 };
 
+/// While one lives, LC_ALL is `locale` (so the device's country and language are its own, and a
+/// driver started meanwhile inherits them); the earlier value comes back after.
+class ScopedLocale {
+  public:
+    explicit ScopedLocale(const char* locale) {
+        const char* before = std::getenv("LC_ALL");
+        had_ = before != nullptr;
+        if (had_) saved_ = before;
+        ::setenv("LC_ALL", locale, 1);
+    }
+    ~ScopedLocale() {
+        if (had_)
+            ::setenv("LC_ALL", saved_.c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+  private:
+    bool had_ = false;
+    std::string saved_;
+};
+
 /// While one lives, the sanitizer builds' leak checker ignores what is allocated: a GL context
 /// that is torn down leaves a few bytes in a driver module unloaded before leaks are judged.
 class DriverLeaksAllowed {

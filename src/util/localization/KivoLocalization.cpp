@@ -306,7 +306,10 @@ std::string KivoLocalization::ConvertEngineLocaleToLocalization(std::string_view
 std::string KivoLocalization::DeviceLanguage() {
     std::string language = DesktopDevice::LanguageCode();
     // Chinese script follows the region, as devices report it.
-    if (language == "zh") return language + "-" + DesktopDevice::CountryCode();
+    if (language == "zh") {
+        std::string country = DesktopDevice::CountryCode();
+        return country.empty() ? language : language + "-" + country;
+    }
     return language;
 }
 

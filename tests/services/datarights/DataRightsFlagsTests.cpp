@@ -59,6 +59,13 @@ TEST_F(DataRightsFlagsTest, TheRegimeFollowsTheCountryBeforeTheFirstHyphen) {
         Flags::SetUserDataRightsDesignationBasedOnLocale();
         EXPECT_EQ(Flags::currentUserDataRightsDesignation, c.expected) << c.country;
     }
+    // The desktop's own answer: a locale without a country (as C.UTF-8) is no country, so the GDPR.
+    DesktopPlugins::Install();
+    {
+        const ScopedLocale bare("C.UTF-8");
+        Flags::SetUserDataRightsDesignationBasedOnLocale();
+        EXPECT_EQ(Flags::currentUserDataRightsDesignation, Designation::GDPR);
+    }
     KivoCCPAABTest::Init(true, false);
     EXPECT_FALSE(KivoCCPAABTest::IsInBucketA());
     EXPECT_FALSE(KivoCCPAABTest::GetBucket().has_value());
