@@ -62,7 +62,8 @@ void TavoTimedTourneyEventInstance::GetEventNotifications(std::vector<KivoNotifi
         int32_t(KivoNotificationManager::KivoRequestCodes::TimedTourneyContinue),
         TavoTimedTourneyManager::NOTIFICATION_FLAG, TavoNotificationManager::NOTIFICATION_CHANNEL_ID_DYNAMIC_EVENTS, "",
         KivoLocalization::Get(LocKey::TavoKey("Tavo_TTO_CONTINUE_REMINDER"), appTitle), "",
-        TavoDynamicEventCollectionConfiguration::CurrentServerTime().AddHours(1), ""));
+        // An hour of real time, whatever the clock faces do meanwhile.
+        TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc().AddHours(1), ""));
 }
 
 bool TavoTimedTourneyEventInstance::IsEligibleToStartANewTournamentGame() const {

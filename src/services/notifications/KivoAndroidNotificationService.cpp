@@ -95,7 +95,7 @@ void KivoAndroidNotificationService::RegisterForLocalNotifications(NotificationR
 
 void KivoAndroidNotificationService::ScheduleLocalNotification(const KivoNotification& n) {
     if (!nativeNotificationService_) return;
-    const int64_t fireMs = n.fireDate.ToUniversalTime().ToUnixTimeMilliseconds();
+    const int64_t fireMs = n.FireMoment().ToUnixTimeMilliseconds();
     nativeNotificationService_->Call(
         "scheduleNotification",
         {JavaValue(fireMs), JavaValue(KivoNotification::RepeatIntervalToMilliseconds(n.interval)),

@@ -1,6 +1,9 @@
 #include "services/notifications/KivoNotification.h"
 
+#include <algorithm>
+
 #include "core/time/KivoDateTime.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -51,6 +54,31 @@ KivoNotification::KivoNotification(int32_t requestCode_, int32_t notificationID_
     : KivoNotification(requestCode_, notificationID_, std::move(channel), std::move(title_), std::move(body_),
                        fireDate_, std::move(iconName_), std::move(largeIconName_), std::string(), 1,
                        RepeatInterval::NoRepeat, std::move(userInfo_)) {}
+
+DateTime KivoNotification::FireMoment() const {
+    if (fireDate.kind() == DateTimeKind::Utc) return fireDate;
+    Clock& clock = Clock::current();
+    const int64_t local = fireDate.ticks();
+    // A day either side of the face holds the offsets in force before and after any change on its day.
+    auto offsetAround = [&](int64_t shift) {
+        const int64_t at = std::clamp<int64_t>(local + shift, 0, DateTime::MaxTicks);
+        return clock.UtcOffset(DateTime(at, DateTimeKind::Utc)).ticks();
+    };
+    const int64_t before = offsetAround(-TimeSpan::TicksPerDay), after = offsetAround(TimeSpan::TicksPerDay);
+    auto moment = [&](int64_t offset) { return std::clamp<int64_t>(local - offset, 0, DateTime::MaxTicks); };
+    auto showsFace = [&](int64_t utc) {
+        return utc + clock.UtcOffset(DateTime(utc, DateTimeKind::Utc)).ticks() == local;
+    };
+    const int64_t early = std::min(moment(before), moment(after)), late = std::max(moment(before), moment(after));
+    // A repeated time counts the first time round; a skipped one keeps the offset it had before the jump.
+    int64_t utc = showsFace(early) ? early : showsFace(late) ? late : moment(before);
+    return DateTime(utc, DateTimeKind::Utc);
+}
+
+bool KivoNotification::HasPassed() const {
+    if (fireDate.kind() == DateTimeKind::Utc) return fireDate < KivoDateTime::UtcNow();
+    return fireDate < KivoDateTime::Now();
+}
 
 std::string KivoNotification::UserInfoJson() const {
     if (!userInfo || userInfo->empty()) return {};

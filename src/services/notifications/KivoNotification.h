@@ -29,6 +29,7 @@ class KivoNotification {
     std::string iconName;
     std::string largeIconName;
     int32_t badgeCount = 1;
+    /// A UTC date is a moment ("in an hour"); a local one is a time of day on a day ("at nine tomorrow").
     DateTime fireDate;
     RepeatInterval interval = RepeatInterval::NoRepeat;
     /// Absent and empty are alike to the device; absent is kept so a record says what it was given.
@@ -44,6 +45,12 @@ class KivoNotification {
     KivoNotification(int32_t requestCode, int32_t notificationID, std::string channel, std::string title,
                      std::string body, DateTime fireDate, std::string iconName, std::string largeIconName,
                      std::optional<KivoNotificationUserInfo> userInfo);
+
+    /// The UTC moment it fires. A local fire date comes the first time the clock shows it; a time that a
+    /// clock going forward skips comes as much later as the clock jumps (02:30 at 03:30).
+    DateTime FireMoment() const;
+    /// Whether its fire date is behind now: a local one as the clock faces read it, a UTC one as a moment.
+    bool HasPassed() const;
 
     /// Only sets a badge: no title and no body.
     bool IsBadgeNotification() const { return title.empty() && body.empty(); }

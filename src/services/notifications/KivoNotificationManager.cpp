@@ -311,7 +311,7 @@ std::vector<KivoNotification> KivoNotificationManager::RefreshLocalNotifications
 }
 
 void KivoNotificationManager::ScheduleLocalNotification(const KivoNotification* notification) {
-    if (!notification || notification->fireDate < KivoDateTime::Now() || !localNotificationService) return;
+    if (!notification || notification->HasPassed() || !localNotificationService) return;
     try {
         localNotificationService->ScheduleLocalNotification(*notification);
     } catch (const std::exception& e) {

@@ -16,22 +16,25 @@ void KivoNotificationReceivedHistoryArchive::OnDidScheduleLocalNotifications(
     sessionSchedule.scheduled.clear();
     if (!notifications) return;
     for (const KivoNotification& n : *notifications)
-        sessionSchedule.scheduled.push_back({n.fireDate.ToBinary(), n.requestCode});
+        sessionSchedule.scheduled.push_back({n.FireMoment().ToBinary(), n.requestCode});
 }
 
 void KivoNotificationReceivedHistoryArchive::AddOnStartParameters(std::map<std::string, std::string>& parameters) {
     if (!lastSessionSchedule) return;
-    std::stable_sort(lastSessionSchedule->begin(), lastSessionSchedule->end(), [](const auto& a, const auto& b) {
-        return DateTime::FromBinary(a.binaryTime) > DateTime::FromBinary(b.binaryTime);
-    });
-    const DateTime now = KivoDateTime::Now();
+    // Moments are recorded in UTC; records kept before that hold local ones. Both are compared as moments.
+    auto moment = [](const KivoNotificationReceivedSentData& entry) {
+        return DateTime::FromBinary(entry.binaryTime).ToUniversalTime();
+    };
+    std::stable_sort(lastSessionSchedule->begin(), lastSessionSchedule->end(),
+                     [&](const auto& a, const auto& b) { return moment(a) > moment(b); });
+    const DateTime now = KivoDateTime::UtcNow();
     std::string text;
     int taken = 0;
     for (const KivoNotificationReceivedSentData& entry : *lastSessionSchedule) {
         if (taken >= MAX_RECORDED_NOTIFICATIONS) break;
-        const DateTime fired = DateTime::FromBinary(entry.binaryTime);
+        const DateTime fired = moment(entry);
         if (fired > now) continue;
-        text += Format("{0}: {1:yyyy-MM-dd HH:mm:ss zz},", entry.requestCode, fired);
+        text += Format("{0}: {1:yyyy-MM-dd HH:mm:ss zz},", entry.requestCode, fired.ToLocalTime());
         ++taken;
     }
     if (!text.empty()) parameters[START_PARAMETER] = text;

@@ -338,9 +338,11 @@ int KivoSmartNotificationScheduler::SelectNext(const DayPlan& day, const std::ve
         const KivoSmartNotificationTagDefinition* definition =
             item ? configuration->GetTagDefinition(item->tag) : nullptr;
         if (!definition || usedTags.contains(item->tag)) continue;
-        if (item->date == Item::DateSetting::Same && !SameDate(day.date, n.fireDate)) continue;
-        if (item->date == Item::DateSetting::Max && day.date.date() > n.fireDate.date()) continue;
-        if (item->date == Item::DateSetting::Min && day.date.date() < n.fireDate.date()) continue;
+        // The day a reminder set for a moment falls on is the device's day then.
+        const DateTime fire = n.fireDate.kind() == DateTimeKind::Utc ? n.fireDate.ToLocalTime() : n.fireDate;
+        if (item->date == Item::DateSetting::Same && !SameDate(day.date, fire)) continue;
+        if (item->date == Item::DateSetting::Max && day.date.date() > fire.date()) continue;
+        if (item->date == Item::DateSetting::Min && day.date.date() < fire.date()) continue;
         if (day.offset == 0 && !definition->dayZero) continue;
         const float priority = ItemPriority(n);
         if (!candidates.empty() && std::fabs(priority - previous) > CLOSE) break;

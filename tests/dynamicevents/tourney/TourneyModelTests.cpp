@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "cardtable/logic/TavoSuspendedGame.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyResultsHeaderContentView.h"
@@ -20,6 +21,7 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "services/notifications/KivoNotification.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
@@ -293,6 +295,39 @@ TEST_F(TourneyTest, AnUnconfirmedEndKeepsTheTournamentUntilTrustedTimeSeesIt) {
         << "once confirmed, it may go offline";
     instance->isViewingCompletionOfEventThisSession = true;
     EXPECT_FALSE(instance->IsEventReadyToBeRemovedFromFinishedEvents(false, end.AddMinutes(5), true));
+}
+
+// "Come back to your tournament" is set for an hour after now: an hour of real time in the hour the
+// clocks skip and both times the repeated hour runs, where the clock faces gave at once and two hours.
+TEST_F(TourneyTest, TheContinueReminderComesAnHourLaterAcrossAClockChange) {
+    struct HeldGame : TavoSuspendedGame {
+        Shared<TavoISuspendedGameData> GetSuspendedGameData() override { return nullptr; }
+        void UpdateSuspendedGameData(Shared<TavoISuspendedGameData>) override {}
+    };
+    auto held = MakeShared<HeldGame>();
+    held->hasSuspendedGame = true;
+    manager->InitSuspendedGame(held);
+    auto newYorkAutumn = [](DateTime utc) {
+        return std::make_shared<SummerTimeClock>(utc, TimeSpan(-4, 0, 0),
+                                                 DateTime(2027, 11, 7, 6, 0, 0, DateTimeKind::Utc), TimeSpan(-5, 0, 0));
+    };
+    const std::shared_ptr<SummerTimeClock> zones[] = {
+        SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 14, 6, 30, 0, DateTimeKind::Utc)),  // 01:30, then 03:30
+        newYorkAutumn(DateTime(2027, 11, 7, 5, 30, 0, DateTimeKind::Utc)),  // 01:30 the first time round
+        newYorkAutumn(DateTime(2027, 11, 7, 6, 30, 0, DateTimeKind::Utc)),  // 01:30 the second time
+        SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 30, 0, DateTimeKind::Utc)),
+    };
+    for (const auto& zone : zones) {
+        Clock::Set(zone);
+        Shared<TestTourneyInstance> active = Activate();
+        std::vector<KivoNotification> list;
+        active->GetEventNotifications(list);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].requestCode, 107);
+        EXPECT_EQ(list[0].FireMoment().ToIsoString(), zone->UtcNow().AddHours(1).ToIsoString())
+            << zone->Now().ToIsoString();
+        EXPECT_FALSE(list[0].HasPassed());
+    }
 }
 
 // A game that offers rewarded replays gives a lost tournament one more go, on a fresh bracket, once.

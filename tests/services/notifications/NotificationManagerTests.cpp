@@ -36,6 +36,7 @@
 #include "platform/JavaBridge.h"
 #include "services/notifications/KivoINotificationProvider.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/SummerTimeClock.h"
 #include "support/ui/TestUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -224,6 +225,64 @@ TEST_F(NotificationTest, AComeBackReminderFiresAtSevenInTheEveningAndReachesTheP
     manager->CancelAllLocalNotifications();
     manager->ScheduleComeBackNotification(7, 1, 0, "Tonight");
     EXPECT_EQ(Scheduled().size(), 0u);
+}
+
+// A reminder set for a moment keeps it; one set for a time of day comes the first time the clock shows
+// it, and one in the hour a clock skips comes that much later. East of Greenwich a moment an hour ahead
+// is no longer taken for one already past.
+TEST_F(NotificationTest, AReminderReachesThePlugInAtItsMomentAcrossAClockChange) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    auto newYorkAutumn = [](DateTime utc) {
+        return std::make_shared<SummerTimeClock>(utc, TimeSpan(-4, 0, 0),
+                                                 DateTime(2027, 11, 7, 6, 0, 0, DateTimeKind::Utc), TimeSpan(-5, 0, 0));
+    };
+    auto utc = [](int month, int day, int hour, int minute) {
+        return DateTime(2027, month, day, hour, minute, 0, DateTimeKind::Utc);
+    };
+    auto local = [](int month, int day, int hour, int minute) {
+        return DateTime(2027, month, day, hour, minute, 0, DateTimeKind::Local);
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime fire;
+        std::optional<DateTime> reaches;  // nothing: not handed over
+    };
+    const Case cases[] = {
+        {"an hour after 01:30 as New York goes forward", SummerTimeClock::NewYorkSpring(utc(3, 14, 6, 30)),
+         utc(3, 14, 7, 30), utc(3, 14, 7, 30)},
+        {"an hour after 01:30 the first time round", newYorkAutumn(utc(11, 7, 5, 30)), utc(11, 7, 6, 30),
+         utc(11, 7, 6, 30)},
+        {"half an hour after 01:30 in London going back", SummerTimeClock::LondonAutumn(utc(10, 31, 0, 30)),
+         utc(10, 31, 1, 0), utc(10, 31, 1, 0)},
+        {"a minute ago", newYorkAutumn(utc(11, 7, 5, 30)), utc(11, 7, 5, 29), std::nullopt},
+        {"02:30 that New York skips", SummerTimeClock::NewYorkSpring(utc(3, 14, 1, 0)), local(3, 14, 2, 30),
+         utc(3, 14, 7, 30)},
+        {"09:00 after New York goes forward", SummerTimeClock::NewYorkSpring(utc(3, 14, 1, 0)), local(3, 14, 9, 0),
+         utc(3, 14, 13, 0)},
+        {"01:30 that New York repeats", newYorkAutumn(utc(11, 7, 1, 0)), local(11, 7, 1, 30), utc(11, 7, 5, 30)},
+        {"01:30 that London repeats", SummerTimeClock::LondonAutumn(utc(10, 30, 20, 0)), local(10, 31, 1, 30),
+         utc(10, 31, 0, 30)},
+        {"09:00 after London goes back", SummerTimeClock::LondonAutumn(utc(10, 30, 20, 0)), local(10, 31, 9, 0),
+         utc(10, 31, 9, 0)},
+    };
+    for (const Case& c : cases) {
+        Clock::Set(c.zone);
+        manager->CancelAllLocalNotifications();
+        KivoNotification n = At(int32_t(Codes::TimedTourneyContinue), c.fire);
+        manager->ScheduleLocalNotification(&n);
+        JsonValue scheduled = Scheduled();
+        if (!c.reaches) {
+            EXPECT_EQ(scheduled.size(), 0u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(scheduled.size(), 1u) << c.what;
+        if (scheduled.size() != 1u) continue;
+        EXPECT_EQ(DateTime::FromUnixTimeMilliseconds(scheduled[0].GetLong("fireMs")).ToIsoString(),
+                  c.reaches->ToIsoString())
+            << c.what;
+    }
 }
 
 TEST_F(NotificationTest, TheComeBackRemindersWaitForTheAdParametersAndFollowThem) {

@@ -56,6 +56,9 @@ TEST_F(PartsTest, TheNextStartReportsTheFiveNewestThatFiredNewestFirst) {
     for (int i = 0; i < 7; ++i)
         scheduled.push_back(Note(i + 1, DateTime(2024, 5, 1, 13 + i, 0, 0, DateTimeKind::Local)));
     scheduled.push_back(Note(99, DateTime(2024, 5, 9, 9, 0, 0, DateTimeKind::Local)));  // still ahead
+    // Set for moments: 20:30 local, the newest that fired, and 10:30 local the next day, still ahead.
+    scheduled.push_back(Note(8, DateTime(2024, 5, 1, 18, 30, 0, DateTimeKind::Utc)));
+    scheduled.push_back(Note(98, DateTime(2024, 5, 2, 8, 30, 0, DateTimeKind::Utc)));
     before.OnDidScheduleLocalNotifications(&scheduled);
     KivoDictionaryStorage storage;
     before.SaveMyData(storage);
@@ -66,8 +69,8 @@ TEST_F(PartsTest, TheNextStartReportsTheFiveNewestThatFiredNewestFirst) {
     std::map<std::string, std::string> parameters;
     after.AddOnStartParameters(parameters);
     EXPECT_EQ(parameters.at("notification_received"),
-              "7: 2024-05-01 19:00:00 +02,6: 2024-05-01 18:00:00 +02,5: 2024-05-01 17:00:00 +02,"
-              "4: 2024-05-01 16:00:00 +02,3: 2024-05-01 15:00:00 +02,");
+              "8: 2024-05-01 20:30:00 +02,7: 2024-05-01 19:00:00 +02,6: 2024-05-01 18:00:00 +02,"
+              "5: 2024-05-01 17:00:00 +02,4: 2024-05-01 16:00:00 +02,");
 
     // One whose time is now counts as received; all ahead reports nothing.
     KivoNotificationReceivedHistoryArchive edge;
@@ -149,6 +152,21 @@ TEST_F(PartsTest, ADayTakesOneNotificationATagAndSlotsTwoHoursApart) {
     EXPECT_TRUE(scheduled[3].fireDate == DateTime(2024, 5, 3, 11, 0, 0, DateTimeKind::Local))
         << "10:59 lies under two hours from 9:00; 11:00 does not";
     EXPECT_EQ(device.size(), scheduled.size());
+}
+
+// A reminder set for a moment falls on the device's day then, not on the day in Greenwich.
+TEST_F(PartsTest, AMomentsDayIsTheLocalDay) {
+    Shared<KivoSmartNotificationSystemConfiguration> config = Configuration({1, 1});
+    config->smartCollection.items[0].date = KivoSmartNotificationItem::DateSetting::Same;
+    KivoSmartNotificationScheduler scheduler(config, nullptr);
+    Random random(7);
+    scheduler.random = &random;
+    // 01:00 on 2 May here, still 1 May in Greenwich.
+    std::vector<KivoNotification> available = {Note(1, DateTime(2024, 5, 1, 23, 0, 0, DateTimeKind::Utc))};
+    std::vector<KivoNotification> scheduled;
+    scheduler.ScheduleNotificationsFromAvailable(available, scheduled);
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].fireDate.date(), DateTime(2024, 5, 2));
 }
 
 TEST_F(PartsTest, TagBoostsCountOnceADayAndStopAtEight) {
