@@ -230,6 +230,26 @@ TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowA
     }
 }
 
+// The driver's date lies in a seasonal theme, whose box comes up at the first start after the install;
+// a game rejoined in its room at that start keeps its table clear, its turn timers running on.
+TEST(DormantOnlineScenario, AGameRejoinedAtStartUpIsCoveredByNoStartUpPrompt) {
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "no online game");
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "online"});
+        for (const char* command : {"wait 5", "pages"}) drive(command);
+        if (online) {
+            for (const char* command : {"online start", "wait 20"}) drive(command);
+            ASSERT_EQ(drive("online")["playing"], true);
+        }
+        ASSERT_TRUE(drive("restart")["ok"]);
+        drive("wait 6");
+        if (online) ASSERT_EQ(drive("online")["playing"], true) << "the room is joined again";
+        const std::string texts = drive("ui")["texts"].dump();
+        EXPECT_EQ(texts.find("New theme!") == std::string::npos, online) << texts;
+    }
+}
+
 /// The last "Game won" event of an online deal, as the event-data service got it.
 json LastOnlineGameEnd(const std::filesystem::path& data) {
     json found;

@@ -103,6 +103,8 @@ bool CorvaneGameManager::ShowStartupPrompts() {
                       gameLogic->IsRoundResultsShowing()))
         return false;
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->IsGameResultsShowing()) return false;
+    // An online game rejoined at start-up goes on against the room's clocks: nothing may cover its table.
+    if (TavoOnlineGameManager::IsWaitingForOrPlayingAnOnlineGame()) return false;
     return TavoGameManager::ShowStartupPrompts();
 }
 
