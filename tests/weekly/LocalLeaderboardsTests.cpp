@@ -7,6 +7,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "weekly/leaderboards/KivoLocalLeaderboardsManager.h"
 
@@ -96,6 +97,35 @@ TEST_F(LocalLeaderboardsTest, SavingPrunesEachScopeByAgeAndRank) {
     EXPECT_EQ(week.front(), 98);
     EXPECT_EQ(week[9], 5);
     EXPECT_EQ(Scores(Scope::Month).size(), 12u);
+}
+
+// A game won at 10:00 on the eve of a summer-time change is a week old at 11:00 when the clocks have
+// gone forward and at 09:00 when they have gone back: half an hour before that it is still on the
+// week board, half an hour after it is gone.
+TEST_F(LocalLeaderboardsTest, AWeekOnTheBoardIsAWeekOfRealTimeAcrossAClockChange) {
+    struct Case {
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime checked;  // UTC
+        size_t onTheWeekBoard;
+    } cases[] = {
+        {SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 13, 15, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 3, 20, 14, 30, 0), 1},  // 10:30
+        {SummerTimeClock::NewYorkSpring(DateTime(2027, 3, 13, 15, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 3, 20, 15, 30, 0), 0},  // 11:30
+        {SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 9, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 11, 6, 8, 30, 0), 1},  // 08:30
+        {SummerTimeClock::LondonAutumn(DateTime(2027, 10, 30, 9, 0, 0, DateTimeKind::Utc)),
+         DateTime(2027, 11, 6, 9, 30, 0), 0},  // 09:30
+    };
+    for (const Case& c : cases) {
+        Clock::Set(c.zone);
+        KivoLocalLeaderboard week(Scope::Week);
+        KivoGameWonResult result(false, 70, 60, 40, 0, 0, false, false, false);
+        week.OnGameWon(&result);
+        c.zone->SetUtcNow(c.checked);
+        week.ClearExtraEntries();
+        EXPECT_EQ(week.entries().size(), c.onTheWeekBoard) << c.zone->Now().ToIsoString();
+    }
 }
 
 TEST_F(LocalLeaderboardsTest, LoadingMergesWithoutCopies) {

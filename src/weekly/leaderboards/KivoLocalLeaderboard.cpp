@@ -74,10 +74,10 @@ void KivoLocalLeaderboard::ClearExtraEntries() {
         if (entries_.size() > static_cast<size_t>(NUM_LEADERBOARD_RANKS)) entries_.resize(NUM_LEADERBOARD_RANKS);
         return;
     }
-    DateTime now = KivoDateTime::Now();
     double maxDays = GetMaxDaysForTimeScope(timeScope_);
+    // The real age: a summer-time change within the week would put the clock faces an hour out.
     std::erase_if(entries_,
-                  [&](const auto& e) { return TimeSpan(now.ticks() - e.date().ticks()).totalDays() >= maxDays; });
+                  [&](const auto& e) { return -KivoDateTime::RealTimeUntil(e.date()).totalDays() >= maxDays; });
     if (entries_.size() < static_cast<size_t>(NUM_LEADERBOARD_RANKS)) return;
     int64_t oldestOfTopTen = entries_.front().date().ticks();
     for (int i = 0; i < NUM_LEADERBOARD_RANKS; ++i)
