@@ -85,6 +85,31 @@ TEST(SponsorsScenario, TheSponsorsAdEndsAboveTheToolbarInEveryShape) {
     }
 }
 
+// The sponsor's look, set from its ad's preview, is lent for the campaign only: when the campaign ends
+// the next deal puts the user's own table back, where the sample lent an everyday table that the end
+// then locked while the user sat on it, with the sponsor's ads and the banners off from then on.
+TEST(SponsorsScenario, TheSponsorsTableSetFromItsAdGoesBackToTheUsersOwnWhenTheCampaignEnds) {
+    const ScopedLocale unitedStates("en_US.UTF-8");
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "sponsoredads", "--date", "2027-12-30T12:00:00"});
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    const json own = drive("looks");
+    for (const char* command : {"show sponsoredAd", "wait 2", "tap action", "wait 3", "tap set", "wait 3"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_TRUE(drive("sponsoredads")["usingCampaignReward"]);
+    ASSERT_NE(drive("looks")["background"], own["background"]);
+    // The campaign's last day passes; the next deal judges it again.
+    for (const char* command : {"clock 259200", "wait 1", "play 1", "wait 3"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    const json ads = drive("sponsoredads");
+    EXPECT_FALSE(ads["campaigns"][0]["active"]) << ads.dump();
+    EXPECT_FALSE(ads["usingCampaignReward"]) << ads.dump();
+    const json looks = drive("looks");
+    EXPECT_EQ(looks["background"], own["background"]);
+    EXPECT_EQ(looks["cardBack"], own["cardBack"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 TEST(SponsorsScenario, TheSponsorshipPromptLogsThatItWasShown) {
     TempFolder data;
     {

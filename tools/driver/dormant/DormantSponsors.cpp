@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/manager/TavoGameManager.h"
@@ -133,8 +135,21 @@ bool& SponsoredAdsDrivenByGameManager() {
     return driven;
 }
 
+// The sample campaign lends a table of the sponsor's own, a temporary option outside the game's
+// catalogue: lending one of the everyday tables would lock it for everyone when the campaign ends and
+// leave a user who had taken it on it, with the sponsor's ads and the banners off for good. Added
+// before the game loads the table's look, so that a lent table in use is found again.
+void AddLentTable() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    if (!logic || !logic->playCustomizationOptions) return;
+    if (auto table = DataAsset::Load<KivoBackgroundDefinition>("dormant/sponsoredads/LentTable"))
+        logic->playCustomizationOptions->AddDynamicBackgrounds({table});
+}
+
 void SetUpSponsoredAds(Node&) {
     LayAdParamDefaults("dormant/sponsoredads/AdParams");
+    AddLentTable();
     SponsoredAdsDrivenByGameManager() = false;
     Ref<KivoSponsoredAdManager> manager = KivoSponsoredAdManager::instance();
     if (TavoGameManager* game = TavoGameManager::tavoInstance(); game && manager) {
@@ -168,6 +183,7 @@ CORVANE_DORMANT(sponsoredads, {
                                   .setUp = &SetUpSponsoredAds,
                                   .firstUpdate =
                                       [] {
+                                          AddLentTable();
                                           if (SponsoredAdsDrivenByGameManager()) return;
                                           if (auto m = KivoSponsoredAdManager::instance()) m->DoFirstUpdate();
                                       },
