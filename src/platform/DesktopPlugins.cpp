@@ -23,6 +23,7 @@
 #include "engine/net/MainThread.h"
 #include "platform/DesktopAdControl.h"
 #include "platform/DesktopDevice.h"
+#include "platform/DesktopNicknameDialog.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
@@ -255,7 +256,7 @@ Shared<JavaObject> MakeActivity() {
     return activity;
 }
 
-// ---- the nickname dialog: zenity or kdialog where one exists, else an at-once cancel
+// ---- the nickname dialog: zenity or kdialog where one exists, else a box of our own in the window
 
 /// The desktop's text-entry dialog, or nothing when none is installed. kdialog keeps its own
 /// button labels, and takes the current name as a plain argument: after "--", so that a name
@@ -286,7 +287,25 @@ void ShowNicknameDialog(const JavaArgs& a) {
     std::string current;
     if (!Arg(a, 5).isNull()) current = Base64::Decode(Arg(a, 5).AsString()).value_or(std::string());
     std::vector<std::string> dialog = NicknameDialogCommand(title, description, current, cancel, ok);
-    if (dialog.empty()) return AnswerNickname("OnNicknameDialogCancelled", "no dialog");
+    if (dialog.empty()) {
+        DesktopNicknameDialog::Texts texts{
+            title, description, Arg(a, 2).isNull() ? std::string() : Arg(a, 2).AsString(), cancel, ok, current};
+        // The box lives in the scene, which only the main loop may touch.
+        auto open = [texts = std::move(texts)] {
+            const bool shown = DesktopNicknameDialog::Open(texts, [](std::optional<std::string> entered) {
+                if (entered)
+                    AnswerNickname("OnNicknameDialogConfirmed", Base64::Encode(*entered));
+                else
+                    AnswerNickname("OnNicknameDialogCancelled", "cancelled");
+            });
+            if (!shown) AnswerNickname("OnNicknameDialogCancelled", "no dialog");
+        };
+        if (MainThread::IsMainThread())
+            open();
+        else
+            MainThread::Post(std::move(open));
+        return;
+    }
     std::thread([dialog = std::move(dialog)] {
         std::string entered;
         int status = DesktopDevice::RunForOutput(dialog, entered);

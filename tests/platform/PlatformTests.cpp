@@ -284,7 +284,8 @@ TEST_F(BridgeTest, ThePhotoPickerHandsOverCopiesInsideTheCacheFolder) {
     EXPECT_EQ(heard.back().second, "The picked photo is too large");
 }
 
-// The nickname dialog takes kdialog where zenity is missing, and answers at once when neither is there.
+// The nickname dialog takes kdialog where zenity is missing; with neither, and no window to show a box
+// of the game's own in, it answers at once.
 TEST_F(BridgeTest, TheNicknameDialogIsTheDesktopsOwnEntryBox) {
     struct Owner : Lifetime {
     } owner;

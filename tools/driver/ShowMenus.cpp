@@ -3,14 +3,17 @@
 #include "DriveShow.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoUIManager.h"
+#include "core/prompts/KivoNicknameConfig.h"
 #include "core/prompts/KivoTermsOfServiceUpdatePrompt.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/time/KivoEventPeriod.h"
+#include "engine/ui/controls/InputField.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "platform/DesktopNicknameDialog.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -200,6 +203,19 @@ CORVANE_DRIVE_SHOW_VARIANTS(nickname, "social", "", kClosePages, ({"refused"}), 
         popup->UpdateStoredNickname();
         c.frames(10);
     }
+    return true;
+});
+// The desktop's own nickname dialog, as a leaderboard's Nickname button opens it where no dialog
+// program is installed. "typed": a long name typed into it, letters beyond ASCII among them.
+CORVANE_DRIVE_SHOW_VARIANTS(nicknameDialog, "social", "", kClosePages, ({"typed"}), [](DriveShowContext& c) {
+    KivoNicknameConfig::Show({}, {}, {}, "NAME_PROMPT_DESCRIPTION", {});
+    c.frames(2);
+    Ref<DesktopNicknameDialog> dialog = DesktopNicknameDialog::Current();
+    if (!dialog)
+        return c.Fail("the desktop's dialog program took the ask (run with a PATH without zenity and kdialog)");
+    if (c.variant == "typed" && dialog->field)
+        dialog->field->Type("Ma\u0142gorzata \u00c9lodie-Fran\u00e7oise \u738b\u5c0f\u660e \u0421\u0430\u0448\u0430");
+    c.frames(30);
     return true;
 });
 CORVANE_SHOW_VIEW(emotePicker, "social", "the emote picker", ui->ShowEmotePickerMenu("Settings", {}));

@@ -44,6 +44,7 @@ struct State {
     bool enabled = true;
     bool cancelRequested = false;
     double lastFrame = 0;
+    std::shared_ptr<LifeToken> keyboardHolder;
 };
 
 State& S() {
@@ -144,10 +145,29 @@ Vector2 Input::mouseScrollDelta() { return S().wheel; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kMouseButtons && S().button[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kMouseButtons && S().buttonDown[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && S().buttonUp[static_cast<size_t>(b)]; }
-bool Input::GetKey(KeyCode k) { return static_cast<size_t>(k) < kKeys && S().key[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return static_cast<size_t>(k) < kKeys && S().keyDown[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return static_cast<size_t>(k) < kKeys && S().keyUp[static_cast<size_t>(k)]; }
-const std::string& Input::inputString() { return S().text; }
+bool Input::GetKey(KeyCode k) {
+    return static_cast<size_t>(k) < kKeys && !keyboardHeld() && S().key[static_cast<size_t>(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return static_cast<size_t>(k) < kKeys && !keyboardHeld() && S().keyDown[static_cast<size_t>(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return static_cast<size_t>(k) < kKeys && !keyboardHeld() && S().keyUp[static_cast<size_t>(k)];
+}
+const std::string& Input::inputString() {
+    static const std::string nothing;
+    return keyboardHeld() ? nothing : S().text;
+}
+
+void Input::HoldKeyboard(const Lifetime& holder) { S().keyboardHolder = holder.lifeToken(); }
+void Input::ReleaseKeyboard(const Lifetime& holder) {
+    if (S().keyboardHolder == holder.lifeToken()) S().keyboardHolder.reset();
+}
+bool Input::keyboardHeld() {
+    auto& holder = S().keyboardHolder;
+    if (holder && !holder->alive) holder.reset();
+    return holder != nullptr;
+}
 const std::vector<KeyTextEvent>& Input::keyTextEvents() { return S().keyText; }
 
 bool Input::multiTouchEnabled() { return S().multiTouch; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
+#include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
@@ -90,6 +91,15 @@ class Input {
     /// text editing: keys pressed several times and text typed between them keep their order,
     /// where `GetKeyDown` sees one press a frame.
     static const std::vector<KeyTextEvent>& keyTextEvents();
+
+    /// A box that takes typing over the whole window holds the keyboard while it is up: then the
+    /// polled keys (`GetKey`, `GetKeyDown`, `GetKeyUp`, `backPressed`) and `inputString` read as
+    /// untouched, so that what is typed into it moves nothing beneath (the back key above all),
+    /// while `keyTextEvents` still lists every key and text for the box and its field. The hold
+    /// ends with its holder, or when released; a later holder takes over from an earlier one.
+    static void HoldKeyboard(const Lifetime& holder);
+    static void ReleaseKeyboard(const Lifetime& holder);
+    static bool keyboardHeld();
 
     /// When off, only the first finger down is reported; the others are ignored until all lift.
     static bool multiTouchEnabled();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/input/Input.h"
 
 namespace {
@@ -120,6 +122,34 @@ TEST_F(InputFixture, KeysAndTextOfOneFrameKeepTheirOrder) {
     Frame();
     EXPECT_TRUE(Input::keyTextEvents().empty());
     EXPECT_FALSE(Input::GetKey(KeyCode::Backspace));
+}
+
+TEST_F(InputFixture, AHeldKeyboardTypesOnlyIntoItsBox) {
+    auto box = std::make_unique<Lifetime>();
+    Input::HoldKeyboard(*box);
+    Input::FeedText("z");
+    Input::FeedKey(KeyCode::Escape, true);
+    Frame();
+    // The back key and the text reach the box's ordered list, and nothing that polls the keys.
+    EXPECT_FALSE(Input::backPressed());
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::inputString().empty());
+    ASSERT_EQ(Input::keyTextEvents().size(), 2u);
+    EXPECT_EQ(Input::keyTextEvents()[1].key, KeyCode::Escape);
+    // Another holder's release leaves the hold; the box's own ends it, and so does its end.
+    Lifetime other;
+    Input::ReleaseKeyboard(other);
+    EXPECT_TRUE(Input::keyboardHeld());
+    Input::ReleaseKeyboard(*box);
+    Input::FeedKey(KeyCode::Escape, false);
+    Input::FeedKey(KeyCode::Escape, true);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::backPressed());
+    Input::HoldKeyboard(*box);
+    box.reset();
+    EXPECT_FALSE(Input::keyboardHeld());
+    EXPECT_TRUE(Input::backPressed());
 }
 
 TEST_F(InputFixture, TypingRightAfterATapWaitsForTheTapsRelease) {
