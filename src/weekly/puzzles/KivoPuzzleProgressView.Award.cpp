@@ -416,10 +416,11 @@ void KivoPuzzleProgressView::AdvanceAnimation(bool screenSizeChanged) {
             CancelCurrentAwardTweeners();
             UpdateStateForAnimations(false, true);
             if (PuzzleComplete()) StartPuzzleCompleteParticles();
-            timeOfIntroAdvance = KivoDateTime::Now();
+            // In UTC: the quarter second must not span the hour a clock goes back.
+            timeOfIntroAdvance = KivoDateTime::UtcNow();
             break;
         case AwardAnimStage::OUTRO_INCOMPLETE:
-            if (screenSizeChanged && (KivoDateTime::Now() - timeOfIntroAdvance).totalSeconds() <= 0.25) {
+            if (screenSizeChanged && (KivoDateTime::UtcNow() - timeOfIntroAdvance).totalSeconds() <= 0.25) {
                 UpdateStateForAnimations(false, true);
             } else {
                 DismissPuzzleUIView(true);

@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/GridLayout.h"
 #include "support/SharedHost.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenerParams.h"
@@ -289,6 +290,23 @@ TEST_F(PuzzleAward, AResizeSoonAfterATapRedrawsALaterOneEnds) {
             EXPECT_TRUE(ended);
         }
     }
+}
+
+// A tap at 01:59:59.9 summer time and a rotation 0.3 s later, at 01:00:00.2 once the clocks have gone
+// back: the rotation is too late to only redraw.
+TEST_F(PuzzleAward, ARotationAsTheClocksGoBackIsLateAsItsRealTime) {
+    KivoPuzzleManager& puzzles = Collection({3});
+    puzzles.numPiecesEarned = 1;
+    auto zone = SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 59, 59, 900, DateTimeKind::Utc));
+    Clock::Set(zone);
+    bool ended = false;
+    Shared<KivoPuzzlePieceAwardSequence> sequence = Award(ended);
+    Frames(3);
+    sequence->AdvanceAnimation(false);
+    ASSERT_EQ(view->awardAnimStage, Stage::OUTRO_INCOMPLETE);
+    zone->SetUtcNow(DateTime(2027, 10, 31, 1, 0, 0, 200, DateTimeKind::Utc));
+    sequence->AdvanceAnimation(true);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(PuzzleAward, TheLastPieceWaitsForTheOverlaysButtons) {
