@@ -97,7 +97,8 @@ std::string KivoAdManager::AdParamsName() const {
 void KivoAdManager::InitializeAds(bool argDoLoadAds, bool forceNewAdParams) {
     if (adParamsProvider && !forceNewAdParams) return;
     initializeAdsCalled_ = true;
-    timeAtInitializeStart = KivoDateTime::Now();
+    // In UTC, so that the load time sent on is right when a clock goes back or forward meanwhile.
+    timeAtInitializeStart = KivoDateTime::UtcNow();
     std::string name = AdParamsName();
     if (argDoLoadAds) {
         UnsubscribeLibraryEvents();
@@ -224,7 +225,7 @@ void KivoAdManager::OnAdParamsReady() {
             onAdParamsReadyCB.RemoveAll();
             waiting();
         }
-        double seconds = (KivoDateTime::Now() - timeAtInitializeStart).totalSeconds();
+        double seconds = (KivoDateTime::UtcNow() - timeAtInitializeStart).totalSeconds();
         AnalyticsEvent params;
         params.Set("adParamsLoadTimeSeconds", AnalyticsValue(seconds));
         KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::TreasureData, "AdParamsLoaded", params);

@@ -30,6 +30,20 @@ TEST_F(AdParamsTest, WaitingCallbacksRunOnceOnArrivalAndLateOnesAtOnce) {
     EXPECT_EQ(Events("treasuredata", "AdParamsLoaded").size(), 2u);
 }
 
+// The clocks go back an hour while the parameters load: the load took a fifth of a second, not minus
+// an hour.
+TEST_F(AdParamsTest, TheLoadTimeIsRealTimeAcrossAClockChange) {
+    clock_->SetUtcOffset(TimeSpan::FromHours(1));
+    ads->DoFirstUpdate();
+    ads->InitializeAds(true, false);
+    clock_->SetUtcOffset(TimeSpan::Zero);
+    Frame(0.2f);
+    ASSERT_TRUE(ads->adParamsReceived());
+    auto loaded = Events("treasuredata", "AdParamsLoaded");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_NEAR(loaded[0]["parameters"].GetDouble("parameter_adParamsLoadTimeSeconds"), 0.2, 0.01);
+}
+
 TEST_F(AdParamsTest, ShippedParametersLieUnderTheSettings) {
     PlatformSettings::SetCurrent(PlatformSettings::FromText(
         R"({"saveCipherKey":"Cv4n3Kq9","adParams":{"AdLoadingScreen_MaxDuration":4,"tiers":["x","y"]}})"));
