@@ -373,10 +373,18 @@ void KivoUserDataRightsManager::RequestPortabilityStatus(const ActionRef& action
         [this, action](const KivoRESTResponse* response) {
             auto status =
                 Succeeded(response) ? PortabilityRequestStatusResponse::FromJson(response->content) : std::nullopt;
-            if (status)
-                ShowRequestStatus(status->GetRequestStatusString(), portabilityRequestClaimCode);
-            else
+            if (status) {
+                const LocKey::Kivo text = status->GetRequestStatusString();
+                ShowRequestStatus(text, portabilityRequestClaimCode);
+                // The service no longer knows this request; the screen tells the user to ask for a new
+                // one, which a kept claim would answer with this same status for the rest of the year.
+                if (text == STATUS_UNKNOWN) {
+                    portabilityRequestClaimCode.clear();
+                    portabilityRequestDateTime = DateTime::MinValue;
+                }
+            } else {
                 ShowProcessError();
+            }
             FinishStep(action);
         },
         false);

@@ -320,6 +320,28 @@ TEST_F(DataRightsManagerTest, ARecentRequestIsAskedAboutByItsEscapedCodeAnOldOne
     EXPECT_NE(Showing<KivoUserDataRightsConfirmationController>(), nullptr);
 }
 
+TEST_F(DataRightsManagerTest, ARequestTheServiceNoLongerKnowsLetsTheNextAskMakeANewOne) {
+    Consented(Designation::GDPR, true);
+    manager->UserAuthenticatedFromSocialManager(false);
+    manager->portabilityRequestClaimCode = "QX-9";
+    manager->portabilityRequestDateTime = KivoDateTime::Now().AddDays(-3);
+    rights.statusBody = R"({"claimCode":"QX-9","requestStatus":"Unknown"})";
+    manager->StartPortabilityRequestFlow();
+    Answered(2);
+    auto* status = Showing<KivoUserDataRightsRequestStatusController>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->currentlyDisplayedElement()->statusText->text(),
+              "This copy can no longer be found. Ask for a new one.");
+    EXPECT_EQ(status->currentlyDisplayedElement()->claimCodeText->text(), "QX-9");
+    ui->DismissAllViewsImmediately();
+
+    // Asked again, as the screen says, it leads to a new request instead of the same answer.
+    manager->StartPortabilityRequestFlow();
+    Answered(3);
+    EXPECT_NE(Showing<KivoUserDataRightsConfirmationController>(), nullptr);
+    EXPECT_EQ(Showing<KivoUserDataRightsRequestStatusController>(), nullptr);
+}
+
 TEST_F(DataRightsManagerTest, AConsentIsCountedOnceByRegimeAndARequestIsCountedWhenSent) {
     auto logged = [](const std::string& name) {
         const auto& crumbs = KivoFirebaseCrashlyticsHandler::pendingLogMessages();
