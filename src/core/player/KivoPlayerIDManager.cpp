@@ -6,6 +6,7 @@
 #include "core/env/KivoPlatformStrings.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "platform/PlatformSettings.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "util/core/KivoUtil.h"
 
@@ -44,7 +45,8 @@ void KivoPlayerIDManager::GetPlayerIDForUsername(std::string_view userName, Dele
     std::string signature = KivoUtil::CalcServerSignatureFromDictionary(signedValues, false, hashSalt);
     KivoNetworkingManager::ParameterDictionary parameters{
         {"u", std::string(userName)}, {"pf", std::string("android")}, {"v", int64_t{0}}, {"signature", signature}};
-    std::string base = baseURL ? baseURL->platformValue() : std::string();
+    // Without an address asset, the service named in the settings answers (by default in-process).
+    std::string base = baseURL ? baseURL->platformValue() : PlatformSettings::current().service("playerId");
     std::string path = playerIDRequestURL ? playerIDRequestURL->platformValue() : std::string();
     if (base.empty()) {
         // No service configured: the request fails at once, so the caller still hears back.

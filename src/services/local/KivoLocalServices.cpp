@@ -22,7 +22,9 @@
 #include "engine/scene/Time.h"
 #include "liveops/community/KivoCommunityEventLocalService.h"
 #include "online/standin/TavoOnlineLocalLobbyServices.h"
+#include "platform/PlatformSettings.h"
 #include "services/net/KivoNetworkAppToken.h"
+#include "util/core/KivoUtil.h"
 #include "weekly/ghosts/KivoGhostMatchesLocalService.h"
 #include "weekly/winningdeals/KivoWinningDealsLocalService.h"
 
@@ -187,6 +189,27 @@ HttpResponse AliasService(const LocalUrl& url) {
     return Reply(200, "OK", "text/plain");
 }
 
+// Each name is its own player here, so the id is the name's and the same at every ask. Only a request
+// signed with the player-id salt is answered; without the salt none can be told from a forged one.
+HttpResponse PlayerIdService(const LocalUrl& url) {
+    const std::string salt = PlatformSettings::current().salt("playerIdHash");
+    auto param = [&url](const std::string& key) {
+        auto it = url.query.find(key);
+        return it == url.query.end() ? std::string() : it->second;
+    };
+    KivoUtil::RequestParameters signedPart;
+    for (const auto& [key, value] : url.query)
+        if (key != "signature") signedPart.Set(key, value);
+    if (salt.empty() || param("signature").empty() ||
+        KivoUtil::CalcServerSignatureFromDictionary(signedPart, false, salt) != param("signature"))
+        return Reply(200, "ERR bad signature", "text/plain");
+    const std::string name = param("u");
+    if (Str::IsNullOrWhiteSpace(name)) return Reply(200, "ERR no name", "text/plain");
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return Reply(200, std::to_string(std::max<uint32_t>(hash & 0x7FFFFFFFu, 1u)), "text/plain");
+}
+
 const std::pair<KivoLocalServices::Fault, double>* FaultOf(const std::string& service) {
     const auto& faults = FaultTable();
     if (faults.empty()) return nullptr;
@@ -228,6 +251,8 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
         response = DataRightsService(request, url);
     else if (url.service == "alias")
         response = AliasService(url);
+    else if (url.service == "player-id")
+        response = PlayerIdService(url);
     else if (url.service == KivoDailyChallengesLocalService::SERVICE_NAME) {
         KivoDailyChallengesLocalService::Answer answer = KivoDailyChallengesLocalService::Reply(url.query, url.path);
         response = Reply(answer.status, std::move(answer.body), "application/xml");

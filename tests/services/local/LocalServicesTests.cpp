@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "core/env/KivoPlatformStrings.h"
+#include "core/player/KivoPlayerIDManager.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
@@ -144,6 +145,34 @@ TEST_F(LocalServicesTest, TheAliasServiceAcceptsAnyName) {
     const std::string base = settings.service("alias");
     EXPECT_EQ(Send(false, KivoRESTMethod::GET, base, "/create", {{"a", "Robin", Type::QueryString}}).content, "OK");
     EXPECT_EQ(Send(false, KivoRESTMethod::GET, base, "/create", {{"a", " ", Type::QueryString}}).content, "ERR 1");
+}
+
+// With no address asset the player-id manager asks the service the settings name, which gives each
+// name its own id, the same at every ask, and answers only requests signed with the settings' salt.
+// Without it every nickname set ended in "Failed the fetch the player's ID" and ghost matches in the
+// network message.
+TEST_F(LocalServicesTest, ThePlayerIdServiceGivesEachSignedNameItsOwnId) {
+    auto* ids = Node::Create("ids")->AddComponent<KivoPlayerIDManager>();
+    ids->hashSalt = settings.salt("playerIdHash");
+    auto ask = [&](const std::string& name) -> std::optional<int32_t> {
+        std::optional<bool> heard;
+        ids->GetPlayerIDForUsername(name, {this, [&heard](bool set) { heard = set; }});
+        EXPECT_TRUE(PumpUntil([&] { return heard.has_value(); }));
+        if (!heard.value_or(false)) return std::nullopt;
+        return ids->GetPlayerID();
+    };
+    const std::optional<int32_t> robin = ask("Robin");
+    ASSERT_TRUE(robin);
+    EXPECT_GT(*robin, 0);
+    EXPECT_EQ(ask("Robin"), robin);
+    const std::optional<int32_t> wren = ask("Wren \xE7\x8E\x8B");
+    ASSERT_TRUE(wren);
+    EXPECT_NE(*wren, *robin);
+
+    ids->hashSalt = "forged";
+    ExpectError("bad signature");
+    EXPECT_FALSE(ask("Robin"));
+    EXPECT_FALSE(ids->HasValidPlayerID());
 }
 
 TEST_F(LocalServicesTest, TheTokenServiceRefusesABadSignature) {
