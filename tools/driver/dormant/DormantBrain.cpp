@@ -126,7 +126,11 @@ void DriveBrainTrainingEventsManager::CloseMemoryGame(bool showPage) {
 
 void DriveBrainTrainingEventsManager::OnMemoryMatch(KivoCard& card1, KivoCard&) {
     DriveMiniGameMemory* game = memoryGame_.get();
-    if (!game || !AttemptToAwardMiniGamePoints(1)) return;
+    const bool awarded = game && AttemptToAwardMiniGamePoints(1);
+    // The pair and its point are saved at once, as a won deal's card point is: a run that ends before
+    // the next save keeps them.
+    SaveNow();
+    if (!awarded) return;
     game->IncrementMemoryPointsPending(1);
     game->UpdateMemoryPointsPendingText();
     // The point flies from the pair to the brain at the top of the frame, where it stops being pending.
@@ -150,7 +154,15 @@ void DriveBrainTrainingEventsManager::OnMemoryMatch(KivoCard& card1, KivoCard&) 
     pointsController->HandleMiniGamePointAwarded({local.x, local.y}, body, &brain->transform(), arrived);
 }
 
-void DriveBrainTrainingEventsManager::OnMemoryGameComplete() { CloseMemoryGame(true); }
+void DriveBrainTrainingEventsManager::OnMemoryGameComplete() {
+    // The finished game is saved as over, so that a later start deals a new one.
+    SaveNow();
+    CloseMemoryGame(true);
+}
+
+void DriveBrainTrainingEventsManager::SaveNow() {
+    if (KivoGameManagerBase* game = KivoGameManagerBase::current()) game->SavePreferences(true);
+}
 
 bool DriveBrainTrainingEventsManager::AwardWonDeal() {
     const bool awarded = AttemptToAwardCardPoint();

@@ -46,6 +46,8 @@ class DriveBrainTrainingEventsManager : public KivoBrainTrainingEventsManager {
     void SetTableMarkersShown(bool shown);
     void OnMemoryMatch(KivoCard& card1, KivoCard& card2);
     void OnMemoryGameComplete();
+    /// Saves the game at once, past the game manager's wait between saves.
+    static void SaveNow();
 
     Shared<DriveMiniGameMemory> memoryGame_;
 };
