@@ -903,6 +903,24 @@ void DesktopAnalyticsLog::DeleteLogs() {
     }
 }
 
+JsonValue DesktopAnalyticsLog::ReadLog(std::string_view file) {
+    JsonValue records = JsonValue::MakeArray();
+    Files* files = Files::current();
+    if (!files) return records;
+    for (const std::string& name : {std::string(file) + ".1", std::string(file)}) {
+        const std::optional<std::string> text = files->Read(name);
+        if (!text) continue;
+        std::string_view rest = *text;
+        while (!rest.empty()) {
+            const size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            if (auto record = JsonValue::TryParse(line); record && record->isObject()) records.Push(std::move(*record));
+        }
+    }
+    return records;
+}
+
 void DesktopAnalyticsPlugins::Install() {
     DefineHashMap();
     for (const char* box : {"java.lang.String", "java.lang.Integer", "java.lang.Long", "java.lang.Float",

@@ -24,6 +24,9 @@ class DesktopAnalyticsLog {
     /// Deletes the events and crash files and their older halves: what the services hold about
     /// the user, gone when the user has their data deleted.
     static void DeleteLogs();
+    /// The records of `file`, its older half first, each line read back as its object (a line that
+    /// does not read is left out): what the services hold about the user, for the user's copy.
+    static JsonValue ReadLog(std::string_view file);
 
     /// Tests read what was written without a data folder.
     static void CaptureForTests(bool capture);

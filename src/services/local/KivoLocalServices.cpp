@@ -17,12 +17,14 @@
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
 #include "engine/host/Files.h"
+#include "engine/host/PreferenceStore.h"
 #include "engine/net/Http.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Time.h"
 #include "liveops/community/KivoCommunityEventLocalService.h"
 #include "online/standin/TavoOnlineLocalLobbyServices.h"
 #include "platform/PlatformSettings.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/net/KivoNetworkAppToken.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/ghosts/KivoGhostMatchesLocalService.h"
@@ -130,7 +132,8 @@ bool IsClaimCode(std::string_view code) {
 
 std::string ExportFileName(std::string_view code) { return Format("{0}/corvane-data-{1}.json", EXPORT_FOLDER, code); }
 
-// The copy of the user's data: the identifiers the request named and every saved value.
+// The copy of the user's data: the identifiers the request named, every saved value and preference,
+// and the records the analytics and crash stand-ins keep of the user's play.
 bool WriteExport(const std::string& code, const HttpRequest& request) {
     Files* files = Files::current();
     if (!files || !files->CreateFolder(EXPORT_FOLDER)) return false;
@@ -144,6 +147,10 @@ bool WriteExport(const std::string& code, const HttpRequest& request) {
         if (KivoPlayerPrefs* prefs = storage->thePlayerPrefs())
             for (const auto& [key, value] : prefs->GetDictionary()) saved.Set(key, KivoPlayerPrefs::ValueText(value));
     copy.Set("savedData", std::move(saved));
+    auto preferences = JsonValue::TryParse(files->Read(PreferenceStore::kFileName).value_or(""));
+    copy.Set("preferences", preferences && preferences->isObject() ? *preferences : JsonValue::MakeObject());
+    copy.Set("events", DesktopAnalyticsLog::ReadLog(DesktopAnalyticsLog::EVENTS_FILE));
+    copy.Set("crashes", DesktopAnalyticsLog::ReadLog(DesktopAnalyticsLog::CRASHES_FILE));
     return files->Write(ExportFileName(code), copy.Dump(2));
 }
 
