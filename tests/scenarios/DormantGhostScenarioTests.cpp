@@ -151,4 +151,22 @@ TEST(DormantGhostScenario, TheCountStandsOffTheUsersCardsAsTheDealLaysThem) {
     }
 }
 
+// A round played out while a match runs ends through the match, not the game's own sequences: it is scored
+// once, where the save after it asked for the same win again until the stack ran out and the game crashed.
+TEST(DormantGhostScenario, ARoundPlayedOutDuringTheMatchIsScoredOnce) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "ghosts"});
+    for (const char* command : {"wait 5", "pages"}) drive(command);
+    ASSERT_TRUE(drive("show ghostMatch")["ok"]);
+    drive("wait 5");
+    const json played = drive("play 1");
+    ASSERT_TRUE(played["ok"]) << played;
+    ASSERT_EQ(played["rounds"].size(), 1u);
+    drive("wait 2");
+    const json table = drive("table");
+    ASSERT_TRUE(table["ok"]) << "the driver has gone";
+    EXPECT_EQ(table["score"], played["rounds"][0]["score"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 }  // namespace

@@ -76,6 +76,9 @@ bool CorvaneGameLogic::IsGameCompleted() const {
 }
 
 void CorvaneGameLogic::OnGameWon() {
+    // Taken now, whether or not the framework's path runs (a ghost match or a replay skips it): the save
+    // at the end would otherwise ask for the same win again, without end.
+    gameWonPendingAnim = false;
     // Without sequences or screens the framework's path may reach the next deal before it returns:
     // what follows belongs to the deal that was just won.
     Shared<CorvaneDeal> deal = playerLogicState ? playerLogicState->currDeal : nullptr;
