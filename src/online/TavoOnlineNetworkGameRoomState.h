@@ -25,6 +25,11 @@ class TavoOnlineNetworkGameRoomStateRequests : public Lifetime {
     Shared<TavoOnlineNetworkComponentMove> pendingMoveSent;
     Shared<TavoOnlineNetworkComponentMove> capturedMoveLocal;
     Shared<TavoOnlineNetworkMessageRoundOverIn> openRoundRequest;
+    /// The room has announced the end of the round the model holds; the next round's start clears it.
+    bool roundEndAnnounced = false;
+    /// A next-turn question that came while that round was over and announced: it is the next round's,
+    /// overtaking its start, and is answered once that round has started.
+    bool nextTurnAskedBeforeRoundStart = false;
 
     ~TavoOnlineNetworkGameRoomStateRequests();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
@@ -184,7 +185,15 @@ void TavoOnlineNetworkGameRunner::OnStartRound(TavoOnlinNetworkMessageStartRound
         app->SetLastNextRoundServerTimestamp(message.roundState->begin);
         app->SendRequest(std::make_shared<TavoOnlineAppRequestReceivedRound>(this, model->GetRoundInput()));
     }
+    auto& requests = *serverState->requests;
+    requests.roundEndAnnounced = false;
+    const bool asked = std::exchange(requests.nextTurnAskedBeforeRoundStart, false);
     CarryOut(RunModel());
+    if (asked) {
+        TavoOnlineNetworkMessageRequestNextTurnIn immediate;
+        immediate.immediate = true;
+        AnswerNextTurn(&immediate);
+    }
 }
 
 // ---- Turns ----
@@ -219,6 +228,11 @@ void TavoOnlineNetworkGameRunner::AnswerNextTurn(const TavoOnlineNetworkMessageR
         auto reply = std::make_shared<TavoOnlineNetworkMessageGameOverOut>();
         reply->gameScore = CurrentGameScore();
         Send(reply);
+    } else if (model->IsRoundOver() && serverState->requests->roundEndAnnounced) {
+        // The room ended this round already and asks about the one it has dealt since: answering the old
+        // round's end would end the new one before its first move.
+        Log("Request Next Turn: waiting for the next round to start.");
+        serverState->requests->nextTurnAskedBeforeRoundStart = true;
     } else if (model->IsRoundOver()) {
         auto reply = std::make_shared<TavoOnlineNetworkMessageRoundOverOut>();
         reply->gameScore = CurrentGameScore();
@@ -507,6 +521,7 @@ void TavoOnlineNetworkGameRunner::OnRejectedMove(TavoOnlineNetworkMessageRejecte
 void TavoOnlineNetworkGameRunner::OnRoundOver(TavoOnlineNetworkMessageRoundOverIn& message) {
     auto request = MakeShared<TavoOnlineNetworkMessageRoundOverIn>(message);
     serverState->requests->openRoundRequest = request;
+    serverState->requests->roundEndAnnounced = true;
     auto* app = appAttachment();
     if (!app) {
         auto ready = std::make_shared<TavoOnlineNetworkMessageReadyForRoundOut>();

@@ -534,6 +534,51 @@ TEST_F(RunnerTest, AStateResentWhileTheRoomAwaitsTheNextTurnIsAnsweredByTheHost)
     }
 }
 
+// The room deals the next round and asks the host at once for its first turn. Asked before that
+// round's start has reached it, the host still holds the round the room has already ended: it names
+// that round's end only while the room has not announced it, and otherwise answers for the new round
+// once it has started, so the new round is not ended before its first move.
+TEST_F(RunnerTest, TheNextRoundsFirstQuestionIsAnsweredForThatRoundWhenItOvertakesItsStart) {
+    for (bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "the room announced the round's end" : "the room awaits the round's end");
+        GameRig rig(0, 0);
+        auto& s = rig.state();
+        // The game's own bids keep the round going: random passes could deal it again and again.
+        for (int guard = 0; !s.serverModel->IsRoundOver() && guard < 200; ++guard) {
+            if (rig.round().IsWaitingForInput()) {
+                auto move = rig.runner->PickMoveWithBotDefinition(nullptr);
+                rig.round().HandleInput(move ? move : rig.round().PickARandomValidMove());
+            } else if (!rig.round().DetermineNextAction()) {
+                break;
+            }
+        }
+        ASSERT_TRUE(s.serverModel->IsRoundOver());
+        const auto* codec = &CorvaneOnlineBodyCodec::instance();
+        if (announced) {
+            TavoOnlineNetworkMessageRoundOverIn over;
+            over.timer = MakeShared<TavoOnlineNetworkComponentTimer>();
+            over.timer->duration = 15000;
+            over.gameScore = s.CreateGameScoreComponent(s.serverModel->GetGameInput());
+            rig.room->Deliver("roundOver", over.ToJson(codec).Dump());
+        }
+        rig.room->Deliver("requestNextTurn", R"({"immediate": true})");
+        EXPECT_EQ(rig.room->Sent<TavoOnlineNetworkMessageRoundOverOut>().size(), announced ? 0u : 1u);
+        if (!announced) continue;
+
+        TavoOnlinNetworkMessageStartRoundIn start;
+        start.roundState = s.GenerateNewRoundStateComponent();
+        rig.room->Deliver("startRound", start.ToJson(codec).Dump());
+        ASSERT_TRUE(s.serverModel->IsWaitingForInput());
+        auto next = rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>();
+        ASSERT_EQ(next.size(), 1u);
+        EXPECT_EQ(next[0]->nextTurnIndex, rig.round().GetWaitingForInputPlayerIndex());
+        // In the order the room sends them the question is answered once, as it comes.
+        rig.room->Deliver("requestNextTurn", R"({"immediate": true})");
+        EXPECT_EQ(rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>().size(), 2u);
+        EXPECT_TRUE(rig.room->Sent<TavoOnlineNetworkMessageRoundOverOut>().empty());
+    }
+}
+
 TEST_F(RunnerTest, AMoveChosenBeforeTheServerAsksGoesOutWhenAskedAndAgainIfAskedAgain) {
     GameRig rig(1, 0);
     ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 1);
