@@ -128,6 +128,46 @@ TEST_P(EventEndScenario, TheFirstRunHelpComesBackWhenTheEventsEndSweepsItAway) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// The user's bid is asked in a view over the table; an occurrence that ends meanwhile sweeps it away with the
+// rest, and the round, waiting for that bid, would stand still. The question comes back once the table is clear.
+TEST_P(EventEndScenario, TheUsersBidIsAskedAgainWhenTheEventsEndSweepsItAway) {
+    const EndingEvent& c = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", c.feature, "--date", c.date});
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    // The lessons bid for the user; a later round asks.
+    bool asked = false;
+    for (int round = 0; round < 12 && !asked; ++round) {
+        for (int step = 0; step < 80 && !asked; ++step) {
+            const json ui = drive("ui");
+            const json table = drive("table");
+            asked =
+                scenario::HasView(ui, "CorvaneBiddingController") && table["phase"] == "Bidding" && table["turn"] == 0;
+            if (asked || (table["phase"] == "TrickTaking" && table["turn"] != -1)) break;
+            if (scenario::HasButton(ui, "Next round")) drive("tap nextButton");
+            drive("wait 0.25");
+        }
+        if (!asked) ASSERT_TRUE(drive("play 1")["ok"]);
+    }
+    ASSERT_TRUE(asked) << "the user was never asked to bid";
+
+    ASSERT_TRUE(drive("clock 691200")["ok"]);
+    drive("wait 2");
+    json ui = drive("ui");
+    // Whatever took its place (the ended event's prompt, the play menu it leads to) goes first.
+    for (int i = 0; i < 3 && !scenario::HasView(ui, "CorvaneBiddingController"); ++i) {
+        drive("tap close");
+        drive("wait 2");
+        ui = drive("ui");
+    }
+    ASSERT_TRUE(scenario::HasView(ui, "CorvaneBiddingController")) << "the event's end left the bid unasked";
+    EXPECT_EQ(drive("table")["phase"], "Bidding");
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"]) << played["error"];
+    EXPECT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // The sponsor's ad fills a slot between rounds; its Learn more opens the preview of the sponsor's look,
 // whose Accept or Cancel ends the slot. An event's end sweeps the preview away: the slot still ends, once,
 // and the deal waiting for it goes on.

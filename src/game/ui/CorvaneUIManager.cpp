@@ -34,6 +34,8 @@
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/cards/CorvaneCard.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
@@ -552,6 +554,8 @@ void CorvaneUIManager::ShowBiddingPhaseView(IntCallback onBidChosen, int currBid
         ViewPath(&CorvaneLazyLoadingDefinitions::corvaneBiddingWindowController));
     if (!view) return;
     biddingController = Ref<CorvaneBiddingController>(view);
+    askBidding_ = [this, onBidChosen, currBidIndex] { ShowBiddingPhaseView(onBidChosen, currBidIndex); };
+    biddingAsksDiscard_ = false;
     view->SetData(suggested, currBidIndex, false);
     view->SetOnBidButtonClicked([this, onBidChosen](int value) {
         DelegateExtensions::InvokeNullCheck(onBidChosen, value);
@@ -576,6 +580,8 @@ void CorvaneUIManager::ShowDiscardPhaseView(BoolCallback onChoiceMade) {
         ViewPath(&CorvaneLazyLoadingDefinitions::corvaneBiddingWindowController));
     if (!view) return;
     biddingController = Ref<CorvaneBiddingController>(view);
+    askBidding_ = [this, onChoiceMade] { ShowDiscardPhaseView(onChoiceMade); };
+    biddingAsksDiscard_ = true;
     view->SetData(0, 0, true);
     view->SetOnBidButtonClicked([this, onChoiceMade](int value) {
         DelegateExtensions::InvokeNullCheck(onChoiceMade, value == 0);
@@ -592,6 +598,9 @@ void CorvaneUIManager::ShowGoingAloneView(std::function<void()> onGoingAloneChos
         ViewPath(&CorvaneLazyLoadingDefinitions::corvaneGoingAloneWindowController));
     if (!view) return;
     goingAloneController = Ref<CorvaneGoingAloneController>(view);
+    askGoingAlone_ = [this, onGoingAloneChosen, onNoThanksChosen] {
+        ShowGoingAloneView(onGoingAloneChosen, onNoThanksChosen);
+    };
     view->SetOnGoAloneButtonClicked([this, onGoingAloneChosen] {
         DelegateExtensions::InvokeNullCheck(onGoingAloneChosen);
         goingAloneController = {};
@@ -754,10 +763,28 @@ void CorvaneUIManager::DismissAllViewsImmediately() {
     CorvaneGameLogic* logic = gameLogic();
     const bool firstRunHelp =
         !sweptFirstRunHelpStaysAway_ && logic && logic->nextTutorialDealIndex == 0 && IsTutorialViewShowing();
+    // The user's bid, going alone or discard: the round waits for the answer.
+    std::function<void()> decision;
+    bool discard = false;
+    if (biddingController && IsViewDisplayed(biddingController.get())) {
+        decision = askBidding_;
+        discard = biddingAsksDiscard_;
+    } else if (goingAloneController && IsViewDisplayed(goingAloneController.get())) {
+        decision = askGoingAlone_;
+    } else if (altDiscardController && IsViewDisplayed(altDiscardController.get())) {
+        decision = [this] { ShowAltDiscardView(nullptr); };
+        discard = true;
+    }
     TavoUIManager::DismissAllViewsImmediately();
     if (waiting) results->GoOnOnceTableIsClear();
     if (gameResults) ShowGameResultsOnceTableIsClear();
     if (firstRunHelp) ShowFirstRunHelpOnceTableIsClear();
+    if (decision && logic && logic->model) {
+        sweptDecision_ = std::move(decision);
+        sweptDecisionRound_ = logic->model->currentRound();
+        sweptDecisionIsDiscard_ = discard;
+        WaitForClearTable();
+    }
 }
 
 void CorvaneUIManager::ShowGameResultsOnceTableIsClear() {
@@ -795,7 +822,8 @@ void CorvaneUIManager::CheckSweptViewsOnNextFrame() {
 void CorvaneUIManager::CheckSweptViews() {
     CheckSweptGameResults();
     CheckSweptFirstRunHelp();
-    if (!gameResultsSwept_ && !firstRunHelpSwept_) StopWaitingForClearTable();
+    CheckSweptDecision();
+    if (!gameResultsSwept_ && !firstRunHelpSwept_ && !sweptDecision_) StopWaitingForClearTable();
 }
 
 void CorvaneUIManager::CheckSweptGameResults() {
@@ -829,9 +857,35 @@ void CorvaneUIManager::CheckSweptFirstRunHelp() {
     logic->ShowFTUEHowToPlayTutorialView();
 }
 
+void CorvaneUIManager::CheckSweptDecision() {
+    if (!sweptDecision_) return;
+    CorvaneGameLogic* logic = gameLogic();
+    CorvaneModelRound* round = logic ? logic->round() : nullptr;
+    // Answered meanwhile (an undo, a bot's turn after a restart), asked again, or overtaken by another deal.
+    const bool stillAsked = round && logic->model && logic->model->currentRound() == sweptDecisionRound_ &&
+                            logic->IsHumanPlayer(round->currentTurnPlayerIndex) &&
+                            (sweptDecisionIsDiscard_ ? round->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>()
+                                                     : round->IsWaitingForInputOfType<CorvaneModelPhaseBid>());
+    const bool askedAgain = (biddingController && IsViewDisplayed(biddingController.get())) ||
+                            (goingAloneController && IsViewDisplayed(goingAloneController.get())) ||
+                            (altDiscardController && IsViewDisplayed(altDiscardController.get()));
+    if (!stillAsked || askedAgain) {
+        sweptDecision_ = nullptr;
+        sweptDecisionRound_ = nullptr;
+        return;
+    }
+    // Asked under the screen that took its place, it would take that screen's back key.
+    if (IsViewDisplayed()) return;
+    std::function<void()> ask = std::exchange(sweptDecision_, nullptr);
+    sweptDecisionRound_ = nullptr;
+    ask();
+}
+
 void CorvaneUIManager::StopWaitingForClearTable() {
     gameResultsSwept_ = false;
     firstRunHelpSwept_ = false;
+    sweptDecision_ = nullptr;
+    sweptDecisionRound_ = nullptr;
     if (!waitingForClearTable_) return;
     waitingForClearTable_ = false;
     OnViewDismissed.Unsubscribe({this, &CorvaneUIManager::CheckSweptViewsOnNextFrame});

@@ -22,6 +22,7 @@ class KivoVictoryAnimation;
 class KivoVictoryAnimationSequence;
 class KivoVictoryExperienceAnimation;
 class CorvaneGameLogic;
+class CorvaneModelRound;
 class CorvaneLazyLoadingDefinitions;
 class CorvaneBiddingAnimationParameters;
 class CorvaneBiddingController;
@@ -173,7 +174,8 @@ class CorvaneUIManager : public TavoUIManager {
     void DismissResultsMenu(bool animate, std::function<void()> dismissRoundResultCallback);
     bool IsRoundResultsShowing();
     bool IsGameResultsShowing() override;
-    /// Round results waiting for their Next go with the rest, and still lead on once the table is clear.
+    /// What the table waits on (round results waiting for their Next, the user's bid or discard) goes with
+    /// the rest, and still leads on once the table is clear.
     void DismissAllViewsImmediately() override;
     /// While set, a sweep leaves the first start's how-to-play away for good: for a screen opened from
     /// outside the game's own flow over the first start (a tool showing one screen).
@@ -285,6 +287,7 @@ class CorvaneUIManager : public TavoUIManager {
     void CheckSweptViews();
     void CheckSweptGameResults();
     void CheckSweptFirstRunHelp();
+    void CheckSweptDecision();
     void StopWaitingForClearTable();
     std::vector<TaskHandle> waits_;
     Shared<KivoTweenerBase> dealerTokenTween_;
@@ -292,6 +295,15 @@ class CorvaneUIManager : public TavoUIManager {
     bool dealerTokenShown_ = false;
     bool gameResultsSwept_ = false;
     bool firstRunHelpSwept_ = false;
+    /// How the user's decision views on screen were asked, so that one swept unanswered is asked again.
+    std::function<void()> askBidding_;
+    std::function<void()> askGoingAlone_;
+    bool biddingAsksDiscard_ = false;
+    /// A decision view swept unanswered: how to ask again, the round that waits for the answer, and
+    /// whether the answer is a discard (else a bid).
+    std::function<void()> sweptDecision_;
+    Shared<CorvaneModelRound> sweptDecisionRound_;
+    bool sweptDecisionIsDiscard_ = false;
     bool sweptFirstRunHelpStaysAway_ = false;
     bool waitingForClearTable_ = false;
     bool sweptCheckPending_ = false;
