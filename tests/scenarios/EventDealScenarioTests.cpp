@@ -45,6 +45,17 @@ bool ObjectiveInTheHeader(DriveSession& drive) {
     return false;
 }
 
+// The objective's words in the header band, or nothing once the waits run out.
+std::string ObjectiveText(DriveSession& drive) {
+    for (int wait = 0; wait < 20; ++wait) {
+        const json ui = drive("ui");
+        for (const json& t : ui["texts"])
+            if (t["node"] == "textOnlyLabel" && t["rect"][1].get<int>() < 80) return t["text"].get<std::string>();
+        drive("wait 1");
+    }
+    return {};
+}
+
 // Taps through the last round's results and what follows until the map opens or nothing is left to tap.
 bool OnToTheMap(DriveSession& drive, const EventCase& event) {
     for (int step = 0; step < 30; ++step) {
@@ -132,6 +143,21 @@ TEST_P(EventDealScenario, ADealOverTheGameInPlayShowsItsObjectiveInTheHeader) {
     }
     ASSERT_TRUE(drive(std::string(event.feature) + " deal")["ok"]);
     EXPECT_TRUE(ObjectiveInTheHeader(drive)) << drive("ui")["texts"];
+}
+
+// The weekly level's objective names what wins the level: its deal is a whole game, so the first
+// objectives, which a round used to be said to meet, ask for the game.
+TEST(WeeklyDealScenario, TheFirstObjectivesAskForTheGameThatWinsTheLevel) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "weekly", "--seed", "2"});
+    for (const char* command : {"wait 5", "pages", "weekly deal"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    EXPECT_EQ(ObjectiveText(drive), "Win the game");
+    // A round won leaves the level to win.
+    const json played = drive("play 1");
+    ASSERT_TRUE(played["ok"]) << played;
+    const json round = played["rounds"].back();
+    ASSERT_GT(round["score"][0].get<int>(), round["score"][1].get<int>()) << round;
+    EXPECT_EQ(drive("weekly")["completed"], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EventDealScenario,
