@@ -168,6 +168,49 @@ TEST_P(EventEndScenario, TheUsersBidIsAskedAgainWhenTheEventsEndSweepsItAway) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A relaxed game after three finished games first shows the team's avatar picker, whose Done deals it. An
+// occurrence that ends while the picker is up sweeps it away: it comes back once the table is clear, and
+// its Done still deals.
+TEST(EventEndNewGamePopup, TheAvatarPickerComesBackWhenTheEventsEndSweepsItAway) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "holiday", "--date", "2026-01-31T12:00:00"});
+    // Three league games (each played to ten points) and the holiday's game, whose end leads to a relaxed one.
+    for (const char* command : {"wait 5", "pages", "play 45"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    drive("wait 3");
+    drive("tap nextButton");
+    for (const char* command : {"wait 2", "holiday deal", "wait 5"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    bool over = false;
+    for (int round = 0; round < 30 && !over; ++round) {
+        const json played = drive("play 1");
+        ASSERT_TRUE(played["ok"]) << played;
+        const json& score = played["rounds"].back()["score"];
+        over = std::max(score[0].get<int>(), score[1].get<int>()) >= 10;
+    }
+    ASSERT_TRUE(over);
+    ASSERT_TRUE(scenario::TapOnUntil(drive, "CorvaneGameResultsController")) << "the game's results never came";
+    ASSERT_TRUE(drive("tap next")["ok"]);
+    drive("wait 2");
+    ASSERT_TRUE(scenario::HasView(drive("ui"), "CorvaneTeamAvatarPickerController")) << "no avatar picker";
+
+    ASSERT_TRUE(drive("clock 691200")["ok"]);
+    drive("wait 2");
+    json ui = drive("ui");
+    ASSERT_FALSE(scenario::HasView(ui, "CorvaneTeamAvatarPickerController")) << "the event's end left it up";
+    for (int i = 0; i < 3 && !scenario::HasView(ui, "CorvaneTeamAvatarPickerController"); ++i) {
+        drive("tap close");
+        drive("wait 2");
+        ui = drive("ui");
+    }
+    ASSERT_TRUE(scenario::HasView(ui, "CorvaneTeamAvatarPickerController")) << "the event's end left a bare table";
+    ASSERT_TRUE(drive("tap done")["ok"]);
+    drive("wait 5");
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"]) << played["error"];
+    ASSERT_EQ(played["rounds"].size(), 1u);
+    EXPECT_EQ(played["rounds"][0]["score"], played["rounds"][0]["points"]) << "a new game was dealt";
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // The sponsor's ad fills a slot between rounds; its Learn more opens the preview of the sponsor's look,
 // whose Accept or Cancel ends the slot. An event's end sweeps the preview away: the slot still ends, once,
 // and the deal waiting for it goes on.

@@ -7,6 +7,7 @@
 #include "core/timers/KivoTimerBase.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
+#include "game/avatars/CorvaneTeamAvatarPickerController.h"
 #include "game/crosspromo/CorvaneCrossPromoPlayMenuManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
@@ -36,6 +37,7 @@
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -93,6 +95,10 @@ void CorvaneGameLogic::DealNewGame() {
 }
 
 void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame) {
+    newGamePopup_ = {};
+    newGamePopupDeal_ = nullptr;
+    rearmNewGamePopup_ = nullptr;
+    newGamePopupSwept_ = false;
     if (!dontForfeitCurrentGame) CheckForGameForfeit();
     if (auto* table = playfield(); table && table->backgroundDecal()) table->backgroundDecal()->ResetBackgroundDecal();
     if (hintManager) hintManager->ClearHints();
@@ -411,6 +417,7 @@ void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
     // The picture goes in after the buttons, so that the row draws both of them.
     box->SetImage("Message Box Images/img_messagebox_multiplayer");
     ui->ShowMessageBox(box);
+    NoteNewGamePopup(box, [this] { needsToSeeOnlineModePopup = true; });
 }
 
 bool CorvaneGameLogic::ShouldShowAvatarPopup() const {
@@ -422,11 +429,19 @@ bool CorvaneGameLogic::ShouldShowAvatarPopup() const {
 void CorvaneGameLogic::ShowAvatarPopup() {
     CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance();
     if (avatars) avatars->needsToSeeAvatarPopup = false;
+    auto dealOnClose = [this, life = lifeToken()] {
+        if (life->alive) DealNewGame();
+    };
+    CorvaneTeamAvatarPickerController* picker =
+        avatars ? avatars->ShowTeamAvatarPickerView(false, dealOnClose) : nullptr;
     // Without the picker the new game is dealt at once.
-    if (!avatars || !avatars->ShowTeamAvatarPickerView(false, [this, life = lifeToken()] {
-            if (life->alive) DealNewGame();
-        }))
+    if (!picker) {
         DealNewGame();
+        return;
+    }
+    NoteNewGamePopup(picker, [] {
+        if (CorvaneAvatarManager* manager = CorvaneAvatarManager::GameInstance()) manager->needsToSeeAvatarPopup = true;
+    });
 }
 
 bool CorvaneGameLogic::ShouldShowHardModePopup() const {
@@ -464,6 +479,7 @@ void CorvaneGameLogic::ShowHardModePopup() {
     // The picture goes in after the buttons, so that the row draws both of them.
     box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card");
     ui->ShowMessageBox(box);
+    NoteNewGamePopup(box, [this] { needsToSeeHardModePopup = true; });
 }
 
 void CorvaneGameLogic::ShowHardModeFollowupPopup() {
@@ -487,6 +503,8 @@ void CorvaneGameLogic::ShowHardModeFollowupPopup() {
     // The picture goes in after the buttons, so that the row draws both of them.
     box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card");
     ui->ShowMessageBox(box);
+    // Its flag stays set until a choice is made.
+    NoteNewGamePopup(box, nullptr);
 }
 
 void CorvaneGameLogic::HardModeFollowupChoiceMade(bool keepHardModeEnabled) {
@@ -519,6 +537,7 @@ void CorvaneGameLogic::ShowHardModeDonePopup(Completion onDismissed) {
     box->SetImage("Message Box Images/Kivo_ui_v5_img_messagebox_settings");
     box->SetButton2Active(false);
     ui->ShowMessageBox(box);
+    NoteNewGamePopup(box, nullptr);
 }
 
 bool CorvaneGameLogic::ShouldShowLeaguesModePopup() {
@@ -543,6 +562,35 @@ void CorvaneGameLogic::ShowLeaguesModePopup(bool isDebugCall) {
     ui->ShowLeagueModePopup([life = lifeToken(), this] {
         if (life->alive) DealNewGame();
     });
+    if (Ref<KivoUIManager> views = KivoUIManager::instance())
+        if (auto* box = dynamic_cast<KivoMessageBoxController*>(views->GetTopmostUI()))
+            NoteNewGamePopup(
+                box, isDebugCall ? std::function<void()>() : [this] { needsToSeeLeaguesModePopup = true; });
+}
+
+// ---- a popup swept off the screen unanswered
+
+void CorvaneGameLogic::NoteNewGamePopup(Component* view, std::function<void()> rearm) {
+    newGamePopup_ = Ref<Component>(view);
+    newGamePopupDeal_ = currDealBase();
+    rearmNewGamePopup_ = std::move(rearm);
+    newGamePopupSwept_ = false;
+}
+
+bool CorvaneGameLogic::IsNewGamePopupShowing() const {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    auto* view = dynamic_cast<KivoIPresentableUIView*>(newGamePopup_.get());
+    return ui && view && ui->IsViewDisplayed(view);
+}
+
+void CorvaneGameLogic::OnNewGamePopupSwept() {
+    newGamePopup_ = {};
+    newGamePopupSwept_ = true;
+    if (std::function<void()> rearm = std::exchange(rearmNewGamePopup_, nullptr)) rearm();
+}
+
+bool CorvaneGameLogic::IsSweptNewGamePopupStillDue() const {
+    return newGamePopupSwept_ && currDealBase() == newGamePopupDeal_ && gameState() != KivoGameLogic::State::Dealing;
 }
 
 bool CorvaneGameLogic::IsLeaguesDeal() const {

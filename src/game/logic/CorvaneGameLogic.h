@@ -662,6 +662,13 @@ class CorvaneGameLogic : public TavoGameLogic,
     bool ShouldShowLeaguesModePopup();
     void ShowLeaguesModePopup(bool isDebugCall);
     void OnDifficultySettingChanged() { needsToSeeHardModePopup = false; }
+    /// Whether one of the popups before a relaxed game is on screen, the game waiting for its answer.
+    bool IsNewGamePopupShowing() const;
+    /// The screen was swept with that popup up: an invitation swept unanswered is due again.
+    void OnNewGamePopupSwept();
+    /// Whether the game that the swept popup came before is still to be dealt: no game has been
+    /// dealt since, nor another popup of the chain shown.
+    bool IsSweptNewGamePopupStillDue() const;
     bool IsLeaguesDeal() const override;
     bool DoesCurrentDealSupportLeaguesPoints() const override;
     /// The game manager's tutorial deal list; empty without one.
@@ -721,4 +728,11 @@ class CorvaneGameLogic : public TavoGameLogic,
     void BeginRoundPresentation();
     /// The seat index the bidding view was opened for, or -1.
     int biddingViewSeat_ = -1;
+    /// The popup before a relaxed game that is up, the deal at the table when it was shown, and how
+    /// to make an invitation due again; the view is none once a game has been dealt.
+    void NoteNewGamePopup(Component* view, std::function<void()> rearm);
+    Ref<Component> newGamePopup_;
+    Shared<KivoDealBase> newGamePopupDeal_;
+    std::function<void()> rearmNewGamePopup_;
+    bool newGamePopupSwept_ = false;
 };

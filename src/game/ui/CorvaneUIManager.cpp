@@ -775,6 +775,8 @@ void CorvaneUIManager::DismissAllViewsImmediately() {
         decision = [this] { ShowAltDiscardView(nullptr); };
         discard = true;
     }
+    // The popups before a relaxed game: their answers deal it.
+    const bool newGamePopup = logic && logic->IsNewGamePopupShowing();
     TavoUIManager::DismissAllViewsImmediately();
     if (waiting) results->GoOnOnceTableIsClear();
     if (gameResults) ShowGameResultsOnceTableIsClear();
@@ -783,6 +785,11 @@ void CorvaneUIManager::DismissAllViewsImmediately() {
         sweptDecision_ = std::move(decision);
         sweptDecisionRound_ = logic->model->currentRound();
         sweptDecisionIsDiscard_ = discard;
+        WaitForClearTable();
+    }
+    if (newGamePopup) {
+        logic->OnNewGamePopupSwept();
+        newGamePopupSwept_ = true;
         WaitForClearTable();
     }
 }
@@ -823,7 +830,8 @@ void CorvaneUIManager::CheckSweptViews() {
     CheckSweptGameResults();
     CheckSweptFirstRunHelp();
     CheckSweptDecision();
-    if (!gameResultsSwept_ && !firstRunHelpSwept_ && !sweptDecision_) StopWaitingForClearTable();
+    CheckSweptNewGamePopup();
+    if (!gameResultsSwept_ && !firstRunHelpSwept_ && !sweptDecision_ && !newGamePopupSwept_) StopWaitingForClearTable();
 }
 
 void CorvaneUIManager::CheckSweptGameResults() {
@@ -881,9 +889,23 @@ void CorvaneUIManager::CheckSweptDecision() {
     ask();
 }
 
+void CorvaneUIManager::CheckSweptNewGamePopup() {
+    if (!newGamePopupSwept_) return;
+    CorvaneGameLogic* logic = gameLogic();
+    if (!logic || !logic->IsSweptNewGamePopupStillDue()) {
+        newGamePopupSwept_ = false;
+        return;
+    }
+    if (IsViewDisplayed()) return;
+    newGamePopupSwept_ = false;
+    // The invitation swept unanswered is due again; past the chain, the game is dealt.
+    logic->DealNewGame();
+}
+
 void CorvaneUIManager::StopWaitingForClearTable() {
     gameResultsSwept_ = false;
     firstRunHelpSwept_ = false;
+    newGamePopupSwept_ = false;
     sweptDecision_ = nullptr;
     sweptDecisionRound_ = nullptr;
     if (!waitingForClearTable_) return;

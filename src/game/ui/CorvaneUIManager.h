@@ -174,8 +174,8 @@ class CorvaneUIManager : public TavoUIManager {
     void DismissResultsMenu(bool animate, std::function<void()> dismissRoundResultCallback);
     bool IsRoundResultsShowing();
     bool IsGameResultsShowing() override;
-    /// What the table waits on (round results waiting for their Next, the user's bid or discard) goes with
-    /// the rest, and still leads on once the table is clear.
+    /// What the table waits on (round results waiting for their Next, the user's bid or discard, a popup
+    /// before a relaxed game) goes with the rest, and still leads on once the table is clear.
     void DismissAllViewsImmediately() override;
     /// While set, a sweep leaves the first start's how-to-play away for good: for a screen opened from
     /// outside the game's own flow over the first start (a tool showing one screen).
@@ -288,6 +288,7 @@ class CorvaneUIManager : public TavoUIManager {
     void CheckSweptGameResults();
     void CheckSweptFirstRunHelp();
     void CheckSweptDecision();
+    void CheckSweptNewGamePopup();
     void StopWaitingForClearTable();
     std::vector<TaskHandle> waits_;
     Shared<KivoTweenerBase> dealerTokenTween_;
@@ -295,6 +296,7 @@ class CorvaneUIManager : public TavoUIManager {
     bool dealerTokenShown_ = false;
     bool gameResultsSwept_ = false;
     bool firstRunHelpSwept_ = false;
+    bool newGamePopupSwept_ = false;
     /// How the user's decision views on screen were asked, so that one swept unanswered is asked again.
     std::function<void()> askBidding_;
     std::function<void()> askGoingAlone_;
