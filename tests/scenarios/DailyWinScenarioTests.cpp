@@ -30,8 +30,9 @@ constexpr int kOnTime = 3;
 constexpr int kLate = 2;
 
 // The seed picks how the computer players play.
-std::vector<std::string> StartOn(const std::string& day, const std::string& seed = "5") {
-    return {"--dormant", "daily", "--seed", seed, "--date", day + "T12:00:00"};
+std::vector<std::string> StartOn(const std::string& day, const std::string& seed = "5",
+                                 const std::string& time = "12:00:00") {
+    return {"--dormant", "daily", "--seed", seed, "--date", day + "T" + time};
 }
 
 /// Plays the game at the table to its last round; that round.
@@ -59,10 +60,10 @@ struct WonDay {
 };
 
 WonDay WinTheDay(const std::string& day, const std::vector<std::string>& setup,
-                 const std::function<void(DriveSession&)>& check = {}) {
+                 const std::function<void(DriveSession&)>& check = {}, const std::string& time = "12:00:00") {
     for (int seed = 5; seed < 15; ++seed) {
         WonDay won{std::make_unique<TempFolder>(), nullptr};
-        won.drive = std::make_unique<DriveSession>(won.data->path(), StartOn(kToday, std::to_string(seed)));
+        won.drive = std::make_unique<DriveSession>(won.data->path(), StartOn(kToday, std::to_string(seed), time));
         DriveSession& drive = *won.drive;
         for (const std::string& command : setup)
             if (!drive(command)["ok"].get<bool>()) {
@@ -186,6 +187,20 @@ TEST(DailyWinScenario, ADaysGameKeepsWhetherItIsAReplayThroughItsRounds) {
                  entry.value("event", "") == "Game dealt";
     }
     EXPECT_EQ(dealt, 3);
+}
+
+// A day's game begun on its day and won after midnight, its later rounds dealt on the next day, is
+// won on time: the challenge was dealt on its day.
+TEST(DailyWinScenario, ADaysGameBegunBeforeMidnightAndWonAfterItIsWonOnTime) {
+    WonDay won = WinTheDay(kToday, {"wait 5", "pages"}, {}, "23:59:00");
+    ASSERT_TRUE(won.drive) << "the user's side won the day's game under no seed tried";
+    DriveSession& drive = *won.drive;
+    ASSERT_GT(drive("clock 0")["date"].get<std::string>(), std::string(kToday) + "T23:59:59")
+        << "the game was over before midnight";
+    const json day = drive(std::string("daily status ") + kToday);
+    EXPECT_EQ(day["status"], kOnTime) << day;
+    EXPECT_EQ(day["onTime"], 1) << day;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
 TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestart) {

@@ -100,10 +100,13 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     params.Set("SettingSelectionValue", settings && settings->isOneTapDiscardEnabled ? "True" : "False");
     KivoAnalyticsManager::LogEvent(FlurryAndTD, "RoundDealt", params);
 
-    // A day's game is played or replayed once: its later rounds keep what its first round made of it.
+    // A day's game is played or replayed once: its later rounds keep what its first round made of it,
+    // the moment it was dealt too, by which a win is on time (a game begun on its day and won after
+    // midnight is).
     Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
     const bool laterDailyRound = daily && deal && deal->type == KivoDealBase::Type::Daily && !startsDailyGame;
     const bool wasReplay = daily && daily->currentDailyChallengeIsReplay;
+    const DateTime dealtAt = daily ? daily->lastDailyChallengeDealtAtTime : DateTime();
     try {
         TavoGameLogic::DealGame(std::move(deal), isReplay);
     } catch (const std::exception& e) {
@@ -111,7 +114,10 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         CleanupGameToEmptyState();
         return;
     }
-    if (laterDailyRound) daily->currentDailyChallengeIsReplay = wasReplay;
+    if (laterDailyRound) {
+        daily->currentDailyChallengeIsReplay = wasReplay;
+        daily->lastDailyChallengeDealtAtTime = dealtAt;
+    }
     if (startsDailyGame || startsEventGame)
         if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
     // Forced: a save moments before (a lesson given up for this deal saves the ladder) may hold the
