@@ -172,6 +172,13 @@ void CorvaneRoundResultsElement::ResetAnimators() {
     if (celebrationAnimator) celebrationAnimator->ResetState();
 }
 
+void CorvaneRoundResultsElement::ResetContainers() {
+    if (Shared<KivoCountdownTimer> pending = std::move(pendingContainerReset)) pending->Stop();
+    pendingContainerReset = nullptr;
+    if (allyTeamScoreResult) allyTeamScoreResult->ResetAnimatorParameters();
+    if (opponentTeamScoreResult) opponentTeamScoreResult->ResetAnimatorParameters();
+}
+
 void CorvaneRoundResultsElement::ClearHints() {
     if (!hintBanner) return;
     hintBanner->CancelHintUI();
@@ -635,6 +642,11 @@ void CorvaneRoundResultsController::ViewWillBeShown() {
     // A hidden variant's animators never ran the last outro nor were reset by the view's closing: one that a
     // turn brings in would fade out again, and with it the only way on.
     ForEachLayout([](CorvaneRoundResultsElement& element) { element.ResetAnimators(); });
+    // Shown again before the last closing's reset ran (an online table reloaded at a round's end), the
+    // containers rest now: the late reset would empty the pips this showing fills.
+    ForEachLayout([](CorvaneRoundResultsElement& element) {
+        if (element.pendingContainerReset) element.ResetContainers();
+    });
     if (CorvaneRoundResultsElement* element = currentlyDisplayedElement()) element->SetAlpha(1);
     // A round within the game carries no jigsaw section: the pieces it brought have had their popup, and
     // are forgotten here as the section forgets them, so that a later round never shows them again.
@@ -663,14 +675,10 @@ void CorvaneRoundResultsController::ViewWillBeDismissed() {
         Ref<CorvaneRoundResultsElement> ref(&element);
         // The panel is reused: its containers must be back to rest before it shows again.
         auto timer = MakeShared<KivoCountdownTimer>(
-            OUTRO_RESET_DELAY,
-            KivoTimerBase::OnTimerCompleteCallback{&element, [ref](KivoTimerBase&) {
-                                                       if (!ref) return;
-                                                       if (ref->allyTeamScoreResult)
-                                                           ref->allyTeamScoreResult->ResetAnimatorParameters();
-                                                       if (ref->opponentTeamScoreResult)
-                                                           ref->opponentTeamScoreResult->ResetAnimatorParameters();
-                                                   }});
+            OUTRO_RESET_DELAY, KivoTimerBase::OnTimerCompleteCallback{&element, [ref](KivoTimerBase&) {
+                                                                          if (ref) ref->ResetContainers();
+                                                                      }});
+        element.pendingContainerReset = timer;
         timer->Start();
     });
 }

@@ -18,6 +18,7 @@ class CanvasGroup;
 class Image;
 class Label;
 struct KivoAudioHook;
+class KivoCountdownTimer;
 class KivoGenericTweener;
 class KivoHintsBannerController;
 class KivoTMPButton;
@@ -66,6 +67,8 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     Color animatedColor{1, 1, 1, 1};
     Shared<KivoGenericTweener> lowOnTimeFlashingAnimation;
     Shared<KivoTweenSequenceController> tweenSequence;
+    /// The containers' return to rest after the outro, while it waits.
+    Shared<KivoCountdownTimer> pendingContainerReset;
 
     CorvaneRoundResultsElement();
     void Init(CorvaneRoundResultsController& controller, const KivoLayout* currentLayout,
@@ -80,6 +83,8 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     void PlayOutroAnimation();
     /// The panel and medal back to how they start: a variant hidden through a showing keeps what was set on it.
     void ResetAnimators();
+    /// Puts both containers back to rest now, in place of a reset still waiting for the outro.
+    void ResetContainers();
     void SetAlpha(float alpha);
     void SetSkipButtonVisible(bool visible);
     void SetNextButtonLabel(bool gameOver);

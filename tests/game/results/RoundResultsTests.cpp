@@ -260,6 +260,27 @@ TEST_F(RoundResultsTest, SkipCancelsTheRevealAndShowsTheFinalStateAndNextHandsOv
     EXPECT_EQ(handedOver, 1);
 }
 
+// The panel closed and shown again at once, as an online table reloaded at a round's end shows it,
+// keeps the pips of its final state: the closing's reset comes before that showing, not after it.
+TEST_F(RoundResultsTest, ShownAgainRightAfterClosingThePanelKeepsItsFilledPips) {
+    PlayRound(1234);
+    auto* view = MakeView(portrait);
+    ASSERT_NE(view, nullptr);
+    CorvaneRoundResultsElement* e = view->currentlyDisplayedElement();
+    e->OnSkipButtonPressed();
+    view->ViewWillBeDismissed();
+    view->ViewWillBeShown();
+    view->ResumeRoundResultsScreen();
+    for (int i = 0; i < 20; ++i) Step();
+    CorvaneTeamScoreResultContainer& ally = *e->allyTeamScoreResult;
+    CorvaneTeamScoreResultContainer& them = *e->opponentTeamScoreResult;
+    ASSERT_EQ(ally.pipsToFill() + them.pipsToFill(), 5) << "a round's five tricks";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Filled(ally, i), i < ally.pipsToFill()) << i;
+        EXPECT_EQ(Filled(them, i), i < them.pipsToFill()) << i;
+    }
+}
+
 // A phone keeps an upright and a sideways panel and both show the options when the count ends, but the
 // call to action is one sound, heard once whether the count ran out or was skipped.
 TEST_F(RoundResultsTest, TheCallToActionIsHeardOnceWhenTheCountEnds) {
