@@ -170,3 +170,26 @@ TEST(DormantGhostScenario, ARoundPlayedOutDuringTheMatchIsScoredOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asking for ghost matches with only the ghosts laid, as a game that offers them alone would: the
+// nickname asked for first is saved (its service addresses come with the winning deals, which the ghosts
+// bring along), its player id is fetched, and the day's batch comes. The nickname used to be refused
+// for want of those addresses, and then the id, for want of a player-id service, ended in the offline
+// message.
+TEST(DormantGhostScenario, AGhostMatchRequestGetsTheNicknameTheIdAndTheBatch) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "ghosts", "--seed", "2"});
+    for (const char* command : {"wait 5", "pages", "ghosts request", "wait 3", "tap fieldFrame", "type Zoë"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_TRUE(drive("tap ok")["ok"]);
+    drive("wait 5");
+    const json ghosts = drive("ghosts");
+    EXPECT_TRUE(ghosts["prerequisitesMet"]) << ghosts.dump();
+    ASSERT_TRUE(ghosts["batch"].is_object()) << drive("ui")["texts"].dump();
+    EXPECT_FALSE(ghosts["batch"]["matches"].empty());
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+}  // namespace
