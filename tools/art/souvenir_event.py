@@ -72,6 +72,7 @@ def flare():
 def definition(i):
     c, sky = travel.hue(i), travel.hue(i + 3, 0.25, 0.97)
     dark = travel.hue(i, 0.6, 0.45)
+    head, sub = travel.bars(i)
     res = lambda name: f'_assetBundleName="{BUNDLE}" _resourceName="{name}_{i:02d}"'
     return f"""    <KivoTravelSouvenirEventDefinition _definitionId="{2001 + i}">
       <eventName key="Kivo.TRAVEL_EVENT_NAME_{i:02d}"/>
@@ -86,12 +87,12 @@ def definition(i):
         <keychainResourceDefinition {res("keychain")}/>
       </KivoTravelSouvenirEventAssets></_travelSouvenirEventAssets>
       <mapTheme><KivoTravelSouvenirEventMapTheme mapBackgroundBaseColor="{sky}FF" mapBackgroundGradientColor="{c}FF"
-          pathSegmentBaseColor="{dark}FF" mapBackgroundColor="{c}FF" subheaderColor="{dark}FF" dividerColor="{sky}FF"
+          pathSegmentBaseColor="{dark}FF" mapBackgroundColor="{head}FF" subheaderColor="{sub}FF" dividerColor="{sky}FF"
           progressionColor="{dark}FF" buttonColor="{sky}FF">
         <propsResourceDefinition _assetBundleName="travel_event" _resourceName="props_{travel.WEEK_LOOK[i]}"/>
         <blockerSpriteResourceDefinition _assetBundleName="travel_event" _resourceName="blocker"/>
         <nodeConfigThemeData nodeBaseLockedColor="#B8B8B8FF" nodeBaseUnlockedColor="{c}FF"/>
-        <eventHubWidgetTheme headerColor="{c}FF" footerColor="{dark}FF"/>
+        <eventHubWidgetTheme headerColor="{head}FF" footerColor="{dark}FF"/>
         <musicTrack audioClip="sounds/events/travel/map_theme" volume="0.6"/>
       </KivoTravelSouvenirEventMapTheme></mapTheme>
     </KivoTravelSouvenirEventDefinition>

@@ -17,6 +17,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 BUNDLE = "travel_event"
 INK = "#17233B"
 PAPER = "#FBF6EA"
+GOLD = "#F2B63D"
 
 # The week's destination: a motif drawn on the stamp.
 MOTIFS = ["plane", "suitcase", "compass", "tower", "palm", "mountain", "ship", "balloon"]
@@ -30,6 +31,34 @@ WEEK_LOOK = ("shore highland highland highland village village highland meadow s
 def hue(i, s=0.55, v=0.80):
     r, g, b = colorsys.hsv_to_rgb((i * 0.61803) % 1.0, s, v)
     return "#%02X%02X%02X" % (int(r * 255), int(g * 255), int(b * 255))
+
+
+def luminance(color):
+    def channel(x):
+        x = int(x, 16) / 255
+        return x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4
+    r, g, b = channel(color[1:3]), channel(color[3:5]), channel(color[5:7])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def readable(i, s, v, text):
+    """The week's hue at the brightest value under v that text of the given colour reads on (4.5:1)."""
+    while v > 0.05 and contrast(hue(i, s, v), text) < 4.5:
+        v -= 0.01
+    return hue(i, s, v), v
+
+
+def bars(i):
+    """The map screen's header and footer, whose titles are paper, and the sub-header below it, whose
+    level is gold: each a shade of the week's hue dark enough for its words."""
+    head, v = readable(i, 0.55, 0.80, PAPER)
+    sub, _ = readable(i, 0.6, min(0.45, v - 0.12), GOLD)
+    return head, sub
 
 
 def grey(color):
@@ -160,6 +189,7 @@ def replay():
 def definition(i):
     c, sky = hue(i), hue(i + 3, 0.25, 0.97)
     dark = hue(i, 0.6, 0.45)
+    head, sub = bars(i)
     res = lambda name: f'_assetBundleName="{BUNDLE}" _resourceName="{name}_{i:02d}"'
     return f"""    <KivoTravelEventDefinition _definitionId="{1001 + i}">
       <eventName key="Kivo.TRAVEL_EVENT_NAME_{i:02d}"/>
@@ -174,12 +204,12 @@ def definition(i):
       </KivoTravelEventAssets></_travelEventAssets>
       <_travelEventRewards _hasBadgeReward="true"/>
       <mapTheme><KivoTravelEventMapTheme mapBackgroundBaseColor="{sky}FF" mapBackgroundGradientColor="{c}FF"
-          pathSegmentBaseColor="{dark}FF" mapBackgroundColor="{c}FF" subheaderColor="{dark}FF" dividerColor="{sky}FF"
+          pathSegmentBaseColor="{dark}FF" mapBackgroundColor="{head}FF" subheaderColor="{sub}FF" dividerColor="{sky}FF"
           progressionColor="{dark}FF" buttonColor="{sky}FF">
         <propsResourceDefinition _assetBundleName="{BUNDLE}" _resourceName="props_{WEEK_LOOK[i]}"/>
         <blockerSpriteResourceDefinition _assetBundleName="{BUNDLE}" _resourceName="blocker"/>
         <nodeConfigThemeData nodeBaseLockedColor="#B8B8B8FF" nodeBaseUnlockedColor="{c}FF"/>
-        <eventHubWidgetTheme headerColor="{c}FF" footerColor="{dark}FF"/>
+        <eventHubWidgetTheme headerColor="{head}FF" footerColor="{dark}FF"/>
         <musicTrack audioClip="sounds/events/travel/map_theme" volume="0.6"/>
       </KivoTravelEventMapTheme></mapTheme>
     </KivoTravelEventDefinition>

@@ -1,6 +1,7 @@
 // The props beside the travel and souvenir maps: every shipped theme names props that its bundle
 // holds, each piece of a map draws them the same for the same event, and none stands on a node or
-// on the path.
+// on the path. And the bars of every theme's map screen and hub card read: their words are paper
+// and gold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "events/framework/hub/definitions/KivoEventHubWidgetThemeDefinition.h"
 #include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
 #include "events/framework/maps/props/KivoSagaMapPropsDefinitions.h"
 #include "events/framework/maps/props/KivoSagaMapPropsGroup.h"
@@ -110,6 +112,41 @@ class MapPropsContent : public ::testing::Test {
         return out;
     }
 };
+
+// WCAG's contrast of two colours given as sRGB.
+float Contrast(const Color& a, const Color& b) {
+    auto lum = [](const Color& c) {
+        auto ch = [](float x) { return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+    };
+    const float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The title of the map screen's header and of the hub card is paper; the rank on the sub-header is
+// paper and the level beside it gold: a light week's hue under them left its name unreadable.
+TEST_F(MapPropsContent, EveryThemesBarsAreDarkEnoughForTheirWords) {
+    const Color paper{0xFB / 255.0f, 0xF6 / 255.0f, 0xEA / 255.0f}, gold{0xF2 / 255.0f, 0xB6 / 255.0f, 0x3D / 255.0f};
+    auto check = [&](int32_t id, const Color& header, const Color& sub, const Color& card) {
+        EXPECT_GE(Contrast(header, paper), 4.5f) << "event " << id << ": the header's title";
+        EXPECT_GE(Contrast(sub, paper), 4.5f) << "event " << id << ": the sub-header's rank";
+        EXPECT_GE(Contrast(sub, gold), 4.5f) << "event " << id << ": the sub-header's level";
+        EXPECT_GE(Contrast(card, paper), 4.5f) << "event " << id << ": the hub card's title";
+        EXPECT_GE(Contrast(header, sub), 1.3f) << "event " << id << ": the sub-header stands apart";
+    };
+    auto travel = DataAsset::Load<KivoTravelEventDefinitionCollectionSO>("data/events/travel/TravelEventDefinitions");
+    auto souvenir =
+        DataAsset::Load<KivoTravelSouvenirEventDefinitionCollectionSO>("data/events/souvenir/SouvenirEventDefinitions");
+    ASSERT_TRUE(travel && souvenir);
+    size_t seen = 0;
+    for (const auto& d : travel->eventDefinitions)
+        if (const auto* t = d ? d->GetMapTheme().get() : nullptr; t && ++seen)
+            check(d->definitionId(), t->mapBackgroundColor, t->subheaderColor, t->eventHubWidgetTheme.headerColor);
+    for (const auto& d : souvenir->eventDefinitions)
+        if (const auto* t = d ? d->GetMapTheme().get() : nullptr; t && ++seen)
+            check(d->definitionId(), t->mapBackgroundColor, t->subheaderColor, t->eventHubWidgetTheme.headerColor);
+    EXPECT_EQ(seen, 106u);
+}
 
 // A regular piece's first level: one node in the starting piece, three in each after it.
 int StartOf(int element) { return element == 0 ? 0 : 1 + 3 * (element - 1); }
