@@ -21,15 +21,22 @@ constexpr const char* kBoard = "Deal #5001";
 
 class NicknameDialogScenario : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // Neither zenity nor kdialog, whatever this machine has.
+    /// The game with these features laid, on a PATH with neither zenity nor kdialog, whatever this
+    /// machine has.
+    void Start(const char* dormant) {
         const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", bin.path().c_str(), 1);
-        drive = std::make_unique<DriveSession>(
-            data.path(), std::vector<std::string>{"--window", "540x960", "--dormant", "winningdeals"});
+        drive = std::make_unique<DriveSession>(data.path(),
+                                               std::vector<std::string>{"--window", "540x960", "--dormant", dormant});
         setenv("PATH", oldPath.c_str(), 1);
-        for (const char* command : {"wait 5", "pages", "winningdeals fill", "wait 3", "winningdeals deal", "wait 5",
-                                    "show winningLeaderboard"})
+        Run("wait 5");
+        Run("pages");
+    }
+    /// A winning deal's leaderboard, whose Nickname button asks for the name.
+    void OpenLeaderboard() {
+        Start("winningdeals");
+        for (const char* command :
+             {"winningdeals fill", "wait 3", "winningdeals deal", "wait 5", "show winningLeaderboard"})
             Run(command);
     }
     json Run(const std::string& command) {
@@ -50,6 +57,7 @@ class NicknameDialogScenario : public ::testing::Test {
 };
 
 TEST_F(NicknameDialogScenario, ANameTypedAndConfirmedBecomesTheNickname) {
+    OpenLeaderboard();
     json shown = After({"tap nickname"});
     ASSERT_TRUE(HasText(shown, kHint)) << "the entry box is up: " << shown["texts"];
     EXPECT_TRUE(HasText(shown, "Choose the name other players see beside your scores on leaderboards."));
@@ -77,6 +85,7 @@ TEST_F(NicknameDialogScenario, ANameTypedAndConfirmedBecomesTheNickname) {
 }
 
 TEST_F(NicknameDialogScenario, EscapeAndCancelLeaveTheNicknameAndTheLeaderboardAsTheyWere) {
+    OpenLeaderboard();
     // Escape closes the box alone: the leaderboard under it stays.
     json shown = After({"tap nickname", "type Zed", "back"});
     EXPECT_FALSE(HasText(shown, "Zed"));
@@ -91,6 +100,19 @@ TEST_F(NicknameDialogScenario, EscapeAndCancelLeaveTheNicknameAndTheLeaderboardA
     shown = After({"tap nickname"});
     EXPECT_TRUE(HasText(shown, kHint)) << shown["texts"];
     EXPECT_FALSE(HasText(shown, "Ann"));
+}
+
+// A ghost match wants a nickname first: the name typed into the box lets its batch come.
+TEST_F(NicknameDialogScenario, TheGhostMatchesAskIsAnsweredFromTheBox) {
+    Start("ghosts");
+    json shown = After({"ghosts request"});
+    ASSERT_TRUE(HasText(shown, kHint)) << shown["texts"];
+    EXPECT_TRUE(HasText(shown, "Choose the name other players will see when they race your game."));
+    After({"type Cleo", "key Return", "wait 2"});
+    json ghosts = Run("ghosts");
+    EXPECT_TRUE(ghosts["prerequisitesMet"].get<bool>()) << ghosts;
+    EXPECT_FALSE(ghosts["batch"].is_null()) << ghosts;
+    EXPECT_EQ(Run("errors")["errors"], json::array());
 }
 
 }  // namespace
