@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kConsentUnitedStates = R"({"_args": ["--ask-consent"], "_env": {"LC_ALL": "en_US.UTF-8"}})";
 constexpr const char* kConsentEurope = R"({"_args": ["--ask-consent"], "_env": {"LC_ALL": "de_DE.UTF-8"}})";
 constexpr const char* kConsentElsewhere = R"({"_args": ["--ask-consent"], "_env": {"LC_ALL": "en_IN.UTF-8"}})";
+// The California rights screen under the California rules, as a user in the United States reaches it.
+constexpr const char* kUnitedStates = R"({"_env": {"LC_ALL": "en_US.UTF-8"}})";
 
 Ref<KivoUserDataRightsManager> DataRights(DriveShowContext& c) {
     Ref<KivoUserDataRightsManager> rights = KivoUserDataRightsManager::instance();
@@ -128,7 +130,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(consentEurope, "privacy", kConsentEurope, "wait 2", 
 });
 CORVANE_DRIVE_SHOW(consentElsewhere, "privacy", kConsentElsewhere, "wait 2", ConsentShown);
 
-CORVANE_DRIVE_SHOW(dataRightsCalifornia, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(dataRightsCalifornia, "privacy", kUnitedStates, "wait 5\npages", [](DriveShowContext& c) {
     Ref<KivoUserDataRightsManager> rights = DataRights(c);
     return rights && Flow(
                          c, [&] { rights->ShowCaliforniaRightsPopup(); }, "the California rights popup");
