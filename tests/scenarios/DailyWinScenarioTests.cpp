@@ -203,6 +203,23 @@ TEST(DailyWinScenario, ADaysGameBegunBeforeMidnightAndWonAfterItIsWonOnTime) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A day's game is one attempt at the day's challenge, however many rounds it is played over; a game
+// dealt again is the next.
+TEST(DailyWinScenario, ADaysGameIsOneAttemptWhateverItsRounds) {
+    TempFolder data;
+    DriveSession drive(data.path(), StartOn(kToday));
+    for (const char* command : {"wait 5", "pages", "wait 2", "daily deal", "wait 5"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    for (int round = 0; round < 3; ++round) ASSERT_TRUE(drive("play 1")["ok"]) << "round " << round + 1;
+    ASSERT_LT(drive("play 1")["rounds"].back()["score"][0].get<int>(), kTarget) << "the game ended too soon";
+    EXPECT_EQ(drive("daily")["attempts"], 1) << "each round counted as an attempt";
+    ASSERT_TRUE(drive("daily deal")["ok"]);
+    drive("wait 5");
+    ASSERT_TRUE(drive("play 1")["ok"]);
+    EXPECT_EQ(drive("daily")["attempts"], 2);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestart) {
     WonDay won = WinTheDay(kToday, {"wait 5", "pages", "daily crowns 9"}, [](DriveSession& drive) {
         json before = drive("daily");

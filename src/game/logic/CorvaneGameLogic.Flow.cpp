@@ -360,7 +360,17 @@ bool CorvaneGameLogic::IsUndoAvailableForCurrentState() { return !isUndoRunning 
 // ---- framework hooks
 
 void CorvaneGameLogic::RecordMoveMade(const KivoMoveData& move, bool countAsMove) {
+    // A day's game is one attempt at its challenge, made by its first move. Each round counts its moves
+    // from nought, so a later round's first move is counted on from one: it neither attempts the day
+    // again nor logs the game's first move again, as the game's deal is logged once.
+    KivoGameLogicState* counted = logicStateBase();
+    const CorvaneGameLogicState* rounds = logicState();
+    const KivoDealBase* deal = currDealBaseLent();
+    const bool laterDailyRound = countAsMove && counted && counted->movesMade == 0 && rounds &&
+                                 rounds->currentRoundIndex > 1 && deal && deal->type == KivoDealBase::Type::Daily;
+    if (laterDailyRound) counted->movesMade = 1;
     Super::RecordMoveMade(move, countAsMove);
+    if (laterDailyRound) counted->movesMade = 1;
     if (hintManager) hintManager->ScheduleAutoHints();
 }
 

@@ -184,7 +184,7 @@ void LayVictoryView() {
     ui->buildsDailyChallengeVictoryAnimation = [slot = Ref<Node>(slot)] { BuildVictoryView(slot); };
 }
 
-// `daily` reports the archives' totals, the cached dates and a day's status (today, or the date given);
+// `daily` reports the archives' totals, the cached dates and a day's status and attempts (today, or the date given);
 // `daily deal [DATE]` deals that day's challenge as the calendar's Play would; `daily crowns N [DATE]`
 // records the N days of the month before the date as won on their day, as a player with that many crowns
 // already would have them; `daily offline [on|off]` takes the device's connection away or gives it back.
@@ -234,6 +234,7 @@ bool DailyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& 
     }
     out["date"] = date.ToString("yyyy-MM-dd");
     out["status"] = int(archives.GetStatusForDay(date));
+    out["attempts"] = archives.GetNumTimesDealAttempted(date, false);
     out["completed"] = archives.totalChallengesCompleted;
     out["onTime"] = archives.totalChallengesCompletedOnTime;
     out["trophies"] = archives.GetTotalNumberOfTrophiesEarned();
