@@ -233,3 +233,42 @@ TEST(CommunityScenario, AWonRoundIsCountedByTheServerAndTheHubShowsTheTierAndThe
 }
 
 }  // namespace
+
+namespace {
+
+bool ShowsText(const json& ui, const std::string& wanted) {
+    for (const json& text : ui["texts"])
+        if (text.value("text", std::string()) == wanted) return true;
+    return false;
+}
+
+// Every finished round counts as a won game for the community total and the day's puzzle piece, a lost
+// one too, and their words say so: they told the player that only a game won counted.
+TEST(CommunityScenario, ALostRoundCountsForTheCommunityAndThePuzzlePieceAsTheirWordsSay) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "community,puzzles", "--seed", "2"});
+    for (const char* command : {"wait 5", "pages", "show puzzleDetail", "wait 2"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    EXPECT_TRUE(ShowsText(drive("ui"), "Finish a round today to place the next piece.")) << drive("ui")["texts"];
+    for (const char* command : {"back", "wait 1", "community choose owls", "play 3"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    const int wins = drive("community")["active"]["wins"];
+    const int pieces = drive("puzzles")["earned"];
+    // The next day's first round is lost by the user's side.
+    ASSERT_TRUE(drive("clock 86400")["ok"]);
+    drive("wait 2");
+    const json played = drive("play 1");
+    ASSERT_TRUE(played["ok"]) << played;
+    ASSERT_EQ(played["rounds"].size(), 1u);
+    ASSERT_EQ(played["rounds"][0]["points"], json::parse("[0, 2]")) << played["rounds"][0];
+    EXPECT_EQ(drive("community")["active"]["wins"], wins + 1);
+    EXPECT_EQ(drive("puzzles")["earned"], pieces + 1);
+    for (const char* command : {"show communityChoice", "wait 2"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    EXPECT_TRUE(ShowsText(drive("ui"),
+                          "Every round you finish adds to your side's total. Each tier reached unlocks new looks for "
+                          "the table."))
+        << drive("ui")["texts"];
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+}  // namespace
