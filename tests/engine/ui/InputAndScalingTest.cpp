@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -183,6 +184,38 @@ TEST_F(InputFieldTest, RefusedCharactersAndTheLimitAreTold) {
     using P = std::pair<InputRefusal, char32_t>;
     EXPECT_EQ(told, (std::vector<P>{
                         {InputRefusal::Character, U'-'}, {InputRefusal::Limit, U'e'}, {InputRefusal::Limit, U'x'}}));
+}
+
+TEST_F(InputFieldTest, ALineLongerThanAClippedLabelKeepsTheCaretInView) {
+    // The label moved into a clipping viewport, as a screen's field lays it out.
+    RectTransform* viewport = Rt("Viewport", &field->node(), {380, 70});
+    viewport->node().AddComponent<RectMask>();
+    Label* label = field->textComponent.get();
+    label->node().SetParent(&viewport->node());
+    label->setWrap(false);
+    auto* rt = label->rectTransform();
+    rt->setAnchors({0, 0}, {1, 1});
+    rt->setSizeDelta({0, 0});
+    field->ActivateInputField();
+    Type("short");
+    EXPECT_EQ(rt->anchoredPosition().x, 0) << "a line that fits stays put";
+    // Typed past the right edge, the line slides left just so far that the caret shows.
+    Type(std::string(60, 'W'));
+    const float width = rt->rect().width;
+    auto caretShown = [&] {
+        const float x = label->layout().CaretPosition(field->caretPosition()).x + rt->anchoredPosition().x;
+        return x >= 0 && x + field->caretWidth <= width + 0.01f;
+    };
+    ASSERT_GT(label->layout().renderedSize().x, width);
+    EXPECT_LT(rt->anchoredPosition().x, 0);
+    EXPECT_TRUE(caretShown());
+    Key(KeyCode::Home);
+    EXPECT_EQ(rt->anchoredPosition().x, 0);
+    Key(KeyCode::End);
+    EXPECT_TRUE(caretShown());
+    // Editing over, the line shows its start.
+    field->DeactivateInputField();
+    EXPECT_EQ(rt->anchoredPosition().x, 0);
 }
 
 TEST_F(UiTest, DraggingAButtonInAScrollViewScrollsWithoutClicking) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 REFLECT(InputField) {
@@ -221,7 +222,28 @@ void InputField::EnsureCaret() {
     caretImage_ = Ref<Image>(img);
 }
 
+void InputField::KeepCaretInView() {
+    Label* l = textComponent.get();
+    if (!l || lineType != InputLineType::SingleLine) return;
+    auto* rt = l->rectTransform();
+    Node* parent = l->node().parent();
+    if (!rt || !parent || !parent->GetComponent<RectMask>()) return;
+    const float width = rt->rect().width;
+    const float textWidth = l->layout().renderedSize().x;
+    float shift = -rt->anchoredPosition().x;
+    if (!focused_ || textWidth + caretWidth <= width) {
+        shift = 0;
+    } else {
+        const float caretX = l->layout().CaretPosition(caret_).x;
+        if (caretX + caretWidth - shift > width) shift = caretX + caretWidth - width;
+        if (caretX < shift) shift = caretX;
+        shift = std::clamp(shift, 0.0f, textWidth + caretWidth - width);
+    }
+    if (shift != -rt->anchoredPosition().x) rt->setAnchoredPosition({-shift, rt->anchoredPosition().y});
+}
+
 void InputField::UpdateCaret() {
+    KeepCaretInView();
     Image* img = caretImage_.get();
     if (!img) return;
     Label* l = textComponent.get();

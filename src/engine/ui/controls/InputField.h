@@ -36,6 +36,8 @@ ENUM_NAMES(InputRefusal, Character, Limit)
 /// elsewhere or Escape ends editing). Keys and text are taken in the order they were typed, so
 /// fast typing loses nothing. The character limit counts characters, not bytes.
 /// `textComponent` shows the text (dots for passwords), `placeholder` shows while it is empty.
+/// A single line longer than its label, in a parent that clips (a RectMask), slides sideways to keep
+/// the caret in view while editing, and shows its start again when editing ends.
 class InputField : public Selectable, public PointerClickHandler {
     CORVANE_OBJECT(InputField, Selectable)
   public:
@@ -96,6 +98,7 @@ class InputField : public Selectable, public PointerClickHandler {
     char32_t ValidateTyped(const std::u32string& text, int index, char32_t c);
     void UpdateLabel();
     void UpdateCaret();
+    void KeepCaretInView();
     void EnsureCaret();
     /// Answers false once editing has ended.
     bool KeyPressed(KeyCode key);
