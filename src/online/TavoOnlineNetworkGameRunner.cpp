@@ -611,6 +611,15 @@ void TavoOnlineNetworkGameRunner::OnUpdateStatus(TavoOnlineNetworkMessageUpdateS
 }
 
 void TavoOnlineNetworkGameRunner::OnSendState(TavoOnlineNetworkMessageSendStateIn& message) {
+    // The room's rounds only go forward: a state of a round before the one this client holds is an old
+    // frame come again, and rebuilding from it would turn the table back a round. (Within a round the
+    // room's state is taken as it comes: it is what puts right a move taken in error.)
+    if (auto held = serverState->GetCurrentRoundStateComponent();
+        held && message.roundState && message.roundState->roundNumber < held->roundNumber) {
+        Log(Format("GAMESERVER: Ignored a state of round {0}, behind the round {1} held.",
+                   message.roundState->roundNumber, held->roundNumber));
+        return;
+    }
     auto* app = appAttachment();
     serverState->ResetGameplayRequests();
     if (app) app->PrepareForNewState();

@@ -408,6 +408,17 @@ struct GameRig : Rig {
         while (!r->IsWaitingForInput()) r->DetermineNextAction();
     }
     TavoIModelRound& round() { return *state().serverModel->GetCurrentRound(); }
+    /// Plays the round to its end with the game's own bids: random passes could deal it again and again.
+    void PlayRoundOut() {
+        for (int guard = 0; !state().serverModel->IsRoundOver() && guard < 200; ++guard) {
+            if (round().IsWaitingForInput()) {
+                auto move = runner->PickMoveWithBotDefinition(nullptr);
+                round().HandleInput(move ? move : round().PickARandomValidMove());
+            } else if (!round().DetermineNextAction()) {
+                break;
+            }
+        }
+    }
     std::string Move(const Shared<TavoIModelInput>& input) {
         auto move = state().CreateMoveFromInput(input, round().GetWaitingForInputPlayerIndex(), "manual");
         return JsonValue::Parse(R"({"move": )" + move->ToJson(&CorvaneOnlineBodyCodec::instance()).Dump() + "}").Dump();
@@ -543,15 +554,7 @@ TEST_F(RunnerTest, TheNextRoundsFirstQuestionIsAnsweredForThatRoundWhenItOvertak
         SCOPED_TRACE(announced ? "the room announced the round's end" : "the room awaits the round's end");
         GameRig rig(0, 0);
         auto& s = rig.state();
-        // The game's own bids keep the round going: random passes could deal it again and again.
-        for (int guard = 0; !s.serverModel->IsRoundOver() && guard < 200; ++guard) {
-            if (rig.round().IsWaitingForInput()) {
-                auto move = rig.runner->PickMoveWithBotDefinition(nullptr);
-                rig.round().HandleInput(move ? move : rig.round().PickARandomValidMove());
-            } else if (!rig.round().DetermineNextAction()) {
-                break;
-            }
-        }
+        rig.PlayRoundOut();
         ASSERT_TRUE(s.serverModel->IsRoundOver());
         const auto* codec = &CorvaneOnlineBodyCodec::instance();
         if (announced) {
@@ -577,6 +580,39 @@ TEST_F(RunnerTest, TheNextRoundsFirstQuestionIsAnsweredForThatRoundWhenItOvertak
         EXPECT_EQ(rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>().size(), 2u);
         EXPECT_TRUE(rig.room->Sent<TavoOnlineNetworkMessageRoundOverOut>().empty());
     }
+}
+
+// The room's rounds only go forward: a full state of the round before, come again late, leaves the
+// table in the round it holds, while the room's state of that round is rebuilt from.
+TEST_F(RunnerTest, AStateOfAnEarlierRoundComeAgainDoesNotTurnTheTableBack) {
+    GameRig rig(0, 0);
+    auto& s = rig.state();
+    const auto* codec = &CorvaneOnlineBodyCodec::instance();
+    auto stateOfNow = [&] {
+        TavoOnlineNetworkMessageSendStateIn state;
+        state.playerIndex = 0;
+        state.gameSetup = s.CreateGameSetupComponent(s.serverModel->GetGameInput());
+        state.gameScore = s.CreateGameScoreComponent(s.serverModel->GetGameInput());
+        state.roundState = s.GetCurrentRoundStateComponent();
+        return state.ToJson(codec).Dump();
+    };
+    rig.PlayRoundOut();
+    ASSERT_TRUE(s.serverModel->IsRoundOver());
+    const std::string firstRound = stateOfNow();
+    TavoOnlinNetworkMessageStartRoundIn start;
+    start.roundState = s.GenerateNewRoundStateComponent();
+    rig.room->Deliver("startRound", start.ToJson(codec).Dump());
+    ASSERT_EQ(s.GetCurrentRoundStateComponent()->roundNumber, 2);
+    const int moves = rig.round().GetNextMoveIndex();
+
+    rig.room->Deliver("sendState", firstRound);
+    EXPECT_EQ(rig.app.reloads, 0);
+    EXPECT_EQ(s.GetCurrentRoundStateComponent()->roundNumber, 2);
+    EXPECT_EQ(rig.round().GetNextMoveIndex(), moves);
+
+    rig.room->Deliver("sendState", stateOfNow());
+    EXPECT_EQ(rig.app.reloads, 1);
+    EXPECT_EQ(s.GetCurrentRoundStateComponent()->roundNumber, 2);
 }
 
 TEST_F(RunnerTest, AMoveChosenBeforeTheServerAsksGoesOutWhenAskedAndAgainIfAskedAgain) {
