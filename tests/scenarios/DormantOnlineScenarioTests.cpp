@@ -250,6 +250,24 @@ TEST(DormantOnlineScenario, AGameRejoinedAtStartUpIsCoveredByNoStartUpPrompt) {
     }
 }
 
+// From the fifth round on a round won on tricks may bring the rating prompt, but not in an online game
+// that goes on: the room deals the next round by its own clock, and the prompt would cover its turns.
+TEST(DormantOnlineScenario, NoRatingPromptCoversTheTableBetweenAnOnlineGamesRounds) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "online", "--seed", "1"});
+    for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
+    int round = 0;
+    for (int step = 0; step < 500 && round < 7; ++step) {
+        drive("wait 3");
+        const json state = drive("online");
+        ASSERT_EQ(state["playing"], true) << "step " << step;
+        if (state.contains("round")) round = state["round"].get<int>();
+        const std::string texts = drive("ui")["texts"].dump();
+        ASSERT_EQ(texts.find("Enjoying the game?"), std::string::npos) << "round " << round;
+    }
+    EXPECT_GE(round, 7);
+}
+
 /// The last "Game won" event of an online deal, as the event-data service got it.
 json LastOnlineGameEnd(const std::filesystem::path& data) {
     json found;

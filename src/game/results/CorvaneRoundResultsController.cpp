@@ -751,6 +751,9 @@ void CorvaneRoundResultsController::TryToShowAppRater() {
     auto* statistics = logic ? dynamic_cast<CorvaneStatistics*>(logic->statisticsBase()) : nullptr;
     CorvaneGameManager* gm = CorvaneGameManager::AsGM();
     if (!statistics || !gm || statistics->GetTotalNumCorvaneRoundsCompleted() <= 4) return;
+    // Between an online game's rounds the room deals on by its own clock: a rater left up would cover
+    // the next round while the user's turns run out.
+    if (TavoOnlineGameManager::IsPlayingAnOnlineGame() && !IsGameWon(logic)) return;
     CorvaneTeam* ally = logic->GetAllyTeam();
     CorvaneTeam* opponent = logic->GetOpponentTeam();
     if (!ally || !opponent || ally->combinedTricksTaken() <= opponent->combinedTricksTaken()) return;
