@@ -160,6 +160,36 @@ TEST(WeeklyDealScenario, TheFirstObjectivesAskForTheGameThatWinsTheLevel) {
     EXPECT_EQ(drive("weekly")["completed"], 0);
 }
 
+// An objective met in a game's first round has its celebration, which takes it out of the header; the
+// game's later rounds show it again, met, where the header stood empty until the game was over.
+TEST(EventDealScenario, AnObjectiveMetInAnEarlierRoundStaysInTheHeader) {
+    for (const char* feature : {"holiday", "souvenir"}) {
+        SCOPED_TRACE(feature);
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", feature, "--seed", "1", "--date", "2026-12-22T13:00:00"});
+        for (const std::string& command : std::vector<std::string>{"wait 5", "pages", feature + std::string(" deal")})
+            ASSERT_TRUE(drive(command)["ok"]) << command;
+        ASSERT_TRUE(ObjectiveInTheHeader(drive));
+        const json played = drive("play 1");
+        ASSERT_TRUE(played["ok"]) << played;
+        ASSERT_LT(
+            std::max(played["rounds"].back()["score"][0].get<int>(), played["rounds"].back()["score"][1].get<int>()),
+            kTarget);
+        // On to the next round's bidding, as the user taps through the round's end.
+        bool bidding = false;
+        for (int step = 0; step < 120 && !bidding; ++step) {
+            drive("wait 0.5");
+            const json ui = drive("ui");
+            for (const char* text : {"Next round", "Skip", "Done", "Continue", "Got it", "OK"})
+                if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+            bidding = drive("table").value("phase", "") == "Bidding";
+        }
+        ASSERT_TRUE(bidding);
+        EXPECT_TRUE(ObjectiveInTheHeader(drive)) << drive("ui")["texts"];
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Events, EventDealScenario,
                          ::testing::Values(EventCase{"weekly", "completed"}, EventCase{"travel", "level"},
                                            EventCase{"holiday", "level"}),

@@ -10,6 +10,9 @@
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "dynamicevents/tourney/TavoTimedTourneyEventInstance.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/leagues/CorvaneLeaguesRematchManager.h"
@@ -50,6 +53,18 @@ using namespace corvane_logic;
 
 namespace {
 bool IsOnlineGame() { return CorvaneGameLogic::IsPlayingOnline(); }
+
+// An objective met in an earlier round of the game had its celebration, which takes it out of the header:
+// the later rounds show it again, met, rather than an empty header.
+void ShowEventObjectiveAgain(KivoDealBase::Type type) {
+    using Type = KivoDealBase::Type;
+    if (type == Type::HolidayEvent && KivoHolidayEventsManager::IsFeatureAvailable())
+        KivoHolidayEventsManager::instance()->InitializeUIForCurrentDealObjective();
+    else if (type == Type::TravelEvent && KivoTravelEventsManager::IsFeatureAvailable())
+        KivoTravelEventsManager::instance()->InitializeUIForCurrentDealObjective();
+    else if (type == Type::TravelSouvenirEvent && KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+        KivoTravelSouvenirEventsManager::instance()->InitializeUIForCurrentDealObjective();
+}
 
 CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
     auto list = CorvaneCardList::WithCapacity(static_cast<int>(deal.cardOrderList.size()));
@@ -484,6 +499,7 @@ void CorvaneGameLogic::DealNextRound() {
         dealingNextRoundOfEventGame = true;
         DealGame(next, false);
         dealingNextRoundOfEventGame = false;
+        ShowEventObjectiveAgain(next->type);
         return;
     }
     DealNewRandomGame();
