@@ -1,4 +1,6 @@
 #include "UiTestKit.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -239,6 +241,30 @@ TEST_F(ControlsTest, ButtonTintReachesItsListedGraphics) {
     b->setInteractable(false);
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(icon->tint(), b->colors.disabledColor);
+}
+
+// A tinted button whose face draws its own depth goes flat while disabled, and back when enabled again; one
+// that names no disabled sprite leaves a sprite that others swapped in.
+TEST_F(ControlsTest, TintedButtonSwapsInItsDisabledSprite) {
+    Button* b = MakeButton();
+    auto* face = dynamic_cast<Image*>(b->targetGraphic.get());
+    ASSERT_NE(face, nullptr);
+    auto flat = Sprite::Create(Texture::Create(8, 8)), other = Sprite::Create(Texture::Create(8, 8));
+    b->spriteState.disabledSprite = flat;
+    Frame();
+    b->setInteractable(false);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(face->overrideSprite(), flat);
+    EXPECT_EQ(face->tint(), b->colors.disabledColor);
+    b->setInteractable(true);
+    Frame();
+    EXPECT_EQ(face->overrideSprite(), nullptr);
+
+    b->spriteState.disabledSprite = nullptr;
+    face->setOverrideSprite(other);
+    b->setInteractable(false);
+    Frame();
+    EXPECT_EQ(face->overrideSprite(), other);
 }
 
 TEST_F(ControlsTest, ButtonDestroyedInsideItsClickIsSafe) {

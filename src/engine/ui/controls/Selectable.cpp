@@ -98,6 +98,9 @@ void Selectable::DoStateTransition(SelectableState state, bool instant) {
             if (g) g->CrossFadeColor(c, duration, true, true);
             for (auto& extra : tintGraphics)
                 if (Graphic* e = extra.get(); e && e != g) e->CrossFadeColor(c, duration, true, true);
+            // Only a button that names one swaps, so that a sprite set on the face by others stays.
+            if (auto* img = dynamic_cast<Image*>(g); img && spriteState.disabledSprite)
+                img->setOverrideSprite(state == SelectableState::Disabled ? spriteState.disabledSprite : nullptr);
             break;
         }
         case SelectableTransition::SpriteSwap: {

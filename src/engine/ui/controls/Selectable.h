@@ -42,7 +42,9 @@ struct SpriteState {
 /// Base of the controls: follows the pointer (hover, press) and `interactable` (its own and the
 /// canvas groups' above) into a state, and shows that state on its target graphic by colour tint
 /// or sprite swap. A pointer that leaves while pressed shows the normal look until it returns.
-/// A colour tint also reaches `tintGraphics`, so a button's icon or text dims with its face.
+/// A colour tint also reaches `tintGraphics`, so a button's icon or text dims with its face, and a
+/// tinted button that names a disabled sprite swaps it in too: a face whose depth is drawn in its
+/// sprite still reads as pressable when only faded.
 class Selectable : public Behaviour,
                    public PointerDownHandler,
                    public PointerUpHandler,
