@@ -143,6 +143,10 @@ bool TavoOnlineNetworkGameRoom::ValidateReceivedMessage(const std::string& messa
         return false;
     }
     auto* state = roomState();
+    if (state && state->requests && message->IsRepeatOfTaken(*state)) {
+        Log(Format("GAMESERVER: Ignored a repeat of {0}, already taken.", messageName));
+        return false;
+    }
     if (!state || !message->IsStateAllowed(*state)) {
         SendRejectionOfMessage(TavoOnlineNetworkMessageRejectOut::ERROR_CODE_INVALID_STATE, messageName, message, true);
         return false;

@@ -25,6 +25,8 @@ class TavoOnlineNetworkGameRoomStateRequests : public Lifetime {
     Shared<TavoOnlineNetworkComponentMove> pendingMoveSent;
     Shared<TavoOnlineNetworkComponentMove> capturedMoveLocal;
     Shared<TavoOnlineNetworkMessageRoundOverIn> openRoundRequest;
+    /// The verified move applied last.
+    Shared<TavoOnlineNetworkComponentMove> lastVerifiedMove;
     /// The room has announced the end of the round the model holds; the next round's start clears it.
     bool roundEndAnnounced = false;
     /// A next-turn question that came while that round was over and announced: it is the next round's,

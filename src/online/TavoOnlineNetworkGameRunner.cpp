@@ -501,6 +501,7 @@ void TavoOnlineNetworkGameRunner::OnVerifiedMove(TavoOnlineNetworkMessageVerifie
     }
     serverState->requests->openMoveRequest = nullptr;
     round->HandleInput(message.move->moveInput);
+    serverState->requests->lastVerifiedMove = message.move;
     auto steps = RunModel();
     OnVerifiedInputProcessed(message);
     CarryOut(steps);

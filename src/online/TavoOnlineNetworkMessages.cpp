@@ -422,6 +422,13 @@ void TavoOnlinNetworkMessageStartRoundIn::ReadFields(const JsonValue& b, const T
 bool TavoOnlinNetworkMessageStartRoundIn::IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const {
     return BetweenRounds(state);
 }
+bool TavoOnlinNetworkMessageStartRoundIn::IsRepeatOfTaken(const TavoOnlineNetworkGameRoomState& state) const {
+    // The round the model already plays, dealt from the same seed.
+    auto* model = state.serverModel.get();
+    auto input = model && model->GetCurrentRound() ? model->GetRoundInput() : nullptr;
+    return input && roundState && input->GetNumberOfRounds() == roundState->roundNumber &&
+           input->GetSeed() == roundState->seed && input->GetDealerIndex() == roundState->dealerIndex;
+}
 
 void TavoOnlineNetworkMessageRequestNextTurnIn::WriteFields(JsonValue& b, const TavoIOnlineNetworkBodyCodec*) const {
     b.Set("immediate", immediate);
@@ -491,6 +498,12 @@ bool TavoOnlineNetworkMessageSendMoveIn::IsStateAllowed(const TavoOnlineNetworkG
 bool TavoOnlineNetworkMessageVerifiedMoveIn::IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const {
     return AwaitsMove(state, move->playerIndex, move->moveIndex);
 }
+bool TavoOnlineNetworkMessageVerifiedMoveIn::IsRepeatOfTaken(const TavoOnlineNetworkGameRoomState& state) const {
+    // The move applied last, while nothing has been applied since.
+    auto* round = state.serverModel ? state.serverModel->GetCurrentRound() : nullptr;
+    auto& last = state.requests->lastVerifiedMove;
+    return round && last && move && round->GetNextMoveIndex() == move->moveIndex + 1 && last->EqualsValue(move.get());
+}
 
 void TavoOnlineNetworkMessageRejectedMoveIn::WriteFields(JsonValue& b, const TavoIOnlineNetworkBodyCodec* c) const {
     b.Set("errorCode", errorCode);
@@ -511,6 +524,9 @@ void TavoOnlineNetworkMessageRoundOverIn::ReadFields(const JsonValue& b, const T
 }
 bool TavoOnlineNetworkMessageRoundOverIn::IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const {
     return BetweenRounds(state);
+}
+bool TavoOnlineNetworkMessageRoundOverIn::IsRepeatOfTaken(const TavoOnlineNetworkGameRoomState& state) const {
+    return state.requests->roundEndAnnounced;
 }
 TavoOnlineNetworkTimer TavoOnlineNetworkMessageRoundOverIn::GetTimer() const {
     return timer ? timer->GetTimer(false) : TavoOnlineNetworkTimer{};

@@ -220,6 +220,9 @@ class TavoOnlineNetworkMessageIn : public TavoOnlineNetworkMessage {
   public:
     virtual bool IsMessageValid() const = 0;
     virtual bool IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const = 0;
+    /// A frame the room sent again of what this client has already taken: dropped with no rejection,
+    /// since it says nothing about this client being out of step.
+    virtual bool IsRepeatOfTaken(const TavoOnlineNetworkGameRoomState&) const { return false; }
 };
 
 /// The base for incoming messages whose fields are always complete and always allowed.
@@ -296,6 +299,7 @@ class TavoOnlinNetworkMessageStartRoundIn final : public TavoOnlineNetworkMessag
     Shared<TavoOnlineNetworkComponentRoundState> roundState;
     bool IsMessageValid() const override { return roundState && roundState->IsValid(); }
     bool IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const override;
+    bool IsRepeatOfTaken(const TavoOnlineNetworkGameRoomState& state) const override;
 };
 
 class TavoOnlineNetworkMessageRequestNextTurnIn final : public TavoOnlineNetworkMessageIn {
@@ -358,6 +362,7 @@ class TavoOnlineNetworkMessageVerifiedMoveIn final : public TavoOnlineNetworkMes
     Shared<TavoOnlineNetworkComponentMove> move;
     bool IsMessageValid() const override { return move && move->IsValid(); }
     bool IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const override;
+    bool IsRepeatOfTaken(const TavoOnlineNetworkGameRoomState& state) const override;
 };
 
 class TavoOnlineNetworkMessageRejectedMoveIn final : public TavoOnlineNetworkMessageIn {
@@ -376,6 +381,7 @@ class TavoOnlineNetworkMessageRoundOverIn final : public TavoOnlineNetworkMessag
     int originalDuration = -1;
     bool IsMessageValid() const override { return timer && gameScore && gameScore->IsValid(); }
     bool IsStateAllowed(const TavoOnlineNetworkGameRoomState& state) const override;
+    bool IsRepeatOfTaken(const TavoOnlineNetworkGameRoomState& state) const override;
     TavoOnlineNetworkTimer GetTimer() const;
     TavoOnlineNetworkTimer GetShortenedTimer(int subtraction);
     TavoOnlineNetworkTimer GetOriginalTimer();

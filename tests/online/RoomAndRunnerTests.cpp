@@ -615,6 +615,43 @@ TEST_F(RunnerTest, AStateOfAnEarlierRoundComeAgainDoesNotTurnTheTableBack) {
     EXPECT_EQ(s.GetCurrentRoundStateComponent()->roundNumber, 2);
 }
 
+// A frame that comes twice repeats what this client has already taken: the repeat of the last verified
+// move, of the round's start or of its end is dropped, neither applied again nor refused (refusals
+// bring the room's whole state again), while a move that is merely out of place is still refused.
+TEST_F(RunnerTest, AFrameThatComesTwiceIsTakenOnceAndNotRefused) {
+    GameRig rig(0, 0);
+    auto& s = rig.state();
+    const auto* codec = &CorvaneOnlineBodyCodec::instance();
+    auto rejections = [&] { return rig.room->Sent<TavoOnlineNetworkMessageRejectOut>().size(); };
+
+    const std::string pass = rig.Move(CorvaneModelInput::MakeBid(0, false));
+    for (int copy = 0; copy < 2; ++copy) rig.room->Deliver("verifiedMove", pass);
+    EXPECT_EQ(rig.round().GetNextMoveIndex(), 1);
+    EXPECT_EQ(rig.app.Count<TavoOnlineAppRequestReceivedInput>(), 1);
+    EXPECT_EQ(rejections(), 0u);
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    rig.room->Deliver("verifiedMove", rig.Move(CorvaneModelInput::MakeBid(0, false)));
+    rig.room->Deliver("verifiedMove", pass);
+    EXPECT_EQ(rig.round().GetNextMoveIndex(), 2);
+    EXPECT_EQ(rejections(), 1u) << "a move two behind is no repeat of the last";
+
+    rig.PlayRoundOut();
+    ASSERT_TRUE(s.serverModel->IsRoundOver());
+    TavoOnlineNetworkMessageRoundOverIn over;
+    over.timer = MakeShared<TavoOnlineNetworkComponentTimer>();
+    over.timer->duration = 15000;
+    over.gameScore = s.CreateGameScoreComponent(s.serverModel->GetGameInput());
+    for (int copy = 0; copy < 2; ++copy) rig.room->Deliver("roundOver", over.ToJson(codec).Dump());
+    EXPECT_EQ(rig.app.Count<TavoOnlineAppRequestRoundComplete>(), 1);
+
+    TavoOnlinNetworkMessageStartRoundIn start;
+    start.roundState = s.GenerateNewRoundStateComponent();
+    for (int copy = 0; copy < 2; ++copy) rig.room->Deliver("startRound", start.ToJson(codec).Dump());
+    EXPECT_EQ(rig.app.Count<TavoOnlineAppRequestReceivedRound>(), 1);
+    EXPECT_EQ(s.GetCurrentRoundStateComponent()->roundNumber, 2);
+    EXPECT_EQ(rejections(), 1u);
+}
+
 TEST_F(RunnerTest, AMoveChosenBeforeTheServerAsksGoesOutWhenAskedAndAgainIfAskedAgain) {
     GameRig rig(1, 0);
     ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 1);
