@@ -21,6 +21,11 @@ DateTime KivoRoyalGardenEventsManager::GetNextRefreshDate(const DateTime& date) 
     return KivoUtil::FindNextDayAfterDate(date.date(), GetEventRefreshDayOfWeek()).AddHours(eventRefreshHour);
 }
 
+DateTime KivoRoyalGardenEventsManager::GetNextUpcomingEventRefreshDate() const {
+    const DateTime today = GetNextRefreshDate(latestDateTimeEver.AddDays(-NUM_DAYS_IN_WEEK));
+    return latestDateTimeEver < today ? today : GetNextRefreshDate();
+}
+
 bool KivoRoyalGardenEventsManager::AreEventsScheduledForTheSameWeek(const KivoRoyalGardenEventInstance* a,
                                                                     const KivoRoyalGardenEventInstance* b) const {
     return a && b && a->eventDefinitionId() == b->eventDefinitionId();
@@ -81,6 +86,9 @@ void KivoRoyalGardenEventsManager::CheckForActiveEvents() {
     if (activeEvent()) return;
 
     DateTime start = GetNextRefreshDate(latestDateTimeEver.AddDays(-NUM_DAYS_IN_WEEK));
+    // The refresh date goes by the day alone: on the refresh day before its hour it names the week about
+    // to start, and the week still running began a week before it.
+    if (latestDateTimeEver < start) start = start.AddDays(-NUM_DAYS_IN_WEEK);
     DateTime end = start.AddDays(GetEventDurationInDays());
     if (expired && expired->GetEventEndTime() == end) {
         // This week's occurrence has run: the window is next week's.

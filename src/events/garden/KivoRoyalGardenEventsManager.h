@@ -178,7 +178,8 @@ class KivoRoyalGardenEventsManager
     // ---- the schedule
     DateTime GetNextRefreshDate(const DateTime& date) const;
     DateTime GetNextRefreshDate() const { return GetNextRefreshDate(latestDateTimeEver); }
-    virtual DateTime GetNextUpcomingEventRefreshDate() const { return GetNextRefreshDate(); }
+    /// The next refresh: today's when today is the refresh day and its hour is still to come.
+    virtual DateTime GetNextUpcomingEventRefreshDate() const;
     DayOfWeek GetEventRefreshDayOfWeek() const { return eventRefreshDayOfWeek; }
     int32_t GetEventDurationInDays() const { return eventDurationInDays; }
     virtual bool AreEventsScheduledForTheSameWeek(const KivoRoyalGardenEventInstance* a,

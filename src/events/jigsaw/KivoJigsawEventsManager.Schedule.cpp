@@ -124,6 +124,11 @@ DateTime KivoJigsawEventsManager::GetNextRefreshDate(const DateTime& date) const
     return KivoUtil::FindNextDayAfterDate(date.date(), GetEventRefreshDayOfWeek()).AddHours(eventRefreshHour);
 }
 
+DateTime KivoJigsawEventsManager::GetNextUpcomingEventRefreshDate() const {
+    const DateTime today = GetNextRefreshDate(latestDateTimeEver.AddDays(-NUM_DAYS_IN_WEEK));
+    return latestDateTimeEver < today ? today : GetNextRefreshDate();
+}
+
 bool KivoJigsawEventsManager::AreEventsScheduledForTheSameWeek(const KivoJigsawEventInstance* a,
                                                                const KivoJigsawEventInstance* b) const {
     return a && b && a->eventDefinitionId() == b->eventDefinitionId();
@@ -189,6 +194,9 @@ void KivoJigsawEventsManager::CheckForActiveEvents() {
     if (activeEvent()) return;
 
     DateTime start = GetNextRefreshDate(latestDateTimeEver.AddDays(-NUM_DAYS_IN_WEEK));
+    // The refresh date goes by the day alone: on the refresh day before its hour it names the week about
+    // to start, and the week still running began a week before it.
+    if (latestDateTimeEver < start) start = start.AddDays(-NUM_DAYS_IN_WEEK);
     DateTime end = start.AddDays(GetEventDurationInDays());
     Shared<KivoJigsawEventInstance> expired = expiredEvent();
     if (expired && expired->GetEventEndTime() == end) {

@@ -202,7 +202,8 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     /// The refresh weekday strictly after the date's day, at the refresh hour.
     DateTime GetNextRefreshDate(const DateTime& date) const;
     DateTime GetNextRefreshDate() const { return GetNextRefreshDate(latestDateTimeEver); }
-    virtual DateTime GetNextUpcomingEventRefreshDate() const { return GetNextRefreshDate(); }
+    /// The next refresh: today's when today is the refresh day and its hour is still to come.
+    virtual DateTime GetNextUpcomingEventRefreshDate() const;
     Shared<KivoJigsawEventInstance> AttemptToCreateUpcomingEvent();
     bool NeedToUpdateUpcomingEvent() const;
     void CheckFireBaseEventDataChanges();

@@ -165,13 +165,16 @@ class GardenEventTest : public ::testing::Test {
 
 // ---- the schedule
 
+// A week starts strictly after its refresh hour; an hour early, last week's still runs and this one is
+// the week to come.
 TEST_F(GardenEventTest, AWeeksOccurrenceStartsStrictlyAfterTheRefreshHour) {
     struct Case {
         const char* name;
         DateTime now;
         bool active;
+        bool lastWeek = false;
     } cases[] = {
-        {"an hour early", DateTime(2025, 6, 10, 9, 0, 0), false},
+        {"an hour early", DateTime(2025, 6, 10, 9, 0, 0), true, true},
         {"on the hour", DateTime(2025, 6, 10, 10, 0, 0), false},
         {"a second after", kStart, true},
     };
@@ -183,6 +186,14 @@ TEST_F(GardenEventTest, AWeeksOccurrenceStartsStrictlyAfterTheRefreshHour) {
         manager->latestDateTimeEver = c.now;
         Shared<Instance> active = Start();
         ASSERT_EQ(bool(active), c.active);
+        if (active && c.lastWeek) {
+            EXPECT_EQ(active->eventDefinitionId(), 20250601);
+            EXPECT_EQ(active->GetEventStartTime(), DateTime(2025, 6, 3, 10, 0, 0));
+            EXPECT_EQ(active->GetEventEndTime(), DateTime(2025, 6, 10, 10, 0, 0));
+            ASSERT_TRUE(manager->upcomingEvent());
+            EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2025, 6, 10, 10, 0, 0));
+            continue;
+        }
         if (active) {
             EXPECT_EQ(active->eventDefinitionId(), 20250608);
             EXPECT_EQ(active->GetEventStartTime(), DateTime(2025, 6, 10, 10, 0, 0));

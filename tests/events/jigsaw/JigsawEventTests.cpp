@@ -538,6 +538,7 @@ TEST_F(JigsawTest, TheRewardCollectionShowsTheBadgesOfThePuzzlesAWeekEarned) {
 
 // ---- the schedule
 
+// On the refresh day before its hour, last week's event still runs and this week's is the one to come.
 TEST_F(JigsawTest, TheWeeksEventRunsFromTheRefreshHourForItsDays) {
     struct Case {
         const char* name;
@@ -545,9 +546,13 @@ TEST_F(JigsawTest, TheWeeksEventRunsFromTheRefreshHourForItsDays) {
         int32_t duration;
         std::optional<DateTime> activeStart;
         DateTime upcomingStart;
+        int32_t definition = 20240310;
     } cases[] = {
         {"Wednesday noon", kWednesday, 7, DateTime(2024, 3, 12, 10, 0, 0), DateTime(2024, 3, 19, 10, 0, 0)},
-        {"Tuesday before the hour", DateTime(2024, 3, 12, 9, 0, 0), 7, std::nullopt, DateTime(2024, 3, 19, 10, 0, 0)},
+        {"Tuesday before the hour", DateTime(2024, 3, 12, 9, 0, 0), 7, DateTime(2024, 3, 5, 10, 0, 0),
+         DateTime(2024, 3, 12, 10, 0, 0), 20240303},
+        {"Tuesday before the hour, three days", DateTime(2024, 3, 12, 9, 0, 0), 3, std::nullopt,
+         DateTime(2024, 3, 12, 10, 0, 0)},
         {"Saturday after three days", DateTime(2024, 3, 16, 12, 0, 0), 3, std::nullopt,
          DateTime(2024, 3, 19, 10, 0, 0)},
     };
@@ -563,7 +568,7 @@ TEST_F(JigsawTest, TheWeeksEventRunsFromTheRefreshHourForItsDays) {
         if (active) {
             EXPECT_EQ(active->GetEventStartTime(), *c.activeStart);
             EXPECT_EQ(active->GetEventEndTime(), c.activeStart->AddDays(c.duration));
-            EXPECT_EQ(active->eventDefinitionId(), 20240310);
+            EXPECT_EQ(active->eventDefinitionId(), c.definition);
         }
         ASSERT_TRUE(manager->upcomingEvent());
         EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), c.upcomingStart);
