@@ -334,6 +334,15 @@ void KivoMessageBoxElements::SetBlueTheme(bool isBlueTheme) {
     SetActive(blueThemeBackground, isBlueTheme);
     SetActive(defaultBackground, !isBlueTheme);
     if (mainText) mainText->setColor(isBlueTheme ? blueThemeTextColor : defaultTextColor);
+    // The title's dark ink does not read on the blue: it takes the theme's text colour with the body.
+    if (!titleText) return;
+    if (isBlueTheme) {
+        if (!titleColourOutsideBlue_) titleColourOutsideBlue_ = titleText->color();
+        titleText->setColor(blueThemeTextColor);
+    } else if (titleColourOutsideBlue_) {
+        titleText->setColor(*titleColourOutsideBlue_);
+        titleColourOutsideBlue_.reset();
+    }
 }
 
 void KivoMessageBoxElements::GodRaysEnabled(bool enabled) { SetActive(godRays, enabled); }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +152,8 @@ class KivoMessageBoxElements : public Behaviour, public KivoIMultiLayoutElement,
     void FitImage();
 
     float authoredFontSize_ = 0;
+    /// The title's own colour while the blue theme gives it the theme's text colour.
+    std::optional<Color> titleColourOutsideBlue_;
     /// The box the picture fits into: as authored, or as the last size change asked; unset until needed.
     Vector2 imageBox_;
     Shared<KivoTimerBase> layoutTimer_;

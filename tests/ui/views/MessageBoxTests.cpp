@@ -1,6 +1,9 @@
 // The message box built from its shipped templates: layouts per device, builder calls reaching
-// every layout, buttons, cancelling, pictures and the mirrored check box and input field.
+// every layout, buttons, cancelling, pictures, the mirrored check box and input field, and the blue theme.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "support/Testing.h"
 
@@ -226,6 +229,42 @@ TEST_F(MessageBoxTest, PicturesKeepTheirShapeInsideTheBox) {
     box->SetImage(Texture::Create(200, 100));
     for (KivoMessageBoxElements* e : Layouts())
         EXPECT_EQ(e->mainImage->rectTransform()->sizeDelta(), Vector2(840, 420));
+}
+
+// WCAG's contrast of two colours given as sRGB.
+float Contrast(const Color& a, const Color& b) {
+    auto lum = [](const Color& c) {
+        auto ch = [](float x) { return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+    };
+    const float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The blue theme's announcements: title and body read on the blue panel of every layout, and the
+// plain theme gives both their own colours back.
+TEST_F(MessageBoxTest, TheBlueThemesTitleAndBodyReadOnItsPanel) {
+    Camera::SetScreenSize(1280, 720);
+    manager->CheckCurrentLayout();
+    box->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    box->SetTitle("Something new").SetMainText("A new feature is here.");
+    std::vector<Color> titles;
+    for (KivoMessageBoxElements* e : Layouts()) titles.push_back(e->titleText->color());
+    box->SetBlueTheme(true);
+    for (KivoMessageBoxElements* e : Layouts()) {
+        SCOPED_TRACE(e->layoutType().orientation);
+        auto* panel = e->blueThemeBackground ? e->blueThemeBackground->GetComponent<Image>() : nullptr;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(e->blueThemeBackground->activeSelf());
+        EXPECT_GE(Contrast(e->titleText->color(), panel->color()), 4.5f);
+        EXPECT_GE(Contrast(e->mainText->color(), panel->color()), 4.5f);
+    }
+    box->SetBlueTheme(false);
+    for (size_t i = 0; i < Layouts().size(); ++i) {
+        KivoMessageBoxElements* e = Layouts()[i];
+        EXPECT_EQ(e->titleText->color(), titles[i]);
+        EXPECT_EQ(e->mainText->color(), e->defaultTextColor);
+    }
 }
 
 TEST_F(MessageBoxTest, CheckBoxAndInputFieldAreMirrored) {
