@@ -329,4 +329,32 @@ TEST(DormantOnlineScenario, AWholeGamePlaysThroughEveryRoundToItsEnd) {
     }
 }
 
+// Over a bad network between the room and the user a whole game still plays to its end: frames that
+// come twice, swapped with the next or followed at each new round by the last round's frames.
+// Only old frames that look like the room running ahead bring its whole state again, once a round.
+TEST(DormantOnlineScenario, AWholeGamePlaysToItsEndOverABadNetwork) {
+    for (const char* mode : {"twice", "reorder", "stale"}) {
+        SCOPED_TRACE(mode);
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "online", "--seed", "1"});
+        for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
+        ASSERT_TRUE(drive(std::string("online frames ") + mode)["ok"]);
+        json state = drive("online"), last = state;
+        for (int step = 0; step < 300 && state["current"] != "gameOver"; ++step) {
+            drive("wait 10");
+            state = drive("online");
+            if (state.contains("round")) last = state;
+        }
+        ASSERT_EQ(state["current"], "gameOver") << "stood at round " << last["round"] << " after " << last["moves"]
+                                                << " moves, the room at " << last["roomMoves"];
+        EXPECT_GT(state["framesSpoilt"].get<int>(), 0);
+        const int resyncs = state["resyncs"].get<int>(), rounds = last["round"].get<int>();
+        if (std::string(mode) == "stale")
+            EXPECT_LE(resyncs, rounds);
+        else
+            EXPECT_EQ(resyncs, 0);
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+}
+
 }  // namespace
