@@ -341,7 +341,9 @@ void KivoGameLogic::OnGameWon() {
             KivoTravelSouvenirEventsManager::instance()->OnDealComplete();
         if (KivoJigsawEventsManager::IsFeatureAvailable() && KivoJigsawEventsManager::instance()->IsPlayingEventDeal())
             KivoJigsawEventsManager::instance()->OnDealComplete();
-        if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current) && IsEventDealWon())
+        // A weekly deal counts only when its objective is met, not with the game alone.
+        if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current) && IsEventDealWon() &&
+            KivoWeeklyEventsManager::instance()->EvaluateDealObjectiveOnGameWon())
             KivoWeeklyEventsManager::instance()->OnDealComplete();
         HandleGameWonForAdditionalGameFeatures();
         if (!SavesAfterGameWon())

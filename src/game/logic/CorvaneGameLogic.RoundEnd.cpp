@@ -216,6 +216,16 @@ void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
             TavoGameLogic::ShowCongrats(result);
             return;
         }
+        // A weekly game over that did not count, lost or won without its objective, offers the level
+        // again in place of the game's results.
+        if (CorvaneDeal* deal = currDeal();
+            deal && deal->type == KivoDealBase::Type::WeeklyEvent && KivoWeeklyEventsManager::IsFeatureAvailable()) {
+            TavoGameLogic::OnEndGameFlowFinished();
+            if (ui) ui->DismissResultsMenu(true, nullptr);
+            if (auto shared = KivoUIManager::instance()) shared->HideProgressionUI();
+            KivoWeeklyEventsManager::instance()->OnDealObjectiveNotMetAtGameEnd();
+            return;
+        }
         // The menu's close ends the game's flow; without the menu it ends at once.
         if (ui && ui->ShowResultsMenu(true, false)) return;
         OnEndGameFlowFinished();
@@ -234,7 +244,9 @@ bool CorvaneGameLogic::IsEventDealWon() { return IsGameCompleted() && DoesPlayer
 bool CorvaneGameLogic::OpensEventMapForResults() {
     CorvaneDeal* deal = currDeal();
     if (!deal || !IsEventDealWon()) return false;
-    if (deal->type == KivoDealBase::Type::WeeklyEvent) return KivoWeeklyEventsManager::IsFeatureAvailable();
+    if (deal->type == KivoDealBase::Type::WeeklyEvent)
+        return KivoWeeklyEventsManager::IsFeatureAvailable() &&
+               KivoWeeklyEventsManager::instance()->HasCompletedCurrentEventDeal();
     if (deal->type == KivoDealBase::Type::TravelEvent) return KivoTravelEventsManager::IsFeatureAvailable();
     if (deal->type == KivoDealBase::Type::HolidayEvent) return KivoHolidayEventsManager::IsFeatureAvailable();
     if (deal->type == KivoDealBase::Type::TravelSouvenirEvent)

@@ -10,6 +10,7 @@
 #include "dormant/Dormant.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "game/logic/CorvaneDeal.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
@@ -52,6 +53,11 @@ bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["deals"] = weekly->dealsInCurrentEvent;
     out["completed"] = weekly->dealsCompleted;
     out["deal"] = weekly->currentDealObjective ? weekly->currentDealObjective->dealNumber : -1;
+    // The current objective's goal and how far it stands: in progress 1, met 2, counted 3.
+    const KivoObjectiveGoal* goal =
+        weekly->currentDealObjective ? weekly->currentDealObjective->backingGoal.get() : nullptr;
+    out["goal"] = goal ? goal->goalID() : -1;
+    out["goalState"] = goal ? int(goal->currentGoalState()) : -1;
     out["badge"] = int(weekly->GetCurrentBadgeStatus());
     out["refresh"] = weekly->nextEventRefreshTime.ToIsoString();
     // The map's blocker and whether it holds the level reached, as the play button reads it.

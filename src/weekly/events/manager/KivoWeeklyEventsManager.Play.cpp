@@ -153,6 +153,26 @@ void KivoWeeklyEventsManager::OnDealObjectiveFailed() {
     if (KivoGameLogic* logic = Logic()) logic->LoseGame(false);
 }
 
+bool KivoWeeklyEventsManager::EvaluateDealObjectiveOnGameWon() {
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    // Without its goal's template the objective asks nothing beyond the win.
+    if (!goal) return true;
+    KivoGameLogic* logic = Logic();
+    // A goal met earlier in the game stays met; one judged only at the game's end is judged now.
+    if (logic && !logic->IsGameBeingReplayed() && goal->currentGoalState() == KivoGoal::GoalState::InProgress) {
+        goal->ProcessGameWon(logic);
+        if (KivoHeaderController* header = Header()) header->UpdateObjectiveProgressDisplay(*goal);
+    }
+    return HasCompletedDealObjective();
+}
+
+void KivoWeeklyEventsManager::OnDealObjectiveNotMetAtGameEnd() {
+    // The next try starts from nothing: a win that a progressive stat locked in must not carry over.
+    ResetDealObjectiveProgress();
+    ClearCurrDeal();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWeeklyEventDealObjectiveFailedPopup();
+}
+
 void KivoWeeklyEventsManager::OnEventDealReset(bool isReplayingSameDeal) {
     ResetDealObjectiveProgress();
     if (!isReplayingSameDeal) return;

@@ -232,6 +232,12 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     bool HasCompletedCurrentEventDeal() const;
     int32_t GetCurrDealObjectiveIndex() const;
     void OnDealObjectiveFailed();
+    /// Judges the objective on the won game of a weekly deal (a goal measured at the game's end is
+    /// measured now); true when it is met, so that the deal may count.
+    bool EvaluateDealObjectiveOnGameWon();
+    /// The game of a weekly deal is over and did not count: the deal is cleared and the failure
+    /// offers the deal again, or an easier one.
+    void OnDealObjectiveNotMetAtGameEnd();
     void OnEventDealReset(bool isReplayingSameDeal);
     /// Empties the table of a weekly deal that can no longer count.
     void ClearCurrDeal();

@@ -1,0 +1,123 @@
+// A weekly level counts only when its objective is met: a game won against the objective's words, or a
+// game lost, counts nothing and offers the level again.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+using scenario::HasButton;
+
+namespace {
+
+constexpr int kTarget = 10;
+constexpr int kHintFreeGoal = 8003;
+
+// A week on from the first level's deal the tutorial is over, and the week's second level asks for a
+// game won without a hint; the week's first level is counted as won.
+void OnToTheHintFreeLevel(DriveSession& drive) {
+    for (const char* command :
+         {"wait 5", "pages", "weekly deal", "clock 604800", "wait 3", "weekly win", "weekly deal", "wait 2"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    // The prompt that the last week is over.
+    if (HasButton(drive("ui"), "Not now")) ASSERT_TRUE(drive("tap \"Not now\"")["ok"]);
+    drive("wait 2");
+    const json week = drive("weekly");
+    ASSERT_EQ(week["goal"], kHintFreeGoal) << week;
+    ASSERT_EQ(week["completed"], 1) << week;
+}
+
+// Plays the game out; answers its last score, ours first.
+json PlayTheGame(DriveSession& drive) {
+    json last;
+    for (int round = 0; round < 40; ++round) {
+        const json played = drive("play 1");
+        if (!played["ok"].get<bool>() || played["rounds"].empty()) return played;
+        last = played["rounds"].back()["score"];
+        if (std::max(last[0].get<int>(), last[1].get<int>()) >= kTarget) break;
+    }
+    return last;
+}
+
+// Taps through the last round's results until the map or a message box is up.
+json AfterTheGame(DriveSession& drive) {
+    json ui;
+    for (int step = 0; step < 30; ++step) {
+        drive("wait 1");
+        ui = drive("ui");
+        const auto& views = ui["views"];
+        if (drive("weekly")["mapShown"].get<bool>() ||
+            std::find(views.begin(), views.end(), "KivoMessageBoxController") != views.end())
+            return ui;
+        for (const char* text : {"See results", "Continue", "Close", "Got it", "Brilliant"})
+            if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    return ui;
+}
+
+bool ShowsText(const json& ui, const std::string& text) {
+    for (const json& t : ui["texts"])
+        if (t["text"].get<std::string>().find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct ObjectiveCase {
+    const char* name;
+    int seed;      // the computer players' play: seed 4 lets the user's side win, seed 2 not
+    bool useHint;  // a hint is asked for at the game's start
+    bool counts;   // whether the level is counted
+};
+
+class WeeklyObjectiveScenario : public ::testing::TestWithParam<ObjectiveCase> {};
+
+TEST_P(WeeklyObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
+    const ObjectiveCase c = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "weekly", "--seed", std::to_string(c.seed)});
+    OnToTheHintFreeLevel(drive);
+    if (HasFatalFailure()) return;
+    const json errorsBefore = drive("errors")["errors"];
+    if (c.useHint) {
+        drive("wait 3");
+        ASSERT_TRUE(drive("tap \"Hint\"")["ok"]);
+        drive("wait 2");
+    }
+    const json score = PlayTheGame(drive);
+    ASSERT_TRUE(score.is_array()) << score;
+    // Seed 4 wins this deal with or without the hint; seed 2 loses it.
+    ASSERT_EQ(score[0].get<int>() > score[1].get<int>(), c.seed == 4) << score;
+    const json ui = AfterTheGame(drive);
+    const json week = drive("weekly");
+    EXPECT_EQ(week["completed"], c.counts ? 2 : 1) << week;
+    EXPECT_EQ(week["mapShown"], c.counts) << week;
+    if (!c.counts) {
+        // The failure names the objective and offers the same deal again.
+        EXPECT_TRUE(ShowsText(ui, "Goal missed")) << ui["texts"];
+        EXPECT_TRUE(ShowsText(ui, "Win the game without a hint")) << ui["texts"];
+        ASSERT_TRUE(HasButton(ui, "Retry")) << ui["texts"];
+        ASSERT_TRUE(drive("tap \"Retry\"")["ok"]);
+        drive("wait 3");
+        const json again = drive("weekly");
+        EXPECT_EQ(again["goal"], kHintFreeGoal) << again;
+        EXPECT_EQ(again["goalState"], 1) << again;
+        EXPECT_EQ(again["completed"], 1) << again;
+        const json played = drive("play 1");
+        EXPECT_TRUE(played["ok"]) << played;
+        EXPECT_EQ(drive("weekly")["completed"], 1);
+    }
+    EXPECT_EQ(drive("errors")["errors"], errorsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objectives, WeeklyObjectiveScenario,
+                         ::testing::Values(ObjectiveCase{"WonWithoutAHint", 4, false, true},
+                                           ObjectiveCase{"WonWithAHint", 4, true, false},
+                                           ObjectiveCase{"Lost", 2, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
