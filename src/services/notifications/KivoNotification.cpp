@@ -70,8 +70,16 @@ DateTime KivoNotification::FireMoment() const {
         return utc + clock.UtcOffset(DateTime(utc, DateTimeKind::Utc)).ticks() == local;
     };
     const int64_t early = std::min(moment(before), moment(after)), late = std::max(moment(before), moment(after));
-    // A repeated time counts the first time round; a skipped one keeps the offset it had before the jump.
-    int64_t utc = showsFace(early) ? early : showsFace(late) ? late : moment(before);
+    // A repeated time counts the first time round, or the second when the first is behind (a reminder set
+    // within the repeated hour); a skipped one keeps the offset it had before the jump.
+    const bool earlyShows = showsFace(early), lateShows = showsFace(late);
+    int64_t utc = moment(before);
+    if (earlyShows && lateShows)
+        utc = early >= clock.UtcNow().ticks() ? early : late;
+    else if (earlyShows)
+        utc = early;
+    else if (lateShows)
+        utc = late;
     return DateTime(utc, DateTimeKind::Utc);
 }
 

@@ -46,8 +46,9 @@ class KivoNotification {
                      std::string body, DateTime fireDate, std::string iconName, std::string largeIconName,
                      std::optional<KivoNotificationUserInfo> userInfo);
 
-    /// The UTC moment it fires. A local fire date comes the first time the clock shows it; a time that a
-    /// clock going forward skips comes as much later as the clock jumps (02:30 at 03:30).
+    /// The UTC moment it fires. A local fire date comes the first time from now that the clock shows it (a
+    /// repeated time the first time round, unless that is behind); a time that a clock going forward skips
+    /// comes as much later as the clock jumps (02:30 at 03:30).
     DateTime FireMoment() const;
     /// Whether its fire date is behind now: a local one as the clock faces read it, a UTC one as a moment.
     bool HasPassed() const;

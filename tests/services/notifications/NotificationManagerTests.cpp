@@ -262,6 +262,8 @@ TEST_F(NotificationTest, AReminderReachesThePlugInAtItsMomentAcrossAClockChange)
         {"09:00 after New York goes forward", SummerTimeClock::NewYorkSpring(utc(3, 14, 1, 0)), local(3, 14, 9, 0),
          utc(3, 14, 13, 0)},
         {"01:30 that New York repeats", newYorkAutumn(utc(11, 7, 1, 0)), local(11, 7, 1, 30), utc(11, 7, 5, 30)},
+        {"01:30 set at 01:10 the second time round", newYorkAutumn(utc(11, 7, 6, 10)), local(11, 7, 1, 30),
+         utc(11, 7, 6, 30)},
         {"01:30 that London repeats", SummerTimeClock::LondonAutumn(utc(10, 30, 20, 0)), local(10, 31, 1, 30),
          utc(10, 31, 0, 30)},
         {"09:00 after London goes back", SummerTimeClock::LondonAutumn(utc(10, 30, 20, 0)), local(10, 31, 9, 0),
