@@ -67,6 +67,17 @@ bool ShowsText(const json& ui, const std::string& text) {
     return false;
 }
 
+// The words in the header band at the top, given a moment to be written.
+std::string HeaderText(DriveSession& drive) {
+    for (int look = 0; look < 4; ++look) {
+        const json ui = drive("ui");
+        for (const json& t : ui["texts"])
+            if (t["node"] == "textOnlyLabel" && t["rect"][1].get<int>() < 80) return t["text"].get<std::string>();
+        drive("wait 0.5");
+    }
+    return {};
+}
+
 struct ObjectiveCase {
     const char* name;
     int seed;      // the computer players' play: seed 4 lets the user's side win, seed 2 not
@@ -107,6 +118,8 @@ TEST_P(WeeklyObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
         EXPECT_EQ(again["goal"], kHintFreeGoal) << again;
         EXPECT_EQ(again["goalState"], 1) << again;
         EXPECT_EQ(again["completed"], 1) << again;
+        // The deal again shows its objective in the header, as the level's first deal did.
+        EXPECT_EQ(HeaderText(drive), "Win the game without a hint");
         const json played = drive("play 1");
         EXPECT_TRUE(played["ok"]) << played;
         EXPECT_EQ(drive("weekly")["completed"], 1);

@@ -225,6 +225,9 @@ void KivoWeeklyEventsManager::ReplayOrEaseDealObjective() {
     }
     if (KivoObjectiveGoal* now = GoalOf(currentDealObjective))
         if (KivoHeaderController* header = Header()) header->UpdateObjectiveProgressDisplay(*now);
+    // The deal again came over the header of the game that failed: it shows the objective, as a new deal does.
+    InitializeUIForCurrentDealObjective();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowDealBasedHeaderContent();
     OnWeeklyEventGameDealt();
 }
 
