@@ -250,6 +250,24 @@ TEST(DormantOnlineScenario, AGameRejoinedAtStartUpIsCoveredByNoStartUpPrompt) {
     }
 }
 
+// The driver's move for the user is one the table offers: the dealer bidding last names a suit, where a
+// pass would send the bidding round the table for good.
+TEST(DormantOnlineScenario, TheDriversMoveForTheUserEndsTheBidding) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "online", "--seed", "2"});
+    for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
+    int round = 0;
+    for (int step = 0; step < 300 && round < 6; ++step) {
+        drive("wait 3");
+        const json state = drive("online");
+        ASSERT_EQ(state["playing"], true) << "step " << step;
+        round = state.value("round", round);
+        ASSERT_LT(state.value("moves", 0), 40) << "round " << round << " bids on and on";
+        if (state.value("userToMove", false)) EXPECT_TRUE(drive("online move")["ok"]);
+    }
+    EXPECT_GE(round, 6);
+}
+
 // From the fifth round on a round won on tricks may bring the rating prompt, but not in an online game
 // that goes on: the room deals the next round by its own clock, and the prompt would cover its turns.
 TEST(DormantOnlineScenario, NoRatingPromptCoversTheTableBetweenAnOnlineGamesRounds) {

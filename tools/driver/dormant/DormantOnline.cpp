@@ -35,6 +35,8 @@
 #include "game/online/CorvaneOnlineNetwork.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
@@ -260,6 +262,19 @@ void SetUp(Node& node) {
     manager->matchmakingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator(node));
     manager->reconnectingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator(node));
     holder->SetActive(true);
+}
+
+/// The user's move for `online move`: the round's default, except that the dealer, bidding last, names a
+/// suit other than the one turned down, as the bidding view offers no pass there (passing on would only
+/// go round the table again).
+Shared<TavoIModelInput> UserMove(TavoIModelRound& round) {
+    auto* r = dynamic_cast<CorvaneModelRound*>(&round);
+    if (r && r->IsWaitingForInputOfType<CorvaneModelPhaseBid>() && r->GetCurrentNumberOfBids() == 7) {
+        CorvaneCardSlot up = r->GetUpcard();
+        const int turnedDown = up ? up->suit : 0;
+        return CorvaneModelInput::MakeBid(turnedDown == 1 ? 2 : 1, false);
+    }
+    return round.PickARandomValidMove();
 }
 
 CorvaneOnlineGameManager* CurrentOnline() {
@@ -536,13 +551,13 @@ bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
             if (!round || !user || !user->isTakingTurn || !app ||
                 !std::dynamic_pointer_cast<TavoOnlineAppRequestNewInput>(app->currentRequest))
                 return (error = "it is not the user's turn", false);
-            shipped->SendInput(round->PickARandomValidMove().As<CorvaneModelInput>());
+            shipped->SendInput(UserMove(*round).As<CorvaneModelInput>());
             out = Report(*manager);
             return true;
         }
         TavoIModelRound* round = app && app->table.model ? app->table.model->GetCurrentRound() : nullptr;
         if (!round || !app->table.userToMove) return (error = "it is not the user's turn", false);
-        if (!app->SendInputToOnline(round->PickARandomValidMove())) return (error = "the move was not taken", false);
+        if (!app->SendInputToOnline(UserMove(*round))) return (error = "the move was not taken", false);
     } else if (verb == "terminate") {
         TavoOnlineNetworkGameRoomTicket* ticket =
             manager->networkHandler ? manager->networkHandler->GetGameRoomTicket() : nullptr;
