@@ -72,7 +72,8 @@ std::string HeaderText(DriveSession& drive) {
     for (int look = 0; look < 4; ++look) {
         const json ui = drive("ui");
         for (const json& t : ui["texts"])
-            if (t["node"] == "textOnlyLabel" && t["rect"][1].get<int>() < 80) return t["text"].get<std::string>();
+            if ((t["node"] == "textOnlyLabel" || t["node"] == "countLabel") && t["rect"][1].get<int>() < 80)
+                return t["text"].get<std::string>();
         drive("wait 0.5");
     }
     return {};
@@ -125,6 +126,42 @@ TEST_P(WeeklyObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
         EXPECT_EQ(drive("weekly")["completed"], 1);
     }
     EXPECT_EQ(drive("errors")["errors"], errorsBefore);
+}
+
+// The tutorial's third level asks for a round of three tricks taken by the user: met in a game that is
+// lost, it is to be met again when the level is played again, which is still the week's level.
+TEST(WeeklyObjectiveScenario, AGoalMetInALostGameIsToMeetAgainOnTheRetry) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "weekly", "--seed", "1"});
+    // The first two levels count; the second one's game, dealt meanwhile, is played out and lost.
+    for (const char* command : {"wait 5", "pages", "weekly win", "weekly deal", "weekly win"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_TRUE(PlayTheGame(drive).is_array());
+    if (HasButton(AfterTheGame(drive), "Retry")) ASSERT_TRUE(drive("tap \"Retry\"")["ok"]);
+    drive("wait 2");
+    ASSERT_TRUE(drive("weekly deal")["ok"]);
+    drive("wait 2");
+    ASSERT_EQ(drive("weekly")["goal"], 8002);
+    bool met = false;
+    json last;
+    for (int round = 0; round < 40; ++round) {
+        const json played = drive("play 1");
+        ASSERT_TRUE(played["ok"]) << played;
+        last = played["rounds"].back()["score"];
+        met = met || drive("weekly")["goalState"] == 2;
+        if (std::max(last[0].get<int>(), last[1].get<int>()) >= kTarget) break;
+    }
+    ASSERT_TRUE(met);
+    ASSERT_LT(last[0].get<int>(), last[1].get<int>()) << last;
+    const json ui = AfterTheGame(drive);
+    EXPECT_EQ(drive("weekly")["completed"], 2);
+    ASSERT_TRUE(HasButton(ui, "Retry")) << ui["texts"];
+    ASSERT_TRUE(drive("tap \"Retry\"")["ok"]);
+    drive("wait 3");
+    const json again = drive("weekly");
+    EXPECT_EQ(again["goal"], 8002) << again;
+    EXPECT_EQ(again["goalState"], 1) << again;
+    EXPECT_EQ(HeaderText(drive), "Take 3 tricks yourself in one round");
 }
 
 INSTANTIATE_TEST_SUITE_P(Objectives, WeeklyObjectiveScenario,

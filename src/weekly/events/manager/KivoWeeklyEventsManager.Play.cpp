@@ -167,8 +167,12 @@ bool KivoWeeklyEventsManager::EvaluateDealObjectiveOnGameWon() {
 }
 
 void KivoWeeklyEventsManager::OnDealObjectiveNotMetAtGameEnd() {
-    // The next try starts from nothing: a win that a progressive stat locked in must not carry over.
+    // The next try starts from nothing: a win that a progressive stat locked in must not carry over,
+    // nor a goal met in a game that was lost, which would leave the retry nothing to replay.
     ResetDealObjectiveProgress();
+    if (KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+        goal && goal->currentGoalState() == KivoGoal::GoalState::Achieved)
+        goal->setCurrentGoalState(KivoGoal::GoalState::InProgress);
     ClearCurrDeal();
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWeeklyEventDealObjectiveFailedPopup();
 }
