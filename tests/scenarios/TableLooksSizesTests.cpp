@@ -1,8 +1,8 @@
 // The table at the sizes where it crowds first: a tablet on its side keeps the plain table with every
 // feature laid, the timed-event bar's button standing in the corner beside the hand; a running event's widget
-// stands clear of the side hands in the squarer windows on their side; and the user's decision popups keep
-// their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave the
-// kitty readable in a 3:4 one held upright, with every feature laid too, covering no seat or box there and in a
+// stands clear of the side hands in the squarer windows on their side and of the hand upright; and the user's decision
+// popups keep their words readable and cover no seat, box or card of the hand in a 4:3 window on its side, and leave
+// the kitty readable in a 3:4 one held upright, with every feature laid too, covering no seat or box there and in a
 // square one; on its side the hand stands above the toolbar, and on a 4:3 tablet the user's seat beside it; upright,
 // the rim keeps its sides and top when the features' buttons lift the table's bottom.
 #include <gtest/gtest.h>
@@ -86,13 +86,16 @@ TEST_F(TableLooksSizes, WithEveryFeatureLaidATabletKeepsThePlainTable) {
 }
 
 // A running event's widget stands by the toolbar's end; in the squarer windows on their side the side hands
-// reach down to it, and end above it instead. Nothing else of the table meets it either.
+// reach down to it, and end above it instead; upright the hand's last card reached it, and the hand stands
+// above it instead. Nothing else of the table meets it either.
 TEST_F(TableLooksSizes, ARunningEventsWidgetStandsClearOfTheSideHands) {
     const std::vector<std::vector<std::string>> windows{{"--window", "800x600"},
                                                         {"--window", "720x540"},
                                                         {"--window", "1024x768"},
                                                         {"--window", "960x540"},
-                                                        {"--window", "1024x768", "--tablet"}};
+                                                        {"--window", "1024x768", "--tablet"},
+                                                        {"--window", "540x960"},
+                                                        {"--window", "768x1024", "--tablet"}};
     for (std::vector<std::string> window : windows) {
         SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
         window.insert(window.end(), {"--dormant", "dynamic"});

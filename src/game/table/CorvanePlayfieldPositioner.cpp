@@ -65,8 +65,11 @@ Rect CorvanePlayfieldPositionerBase::GetPlayfieldRect() {
 }
 
 float CorvanePlayfieldPositionerBase::GetPlayfieldBottomOffset() {
-    return std::max(0.0f, KivoPlayfieldPositioner::GetPlayfieldBottomOffset() -
-                              ConvertCanvasSpaceScalarToPlayfieldSpace(CornerBarHeight()));
+    float bottom = KivoPlayfieldPositioner::GetPlayfieldBottomOffset();
+    // Upright a running event's widget stands at the right edge a set height above the toolbar, as high as the
+    // hand's last card: the table ends above it, as it does above the events button in the other corner.
+    if (const std::optional<float> widget = EventWidgetTopUpright()) bottom = std::max(bottom, *widget);
+    return std::max(0.0f, bottom - ConvertCanvasSpaceScalarToPlayfieldSpace(CornerBarHeight()));
 }
 
 // Its button takes the corner above the partnership's box as a running event's widget takes the one above
@@ -91,7 +94,8 @@ bool CorvanePlayfieldPositionerBase::EventsButtonStandsBesideTheBar() {
 }
 
 bool CorvanePlayfieldPositionerBase::WantsLayoutAgain() {
-    return (cornerLaidOut_ && EventsButtonStandsBesideTheBar()) || HandOutgrewSeatRoom() || DealersSixCameOrWent();
+    return (cornerLaidOut_ && EventsButtonStandsBesideTheBar()) || HandOutgrewSeatRoom() || DealersSixCameOrWent() ||
+           widgetLaidOut_ != EventWidgetTopUpright().has_value();
 }
 
 float CorvanePlayfieldPositionerBase::CalculateCardWidth(const Rect& forCameraRect) {
@@ -189,6 +193,7 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
         laidOutBottomBarHeight = ui->GetBottomBarHeight();
         cornerLaidOut_ = ui->isTablet() && CornerBarHeight() > 0;
     }
+    widgetLaidOut_ = EventWidgetTopUpright().has_value();
     CalculateCardSize(P0);
     layoutValues = CorvanePlayfieldLayoutValues{};
     LayoutForOrientation(P0, layoutValues);
@@ -340,6 +345,22 @@ std::optional<float> CorvanePlayfieldPositionerBase::EventWidgetTopBelowSideHand
     const float leftInner = P0.x + v.sideHandXOffset + H, rightInner = P0.x + P0.width - v.sideHandXOffset - H;
     if (top >= handsTop || (left >= leftInner && right <= rightInner)) return std::nullopt;
     return top;
+}
+
+std::optional<float> CorvanePlayfieldPositionerBase::EventWidgetTopUpright() {
+    if (IsSideways()) return std::nullopt;
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    TavoMultiTrackerWidgetUIAnchor* anchor = ui ? ui->playfieldWidgetAnchor.get() : nullptr;
+    auto* tracker = anchor ? dynamic_cast<TavoIDynamicEventWidgetTracker*>(anchor->_tracker()) : nullptr;
+    auto* rect = tracker && tracker->HasDynamicEvent() && anchor->node().activeInHierarchy()
+                     ? anchor->node().transformAs<RectTransform>()
+                     : nullptr;
+    auto* parent = rect ? dynamic_cast<RectTransform*>(rect->parent()) : nullptr;
+    if (!parent || cameraRect.height <= 0) return std::nullopt;
+    const std::array<float, 4> area = WorldExtent(*parent), w = WorldExtent(*rect);
+    const float height = area[3] - area[1];
+    if (height <= 0) return std::nullopt;
+    return (w[3] - area[1]) / height * cameraRect.height;
 }
 
 void CorvanePlayfieldPositionerBase::PositionTurnTimerLabel() {

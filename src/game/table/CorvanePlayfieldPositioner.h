@@ -192,6 +192,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// and under a side hand; none while no event's widget shows.
     std::optional<float> EventWidgetTopBelowSideHands(const Rect& playfieldRect,
                                                       const CorvanePlayfieldLayoutValues& values, float handsTop);
+    /// Upright, how far above the screen's foot the top of a running event's widget stands, in world units;
+    /// none on a screen on its side or while no event's widget shows.
+    std::optional<float> EventWidgetTopUpright();
     /// The table laid out for a screen on its side, whose short height a bar on the toolbar squeezes.
     virtual bool IsSideways() const { return false; }
 
@@ -200,6 +203,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// A tablet's table laid out with the timed-event bar's button in the corner, which it leaves for the
     /// events button; an events button that shows later has the table laid out again.
     bool cornerLaidOut_ = false;
+    /// Upright, whether the table was laid out above a running event's widget: the widget stands at the right
+    /// edge where the hand's last card reaches, and one that comes or goes has the table laid out again.
+    bool widgetLaidOut_ = false;
     /// The hand's region that keeps it clear of the user's seat beside it, and the hand's count it was laid out
     /// for; a hand that grows past that room, or shrinks back, has the table laid out again.
     std::optional<float> handRoomBesideSeat_;
