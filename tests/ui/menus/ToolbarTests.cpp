@@ -6,6 +6,8 @@
 #include "support/LogicGameManager.h"
 #include "support/Testing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,12 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -305,4 +309,44 @@ TEST_F(ToolbarTest, ABannerSpaceCountsAsShownOnlyWhileItsBarIsIn) {
     ASSERT_FALSE(elements->toolbarContainerRect->node().activeSelf());
     EXPECT_TRUE(banner->activeSelf());
     EXPECT_FALSE(toolbar->IsBannerAdSceneObjectActive());
+}
+
+// WCAG's contrast of two colours given as sRGB.
+float Contrast(const Color& a, const Color& b) {
+    auto lum = [](const Color& c) {
+        auto ch = [](float x) { return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+    };
+    const float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// At the top of a flash, at full intensity, a flashing button's face still shows its icon: a white add on
+// the Help and Hint faces turned them as light as their light icons, which vanished once a cycle.
+TEST(ShippedToolbar, AFlashingButtonsIconStaysReadableAtTheFlashsPeak) {
+    StaticReset::RunAll();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    for (const char* layout :
+         {"ui/menus/ToolbarPhonePortrait", "ui/menus/ToolbarPhoneLandscape", "ui/menus/ToolbarTablet"}) {
+        SCOPED_TRACE(layout);
+        Node* made = Instantiate(Template::Load(layout));
+        ASSERT_NE(made, nullptr);
+        int flashers = 0;
+        for (KivoImageFlasher* flasher : made->GetComponentsInChildren<KivoImageFlasher>(true)) {
+            auto* face = dynamic_cast<Image*>(flasher->graphic.get());
+            Node* iconNode = flasher->node().Find("icon");
+            auto* icon = iconNode ? iconNode->GetComponent<Image>() : nullptr;
+            if (!face || !icon) continue;
+            ++flashers;
+            const Color add = flasher->flashFullIntensityColor, base = face->color();
+            const Color peak{std::min(1.0f, base.r + add.r), std::min(1.0f, base.g + add.g),
+                             std::min(1.0f, base.b + add.b)};
+            EXPECT_GE(Contrast(peak, icon->color()), 3.0f) << flasher->node().name();
+        }
+        EXPECT_EQ(flashers, 3);
+        SceneManager::instance().Reset();
+    }
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
