@@ -95,6 +95,7 @@ TEST_P(WeeklyObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
     OnToTheHintFreeLevel(drive);
     if (HasFatalFailure()) return;
     const json errorsBefore = drive("errors")["errors"];
+    const json levelHands = drive("table")["hands"];
     if (c.useHint) {
         drive("wait 3");
         ASSERT_TRUE(drive("tap \"Hint\"")["ok"]);
@@ -119,6 +120,8 @@ TEST_P(WeeklyObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
         EXPECT_EQ(again["goal"], kHintFreeGoal) << again;
         EXPECT_EQ(again["goalState"], 1) << again;
         EXPECT_EQ(again["completed"], 1) << again;
+        // The same deal: the level's first hands, not those of the game's last round.
+        EXPECT_EQ(drive("table")["hands"], levelHands);
         // The deal again shows its objective in the header, as the level's first deal did.
         EXPECT_EQ(HeaderText(drive), "Win the game without a hint");
         const json played = drive("play 1");

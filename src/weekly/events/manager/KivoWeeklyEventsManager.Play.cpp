@@ -49,6 +49,13 @@ KivoHeaderController* Header() {
 KivoObjectiveGoal* GoalOf(const std::unique_ptr<KivoDealObjective>& objective) {
     return objective ? objective->backingGoal.get() : nullptr;
 }
+
+// The deal to play again: the level's own, else the one on the table.
+Shared<KivoDealBase> DealToReplay(KivoGameLogic* logic, const Shared<KivoDealBase>& levelDeal) {
+    if (levelDeal) return levelDeal;
+    KivoGameLogicState* state = logic->logicStateBase();
+    return state ? state->currDealBase() : nullptr;
+}
 }  // namespace
 
 void KivoWeeklyEventsManager::ReplaceDealNumberIfNeeded(KivoDealObjective& objective) {
@@ -209,10 +216,7 @@ void KivoWeeklyEventsManager::ReplayOrEaseDealObjective() {
         return;
     }
     if (numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING) {
-        if (!AttemptReplaceDealObjectiveInProgress()) {
-            KivoGameLogicState* state = logic->logicStateBase();
-            logic->DealGame(state ? state->currDealBase() : nullptr, true);
-        }
+        if (!AttemptReplaceDealObjectiveInProgress()) logic->DealGame(DealToReplay(logic, levelDeal), true);
         ++numReplaysOfCurrentObjective;
     } else {
         // With no easy list the objective stays and its deal is replayed.
@@ -222,8 +226,7 @@ void KivoWeeklyEventsManager::ReplayOrEaseDealObjective() {
             currentDealObjective = std::move(easy);
             DealWeeklyDeal();
         } else {
-            KivoGameLogicState* state = logic->logicStateBase();
-            logic->DealGame(state ? state->currDealBase() : nullptr, true);
+            logic->DealGame(DealToReplay(logic, levelDeal), true);
         }
         numReplaysOfCurrentObjective = 0;
     }
@@ -373,6 +376,8 @@ void KivoWeeklyEventsManager::DealWeeklyDeal() {
     KivoGameLogic* logic = Logic();
     if (!logic) return;
     logic->DealWeeklyEventGame();
+    KivoGameLogicState* state = logic->logicStateBase();
+    levelDeal = IsWeeklyDeal(logic) && state ? state->currDealBase() : nullptr;
     // The header chose its content while the game before was still current: without choosing again
     // the week's deal would show that game's stats in place of its objective.
     InitializeUIForCurrentDealObjective();

@@ -22,6 +22,7 @@ class FirebaseRemoteConfig;
 class KivoLayout;
 class Texture;
 class KivoCard;
+class KivoDealBase;
 class KivoGameLogic;
 class KivoObjectiveGoal;
 class KivoObjectiveHeaderTheme;
@@ -273,6 +274,9 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     std::function<void(KivoWeeklyEventsManager& manager, KivoGameLogic& logic)> weeklyDealDealer;
     /// The framework's dealing of a weekly deal, then the game's.
     void DealWeeklyDeal();
+    /// The deal that the level's game began with: its later rounds deal others, and a retry plays this
+    /// one again. None until a level is dealt in this run.
+    Shared<KivoDealBase> levelDeal;
 
     // ---- prompts, the time left, the playfield button's rules, analytics and the link
     enum class ObjectiveEventStatus : int32_t { NONE = 0, STARTED = 1, MIDWAY = 2, COMPLETE = 3 };
