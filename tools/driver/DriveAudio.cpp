@@ -63,6 +63,8 @@ void DriveAudio::Read(nlohmann::ordered_json& out) {
     out["sounding"] = SoundingVoices();
     out["sources"] = static_cast<int>(AudioMixer::sources().size());
     out["voices"] = std::move(list);
+    // What started since the last reading: two of one tap is a doubled sound.
+    out["started"] = AudioMixer::TakeStarted();
     out["mixerPaused"] = AudioMixer::paused();
     size_t requests = 0;
     if (manager)

@@ -15,6 +15,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -43,6 +44,8 @@ struct MixerState {
     LPALCDEVICERESUMESOFT resumeDevice = nullptr;
     bool deviceIdle = false;
     double silentFor = 0;
+    std::vector<std::string> started;
+    uint64_t startCount = 0;
 };
 // Long enough for the device to play out the last voice's final buffer.
 constexpr double kSilenceBeforeIdle = 0.5;
@@ -407,6 +410,18 @@ void AudioMixer::Reset() {
     m.master = 1;
     m.paused = false;
     m.listener = {};
+    m.started.clear();
+}
+
+std::vector<std::string> AudioMixer::TakeStarted() { return std::exchange(M().started, {}); }
+
+uint64_t AudioMixer::startCount() { return M().startCount; }
+
+void AudioMixer::NoteStarted(const AudioClip& clip) {
+    ++M().startCount;
+    auto& started = M().started;
+    if (started.size() >= 256) started.erase(started.begin());
+    started.push_back(clip.name());
 }
 
 void AudioMixer::Register(AudioSource* s) {

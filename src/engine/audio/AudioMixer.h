@@ -53,8 +53,14 @@ class AudioMixer {
     static const std::vector<AudioSource*>& sources();
     /// Stops everything, empties the clock (between runs of the app in one process).
     static void Reset();
+    /// Names of the clips started since the last call (plays and one-shots, oldest first, the
+    /// latest 256); read by the driver to count what a tap set off.
+    static std::vector<std::string> TakeStarted();
+    /// How many clips have started, plays and one-shots, since the process began.
+    static uint64_t startCount();
 
     // Used by AudioSource.
+    static void NoteStarted(const AudioClip& clip);
     static void Register(AudioSource* source);
     static void Unregister(AudioSource* source);
     /// Device-side calls; each does nothing without a device.

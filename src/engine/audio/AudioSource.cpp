@@ -39,6 +39,7 @@ void AudioSource::StartNow(double startOffset) {
     state_ = State::Playing;
     scheduledStart_ = 0;
     position_ = std::clamp(position_ + startOffset, 0.0, static_cast<double>(clipLength()));
+    if (clip) AudioMixer::NoteStarted(*clip);
     AudioMixer::DeviceStart(this, static_cast<float>(position_));
 }
 
@@ -122,6 +123,7 @@ void AudioSource::PlayOneShot(const Shared<AudioClip>& oneShot, float volumeScal
     }
     if (!isActiveAndEnabled()) return;
     oneShot->LoadAudioData();
+    AudioMixer::NoteStarted(*oneShot);
     OneShot o;
     o.clip = oneShot;
     o.volume = std::max(0.0f, volumeScale);

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/controls/ClickSound.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 REFLECT_STRUCT(KivoAudioHook) {
@@ -82,8 +83,38 @@ bool KivoAudioManager::isAudioEnabled() {
     return (!settings || settings->isAudioEnabled) && !KivoLoadingScreenController::isLoadingScreenVisible();
 }
 
+namespace {
+// Hooks a feature started, a window's coming and going aside: a click whose handlers start one has
+// sounded, and the control's own sound stays out.
+uint64_t g_handlerSounds = 0;
+
+bool IsWindowSound(const KivoAudioHook* hook) {
+    Shared<KivoCoreAudioHooks> core = KivoCoreAudioHooks::instance();
+    return core &&
+           (hook == &core->windowInSound || hook == &core->windowOutSound || hook == &core->windowOutSound_Genie);
+}
+
+// A control's click sound as a hook of its own, so it obeys the sound setting like every other sound
+// and plays on a pooled source that outlives the window the click closes. Kept by clip, for good.
+KivoAudioHook& ClickHookFor(const Shared<AudioClip>& clip) {
+    static std::unordered_map<const AudioClip*, KivoAudioHook> hooks;
+    auto [it, added] = hooks.try_emplace(clip.get(), clip, clip, true);
+    return it->second;
+}
+
+void PlayClick(const Shared<AudioClip>& clip, float volume, float pitch) {
+    Ref<KivoAudioManager> manager = KivoAudioManager::instance();
+    if (!manager) return;
+    const uint64_t before = g_handlerSounds;
+    auto request = manager->PlayAudioHook(&ClickHookFor(clip), nullptr, 0, 1, pitch);
+    g_handlerSounds = before;
+    if (request && request->usedAudioSource()) request->usedAudioSource()->setVolume(volume);
+}
+}  // namespace
+
 void KivoAudioManager::OnCreated() {
     RegisterSingleton();
+    ClickSound::SetRoute({PlayClick, [] { return g_handlerSounds; }});
     audioSourcePool.Init([this] { return MakeSource(); },
                          [](Ref<AudioSource>& s) {
                              if (s) Destroy(s.get());
@@ -121,6 +152,7 @@ KivoAudioManager::Request KivoAudioManager::PlayAudioHook(KivoAudioHook* hook, D
         return nullptr;
     }
     if (pendingTimeouts.erase(hook)) RebuildPendingTimeoutKeys();
+    if (!IsWindowSound(hook)) ++g_handlerSounds;
     Ref<AudioSource> source = audioSourcePool.Fetch();
     auto request = std::make_shared<KivoAudioRequest>(hook, source, timesToPlay, std::move(onComplete), delay, pitch);
     hookRequests[hook].push_back(request);

@@ -1,5 +1,7 @@
 #include "engine/ui/controls/Button.h"
 
+#include "engine/ui/controls/ClickSound.h"
+
 REFLECT(Button) {
     r.Field("onClick", &Button::onClick);
     r.Op("Press", &Button::Press);
@@ -12,5 +14,5 @@ void Button::OnPointerClick(PointerEvent& e) {
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Invoke();
+    ClickSound::Around(*this, [this] { onClick.Invoke(); });
 }

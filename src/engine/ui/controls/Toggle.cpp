@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/controls/ClickSound.h"
 #include "engine/ui/controls/ToggleGroup.h"
 
 REFLECT(Toggle) {
@@ -49,7 +50,7 @@ void Toggle::ShowGraphic(bool instant) {
 
 void Toggle::OnPointerClick(PointerEvent&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    setIsOn(!isOn_);
+    ClickSound::Around(*this, [this] { setIsOn(!isOn_); });
 }
 
 void Toggle::OnEnabled() {

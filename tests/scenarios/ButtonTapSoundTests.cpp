@@ -1,0 +1,117 @@
+// A tapped button sounds once: its own tap, or the sound its press plays in its place; and nothing
+// while the player has sounds off.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "ScenarioFolder.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+class ButtonTapSound : public scenario::ScenarioFolder {
+  protected:
+    ButtonTapSound() : ScenarioFolder("button-tap-sound") {}
+};
+
+using Clips = std::vector<std::string>;
+
+// The clips started since the last look.
+Clips Started(DriveSession& drive) { return drive("voices")["started"].get<Clips>(); }
+
+// The clips a tap at the middle of the rectangle set off.
+Clips TapAt(DriveSession& drive, const json& rect) {
+    const float x = rect[0].get<float>() + rect[2].get<float>() / 2,
+                y = rect[1].get<float>() + rect[3].get<float>() / 2;
+    Started(drive);
+    const json tapped = drive("tap " + std::to_string(x) + "," + std::to_string(y));
+    EXPECT_TRUE(tapped["ok"].get<bool>()) << tapped;
+    return Started(drive);
+}
+
+json ButtonRect(DriveSession& drive, const std::string& node) {
+    const json ui = drive("ui");
+    for (const json& b : ui["buttons"])
+        if (b["node"] == node && b["interactable"].get<bool>()) return b["rect"];
+    return nullptr;
+}
+
+// The settings' Done button taps; once the Sounds switch is off no tap is heard, the switch's own nor
+// the next button's.
+TEST_F(ButtonTapSound, AButtonTapsAndIsSilentWithSoundsOff) {
+    DriveSession drive(dir / "data");
+    drive("wait 5");
+    drive("pages");
+    drive("wait 2");
+    ASSERT_TRUE(drive("show settings")["ok"].get<bool>());
+    drive("wait 1");
+    const json done = ButtonRect(drive, "done");
+    ASSERT_FALSE(done.is_null());
+    const Clips heard = TapAt(drive, done);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "tap"), 1) << json(heard);
+    drive("wait 2");
+
+    ASSERT_TRUE(drive("show settings")["ok"].get<bool>());
+    drive("wait 1");
+    json sounds;
+    const json ui = drive("ui");
+    for (const json& b : ui["buttons"])
+        if (b["node"] == "checkBox" && sounds.is_null()) sounds = b["rect"];  // the first switch: Sounds
+    ASSERT_FALSE(sounds.is_null()) << ui["buttons"];
+    EXPECT_EQ(TapAt(drive, sounds), Clips{});
+    ASSERT_FALSE(drive("voices")["soundOn"].get<bool>());
+    EXPECT_EQ(TapAt(drive, ButtonRect(drive, "done")), Clips{});
+}
+
+// Every button of these screens, each pressed on a fresh showing, starts at most one of the kit's
+// press sounds: a press whose handler plays a tap, a toggle or a flip of its own makes no tap besides.
+TEST_F(ButtonTapSound, APressSoundsOnceAcrossTheScreens) {
+    struct Screen {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<const char*> before = {"wait 5", "pages"};
+    };
+    const Screen screens[] = {
+        {"help", {}},
+        {"settings", {}},
+        {"goalsTabs", {}},
+        {"genderPicker", {}},
+        {"nickname", {}},
+        {"onlineAvatarSelector", {}},
+        {"communityHub", {"--dormant", "community"}},
+        {"tourneyHub", {"--dormant", "dynamic"}},
+        {"podiumScreen", {"--dormant", "dynamic"}, {"wait 1", "network on", "wait 2"}},
+    };
+    const auto isKit = [](const std::string& clip) { return clip == "tap" || clip == "toggle" || clip == "flip"; };
+    int pressed = 0;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        DriveSession drive(dir / screen.name, screen.args);
+        for (const char* line : screen.before) drive(line);
+        const auto show = [&] {
+            const json shown = drive(std::string("show ") + screen.name);
+            drive("wait 1");
+            return shown["ok"].get<bool>();
+        };
+        ASSERT_TRUE(show());
+        const json buttons = drive("ui")["buttons"];
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const json& b = buttons[i];
+            if (!b["interactable"].get<bool>()) continue;
+            if (i > 0) ASSERT_TRUE(show());
+            const Clips heard = TapAt(drive, b["rect"]);
+            ++pressed;
+            EXPECT_LE(std::count_if(heard.begin(), heard.end(), isKit), 1) << b["node"] << " " << json(heard);
+            drive("wait 1");
+        }
+    }
+    EXPECT_GT(pressed, 40);
+}
+
+}  // namespace
