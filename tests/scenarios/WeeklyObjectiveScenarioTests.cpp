@@ -131,8 +131,8 @@ TEST_P(WeeklyObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
     EXPECT_EQ(drive("errors")["errors"], errorsBefore);
 }
 
-// The tutorial's third level asks for a round of three tricks taken by the user: met in a game that is
-// lost, it is to be met again when the level is played again, which is still the week's level.
+// The tutorial's third level asks for the game won with a round of three tricks taken by the user: the round
+// taken in a game that is lost is to be taken again when the level is played again, still the week's level.
 TEST(WeeklyObjectiveScenario, AGoalMetInALostGameIsToMeetAgainOnTheRetry) {
     TempFolder data;
     DriveSession drive(data.path(), {"--dormant", "weekly", "--seed", "1"});
@@ -164,7 +164,7 @@ TEST(WeeklyObjectiveScenario, AGoalMetInALostGameIsToMeetAgainOnTheRetry) {
     const json again = drive("weekly");
     EXPECT_EQ(again["goal"], 8002) << again;
     EXPECT_EQ(again["goalState"], 1) << again;
-    EXPECT_EQ(HeaderText(drive), "Take 3 tricks yourself in one round");
+    EXPECT_EQ(HeaderText(drive), "Win the game, taking 3 tricks yourself in a round");
 }
 
 INSTANTIATE_TEST_SUITE_P(Objectives, WeeklyObjectiveScenario,
