@@ -105,9 +105,8 @@ KivoAudioHook& ClickHookFor(const Shared<AudioClip>& clip) {
 void PlayClick(const Shared<AudioClip>& clip, float volume, float pitch) {
     Ref<KivoAudioManager> manager = KivoAudioManager::instance();
     if (!manager) return;
-    const uint64_t before = g_handlerSounds;
+    // Counted like a handler's: a press made by another click's handler sounds for both.
     auto request = manager->PlayAudioHook(&ClickHookFor(clip), nullptr, 0, 1, pitch);
-    g_handlerSounds = before;
     if (request && request->usedAudioSource()) request->usedAudioSource()->setVolume(volume);
 }
 }  // namespace

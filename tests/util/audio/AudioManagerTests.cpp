@@ -11,6 +11,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "support/Testing.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -192,6 +194,43 @@ TEST_F(AudioManagerTest, AbsentHooksAndClips) {
         KivoAudioHook* next = manager->PlayNextRandomAudioHook(pair, true)->requestedHook();
         EXPECT_NE(next, last) << "play " << i;
         last = next;
+    }
+}
+
+// A button's tap plays through the manager, so the sound setting governs it; a handler's own sound
+// stands in for it unless that is a window's coming in, and a press made inside another's handler
+// sounds once for both.
+TEST_F(AudioManagerTest, AButtonsTapIsOneSoundAPress) {
+    auto makeButton = [&](const char* name) {
+        Node* node = Node::Create(name, nullptr, &RectTransform::StaticType());
+        auto* source = node->AddComponent<AudioSource>();
+        source->clip = FileClip(temp, name, 0.2f);
+        return node->AddComponent<Button>();
+    };
+    auto live = [&] {
+        std::multiset<std::string> clips;
+        for (auto& [h, requests] : manager->hookRequests)
+            for (auto& r : requests) clips.insert(r->usedAudioSource()->clip->name());
+        return clips;
+    };
+    using Clips = std::multiset<std::string>;
+    Button* outer = makeButton("tap");
+    Button* inner = makeButton("toggle");
+    manager->hooks->windowInSound._clip = FileClip(temp, "window", 0.2f);
+    enum { None, Own, Window, Nested } handler = None;
+    outer->onClick.AddListener(Delegate<void()>::Unowned([&] {
+        if (handler == Own) manager->PlayAudioHook(&hook);
+        if (handler == Window) manager->PlayAudioHook(&manager->hooks->windowInSound);
+        if (handler == Nested) inner->Press();
+    }));
+    const std::pair<decltype(handler), Clips> cases[] = {
+        {None, {"tap"}}, {Own, {"one"}}, {Window, {"window", "tap"}}, {Nested, {"toggle"}}};
+    for (auto& [which, heard] : cases) {
+        handler = which;
+        outer->Press();
+        EXPECT_EQ(live(), heard) << which;
+        manager->StopAllAudio(false);
+        Step(0.1f);
     }
 }
 
