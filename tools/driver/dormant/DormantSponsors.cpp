@@ -192,9 +192,10 @@ CORVANE_DORMANT(sponsoredads, {
                               });
 
 // The slot an empty interstitial leaves, filled as the ad manager fills it: the campaign's ad, or
-// with `house` the next house ad.
-CORVANE_DRIVE_SHOW_VARIANTS(sponsoredAd, "sponsoredads", R"({"_args": ["--dormant", "sponsoredads"]})", "wait 5\npages",
-                            {"house"}, [](DriveShowContext& c) {
+// with `house` the next house ad. The sample campaign runs in the United States, so the tour opens it there.
+CORVANE_DRIVE_SHOW_VARIANTS(sponsoredAd, "sponsoredads",
+                            R"({"_args": ["--dormant", "sponsoredads"], "_env": {"LC_ALL": "en_US.UTF-8"}})",
+                            "wait 5\npages", {"house"}, [](DriveShowContext& c) {
                                 Ref<KivoSponsoredAdManager> manager = KivoSponsoredAdManager::instance();
                                 if (!manager) return c.Fail("run the driver with --dormant sponsoredads");
                                 if (c.variant.empty() && !manager->GetActiveCampaign())
