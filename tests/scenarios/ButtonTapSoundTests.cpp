@@ -43,7 +43,7 @@ json ButtonRect(DriveSession& drive, const std::string& node) {
 }
 
 // The settings' Done button taps; once the Sounds switch is off no tap is heard, the switch's own nor
-// the next button's.
+// the next button's, and a window that sounds as it opens opens quietly.
 TEST_F(ButtonTapSound, AButtonTapsAndIsSilentWithSoundsOff) {
     DriveSession drive(dir / "data");
     drive("wait 5");
@@ -67,6 +67,11 @@ TEST_F(ButtonTapSound, AButtonTapsAndIsSilentWithSoundsOff) {
     EXPECT_EQ(TapAt(drive, sounds), Clips{});
     ASSERT_FALSE(drive("voices")["soundOn"].get<bool>());
     EXPECT_EQ(TapAt(drive, ButtonRect(drive, "done")), Clips{});
+    // Nor a window's own opening sound.
+    drive("wait 2");
+    ASSERT_TRUE(drive("show nicknameDialog")["ok"].get<bool>());
+    drive("wait 1");
+    EXPECT_EQ(Started(drive), Clips{});
 }
 
 // Every button of these screens, each pressed on a fresh showing, starts at most one of the kit's

@@ -194,9 +194,19 @@ double AudioSource::SecondsUntilNextChange(double dspNow) const {
     return next;
 }
 
+namespace {
+std::function<bool()>& OpeningGate() {
+    static std::function<bool()> gate;
+    return gate;
+}
+}  // namespace
+
+void AudioSource::SetOpeningGate(std::function<bool()> gate) { OpeningGate() = std::move(gate); }
+
 void AudioSource::OnEnabled() {
     AudioMixer::Register(this);
-    if (playOnEnable && clip) Play();
+    // A window's own sound obeys the sound setting like every other.
+    if (playOnEnable && clip && (!OpeningGate() || OpeningGate()())) Play();
 }
 
 void AudioSource::OnDisabled() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Shared.h"
@@ -61,6 +62,9 @@ class AudioSource : public Behaviour {
     void Advance(double deltaSeconds, double dspNow);
     /// Audio seconds until the next step would change the state by itself (infinity: never).
     double SecondsUntilNextChange(double dspNow) const;
+
+    /// Asked before a source plays on enable: the app's sound setting (none: always).
+    static void SetOpeningGate(std::function<bool()> gate);
 
     /// The mixer's voices for this source (0 / empty without a device).
     uint32_t deviceSource = 0;

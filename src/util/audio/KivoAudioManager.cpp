@@ -114,6 +114,7 @@ void PlayClick(const Shared<AudioClip>& clip, float volume, float pitch) {
 void KivoAudioManager::OnCreated() {
     RegisterSingleton();
     ClickSound::SetRoute({PlayClick, [] { return g_handlerSounds; }});
+    AudioSource::SetOpeningGate(&KivoAudioManager::isAudioEnabled);
     audioSourcePool.Init([this] { return MakeSource(); },
                          [](Ref<AudioSource>& s) {
                              if (s) Destroy(s.get());

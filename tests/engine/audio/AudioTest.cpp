@@ -87,6 +87,22 @@ TEST(AudioClip, ReadsWavSampleFormats) {
     EXPECT_THROW(AudioClip::Load("no/such/file.wav"), FileNotFoundException);
 }
 
+// A source that plays as its node opens asks the app's gate first, each time.
+TEST_F(AudioFixture, AnOpeningSoundAsksTheGate) {
+    bool allowed = false;
+    AudioSource::SetOpeningGate([&] { return allowed; });
+    AudioSource* s = MakeSource();
+    s->playOnEnable = true;
+    s->node().SetActive(false);
+    s->node().SetActive(true);
+    EXPECT_FALSE(s->isPlaying());
+    allowed = true;
+    s->node().SetActive(false);
+    s->node().SetActive(true);
+    EXPECT_TRUE(s->isPlaying());
+    AudioSource::SetOpeningGate(nullptr);
+}
+
 // The same script, silent and (where a device opens) through the device, gives the same states.
 TEST_F(AudioFixture, StateFollowsTheClockWithOrWithoutDevice) {
     auto script = [this]() {
