@@ -330,18 +330,14 @@ void KivoGameLogic::OnGameWon() {
         if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameWon();
         if (result && ShouldAttemptToAwardPuzzlePieces())
             result->puzzleResult = KivoPuzzleManager::instance()->AwardNewPieceIfPossible();
-        // An event's level counts only when its objective is met, not with the game alone.
         if (KivoHolidayEventsManager::IsFeatureAvailable() &&
-            KivoHolidayEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon() &&
-            KivoHolidayEventsManager::instance()->EvaluateDealObjectiveOnGameWon())
+            KivoHolidayEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoHolidayEventsManager::instance()->OnDealComplete();
         if (KivoTravelEventsManager::IsFeatureAvailable() &&
-            KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon() &&
-            KivoTravelEventsManager::instance()->EvaluateDealObjectiveOnGameWon())
+            KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoTravelEventsManager::instance()->OnDealComplete();
         if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
-            KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon() &&
-            KivoTravelSouvenirEventsManager::instance()->EvaluateDealObjectiveOnGameWon())
+            KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoTravelSouvenirEventsManager::instance()->OnDealComplete();
         if (KivoJigsawEventsManager::IsFeatureAvailable() && KivoJigsawEventsManager::instance()->IsPlayingEventDeal())
             KivoJigsawEventsManager::instance()->OnDealComplete();
