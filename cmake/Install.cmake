@@ -57,7 +57,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts are the system's; Mesa draws where the desktop's own GL driver is missing.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand, fonts-inter, fonts-roboto-slab, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, libegl-mesa0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand, fonts-inter, fonts-roboto-slab, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, fonts-noto-color-emoji, libegl-mesa0")
 # The nickname has no entry box of its own on the desktop: without zenity or kdialog it cannot be set.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libnotify-bin, zenity | kdialog")
 include(CPack)

@@ -67,11 +67,29 @@ Shared<FontFace> FontFace::Open(const std::string& path) {
         m.underlinePosition = face->underline_position / upem;
         m.underlineThickness = face->underline_thickness / upem;
     }
+    const int scale = static_cast<int>(f->unitsPerEm_) * 64;
+    f->color_ = FT_HAS_COLOR(face) && !FT_IS_SCALABLE(face) && face->num_fixed_sizes > 0;
+    if (f->color_) {
+        // Pictures come in fixed sizes only, so FreeType cannot give advances at the design size:
+        // HarfBuzz reads them from the font's own tables. The atlas scales the largest picture.
+        int largest = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i)
+            if (face->available_sizes[i].y_ppem > face->available_sizes[largest].y_ppem) largest = i;
+        FT_Select_Size(face, largest);
+        if (f->data_->rasterFace) FT_Select_Size(f->data_->rasterFace, largest);
+        hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+        hb_face_t* hbFace = hb_face_create(blob, 0);
+        f->data_->hb = hb_font_create(hbFace);
+        hb_face_destroy(hbFace);
+        hb_blob_destroy(blob);
+        hb_font_set_scale(f->data_->hb, scale, scale);
+        return f;
+    }
     // Shaping in design units keeps layout independent of the pixel size drawn at.
     FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(f->unitsPerEm_) * 64, 72, 72);
     f->data_->hb = hb_ft_font_create_referenced(face);
     hb_ft_font_set_load_flags(f->data_->hb, FT_LOAD_NO_HINTING);
-    hb_font_set_scale(f->data_->hb, static_cast<int>(f->unitsPerEm_) * 64, static_cast<int>(f->unitsPerEm_) * 64);
+    hb_font_set_scale(f->data_->hb, scale, scale);
     return f;
 }
 
@@ -91,6 +109,8 @@ struct FontRegistry {
     // servers); each is opened only when such a letter is first met, and left out where the system
     // lacks its file. The first has CJK but almost no Hangul syllables, so Hangul asks the second first.
     static constexpr const char* kLastResorts[] = {"Droid Sans Fallback", "NanumGothic"};
+    // Colour emoji, for names and messages that players type; opened when one is first met.
+    static constexpr const char* kEmoji = "Noto Color Emoji";
     std::mutex mutex;
     std::unordered_map<std::string, Entry> entries;
     std::unordered_map<std::string, Shared<Font>> byPath;
@@ -126,6 +146,7 @@ struct FontRegistry {
                                   {}};
         entries[kLastResorts[0]] = {{tt + "droid/DroidSansFallbackFull.ttf", "", "", ""}, {}};
         entries[kLastResorts[1]] = {{tt + "nanum/NanumGothic.ttf", tt + "nanum/NanumGothicBold.ttf", "", ""}, {}};
+        entries[kEmoji] = {{tt + "noto/NotoColorEmoji.ttf", "", "", ""}, {}};
     }
 
     static Shared<Font> Build(const std::string& name, const std::string (&files)[4]) {
@@ -226,7 +247,33 @@ void Font::RemoveGlobalFallback(const Shared<Font>& font) { std::erase(GlobalFal
 
 void Font::ClearGlobalFallbacks() { GlobalFallbacks().clear(); }
 
+bool Font::IsEmojiStyle(char32_t c) {
+    if (c >= 0x1F000 && c <= 0x1FAFF) return true;
+    // Below the supplementary planes most pictographs default to the text style (the card suits
+    // among them); these few default to pictures.
+    static constexpr std::pair<char32_t, char32_t> kBasic[] = {
+        {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},
+        {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE},
+        {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4}, {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5},
+        {0x26FA, 0x26FA}, {0x26FD, 0x26FD}, {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C},
+        {0x274E, 0x274E}, {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
+        {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55}};
+    for (auto [first, last] : kBasic)
+        if (c >= first && c <= last) return true;
+    return false;
+}
+
+const FontFace* Font::EmojiFace(char32_t c) {
+    const Font* emoji = FontRegistry::instance().LastResort(FontRegistry::kEmoji);
+    if (!emoji || !emoji->faces_[0]->HasGlyph(c)) return nullptr;
+    return emoji->faces_[0].get();
+}
+
 const Shared<FontFace>& Font::FaceFor(char32_t c, FontStyle style) const {
+    if (IsEmojiStyle(c)) {
+        const Font* emoji = FontRegistry::instance().LastResort(FontRegistry::kEmoji);
+        if (emoji && emoji->faces_[0]->HasGlyph(c)) return emoji->faces_[0];
+    }
     const Shared<FontFace>& own = Face(style);
     if (own->HasGlyph(c)) return own;
     if (faces_[0]->HasGlyph(c)) return faces_[0];

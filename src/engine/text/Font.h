@@ -35,6 +35,9 @@ class FontFace {
     uint32_t id() const { return id_; }
     bool isBold() const { return bold_; }
     bool isItalic() const { return italic_; }
+    /// A face of colour pictures at fixed sizes (emoji) rather than outlines: its glyphs are drawn
+    /// in their own colours, scaled from the nearest size, whatever colour the text has.
+    bool isColor() const { return color_; }
     const FontMetrics& metrics() const { return metrics_; }
     uint32_t unitsPerEm() const { return unitsPerEm_; }
     bool HasGlyph(char32_t c) const;
@@ -46,7 +49,7 @@ class FontFace {
     FontFace() = default;
     std::string path_;
     uint32_t id_ = 0;
-    bool bold_ = false, italic_ = false;
+    bool bold_ = false, italic_ = false, color_ = false;
     uint32_t unitsPerEm_ = 1000;
     FontMetrics metrics_;
     std::unique_ptr<FontFaceData> data_;
@@ -74,8 +77,14 @@ class Font {
     const Shared<FontFace>& Face(FontStyle style) const;
     /// The first face of this family, its fallbacks, the global fallbacks or the system's CJK and
     /// Hangul fonts (where installed) that has the character, in the wanted style where possible;
-    /// the primary face when none has it.
+    /// the primary face when none has it. A character of the emoji style comes from the emoji face
+    /// first.
     const Shared<FontFace>& FaceFor(char32_t c, FontStyle style) const;
+    /// The system's colour emoji face when it is installed and has `c`, else null; opened when first asked.
+    static const FontFace* EmojiFace(char32_t c);
+    /// Characters shown as pictures unless asked otherwise: those of the emoji blocks above the
+    /// basic plane and the few below it that default to the emoji style.
+    static bool IsEmojiStyle(char32_t c);
     /// Metrics of the regular face: they set line heights, whatever fallbacks a line uses.
     const FontMetrics& metrics() const { return Face(FontStyle::Regular)->metrics(); }
 

@@ -238,6 +238,52 @@ void GlyphAtlas::ClearImages() {
     imageRows_ = 0;
 }
 
+namespace {
+// A colour picture of `face` scaled to `pixelSize` pixels per em, straight alpha and rows top-down;
+// false when the glyph has none.
+bool ColorPicture(const FontFace& face, uint32_t glyph, int pixelSize, std::vector<Color32>& out, int& w, int& h,
+                  float& left, float& top) {
+    FT_Face ft = face.data().rasterFace;
+    if (!ft || !ft->size || FT_Load_Glyph(ft, glyph, FT_LOAD_COLOR) != 0) return false;
+    const FT_Bitmap& bm = ft->glyph->bitmap;
+    const int sw = static_cast<int>(bm.width), sh = static_cast<int>(bm.rows);
+    const int ppem = ft->size->metrics.y_ppem;
+    if (ft->glyph->format != FT_GLYPH_FORMAT_BITMAP || bm.pixel_mode != FT_PIXEL_MODE_BGRA || sw <= 0 || sh <= 0 ||
+        ppem <= 0)
+        return false;
+    const float k = static_cast<float>(pixelSize) / static_cast<float>(ppem);
+    w = std::max(1, static_cast<int>(std::lround(sw * k)));
+    h = std::max(1, static_cast<int>(std::lround(sh * k)));
+    left = static_cast<float>(ft->glyph->bitmap_left) * k;
+    top = static_cast<float>(ft->glyph->bitmap_top) * k;
+    out.assign(static_cast<size_t>(w) * h, Color32(255, 255, 255, 0));
+    // Each target pixel averages the source pixels it covers, premultiplied as FreeType gives them.
+    for (int y = 0; y < h; ++y) {
+        const int y0 = y * sh / h, y1 = std::max(y0 + 1, (y + 1) * sh / h);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * sw / w, x1 = std::max(x0 + 1, (x + 1) * sw / w);
+            uint32_t b = 0, g = 0, r = 0, a = 0, n = 0;
+            for (int sy = y0; sy < y1 && sy < sh; ++sy) {
+                const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(sy) * bm.pitch;
+                for (int sx = x0; sx < x1 && sx < sw; ++sx, ++n) {
+                    b += row[sx * 4];
+                    g += row[sx * 4 + 1];
+                    r += row[sx * 4 + 2];
+                    a += row[sx * 4 + 3];
+                }
+            }
+            if (n == 0 || a == 0) continue;
+            auto straight = [&](uint32_t c) {
+                return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            };
+            out[static_cast<size_t>(y) * w + x] =
+                Color32(straight(r), straight(g), straight(b), static_cast<uint8_t>((a + n / 2) / n));
+        }
+    }
+    return true;
+}
+}  // namespace
+
 const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixelSize, int outlinePixels,
                                   bool synthBold) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
@@ -246,6 +292,37 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixe
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
     AtlasGlyph out;
+    // The missing-glyph box is never drawn: a character no font has leaves a blank.
+    if (glyph == 0) return glyphs_[key] = out;
+    if (face.isColor()) {
+        // Pictures have no outline of their own: the outline and shadow passes draw nothing.
+        std::vector<Color32> picture;
+        int w = 0, h = 0;
+        float left = 0, top = 0;
+        if (outlinePixels == 0 && ColorPicture(face, glyph, pixelSize, picture, w, h, left, top)) {
+            int pw = w + 2 * kPad, ph = h + 2 * kPad;
+            int x = 0, y = 0;
+            if (!Place(pw, ph, x, y)) {
+                Clear();
+                if (!Place(pw, ph, x, y)) return glyphs_[key] = out;
+            }
+            std::vector<Color32> block(static_cast<size_t>(pw) * ph, Color32(255, 255, 255, 0));
+            for (int r = 0; r < h; ++r)
+                std::copy_n(picture.begin() + static_cast<ptrdiff_t>(r) * w, w,
+                            block.begin() + static_cast<ptrdiff_t>(ph - 1 - (r + kPad)) * pw + kPad);
+            int texY = height_ - (y + ph);
+            texture_->WritePixels32(x, texY, pw, ph, block);
+            float W = static_cast<float>(width_), H = static_cast<float>(height_);
+            out.uvMin = {(x + kPad) / W, (texY + kPad) / H};
+            out.uvMax = {(x + kPad + w) / W, (texY + kPad + h) / H};
+            out.offset = {left, top};
+            out.size = {static_cast<float>(w), static_cast<float>(h)};
+            out.empty = false;
+            out.color = true;
+            ++version_;
+        }
+        return glyphs_[key] = out;
+    }
     FT_Face ft = face.data().rasterFace;
     FT_Glyph g = nullptr;
     if (ft && FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) == 0 &&

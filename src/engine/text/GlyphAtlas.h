@@ -16,7 +16,8 @@ struct AtlasGlyph {
     Vector2 uvMin{0, 0}, uvMax{0, 0};
     Vector2 offset{0, 0};
     Vector2 size{0, 0};
-    bool empty = true;  // a space: nothing to draw
+    bool empty = true;   // a space: nothing to draw
+    bool color = false;  // a picture in its own colours: drawn white, the text's alpha only
 };
 
 /// One atlas of glyph coverage for all fonts, as white RGBA pixels whose alpha is the coverage,

@@ -251,6 +251,26 @@ struct Shaper {
         hb_buffer_destroy(buf);
     }
 
+    // A character asked for in the emoji style (U+FE0F after it) takes the emoji face where it has one.
+    const FontFace* faceAt(const std::u32string& s, size_t k, FontStyle fs) const {
+        if (k + 1 < s.size() && s[k + 1] == 0xFE0F)
+            if (const FontFace* emoji = Font::EmojiFace(s[k])) return emoji;
+        return font.FaceFor(s[k], fs).get();
+    }
+
+    // Whether character `k` goes on in the segment of `face`. An emoji's skin tone, joiners, style
+    // selector, keycap and tags stay with it, and so does what a joiner joins, so that the face's
+    // ligatures make one picture of a sequence; spaces stay out of an emoji's segment.
+    bool Joins(const std::u32string& s, size_t k, const FontFace* face, FontStyle fs) const {
+        const char32_t c = s[k];
+        if (!face->isColor()) return c == ' ' || faceAt(s, k, fs) == face;
+        if (c == 0x200D || c == 0xFE0F || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+            (c >= 0xE0020 && c <= 0xE007F))
+            return true;
+        if (k > 0 && s[k - 1] == 0x200D && face->HasGlyph(c)) return true;
+        return faceAt(s, k, fs) == face;
+    }
+
     void Shape(const RichText& text) {
         // The levels come from the whole text, sprites standing as neutral characters.
         bool anyRtl = false;
@@ -314,10 +334,10 @@ struct Shaper {
                     ++i;
                     continue;
                 }
-                const FontFace* face = font.FaceFor(s[i], fs).get();
+                const FontFace* face = faceAt(s, i, fs);
                 size_t j = i + 1;
                 while (j < s.size() && s[j] != '\n' && s[j] != '\r' && s[j] != '\t' && rtl(j) == rtl(i) &&
-                       (s[j] == ' ' || font.FaceFor(s[j], fs).get() == face))
+                       Joins(s, j, face, fs))
                     ++j;
                 bool wantBold = run.style.bold, wantItalic = run.style.italic;
                 for (size_t k = i; k < j; ++k) {

@@ -138,6 +138,7 @@ void TextMesh::Rebuild(float scale) {
                           ? *fixed
                           : (g.color == Color::white() ? color_
                                                        : Color(g.color.r, g.color.g, g.color.b, g.color.a * color_.a));
+            if (ag.color && !fixed) c = Color(1, 1, 1, c.a);  // an emoji keeps its own colours
             quad(mn, mx, ag.uvMin, ag.uvMax, Color32(c), g.synthItalic ? 0.21f : 0.0f, pen.y);
         }
     };

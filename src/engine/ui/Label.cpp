@@ -329,10 +329,12 @@ void Label::FillMesh(UIMesh& mesh) {
     };
     int outlinePx = effect_.hasOutline() ? std::max(1, Mathf::RoundToInt(effect_.outlineWidth * scale)) : 0;
 
-    auto glyphQuad = [&](const LaidGlyph& g, int strokePx, Vector2 offset, Color32 col) {
+    auto glyphQuad = [&](const LaidGlyph& g, int strokePx, Vector2 offset, Color32 col, bool face = false) {
         int px = std::max(1, Mathf::RoundToInt(g.size * scale));
         const AtlasGlyph& ag = atlas.Get(*g.face, g.glyph, px, strokePx, g.synthBold);
         if (ag.empty) return;
+        // An emoji keeps its own colours; the shadow beneath it still takes the shadow's.
+        if (ag.color && face) col = Color32(255, 255, 255, col.a);
         // Rasterised at the pixel size, placed back in units: the pixel grid matches the screen's.
         float k = g.size * scale / px / scale;
         Vector2 pen = origin + g.pen + offset;
@@ -375,7 +377,7 @@ void Label::FillMesh(UIMesh& mesh) {
     for (auto& g : glyphs) {
         if (!visible(g.charIndex)) continue;
         bool rich = !(g.color == Color::white());
-        glyphQuad(g, 0, {0, 0}, tinted(g.color, rich));
+        glyphQuad(g, 0, {0, 0}, tinted(g.color, rich), true);
     }
     for (auto& u : layout_.underlines()) box(u, {0, 0}, tinted(u.color, !(u.color == Color::white())));
 

@@ -363,4 +363,84 @@ TEST(GlyphAtlas, GlyphsAreRasterisedOncePerPixelSize) {
     EXPECT_GT(outlined.size.x, small.size.x + 4);
     EXPECT_TRUE(atlas.Get(*face, face->GlyphIndex(U' '), 20).empty);
 }
+const std::string kEmoji = kFonts + "noto/NotoColorEmoji.ttf";
+
+// Emoji that players type (names, messages) come as colour pictures from the emoji face: a
+// sequence with a skin tone, joiners or a style selector as one picture, a flag as one, while the
+// card suits and the text around the emoji keep the game's own faces.
+TEST(Font, EmojiComeInColourAndTheirSequencesAsOnePicture) {
+    if (!std::filesystem::exists(kEmoji)) GTEST_SKIP() << "no " << kEmoji;
+    auto lay = [](const std::string& text) {
+        TextLayout l;
+        l.Layout(text, Settings(), {0, 0});
+        return l.glyphs();
+    };
+    struct Case {
+        std::string text;
+        size_t pictures;  // glyphs of the colour face
+    };
+    const std::vector<Case> cases = {
+        {"\U0001F44D", 1},                                  // thumbs up
+        {"\U0001F44D\U0001F3FD", 1},                        // with a skin tone
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1},  // a family of three, joined
+        {"\U0001F3C3\u200D\u2640\uFE0F", 1},                // a woman running: a sign that text faces have too
+        {"\U0001F1EB\U0001F1F7", 1},                        // a flag
+        {"\u2764\uFE0F", 1},                                // a text-style heart asked as a picture
+        {"Nice \U0001F44D play \U0001F600!", 2},
+    };
+    for (const Case& c : cases) {
+        size_t pictures = 0;
+        for (const LaidGlyph& g : lay(c.text)) {
+            EXPECT_NE(g.glyph, 0u) << c.text;
+            if (g.face->isColor()) ++pictures;
+        }
+        EXPECT_EQ(pictures, c.pictures) << c.text;
+    }
+    // The suits and a plain heart stay text; the words around an emoji keep the label's face.
+    for (const LaidGlyph& g : lay("\u2660\u2663\u2665\u2666 \u2764")) EXPECT_FALSE(g.face->isColor());
+    const auto words = lay("Nice \U0001F44D play");
+    ASSERT_EQ(words.size(), 9u);  // spaces lay no glyph
+    for (size_t i = 0; i < words.size(); ++i)
+        if (i != 4) EXPECT_EQ(words[i].face, Font::Get("Inter")->Face(FontStyle::Regular).get()) << i;
+    // About an em wide, like the letters.
+    TextLayout one;
+    one.Layout("\U0001F44D", Settings(), {0, 0});
+    EXPECT_GT(one.renderedSize().x, 40 * 0.9f);
+    EXPECT_LT(one.renderedSize().x, 40 * 1.5f);
+}
+
+// A colour picture is scaled into the atlas in its own colours at the size asked; the outline
+// passes draw nothing of it, and the missing-glyph box of a character no font has is never drawn.
+TEST(GlyphAtlas, EmojiAreColourPicturesAndMissingGlyphsDrawNothing) {
+    if (!std::filesystem::exists(kEmoji)) GTEST_SKIP() << "no " << kEmoji;
+    GlyphAtlas::Reset();
+    auto& atlas = GlyphAtlas::instance();
+    const FontFace* emoji = Font::EmojiFace(U'\U0001F44D');
+    ASSERT_NE(emoji, nullptr);
+    ASSERT_TRUE(emoji->isColor());
+    const AtlasGlyph thumb = atlas.Get(*emoji, emoji->GlyphIndex(U'\U0001F44D'), 40);
+    ASSERT_FALSE(thumb.empty);
+    EXPECT_TRUE(thumb.color);
+    EXPECT_NEAR(thumb.size.y, 40 * 1.17f, 3);  // the picture is a little taller than an em
+    const AtlasGlyph big = atlas.Get(*emoji, emoji->GlyphIndex(U'\U0001F44D'), 80);
+    EXPECT_NEAR(big.size.y, thumb.size.y * 2, 2);
+    // The thumb's yellow: red and green well above blue somewhere in the block.
+    const int w = atlas.width(), h = atlas.height();
+    const int x0 = static_cast<int>(std::lround(thumb.uvMin.x * w)),
+              y0 = static_cast<int>(std::lround(thumb.uvMin.y * h));
+    const int bw = static_cast<int>(thumb.size.x), bh = static_cast<int>(thumb.size.y);
+    int yellow = 0;
+    for (const Color32& p : atlas.texture()->ReadPixels32(x0, y0, bw, bh))
+        if (p.a > 200 && p.r > 200 && p.g > 120 && p.b < 100) ++yellow;
+    EXPECT_GT(yellow, bw * bh / 10);
+    EXPECT_TRUE(atlas.Get(*emoji, emoji->GlyphIndex(U'\U0001F44D'), 40, 3).empty);
+
+    TextLayout l;
+    l.Layout("A\U0010FFFD", Settings(), {0, 0});
+    ASSERT_EQ(l.glyphs().size(), 2u);
+    EXPECT_EQ(l.glyphs()[1].glyph, 0u);
+    EXPECT_FALSE(atlas.Get(*l.glyphs()[0].face, l.glyphs()[0].glyph, 40).empty);
+    EXPECT_TRUE(atlas.Get(*l.glyphs()[1].face, 0, 40).empty);
+    GlyphAtlas::Reset();
+}
 }  // namespace

@@ -418,3 +418,29 @@ TEST_F(UiTest, TextsStandingWhenTheGlyphAtlasIsClearedMidwaySampleTheirGlyphsNew
     GlyphAtlas::Reset();
 }
 }  // namespace
+
+namespace {
+// An emoji in a coloured, half-faded label keeps its own colours and takes the label's alpha;
+// the letters beside it take the label's colour, and its shadow the shadow's.
+TEST_F(UiTest, EmojiInALabelKeepTheirColoursAndTakeItsAlpha) {
+    if (!Font::EmojiFace(U'\U0001F44D')) GTEST_SKIP() << "no colour emoji font";
+    GlyphAtlas::Reset();
+    auto* l = Rt("Label", nullptr, {600, 100})->node().AddComponent<Label>();
+    l->setText("A\U0001F44D");
+    l->setColor(Color(1, 0, 0, 0.5f));
+    const UIMesh& plain = l->mesh();
+    ASSERT_EQ(plain.vertices.size(), 8u);
+    EXPECT_EQ(plain.vertices[0].color, Color32(Color(1, 0, 0, 0.5f)));
+    EXPECT_EQ(plain.vertices[4].color, Color32(Color(1, 1, 1, 0.5f)));
+    TextEffect shadow;
+    shadow.shadowOffset = {2, -2};
+    shadow.shadowColor = Color(0, 0, 0, 1);
+    l->setEffect(shadow);
+    const UIMesh& shadowed = l->mesh();
+    ASSERT_EQ(shadowed.vertices.size(), 16u);
+    EXPECT_EQ(shadowed.vertices[4].color, Color32(Color(0, 0, 0, 0.5f)));
+    EXPECT_EQ(shadowed.vertices[12].color, Color32(Color(1, 1, 1, 0.5f)));
+    SceneManager::instance().Reset();
+    GlyphAtlas::Reset();
+}
+}  // namespace
