@@ -202,7 +202,8 @@ void TavoOnlineGameManager::StartOnlineGame() {
     ForfeitOnlineGame();
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->StopPlayButtonGlow();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, TavoOnlineAnalyticsKeys::ONLINE_MATCHMAKING_STARTED);
-    lastMatchmakingStartTime = DateTime::Now();
+    // In UTC: the time sent on is real time even when the clocks change during the search.
+    lastMatchmakingStartTime = DateTime::UtcNow();
     if (uiManager)
         uiManager->StartMatchmakingUI([this, life = lifeToken()](bool userCancelled) {
             if (life->alive && !forfeiting) CancelMatchmaking(userCancelled);
@@ -214,7 +215,7 @@ void TavoOnlineGameManager::StartOnlineGame() {
 void TavoOnlineGameManager::CancelMatchmaking(bool isUserCancel) {
     AnalyticsParams params;
     params.Set(TavoOnlineAnalyticsKeys::PARAMETER_CANCEL, isUserCancel ? "1" : "0");
-    double seconds = DateTime::Now().Subtract(lastMatchmakingStartTime).totalSeconds();
+    double seconds = DateTime::UtcNow().Subtract(lastMatchmakingStartTime).totalSeconds();
     params.Set(TavoOnlineAnalyticsKeys::PARAMETER_TIME, Format("{0:N2}", seconds));
     if (TavoOnlineNetworkGameRoomTicket* ticket = AssignedGameRoomTicket())
         params.Set(TavoOnlineAnalyticsKeys::PARAMETER_PLAYERS_FOUND, std::to_string(ticket->numPlayersConnected - 1));

@@ -184,6 +184,30 @@ TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysThe
     })) << "the move made for the user counts as automatic";
 }
 
+// The clocks go back an hour (or forward) while a match is looked for: the search's time sent on is the
+// few seconds it took.
+TEST(DormantOnlineScenario, TheSearchTimeIsRealTimeWhenTheClocksChangeDuringIt) {
+    for (const char* before : {"zone +1", "zone 0"}) {
+        const std::string after = std::string(before) == "zone 0" ? "zone +1" : "zone 0";
+        SCOPED_TRACE(std::string(before) + " then " + after);
+        TempFolder data;
+        {
+            DriveSession drive(data.path(), {"--dormant", "online"});
+            for (const std::string& command : {std::string("wait 5"), std::string("pages"), std::string(before),
+                                               std::string("online start"), after, std::string("wait 8")})
+                ASSERT_TRUE(drive(command)["ok"]) << command;
+            ASSERT_EQ(drive("online")["playing"], true);
+        }
+        std::vector<json> ended = EventsNamed(data.path(), "MultiplayerMatchmakingEnded");
+        ASSERT_FALSE(ended.empty());
+        std::string text = ended.front().value("parameter_online_time", "-1");
+        std::erase(text, ',');  // the group separator of an hour's seconds
+        const double seconds = std::stod(text);
+        EXPECT_GE(seconds, 0.0);
+        EXPECT_LT(seconds, 60.0);
+    }
+}
+
 // With the picture puzzles laid, the day's first round ends with its piece's award, which takes part of
 // the room's ready-up time from the round's results: both screens between rounds still open, their
 // count finished, and stand a while before the room deals on.
