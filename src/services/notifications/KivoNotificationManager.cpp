@@ -311,15 +311,35 @@ std::vector<KivoNotification> KivoNotificationManager::RefreshLocalNotifications
 }
 
 void KivoNotificationManager::ScheduleLocalNotification(const KivoNotification* notification) {
-    if (!notification || notification->HasPassed() || !localNotificationService) return;
+    if (!notification || notification->HasPassed() || !localNotificationService || WasShown(*notification)) return;
     try {
         localNotificationService->ScheduleLocalNotification(*notification);
     } catch (const std::exception& e) {
         KivoLogger::LogError(std::string("Failed to schedule notification: ") + e.what());
+        return;
     }
+    if (notification->fireDate.kind() == DateTimeKind::Utc) return;
+    const int32_t code = notification->requestCode;
+    const int64_t fireDate = notification->fireDate.ToBinary();
+    std::erase_if(handedReminders_,
+                  [&](const HandedReminder& r) { return r.requestCode == code && r.fireDate == fireDate; });
+    handedReminders_.push_back({code, fireDate, notification->FireMoment()});
+}
+
+bool KivoNotificationManager::WasShown(const KivoNotification& notification) const {
+    if (notification.fireDate.kind() == DateTimeKind::Utc) return false;
+    const int64_t fireDate = notification.fireDate.ToBinary();
+    const DateTime now = KivoDateTime::UtcNow();
+    return std::any_of(handedReminders_.begin(), handedReminders_.end(), [&](const HandedReminder& r) {
+        return r.requestCode == notification.requestCode && r.fireDate == fireDate && r.moment <= now;
+    });
 }
 
 void KivoNotificationManager::CancelAllLocalNotifications() {
+    // Those still ahead are taken back, not shown; those the clock has passed by no longer matter.
+    const DateTime now = KivoDateTime::UtcNow(), local = KivoDateTime::Now();
+    std::erase_if(handedReminders_,
+                  [&](const HandedReminder& r) { return r.moment > now || DateTime::FromBinary(r.fireDate) < local; });
     if (localNotificationService) localNotificationService->CancelAllLocalNotifications();
     if (notificationReceivedArchive) notificationReceivedArchive->OnDidScheduleLocalNotifications(nullptr);
 }

@@ -234,6 +234,17 @@ class KivoNotificationManager : public KivoSingletonManagerBehaviour<KivoNotific
     };
     std::vector<ProviderEntry> notificationProviders_;
     std::map<std::string, std::function<bool()>> pendingNotificationPrompts_;
+
+    /// A reminder for a time of day handed to the device, and the moment it was to come then. Once that
+    /// moment is behind it has been shown, though the clock may show its time again (the hour the clocks
+    /// go back runs twice): it is not handed over again.
+    struct HandedReminder {
+        int32_t requestCode = 0;
+        int64_t fireDate = 0;  // binary form
+        DateTime moment;
+    };
+    std::vector<HandedReminder> handedReminders_;
+    bool WasShown(const KivoNotification& notification) const;
 };
 ENUM_NAMES(KivoNotificationManager::KivoRequestCodes, DailyChallenge, DailyChallenge_2, DailyChallenge_3,
            DailyChallenge_4, DailyChallenge_5, DailyChallengeBadge, NewGoals, GoalsLeft, RetentionTwoDays,

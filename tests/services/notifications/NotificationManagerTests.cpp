@@ -272,7 +272,8 @@ TEST_F(NotificationTest, AReminderReachesThePlugInAtItsMomentAcrossAClockChange)
     for (const Case& c : cases) {
         Clock::Set(c.zone);
         manager->CancelAllLocalNotifications();
-        KivoNotification n = At(int32_t(Codes::TimedTourneyContinue), c.fire);
+        // A code of its own: the manager remembers the reminders a case before may have seen shown.
+        KivoNotification n = At(int32_t(Codes::TimedTourneyContinue) + int32_t(&c - cases), c.fire);
         manager->ScheduleLocalNotification(&n);
         JsonValue scheduled = Scheduled();
         if (!c.reaches) {
@@ -285,6 +286,44 @@ TEST_F(NotificationTest, AReminderReachesThePlugInAtItsMomentAcrossAClockChange)
                   c.reaches->ToIsoString())
             << c.what;
     }
+}
+
+// A reminder for 01:30 on the night New York's clocks go back, shown the first time round, is not shown
+// again when a refresh comes in the hour's second run; one taken back before it came still comes then.
+TEST_F(NotificationTest, AReminderShownInTheRepeatedHourIsNotShownAgainTheSecondTimeRound) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    auto zone =
+        std::make_shared<SummerTimeClock>(DateTime(2027, 11, 7, 5, 10, 0, DateTimeKind::Utc), TimeSpan(-4, 0, 0),
+                                          DateTime(2027, 11, 7, 6, 0, 0, DateTimeKind::Utc), TimeSpan(-5, 0, 0));
+    Clock::Set(zone);
+    const DateTime halfPastOne(2027, 11, 7, 1, 30, 0, DateTimeKind::Local);
+    ListProvider provider;
+    manager->RegisterNotificationProvider(&provider);
+    auto at = [&](int hour, int minute) { zone->SetUtcNow(DateTime(2027, 11, 7, hour, minute, 0, DateTimeKind::Utc)); };
+
+    provider.list = {At(int32_t(Codes::DailyStreak_Generic_1), halfPastOne)};
+    manager->RefreshLocalNotifications();  // 01:10 the first time
+    at(5, 31);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);
+    at(6, 10);  // 01:10 again
+    manager->RefreshLocalNotifications();
+    EXPECT_EQ(Scheduled().size(), 0u) << "already shown";
+    at(6, 31);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 0);
+
+    // Taken back at 01:20 the first time round, it was never shown: it comes the second time.
+    provider.list = {At(int32_t(Codes::DailyStreak_Generic_2), halfPastOne)};
+    at(5, 10);
+    manager->RefreshLocalNotifications();
+    provider.list.clear();
+    at(5, 20);
+    manager->RefreshLocalNotifications();
+    provider.list = {At(int32_t(Codes::DailyStreak_Generic_2), halfPastOne)};
+    at(6, 10);
+    manager->RefreshLocalNotifications();
+    at(6, 31);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);
 }
 
 TEST_F(NotificationTest, TheComeBackRemindersWaitForTheAdParametersAndFollowThem) {
