@@ -528,6 +528,11 @@ void KivoToolbarController::HandleScreenSizeChanged(const KivoLayout& currentLay
     if (auto* shown = currentlyDisplayedElement())
         if (auto* rect = shown->node().transformAs<RectTransform>())
             rect->setAnchoredPosition({rect->anchoredPosition().x, GetOffsetForOrientation(currentOrientation)});
+    // The base fits the bar back over its parent, where a hidden bar would stand with its shade in view:
+    // it stays below the screen by the height it has now. A slide under way places it itself.
+    if (!isShowing && !toggleAnimation)
+        if (auto* rect = node().transformAs<RectTransform>())
+            rect->setAnchoredPosition({rect->anchoredPosition().x, -GetHeight()});
     ForEachLayout([](KivoToolbarElements& e) {
         if (e._bannerAd && e.bannerAdLayoutElement)
             e.bannerAdLayoutElement->setMinHeight(float(KivoBannerAd::GetUIAdjustedHeight()));

@@ -217,6 +217,23 @@ TEST_F(ToolbarTest, SlideDeactivatesOnlyAfterHidingAndActivatesBeforeShowing) {
     EXPECT_FLOAT_EQ(BarY(), 0.0f);
 }
 
+TEST_F(ToolbarTest, AHiddenBarStaysBelowTheScreenThroughAResize) {
+    toolbar->ToggleToolbar({}, false);
+    Tick(0.05f, 10);
+    const float hidden = BarY();
+    ASSERT_LT(hidden, -199.0f);
+    // The new layout fits the bar over its parent; its shade would stand over the table.
+    toolbar->HandleScreenSizeChanged(KivoLayout{});
+    EXPECT_FLOAT_EQ(BarY(), hidden);
+    EXPECT_FALSE(elements->toolbarContainerRect->node().activeSelf());
+    toolbar->ToggleToolbar({}, false);
+    toolbar->HandleScreenSizeChanged(KivoLayout{});
+    Tick(0.05f, 10);
+    EXPECT_FLOAT_EQ(BarY(), 0.0f);
+    toolbar->HandleScreenSizeChanged(KivoLayout{});
+    EXPECT_FLOAT_EQ(BarY(), 0.0f);
+}
+
 TEST_F(ToolbarTest, SecondToggleDropsTheFirstSlideAndItsCompletion) {
     int first = 0, second = 0;
     toolbar->ToggleToolbar(Delegate<void()>::Unowned([&] { ++first; }), false);
