@@ -188,6 +188,32 @@ TEST_F(TableLooksSizes, OnItsSideTheHandStandsAboveTheToolbar) {
             }
 }
 
+// A phone's layout in a 4:3 window, started there or turned into one during a game, has both score boxes
+// whole below the top bar: their insets, shares of the card height, took them up under its buttons.
+TEST_F(TableLooksSizes, InAFourByThreeWindowThePhonesScoreBoxesStandBelowTheTopBar) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"800x600", ""}, {"872x654", ""}, {"540x960", "resize 1024 768"}};
+    for (const auto& [window, resize] : cases) {
+        SCOPED_TRACE(window + " " + resize);
+        fs::remove_all(dir);
+        DriveSession drive(dir, {"--window", window});
+        for (const std::string& command : {std::string("wait 5"), std::string("pages"), std::string("wait 8")})
+            EXPECT_TRUE(drive(command)["ok"].get<bool>()) << command;
+        if (!resize.empty()) EXPECT_TRUE(drive(resize)["ok"].get<bool>());
+        EXPECT_TRUE(drive("wait 2")["ok"].get<bool>());
+        const json ui = drive("ui");
+        int barButtonsBottom = 0;
+        for (const json& button : ui["buttons"])
+            if (button["node"] == "dealType" || button["node"] == "settings")
+                barButtonsBottom = std::max(barButtonsBottom, AreaOf(button["rect"]).bottom);
+        ASSERT_GT(barButtonsBottom, 0) << ui["buttons"];
+        const json places = drive("table")["places"];
+        ASSERT_EQ(places["boxes"].size(), 2u) << places;
+        for (const json& box : places["boxes"])
+            EXPECT_GE(AreaOf(box).top, barButtonsBottom) << Show(AreaOf(box)) << " under the top bar";
+    }
+}
+
 // On a 4:3 tablet on its side the user's seat stands beside the hand of five, level with it: none of its cards
 // reaches the seat, while the user bids or is offered to go alone.
 TEST_F(TableLooksSizes, OnAFourByThreeTabletTheUsersSeatStandsClearOfTheHand) {

@@ -872,6 +872,7 @@ void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opp
     auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
     if (!boxes) return;
     scoreBoxScale = FitScoreBoxesBesideToolbar(*boxes);
+    KeepScoreBoxesBelowHeader(*boxes);
     auto ui = KivoUIManager::instance();
     boxes->SetScoreBoxScale(scoreBoxScale, ui ? ui->GetCanvasSize() : Vector2{0, 0});
     boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
@@ -901,6 +902,21 @@ float CorvanePlayfieldPositionerBase::FitScoreBoxesBesideToolbar(const CorvaneTe
     opponentScoreBoxAnchor = {(canvas.x - rightMargin - box.x * scale / 2) / canvas.x,
                               (oppBottom + box.y * scale / 2) / canvas.y};
     return scale;
+}
+
+// The insets are shares of the card height, which a squarer window makes large beside the header's height: the
+// boxes of a phone's layout on a 4:3 window would stand partly under the top bar.
+void CorvanePlayfieldPositionerBase::KeepScoreBoxesBelowHeader(const CorvaneTeamScoreBoxController& boxes) {
+    auto ui = KivoUIManager::instance();
+    RectTransform* ally = boxes.GetTeamScoreBoxTransform(true);
+    if (!ui || !ally || cameraRect.height <= 0) return;
+    const Vector2 canvas = ui->GetCanvasSize();
+    const float box = ally->rect().height * scoreBoxScale;
+    if (canvas.y <= 0 || box <= 0) return;
+    const float top = NormalizeToCameraRect({0, cameraRect.y + cameraRect.height - GetPlayfieldTopOffset()}).y;
+    const float highest = top - box / 2 / canvas.y;
+    allyScoreBoxAnchor.y = std::min(allyScoreBoxAnchor.y, highest);
+    opponentScoreBoxAnchor.y = std::min(opponentScoreBoxAnchor.y, highest);
 }
 
 namespace {

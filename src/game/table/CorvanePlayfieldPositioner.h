@@ -140,6 +140,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     /// The boxes' scale that leaves them beside the toolbar when they share its row (1 when they fit or
     /// stand above it); moves the anchors so that the shrunk boxes keep their corners' margins.
     float FitScoreBoxesBesideToolbar(const CorvaneTeamScoreBoxController& boxes);
+    /// Lowers an anchor whose box would reach up under the top bar to stand just below it.
+    void KeepScoreBoxesBelowHeader(const CorvaneTeamScoreBoxController& boxes);
     /// The seats' bubbles beside their displays and the emote menu on the user's seat.
     void PositionEmotes();
     void PositionBoostWidget(const Rect& playfieldRect);
