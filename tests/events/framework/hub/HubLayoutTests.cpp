@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "HubTestEvents.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
@@ -108,6 +111,60 @@ TEST_F(HubLayoutTest, TheProgressTextStandsClearOfTheButtonAndTheCompletedMark) 
             ASSERT_TRUE(right.activeSelf());
             EXPECT_LT(textRight, right.transformAs<RectTransform>()->GetWorldCorners()[0].x)
                 << card->progressionText->text();
+        }
+        DestroyImmediate(screen);
+    }
+}
+
+// WCAG's contrast of two colours given as sRGB.
+float Contrast(const Color& a, const Color& b) {
+    auto lum = [](const Color& c) {
+        auto ch = [](float x) { return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+    };
+    const float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The event's art beneath a card changes with the event and, tiled, with the screen, so the time and
+// the count stand on a plate of their own, opaque and of a colour they read on at 4.5:1 or more.
+TEST_F(HubLayoutTest, TheTimeAndTheCountReadOnPlatesOfTheirOwnOverTheArt) {
+    auto running = Event(1, -1, 1, 50);
+    running->SetEventProgress(7);
+    for (size_t i = 0; i < std::size(kShapes); ++i) {
+        const ScreenShape& shape = kShapes[i];
+        SCOPED_TRACE(shape.name);
+        Node* screen = Screen(shape);
+        Node* node = Instantiate(*Template::Load("events/hub/EventsHub" + kShapeNames[i]), screen);
+        auto* layout = node ? node->GetComponent<KivoEventsHubElements>() : nullptr;
+        ASSERT_TRUE(layout);
+        layout->Configure({running});
+        Canvas::ForceUpdateCanvases();
+        ASSERT_FALSE(layout->activeCards().empty());
+        KivoEventsHubEventCard* card = layout->activeCards().front().second;
+        ASSERT_TRUE(card->eventTimerText && card->progressionText && card->hubBackgroundImage);
+        // As a real event gives it: a picture across the card.
+        card->hubBackgroundImage->setSprite(Resources::Load<Sprite>("art/events/hub/samples/background"));
+        Canvas::ForceUpdateCanvases();
+        const std::vector<Graphic*> drawn = card->node().GetComponentsInChildren<Graphic>();
+        for (Label* text : {card->eventTimerText.get(), card->progressionText.get()}) {
+            SCOPED_TRACE(text->text());
+            const auto box = text->rectTransform()->GetWorldCorners();
+            // The last graphic drawn before the text that covers the whole of it.
+            Image* beneath = nullptr;
+            for (Graphic* g : drawn) {
+                if (g == text) break;
+                auto* image = dynamic_cast<Image*>(g);
+                if (!image || !g->isActiveAndEnabled()) continue;
+                const auto c = g->rectTransform()->GetWorldCorners();
+                if (c[0].x <= box[0].x + 0.5f && c[0].y <= box[0].y + 0.5f && c[2].x >= box[2].x - 0.5f &&
+                    c[2].y >= box[2].y - 0.5f)
+                    beneath = image;
+            }
+            ASSERT_NE(beneath, nullptr);
+            EXPECT_NE(beneath, card->hubBackgroundImage.get()) << "the text stands on the event's art";
+            EXPECT_GE(beneath->color().a, 0.99f);
+            EXPECT_GE(Contrast(text->color(), beneath->color()), 4.5f) << beneath->node().name();
         }
         DestroyImmediate(screen);
     }
