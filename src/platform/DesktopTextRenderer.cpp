@@ -135,11 +135,13 @@ DesktopTextRenderer::Bitmap DesktopTextRenderer::Draw(const std::string& text, f
             for (int col = 0; col < static_cast<int>(ag.size.x); ++col) {
                 int bx = left + col, by = top + row;
                 if (bx < 0 || by < 0 || bx >= b.width || by >= b.height) continue;
-                uint8_t coverage = sheet->GetPixel32(sheetX + col, sheetTop - row).a;
-                if (!coverage) continue;
-                auto a8 = static_cast<uint32_t>(std::lround(alpha * coverage));
+                const Color32 texel = sheet->GetPixel32(sheetX + col, sheetTop - row);
+                if (!texel.a) continue;
+                auto a8 = static_cast<uint32_t>(std::lround(alpha * texel.a));
+                // An emoji keeps its own colours; letters take the one asked for.
+                const uint32_t own = ag.color ? (uint32_t(texel.r) << 16) | (uint32_t(texel.g) << 8) | texel.b : rgb;
                 auto& dst = b.argb[static_cast<size_t>(by * b.width + bx)];
-                if (a8 > (static_cast<uint32_t>(dst) >> 24)) dst = static_cast<int32_t>((a8 << 24) | rgb);
+                if (a8 > (static_cast<uint32_t>(dst) >> 24)) dst = static_cast<int32_t>((a8 << 24) | own);
             }
     }
     return b;

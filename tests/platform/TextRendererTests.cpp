@@ -72,4 +72,21 @@ TEST(DesktopTextRendererNamesTest, ChineseAndKoreanNamesDrawTheirLetters) {
     }
 }
 
+// An emoji in a name keeps its colours in the picture, beside letters drawn in the colour asked for.
+TEST(DesktopTextRendererNamesTest, EmojiInANameKeepTheirColours) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")) GTEST_SKIP() << "no emoji font";
+    StaticReset::RunAll();
+    constexpr uint32_t BLACK = 0xFF000000u;
+    const DesktopTextRenderer::Bitmap b = DesktopTextRenderer::Draw("Ada \U0001F44D", 45, 500, BLACK);
+    int black = 0, yellow = 0;
+    for (int32_t px : b.argb) {
+        const auto p = static_cast<uint32_t>(px);
+        const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+        if (a > 200 && (p & 0xFFFFFFu) == 0) ++black;
+        if (a > 200 && r > 200 && g > 120 && bl < 100) ++yellow;
+    }
+    EXPECT_GT(black, 50);
+    EXPECT_GT(yellow, 50);
+}
+
 }  // namespace
