@@ -212,7 +212,13 @@ void KivoEventsHubController::DoUpdate(KivoTimeVals timeVals) {
 
 void KivoEventsHubController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoEventsHubElements>::HandleScreenSizeChanged(currentLayout);
-    if (KivoEventsHubElements* layout = currentlyDisplayedElement()) layout->HandleScreenSizeChanged();
+    if (KivoEventsHubElements* layout = currentlyDisplayedElement()) {
+        layout->HandleScreenSizeChanged();
+        // The layout's reset takes back the size the base gave a layout scaled down to fit its panel: it would
+        // cover only the middle of the screen, the table around it. It is fitted over the screen again.
+        kivo_multilayout_detail::FitBoxToRoom(layout->node().transformAs<RectTransform>(),
+                                              layout->GetPresentationTarget());
+    }
     UpdateEventHubBadges();
 }
 
