@@ -125,15 +125,18 @@ void TavoLeaguesChampionsManager::TryUpdateBotPoints(TavoLeaguesParticipantData&
         const int hours = areBotsInChaseMode || IsBotAChallenger(record)
                               ? TIME_FRAME_BUFFER_CHALLENGER_BOT_POINTS_UPDATE_HOURS
                               : TIME_FRAME_BUFFER_GENERAL_BOT_POINTS_UPDATE_HOURS;
-        if (!(data.lastTimeChampionPointsUpdated.AddHours(hours) < now)) return;
+        // Real hours since the last update: the clock faces may have jumped one meanwhile.
+        if (!(-KivoDateTime::RealTimeUntil(data.lastTimeChampionPointsUpdated) > TimeSpan::FromHours(hours))) return;
     }
     if (GetPromotionTimeFrameEnd() == DateTime::MinValue || data.dateTimeToStartSimulations > now ||
         IsPlayingInCurrentGame(*leagues, record))
         return;
     if (data.dateTimeToStartSimulations < currentPromotionTimeFrameStart)
         data.dateTimeToStartSimulations = currentPromotionTimeFrameStart;
-    const TimeSpan span = data.dateTimeToReachTargetScore - data.dateTimeToStartSimulations;
-    const TimeSpan left = data.dateTimeToReachTargetScore - now;
+    // Measured in real time, so that the rise keeps its pace when the clocks change on the way.
+    const TimeSpan span =
+        KivoDateTime::RealTimeBetween(data.dateTimeToStartSimulations, data.dateTimeToReachTargetScore);
+    const TimeSpan left = KivoDateTime::RealTimeUntil(data.dateTimeToReachTargetScore);
     int points = data.targetScore;
     if (span > TimeSpan::Zero) {
         if (left > TimeSpan::Zero) {
@@ -193,7 +196,7 @@ void TavoLeaguesChampionsManager::UpdateChaseBotTarget(TavoLeaguesParticipantDat
     if (now >= end.AddHours(-TIME_FRAME_BUFFER_HOURS)) {
         const int minutes = Dice().Range(LAST_MINUTE_CHASE_BOT_TARGET_TIME_LOWER_BOUND_MINUTES,
                                          LAST_MINUTE_CHASE_BOT_TARGET_TIME_UPPER_BOUND_MINUTES);
-        data.dateTimeToReachTargetScore = now.AddMinutes(minutes);
+        data.dateTimeToReachTargetScore = KivoDateTime::RealTimeAfter(now, TimeSpan::FromMinutes(minutes));
         return;
     }
     const int elapsed = static_cast<int>((now - currentPromotionTimeFrameStart).totalHours());

@@ -11,6 +11,7 @@
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/difficulty/TavoLeaguesChampionsBotPointsDistributionConfig.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "support/SummerTimeClock.h"
 
 namespace {
 constexpr int B = 1000;
@@ -208,6 +209,50 @@ TEST_F(ChampionsTest, WeeklyParticipantsGetTheirPlacesTargetsAndASteadyRise) {
     clock->ShiftWallClock(TimeSpan::FromMinutes(30));
     champions->TryUpdateBotPoints(rival, false);
     EXPECT_EQ(rival.currentPoints, points) << "not again within the hour or three";
+}
+
+// A participant's rise keeps its pace in real time across a summer-time change: half way through its real
+// hours it holds half its gain, and an update three hours after the last comes three real hours later.
+TEST_F(ChampionsTest, AParticipantsRiseKeepsItsPaceWhenTheClocksChange) {
+    StartWithChampions(true);
+    EnterChampionsTier(1, B + 100);
+    auto general = std::find_if(ladder->sortedParticipantsInTier.begin(), ladder->sortedParticipantsInTier.end(),
+                                [&](const auto& r) { return !r->isHumanPlayer && !champions->IsBotAChallenger(*r); });
+    ASSERT_NE(general, ladder->sortedParticipantsInTier.end());
+    auto& rival = **general;
+    auto& data = rival.championsData;
+    auto utc = [](int month, int day, int hour, int minute) {
+        return DateTime(2027, month, day, hour, minute, 0, DateTimeKind::Utc);
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime start, reach;     // clock faces, 23 or 25 real hours apart
+        DateTime halfWay, update;  // half the real hours in; the last update plus three real hours and ten minutes
+    } cases[] = {
+        {"New York going forward", SummerTimeClock::NewYorkSpring(utc(3, 14, 0, 0)), DateTime(2027, 3, 13, 20, 0, 0),
+         DateTime(2027, 3, 14, 20, 0, 0), utc(3, 14, 12, 30), utc(3, 14, 15, 40)},
+        {"London going back", SummerTimeClock::LondonAutumn(utc(10, 30, 0, 0)), DateTime(2027, 10, 30, 12, 0, 0),
+         DateTime(2027, 10, 31, 12, 0, 0), utc(10, 30, 23, 30), utc(10, 31, 2, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clock::Set(c.zone);
+        champions->ResetPromotionTimeFrameStart();
+        data.startingScore = 1000;
+        data.targetScore = 3400;
+        data.dateTimeToStartSimulations = c.start;
+        data.dateTimeToReachTargetScore = c.reach;
+        data.hasEverReachedPoints = false;
+        c.zone->SetUtcNow(c.halfWay);
+        champions->TryUpdateBotPoints(rival, true);
+        EXPECT_NEAR(rival.currentPoints, 2200, 1);
+
+        const int points = rival.currentPoints;
+        c.zone->SetUtcNow(c.update);
+        champions->TryUpdateBotPoints(rival, false);
+        EXPECT_GT(rival.currentPoints, points) << "three real hours have passed";
+    }
 }
 
 // A place read back from a damaged save must not name a slot outside the tier.
