@@ -119,7 +119,8 @@ void TavoPodiumCompetitionEventInstance::DoUpdate(const KivoTimeVals& timeVals) 
     // it is trusted and the time.
     KivoServerTimeManager* time = KivoServerTimeManager::current();
     if (!time || !time->IsServerTimeAvailableAndTrusted()) return;
-    const int64_t ticks = time->currentTime().ticks();
+    // UTC ticks, as the bots' quiet spells are reckoned.
+    const int64_t ticks = time->currentTimeUtc().ticks();
     if (ticks - lastBotRequestTimestamp < timeBetweenBotRequestCheckedMs) return;
     lastBotRequestTimestamp = ticks;
     if (AreBotsQuiet(ticks)) return;
@@ -143,7 +144,7 @@ void TavoPodiumCompetitionEventInstance::NoteBotsQuietSpell() {
     botsQuiet_.reset();
     if (!TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted()) return;
     TavoPodiumCompetitionProgressArchive& archive = GetTypedProgressArchive();
-    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc();
     const TavoPodiumCompetitionParticipant* human = archive.humanParticipant.get();
     int64_t until = std::numeric_limits<int64_t>::max();
     for (const auto& participant : archive.participants) {
@@ -166,7 +167,8 @@ void TavoPodiumCompetitionEventInstance::RunBotUpdates() {
     botsQuiet_.reset();  // what this asks may change the trackers
     if (!TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted()) return;
     TavoPodiumCompetitionProgressArchive& archive = GetTypedProgressArchive();
-    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    // The UTC now: in the hour the clocks go back the local one names two moments.
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTimeUtc();
     for (const auto& participant : archive.participants)
         if (TavoPodiumCompetitionParticipantBot* bot = participant ? participant->AsBot() : nullptr)
             bot->AttemptToRunScoreUpdate(archive.scheduledStartDate, now, archive.scheduledEndDate,

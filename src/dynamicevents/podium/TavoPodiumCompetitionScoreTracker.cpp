@@ -25,6 +25,13 @@ constexpr int kMaximumTargetDraws = 10;
 
 bool IsSet(const DateTime& date) { return date != DateTime(); }
 
+/// The moment a reading names: every span is measured between moments, so that a bot keeps its pace when
+/// the clocks change. A local reading (the event's days, a time saved before updates were stamped in
+/// UTC) is taken as the moment it names; an unset one stays unset.
+DateTime Moment(const DateTime& date) {
+    return date.kind() == DateTimeKind::Utc || !IsSet(date) ? date : date.ToUniversalTime();
+}
+
 /// Below the minimum a bot shows no crowns at all.
 int32_t AtLeastMinimum(double value, int32_t minimum) {
     const double up = std::ceil(value);
@@ -41,9 +48,9 @@ float MilestoneProgress(float fraction, float milestoneFraction) {
 }  // namespace
 
 float TavoPodiumCompetitionScoreTracker::ElapsedFraction(DateTime start, DateTime now, DateTime end) {
-    const double duration = (end - start).totalMinutes();
+    const double duration = (Moment(end) - Moment(start)).totalMinutes();
     if (!(duration > 0.0)) return 1.0f;
-    return static_cast<float>(std::min(1.0, (now - start).totalMinutes() / duration));
+    return static_cast<float>(std::min(1.0, (Moment(now) - Moment(start)).totalMinutes() / duration));
 }
 
 void TavoPodiumCompetitionScoreTracker::Generate(DateTime currentTime, int botNumber,
@@ -103,7 +110,7 @@ bool TavoPodiumCompetitionScoreTracker::MayThrottle(const TavoPodiumCompetitionP
 
 bool TavoPodiumCompetitionScoreTracker::IsQuiet(DateTime start, DateTime now, DateTime end,
                                                 const TavoPodiumCompetitionParticipant* human) const {
-    return quiet_ && now.ticks() < quiet_->untilTicks && quiet_->start == start && quiet_->end == end &&
+    return quiet_ && Moment(now).ticks() < quiet_->untilTicks && quiet_->start == start && quiet_->end == end &&
            quiet_->lastUpdate == lastScoreUpdateTimestamp && quiet_->nextMinutes == nextScheduledScoreUpdateMinutes &&
            quiet_->rival == isRival && quiet_->lastRetarget == lastRivalScoreRetargetTimestamp &&
            quiet_->mayThrottle == MayThrottle(human);
@@ -118,15 +125,15 @@ void TavoPodiumCompetitionScoreTracker::NoteQuietSpell(DateTime start, DateTime 
     if (!IsSet(lastScoreUpdateTimestamp)) return;
     constexpr int64_t kMinute = TimeSpan::TicksPerMinute;
     const int64_t wait = std::min(maximumMinutesBetweenScoreUpdates(), nextScheduledScoreUpdateMinutes);
-    int64_t until = lastScoreUpdateTimestamp.ticks() + (wait - 1) * kMinute;
+    int64_t until = Moment(lastScoreUpdateTimestamp).ticks() + (wait - 1) * kMinute;
     if (isRival)
-        until = std::min(until, lastRivalScoreRetargetTimestamp.ticks() +
+        until = std::min(until, Moment(lastRivalScoreRetargetTimestamp).ticks() +
                                     (int64_t{maximumMinutesBetweenRivalScoreRetargets()} - 1) * kMinute);
     const bool mayThrottle = MayThrottle(human);
     if (mayThrottle) {
-        const int64_t duration = end.ticks() - start.ticks();
+        const int64_t from = Moment(start).ticks(), duration = Moment(end).ticks() - from;
         if (duration <= 0) return;
-        until = std::min(until, start.ticks() + duration / 2 - duration / 1000 - kMinute);
+        until = std::min(until, from + duration / 2 - duration / 1000 - kMinute);
     }
     quiet_ = QuietSpell{start,
                         end,
@@ -142,7 +149,7 @@ bool TavoPodiumCompetitionScoreTracker::IsReadyToRunScoreUpdate(DateTime start, 
                                                                 TavoPodiumCompetitionParticipant* human,
                                                                 TavoPodiumCompetitionParticipantBot*) {
     if (IsQuiet(start, now, end, human)) return false;
-    if ((end - now).totalMinutes() <= restrictedUpdateTimeAtEndOfEvent()) return false;
+    if ((Moment(end) - Moment(now)).totalMinutes() <= restrictedUpdateTimeAtEndOfEvent()) return false;
     // Asked for every bot at every frame: the fraction is worked out only where it is used.
     const bool mayThrottle = MayThrottle(human);
     const float fraction = mayThrottle || isRival ? ElapsedFraction(start, now, end) : 0.0f;
@@ -156,8 +163,8 @@ bool TavoPodiumCompetitionScoreTracker::IsReadyToRunScoreUpdate(DateTime start, 
         scoreTarget = projected + std::max(0, static_cast<int32_t>(std::floor((scoreTarget - projected) * 0.5)));
     }
 
-    if (isRival &&
-        (now - lastRivalScoreRetargetTimestamp).totalMinutes() > maximumMinutesBetweenRivalScoreRetargets()) {
+    if (isRival && (Moment(now) - Moment(lastRivalScoreRetargetTimestamp)).totalMinutes() >
+                       maximumMinutesBetweenRivalScoreRetargets()) {
         lastRivalScoreRetargetTimestamp = now;
         lastRivalScoreTarget = scoreTarget;
         const float crowns = human ? static_cast<float>(human->GetCollectionAmount()) : 0.0f;
@@ -168,7 +175,7 @@ bool TavoPodiumCompetitionScoreTracker::IsReadyToRunScoreUpdate(DateTime start, 
     }
 
     if (!IsSet(lastScoreUpdateTimestamp)) return true;
-    const double minutes = (now - lastScoreUpdateTimestamp).totalMinutes();
+    const double minutes = (Moment(now) - Moment(lastScoreUpdateTimestamp)).totalMinutes();
     if (minutes >= maximumMinutesBetweenScoreUpdates() || minutes >= nextScheduledScoreUpdateMinutes) return true;
     NoteQuietSpell(start, end, human);
     return false;
@@ -178,7 +185,7 @@ int32_t TavoPodiumCompetitionScoreTracker::RunScoreUpdate(DateTime start, DateTi
                                                           TavoPodiumCompetitionParticipant*,
                                                           TavoPodiumCompetitionParticipantBot* bot) {
     lastScoreUpdateTimestamp = now;
-    const double remaining = (end - now).totalMinutes();
+    const double remaining = (Moment(end) - Moment(now)).totalMinutes();
     if (remaining > restrictedUpdateTimeAtEndOfEvent()) {
         const int upper = static_cast<int>(std::min<double>(
             maximumMinutesBetweenScoreUpdates(), std::floor(remaining - restrictedUpdateTimeAtEndOfEvent())));
@@ -190,7 +197,8 @@ int32_t TavoPodiumCompetitionScoreTracker::RunScoreUpdate(DateTime start, DateTi
     double value = 0.0;
     if (isRival) {
         // The rival glides to its new target over six hours.
-        const double glide = std::clamp((now - lastRivalScoreRetargetTimestamp).totalHours() / 6.0, 0.0, 1.0);
+        const double glide =
+            std::clamp((Moment(now) - Moment(lastRivalScoreRetargetTimestamp)).totalHours() / 6.0, 0.0, 1.0);
         const double crowns = bot ? bot->GetCollectionAmount() : 0;
         value = crowns;
         if (scoreTarget > lastRivalScoreTarget)

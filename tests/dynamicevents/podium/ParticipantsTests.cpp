@@ -12,6 +12,7 @@
 #include "goals/objective/TavoObjective.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "services/notifications/KivoNotification.h"
+#include "support/SummerTimeClock.h"
 
 using namespace podium_test;
 using Range = TavoPodiumCompetitionProgressArchive::TargetScoreRange;
@@ -465,6 +466,51 @@ TEST_F(PodiumFieldTest, AFieldPassedOverAsQuietIsAskedAgainOnceTheUsersPlaceChan
     clock->SetUtcNow(utcHalf + TimeSpan::FromMinutes(2));
     event->DoUpdate(frame);
     for (int id = 1; id < 15; ++id) EXPECT_TRUE(Bot(archive, id).scoreTracker->didRunThrottling) << id;
+}
+
+// The clocks change on the event's Sunday: across twenty real minutes about the change a bot gains twenty
+// minutes' crowns, not eighty's when they go forward nor none when they go back.
+class PodiumClockChangeTest : public PodiumFieldTest {
+  protected:
+    void ExpectSteadyPaceAcross(DateTime saturday, DateTime change, TimeSpan after) {
+        schedule->schedule.startDay = DayOfWeek::Friday;  // to Tuesday: the Sunday of the change within
+        schedule->schedule.endDay = DayOfWeek::Tuesday;
+        auto zone = std::make_shared<SummerTimeClock>(saturday, kOffset, change, after);
+        Clock::Set(zone);
+        auto event = Start();
+        ASSERT_TRUE(event);
+        auto& archive = event->GetTypedProgressArchive();
+        const DateTime start = archive.scheduledStartDate.ToUniversalTime();
+        const DateTime end = archive.scheduledEndDate.ToUniversalTime();
+        ASSERT_LT(start, change);
+        ASSERT_GT(end, change + TimeSpan::FromHours(1));
+        archive.humanParticipant->rank = 1;  // no throttling
+        auto& bot = Bot(archive, 2);
+        Tracker& tracker = *bot.scoreTracker;
+        ASSERT_FALSE(tracker.isRival);
+        tracker.scoreTarget = 10000;
+        tracker.midEventMilestoneScore = 0;
+        tracker.midEventMilestoneDurationPercentage = 0.0f;
+        auto crownsAt = [&](TimeSpan fromChange) {
+            zone->SetUtcNow(change + fromChange);
+            tracker.lastScoreUpdateTimestamp = DateTime();  // due
+            event->RunBotUpdates();
+            return bot.GetCollectionAmount();
+        };
+        const int before = crownsAt(TimeSpan::FromMinutes(-10));
+        const double perMinute = 10000.0 / (end - start).totalMinutes();
+        EXPECT_NEAR(crownsAt(TimeSpan::FromMinutes(10)) - before, 20 * perMinute, 2.0);
+    }
+};
+
+TEST_F(PodiumClockChangeTest, ABotKeepsItsPaceWhenTheClocksGoForward) {
+    ExpectSteadyPaceAcross(DateTime(2024, 3, 9, 12, 0, 0, DateTimeKind::Utc),
+                           DateTime(2024, 3, 10, 9, 0, 0, DateTimeKind::Utc), TimeSpan::FromHours(-6));
+}
+
+TEST_F(PodiumClockChangeTest, ABotKeepsItsPaceWhenTheClocksGoBack) {
+    ExpectSteadyPaceAcross(DateTime(2024, 11, 2, 12, 0, 0, DateTimeKind::Utc),
+                           DateTime(2024, 11, 3, 9, 0, 0, DateTimeKind::Utc), TimeSpan::FromHours(-8));
 }
 
 TEST_F(PodiumFieldTest, FarBehindAtHalfTimeEveryBotsRemainingClimbIsHalvedOnce) {
