@@ -72,4 +72,26 @@ TEST(WinningBoardScenario, ADealWonWithoutANicknameListsThePlayerOnItsBoard) {
     EXPECT_TRUE(HasText(board, "#3")) << board["texts"];
 }
 
+// The laid local leaderboards rank finished games the user's side won: a round scored, lost or won, is
+// no game of its own, and a lost game is no win, so neither may reach the boards nor earn a rank's banner.
+TEST(LocalBoardScenario, OnlyGamesTheUsersSideWonAreEntered) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--window", "540x960", "--dormant", "leaderboards", "--seed", "1", "--date",
+                                     "2027-01-04T20:00:00"});
+    auto entries = [&] { return drive("leaderboards")["allTime"].size(); };
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    size_t won = 0, lost = 0;
+    for (int game = 0; game < 6 && (won == 0 || lost == 0); ++game) {
+        const std::vector<json> rounds = scenario::PlayToTheEnd(drive, 10);
+        ASSERT_FALSE(rounds.empty());
+        const json& score = rounds.back()["score"];
+        (score[0].get<int>() > score[1].get<int>() ? won : lost) += 1;
+        drive("wait 2");
+        EXPECT_EQ(entries(), won) << "after a game ending " << score;
+    }
+    EXPECT_GT(won, 0u);
+    EXPECT_GT(lost, 0u) << "no game was lost to show that a loss is left off";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -35,6 +36,14 @@ void EnterWonGame(KivoTimeVals) {
     auto boards = Boards();
     if (!boards) return;
     LastEntered() = won;
+    // A result comes with every round scored: only a finished game that the user's side took ranks,
+    // and never an event's own deal, which the framework's game-won path keeps off the boards too.
+    if (!logic->IsEventDealWon()) return;
+    using Type = KivoDealBase::Type;
+    Shared<KivoDealBase> deal = logic->currDealBase();
+    if (deal && (deal->type == Type::HolidayEvent || deal->type == Type::WeeklyEvent ||
+                 deal->type == Type::TravelEvent || deal->type == Type::TravelSouvenirEvent))
+        return;
     won->localLeaderboardResults = boards->UpdateLeaderboardsForGameWonResult(SAMPLE_LEADERBOARD_TYPE, won.get());
 }
 
