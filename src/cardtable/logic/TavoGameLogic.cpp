@@ -93,7 +93,8 @@ void TavoGameLogic::SetVariableAdPattern(const std::string& patternText, bool en
 
 void TavoGameLogic::UpdateVariableRatioAdCounterForPatternResetTimer() {
     if (!variableRatioAdsEnabled) return;
-    DateTime now = DateTime::Now();
+    // On the UTC clock: the reset comes after its minutes of real time when the clocks change meanwhile.
+    DateTime now = DateTime::UtcNow();
     if (variableRatioAdCounter == 2) variableRatioAdCounterStartTime = now;
     if ((now - variableRatioAdCounterStartTime).totalMinutes() >= variableRatioAdPatternResetTimer)
         variableRatioAdCounter = 1;

@@ -77,6 +77,35 @@ TEST_F(LayerTest, AMatchWithoutAnAdKeepsTheCounterAndAZeroResetTimerRestartsAtOn
     EXPECT_EQ(logic->variableRatioAdCounter, 1);
 }
 
+// The pattern starts over after its hour of real time: an hour after the counter passed 2 when the clocks
+// went back meanwhile, and not twenty minutes after when they went forward.
+TEST_F(LayerTest, ThePatternStartsOverAfterItsRealHourWhenTheClocksChange) {
+    auto utc = [](int month, int day, int hour, int minute) {
+        return DateTime(2027, month, day, hour, minute, 0, DateTimeKind::Utc);
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<SummerTimeClock> zone;
+        DateTime later;
+        int counter;
+    } cases[] = {
+        {"back, an hour later", SummerTimeClock::LondonAutumn(utc(10, 31, 0, 30)), utc(10, 31, 1, 31), 1},
+        {"forward, twenty minutes later", SummerTimeClock::NewYorkSpring(utc(3, 14, 6, 50)), utc(3, 14, 7, 10), 3},
+    };
+    for (const Case& c : cases) {
+        Clock::Set(c.zone);
+        logic->SetVariableAdPattern("1,3", true);
+        logic->SetVariableAdResetTimer(60);
+        logic->variableRatioAdCounter = 2;
+        logic->UpdateVariableRatioAdCounterForPatternResetTimer();  // the hour starts
+        logic->IncrementVariableRatioAdCounter();
+        c.zone->SetUtcNow(c.later);
+        logic->UpdateVariableRatioAdCounterForPatternResetTimer();
+        EXPECT_EQ(logic->variableRatioAdCounter, c.counter) << c.what;
+    }
+    Clock::Set(nullptr);
+}
+
 TEST_F(LayerTest, WithoutTheFrameworksAdNoReasonOfThePatternIsGiven) {
     logic->SetVariableAdPattern("1,3", true);
     std::string reason;
