@@ -352,6 +352,9 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     virtual Shared<KivoMultiplayerGhostMatch> GetGhostMatchFromCurrentGame();
     virtual void DealReplay(bool fromShowMeHowToWin);
     virtual void DealGame(Shared<KivoDealBase> deal, bool isReplay);
+    /// An event has taken its deal off the table under a running game (its occurrence ended or the
+    /// next one began): the stacks are empty and the state is back at its beginning.
+    virtual void OnCurrentDealCleared() {}
 
     // ---- 6. the deal pipeline
 

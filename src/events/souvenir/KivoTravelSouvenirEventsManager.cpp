@@ -140,7 +140,7 @@ void KivoTravelSouvenirEventsManager::UpdateTravelSouvenirEventAvailability() {
 // ---- start and expiry
 
 void KivoTravelSouvenirEventsManager::HandleEventStarted(const Shared<KivoTravelSouvenirEventInstance>& instance) {
-    if (IsPlayingEventDeal()) ClearCurrDeal();
+    TakeDealInPlayOffTheTable();
     currentDealObjective.reset();
     AssignNextDealObjective();
     instance->HandleEventStarted(GetNumDealsForNextEvent(), GetBadgeLevelsForNextEvent(),
@@ -151,7 +151,7 @@ void KivoTravelSouvenirEventsManager::HandleEventStarted(const Shared<KivoTravel
 }
 
 void KivoTravelSouvenirEventsManager::HandleEventExpired(const Shared<KivoTravelSouvenirEventInstance>& instance) {
-    if (IsPlayingEventDeal()) ClearCurrDeal();
+    TakeDealInPlayOffTheTable();
     KivoGameLogic* logic = kivo_travel_common::Logic();
     if ((!logic || !logic->IsDoingWinningSequence()) && !IsTransitionPlaying()) {
         // A map that was unlocking a level hands over to the hub once the week has closed.
@@ -171,6 +171,13 @@ void KivoTravelSouvenirEventsManager::HandleEventExpired(const Shared<KivoTravel
         }
     }
     KivoEventManagerBase::HandleEventExpired(instance);
+}
+
+void KivoTravelSouvenirEventsManager::TakeDealInPlayOffTheTable() {
+    if (!IsPlayingEventDeal()) return;
+    ClearCurrDeal();
+    // The stacks were emptied under the running round: the game deals on from an empty table.
+    if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->OnCurrentDealCleared();
 }
 
 void KivoTravelSouvenirEventsManager::UpdateActiveBlockerLevel() {

@@ -355,6 +355,9 @@ class KivoTravelSouvenirEventsManager
 
   private:
     bool removingTokens_ = false;
+    /// A deal of the event at the table is taken off it as its week ends or the next one begins; the
+    /// table's game goes on without it.
+    void TakeDealInPlayOffTheTable();
     /// The blocker's level is not saved and no map is kept between showings: the active week's
     /// is set where it starts and when a run resumes it, so a win onto it arms its timer.
     void UpdateActiveBlockerLevel();

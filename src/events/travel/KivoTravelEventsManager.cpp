@@ -167,7 +167,7 @@ bool KivoTravelEventsManager::ValidateRemoteSagaMapValues(FirebaseRemoteConfig* 
 
 void KivoTravelEventsManager::HandleEventStarted(const Shared<KivoTravelEventInstance>& instance) {
     TryLoadSagaMapRemoteConfigValues();
-    if (IsPlayingEventDeal()) ClearCurrDeal();
+    TakeDealInPlayOffTheTable();
     currentDealObjective.reset();
     AssignNextDealObjective();
     instance->HandleEventStarted(firebaseNumberOfNodes, firebaseBadgeLevels, firebaseBlockerDefinition);
@@ -176,7 +176,15 @@ void KivoTravelEventsManager::HandleEventStarted(const Shared<KivoTravelEventIns
     KivoTravelEventsManagerCommon::HandleEventStarted(instance);
 }
 
+void KivoTravelEventsManager::TakeDealInPlayOffTheTable() {
+    if (!IsPlayingEventDeal()) return;
+    ClearCurrDeal();
+    // The stacks were emptied under the running round: the game deals on from an empty table.
+    if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->OnCurrentDealCleared();
+}
+
 void KivoTravelEventsManager::HandleEventExpired(const Shared<KivoTravelEventInstance>& instance) {
+    TakeDealInPlayOffTheTable();
     ExpireOccurrence(instance);
 }
 

@@ -258,6 +258,9 @@ class KivoTravelEventsManager
 
   private:
     bool ValidateRemoteSagaMapValues(FirebaseRemoteConfig* remote);
+    /// A deal of the event at the table is taken off it as its week ends or the next one begins; the
+    /// table's game goes on without it.
+    void TakeDealInPlayOffTheTable();
     void OnSagaMapTransitionCompleted();
 
     Ref<KivoTravelEventsHubSagaMapScreenController> sagaMapUIController_;

@@ -94,6 +94,20 @@ void CorvaneGameLogic::DealNewGame() {
     if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
 }
 
+void CorvaneGameLogic::OnCurrentDealCleared() {
+    // The event no longer counts the game: from here on it is an ordinary one, so a round dealt
+    // between rounds is a relaxed game's, without the event's coins or objective.
+    if (CorvaneDeal* deal = currDeal()) deal->type = KivoDealBase::Type::Random;
+    if (!IsRoundInProgress()) return;
+    // Mid-round the round waits for turns on cards that have left the table and would stand still:
+    // an ordinary game takes its place. The event took the game away, so it is not counted forfeited.
+    StopAllExecutionAndAnimations();
+    SuspendLeaguesGame();
+    OnNewCorvaneGameStarted(GameMode::Relaxed, true);
+    DealNewRandomGame();
+    if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
+}
+
 void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame) {
     newGamePopup_ = {};
     newGamePopupDeal_ = nullptr;

@@ -633,6 +633,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     bool waitingForHowToPlayToShow = false;
 
     void DealNewGame() override;
+    void OnCurrentDealCleared() override;
     void OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame);
     void DealNewLeaguesGame() override;
     void OnNewLeaguesGameStarted();
