@@ -330,7 +330,8 @@ void CorvaneAltDiscardController::DoUpdate(KivoTimeVals timeVals) {
         timeCurrentCardHasBeenEmpty = DateTime::MinValue;
         return;
     }
-    const DateTime now = KivoDateTime::Now();
+    // On the UTC clock, so that the hint repeats on time when the clocks change while it waits.
+    const DateTime now = KivoDateTime::UtcNow();
     if (timeCurrentCardHasBeenEmpty == DateTime::MinValue) {
         timeCurrentCardHasBeenEmpty = now;
     } else if ((now - timeCurrentCardHasBeenEmpty).totalSeconds() > HINT_REPEAT_SECONDS) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
+#include "support/SummerTimeClock.h"
 #include "support/Testing.h"
 #include "support/ui/RunningOnlineGame.h"
 
@@ -12,6 +13,7 @@
 #include "cardtable/input/KivoTouchCardGroup.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
@@ -156,6 +158,27 @@ TEST_F(DiscardFlowTest, TheDiscardPopupLeavesTheHandTouchableAndAnyOtherViewDoes
     ASSERT_NE(other, nullptr);
     ui->ShowView(other, {}, {}, true, true, false);
     EXPECT_FALSE(logic->CanCardsBeTouchedRightNow()) << "a view over the popup holds the table";
+}
+
+// The hint for the empty slot repeats every few seconds of real time: the clocks going back while the
+// popup waits hold it for no hour.
+TEST_F(DiscardFlowTest, TheEmptySlotsHintRepeatsOnRealTimeWhenTheClocksGoBack) {
+    ASSERT_NE(DealerOrdersUp(), nullptr) << "the user never came to discard";
+    auto* popup = ui->InstantiateMultiLayoutUI<CorvaneAltDiscardController>("game/ui/AltDiscard");
+    ASSERT_NE(popup, nullptr);
+    ui->ShowView(popup, {}, {}, true, true, false);
+    auto* gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    // London: 01:59:59 summer time, then four seconds later 01:00:03.
+    auto zone = SummerTimeClock::LondonAutumn(DateTime(2027, 10, 31, 0, 59, 59, DateTimeKind::Utc));
+    Clock::Set(zone);
+    popup->DoUpdate({0.05f, 0.05f});
+    const DateTime emptySince = popup->timeCurrentCardHasBeenEmpty;
+    ASSERT_NE(emptySince, DateTime::MinValue) << "the wait is counted";
+    zone->SetUtcNow(DateTime(2027, 10, 31, 1, 0, 3, DateTimeKind::Utc));
+    popup->DoUpdate({0.05f, 0.05f});
+    EXPECT_NE(popup->timeCurrentCardHasBeenEmpty, emptySince) << "the hint came again, and the wait starts over";
+    Clock::Set(nullptr);
 }
 
 class DiscardUnderAViewTest : public DiscardFlowTest {
