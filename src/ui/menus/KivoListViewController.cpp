@@ -141,21 +141,26 @@ void KivoListViewElements::AddEntries(const std::vector<Shared<KivoListViewEntry
     // measured before the frame's layout, a list that grows reads as scrolled past its end, springs
     // and coasts on, and its first rows end up under the title band.
     if (scrollRect && scrollRect->content) {
-        Canvas::ForceUpdateCanvases();
-        // Now that the rows have their width, a row whose texts wrap grows, and its section with it.
-        bool grew = false;
-        for (const Ref<KivoListViewEntryBase>& row : entryViews_)
-            if (row && row->FitHeightToContent()) {
-                grew = true;
-                if (Node* parent = row->node().parent())
-                    if (auto* section = parent->GetComponent<KivoListViewCollabsibleContainer>())
-                        if (!section->isCollapsed) section->RecalculateContainerHeight();
-            }
-        if (grew) Canvas::ForceUpdateCanvases();
-        FitPanelToShortList();
+        FitRowsToContent();
         scrollRect->StopMovement();
         ResetScrollRect();
     }
+}
+
+void KivoListViewElements::FitRowsToContent() {
+    if (!scrollRect || !scrollRect->content) return;
+    Canvas::ForceUpdateCanvases();
+    // Now that the rows have their width, a row whose texts wrap grows, and its section with it.
+    bool grew = false;
+    for (const Ref<KivoListViewEntryBase>& row : entryViews_)
+        if (row && row->FitHeightToContent()) {
+            grew = true;
+            if (Node* parent = row->node().parent())
+                if (auto* section = parent->GetComponent<KivoListViewCollabsibleContainer>())
+                    if (!section->isCollapsed) section->RecalculateContainerHeight();
+        }
+    if (grew) Canvas::ForceUpdateCanvases();
+    FitPanelToShortList();
 }
 
 // A tablet's list floats as a panel over the table: a list shorter than the panel takes it in to
@@ -254,7 +259,11 @@ void KivoListViewController::HandleScreenSizeChanged(const KivoLayout& currentLa
     KivoListViewElements* shown = currentlyDisplayedElement();
     if (!shown) return;
     if (Transform* target = shown->GetPresentationTarget()) target->setLocalPosition({0, 0, 0});
-    if (shown != before) shown->ResetScrollRect();
+    if (shown != before) {
+        // Its rows were added while it was hidden, where a row cannot measure its texts.
+        shown->FitRowsToContent();
+        shown->ResetScrollRect();
+    }
 }
 
 bool KivoListViewController::clickingDimmerDismissesView() { return IsTablet(); }

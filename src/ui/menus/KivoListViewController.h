@@ -105,6 +105,9 @@ class KivoListViewElements : public KivoMultiLayoutElementBase {
     const std::vector<Ref<KivoListViewEntryBase>>& entryViews() const { return entryViews_; }
 
     void AddEntries(const std::vector<Shared<KivoListViewEntryModelBase>>& models);
+    /// Lays the rows out at this layout's width: a row whose texts wrap grows to hold them. Rows of a layout
+    /// hidden while they were added are fitted when it is first shown.
+    void FitRowsToContent();
     void ForEachEntryView(const std::function<void(KivoListViewEntryBase*)>& action);
     void Refresh();
     void SetDoneButtonCallback(Action action);

@@ -392,3 +392,36 @@ TEST_F(DrawnMenusTest, ARowWhoseDescriptionWrapsGrowsToHoldIt) {
     EXPECT_GE(text.y, row.y) << "the description stays inside its row";
     EXPECT_LE(next.y + next.height, row.y + 1) << "the next row starts below it";
 }
+
+// A list opened on its side made the upright layout's rows while it was hidden, where they cannot measure their
+// texts: turned upright, a row whose description wraps there grows to hold it, as in a list opened upright.
+TEST_F(DrawnMenusTest, TurnedUprightARowWhoseDescriptionWrapsGrowsToHoldIt) {
+    Screen(960, 540);
+    Node* n = Instantiate(Template::Load("ui/menus/ListView"), canvas);
+    ASSERT_TRUE(n);
+    auto* list = n->GetComponent<KivoListViewController>();
+    const KivoLayout landscape{1, 2, 2, 2}, portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    list->Init(&landscape, &phone);
+    list->SetLabelStrings("Settings", "Done");
+    auto longRow = MakeShared<KivoListViewEntryModelToggle>();
+    longRow->name = "One-tap discard";
+    longRow->description = "The dealer discards a card with a single tap, without confirming it first";
+    list->AddEntries({Header("Preferences", false), longRow});
+    KivoListViewElements* sideways = list->currentlyDisplayedElement();
+    SharedHost()->SetSize(540, 960);
+    Camera::SetScreenSize(540, 960);
+    EngineLoop::instance().Tick(1.0 / 60);
+    list->HandleScreenSizeChanged(portrait);
+    KivoListViewElements* upright = list->currentlyDisplayedElement();
+    ASSERT_TRUE(upright && upright != sideways);
+    Draw("list_view_turned_upright_phone_portrait");
+    auto& rows = upright->entryViews();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_GT(rows[1]->GetComponent<LayoutElement>()->minHeight(), 224);
+    auto* toggle = dynamic_cast<KivoListViewEntryViewToggle*>(rows[1].get());
+    ASSERT_TRUE(toggle);
+    Rect text =
+        RectTransformExtensions::GetWorldSpaceRect(*toggle->descriptionLabel->node().transformAs<RectTransform>());
+    Rect row = RectTransformExtensions::GetWorldSpaceRect(*rows[1]->node().transformAs<RectTransform>());
+    EXPECT_GE(text.y, row.y) << "the description stays inside its row";
+}
