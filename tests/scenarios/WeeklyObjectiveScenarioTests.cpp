@@ -167,6 +167,51 @@ TEST(WeeklyObjectiveScenario, AGoalMetInALostGameIsToMeetAgainOnTheRetry) {
     EXPECT_EQ(HeaderText(drive), "Win the game, taking 3 tricks yourself in a round");
 }
 
+// A restart in the middle of a level's game resumes the game; the game lost, its retry deals the level's
+// own deal, not the last round's that the table held when the app started again.
+TEST(WeeklyObjectiveScenario, ARetryAfterARestartDealsTheLevelsOwnDeal) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "weekly", "--seed", "2"});
+    for (const char* command : {"wait 5", "pages", "weekly deal", "wait 2"}) ASSERT_TRUE(drive(command)["ok"]);
+    const json levelHands = drive("table")["hands"];
+    ASSERT_TRUE(drive("play 1")["ok"]);
+    // Through the round's goals and results to the second round.
+    bool next = false;
+    for (int step = 0; step < 20 && !next; ++step) {
+        drive("wait 1");
+        const json ui = drive("ui");
+        next = HasButton(ui, "Next round") && drive("tap \"Next round\"")["ok"].get<bool>();
+        for (const char* text : {"Done", "Continue", "Close", "Got it", "Brilliant"})
+            if (!next && HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    ASSERT_TRUE(next);
+    drive("wait 3");
+    ASSERT_NE(drive("table")["hands"], levelHands);
+    ASSERT_TRUE(drive("restart")["ok"]);
+    drive("wait 5");
+    const json score = PlayTheGame(drive);
+    ASSERT_TRUE(score.is_array()) << score;
+    ASSERT_LT(score[0].get<int>(), score[1].get<int>()) << score;
+    // Through the day's goals and their reminder offer to the goal-missed message.
+    bool retried = false;
+    for (int step = 0; step < 30 && !retried; ++step) {
+        drive("wait 1");
+        const json ui = drive("ui");
+        retried = HasButton(ui, "Retry") && drive("tap \"Retry\"")["ok"].get<bool>();
+        for (const char* text : {"No thanks", "Done", "See results", "Continue", "Close", "Got it"})
+            if (!retried && HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    ASSERT_TRUE(retried) << drive("ui")["texts"];
+    drive("wait 3");
+    const json again = drive("weekly");
+    EXPECT_EQ(again["goal"], 8001) << again;
+    EXPECT_EQ(again["goalState"], 1) << again;
+    EXPECT_EQ(drive("table")["hands"], levelHands);
+    // Once the objective's intro has flown into the header.
+    drive("wait 8");
+    EXPECT_EQ(HeaderText(drive), "Win the game");
+}
+
 INSTANTIATE_TEST_SUITE_P(Objectives, WeeklyObjectiveScenario,
                          ::testing::Values(ObjectiveCase{"WonWithoutAHint", 4, false, true},
                                            ObjectiveCase{"WonWithAHint", 4, true, false},

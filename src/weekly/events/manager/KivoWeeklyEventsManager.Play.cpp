@@ -49,13 +49,6 @@ KivoHeaderController* Header() {
 KivoObjectiveGoal* GoalOf(const std::unique_ptr<KivoDealObjective>& objective) {
     return objective ? objective->backingGoal.get() : nullptr;
 }
-
-// The deal to play again: the level's own, else the one on the table.
-Shared<KivoDealBase> DealToReplay(KivoGameLogic* logic, const Shared<KivoDealBase>& levelDeal) {
-    if (levelDeal) return levelDeal;
-    KivoGameLogicState* state = logic->logicStateBase();
-    return state ? state->currDealBase() : nullptr;
-}
 }  // namespace
 
 void KivoWeeklyEventsManager::ReplaceDealNumberIfNeeded(KivoDealObjective& objective) {
@@ -216,7 +209,7 @@ void KivoWeeklyEventsManager::ReplayOrEaseDealObjective() {
         return;
     }
     if (numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING) {
-        if (!AttemptReplaceDealObjectiveInProgress()) logic->DealGame(DealToReplay(logic, levelDeal), true);
+        if (!AttemptReplaceDealObjectiveInProgress()) DealLevelAgain();
         ++numReplaysOfCurrentObjective;
     } else {
         // With no easy list the objective stays and its deal is replayed.
@@ -226,7 +219,7 @@ void KivoWeeklyEventsManager::ReplayOrEaseDealObjective() {
             currentDealObjective = std::move(easy);
             DealWeeklyDeal();
         } else {
-            logic->DealGame(DealToReplay(logic, levelDeal), true);
+            DealLevelAgain();
         }
         numReplaysOfCurrentObjective = 0;
     }
@@ -370,6 +363,23 @@ void KivoWeeklyEventsManager::TransitionSagaMapFromLastLevelToCurrentLevel(Deleg
     }
     sagaMapWorldSpaceController->TransitionFromLastLevelToCurrentLevel(
         {this, [onComplete] { DelegateExtensions::InvokeNullCheck(onComplete); }});
+}
+
+void KivoWeeklyEventsManager::DealLevelAgain() {
+    KivoGameLogic* logic = Logic();
+    if (!logic) return;
+    if (levelDeal) {
+        logic->DealGame(levelDeal, true);
+        return;
+    }
+    // The level was dealt before the app last started, and the table holds the deal of the game's last
+    // round: the objective, saved, names the level's deal, which the game deals afresh.
+    if (weeklyDealDealer && currentDealObjective) {
+        DealWeeklyDeal();
+        return;
+    }
+    KivoGameLogicState* state = logic->logicStateBase();
+    logic->DealGame(state ? state->currDealBase() : nullptr, true);
 }
 
 void KivoWeeklyEventsManager::DealWeeklyDeal() {

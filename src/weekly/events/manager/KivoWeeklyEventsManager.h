@@ -277,6 +277,8 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     /// The deal that the level's game began with: its later rounds deal others, and a retry plays this
     /// one again. None until a level is dealt in this run.
     Shared<KivoDealBase> levelDeal;
+    /// A retry's deal: the level's own deal again, also when the level was dealt before a restart.
+    void DealLevelAgain();
 
     // ---- prompts, the time left, the playfield button's rules, analytics and the link
     enum class ObjectiveEventStatus : int32_t { NONE = 0, STARTED = 1, MIDWAY = 2, COMPLETE = 3 };
