@@ -336,10 +336,10 @@ bool KivoNotificationManager::WasShown(const KivoNotification& notification) con
 }
 
 void KivoNotificationManager::CancelAllLocalNotifications() {
-    // Those still ahead are taken back, not shown; those the clock has passed by no longer matter.
-    const DateTime now = KivoDateTime::UtcNow(), local = KivoDateTime::Now();
-    std::erase_if(handedReminders_,
-                  [&](const HandedReminder& r) { return r.moment > now || DateTime::FromBinary(r.fireDate) < local; });
+    // Those still ahead are taken back, not shown. A shown one is kept while the clock may show its time
+    // again: a clock going back, or a zone further west, brings a time of day round again within two days.
+    const DateTime now = KivoDateTime::UtcNow(), forgotten = now.AddDays(-2);
+    std::erase_if(handedReminders_, [&](const HandedReminder& r) { return r.moment > now || r.moment < forgotten; });
     if (localNotificationService) localNotificationService->CancelAllLocalNotifications();
     if (notificationReceivedArchive) notificationReceivedArchive->OnDidScheduleLocalNotifications(nullptr);
 }

@@ -306,6 +306,8 @@ TEST_F(NotificationTest, AReminderShownInTheRepeatedHourIsNotShownAgainTheSecond
     manager->RefreshLocalNotifications();  // 01:10 the first time
     at(5, 31);
     EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);
+    at(5, 40);  // 01:40, a refresh before the hour runs again
+    manager->RefreshLocalNotifications();
     at(6, 10);  // 01:10 again
     manager->RefreshLocalNotifications();
     EXPECT_EQ(Scheduled().size(), 0u) << "already shown";
