@@ -239,7 +239,11 @@ void KivoHolidayEventsManager::CheckForUpcomingEvents() {
 
 void KivoHolidayEventsManager::HandleEventStarted(const Shared<KivoHolidayEventInstance>& instance) {
     TryLoadSagaMapRemoteConfigValues();
-    if (IsPlayingEventDeal()) ClearCurrDeal();
+    if (IsPlayingEventDeal()) {
+        ClearCurrDeal();
+        // The stacks were emptied under the running round: the game deals on from an empty table.
+        if (KivoGameLogic* logic = GameLogic()) logic->OnCurrentDealCleared();
+    }
     if (tutorialsAreActive && tutorialStartedDefinitionID != -1 &&
         tutorialStartedDefinitionID != instance->eventDefinitionId())
         tutorialsAreActive = false;
