@@ -511,8 +511,23 @@ void KivoCustomizePickerElements::SetScrollRectMovementEnabled(bool enabled) {
 
 void KivoCustomizePickerElements::SetLayoutConfigurationForType(const KivoCustomizationLayoutParams& params) {
     if (!optionsLayout) return;
-    optionsLayout->setCellSize(params.gridCellSize);
-    optionsLayout->setSpacing(params.gridCellSpacing);
+    Vector2 cell = params.gridCellSize, spacing = params.gridCellSpacing;
+    // A fixed row wider than the grid, as a phone's row on its side is in a window squarer than 16:9, would run
+    // past both edges: its cells and gaps shrink together until it fits.
+    if (params.columnCount >= 1)
+        if (auto* rect = optionsLayout->node().transformAs<RectTransform>()) {
+            const float columns = static_cast<float>(params.columnCount);
+            const float room = rect->rect().width - static_cast<float>(optionsLayout->padding().left) -
+                               static_cast<float>(optionsLayout->padding().right);
+            const float row = columns * cell.x + (columns - 1) * spacing.x;
+            if (room > 0 && row > room) {
+                const float scale = room / row;
+                cell = cell * scale;
+                spacing = spacing * scale;
+            }
+        }
+    optionsLayout->setCellSize(cell);
+    optionsLayout->setSpacing(spacing);
     if (params.columnCount < 1) {
         optionsLayout->setConstraint(GridConstraint::Flexible);
     } else {

@@ -1,6 +1,6 @@
 // The customise picker's grid and choices on a small built tree: the tabs of each page, filtering
-// and order, the add-photo tile, taps making a choice pending, pooled tiles coming back clean, and
-// row layouts that lack pictures.
+// and order, the add-photo tile, taps making a choice pending, pooled tiles coming back clean, row
+// layouts that lack pictures, and a row wider than its grid.
 #include <gtest/gtest.h>
 
 #include "support/SharedHost.h"
@@ -182,5 +182,27 @@ TEST_F(CustomizePickerTest, RowLayoutsSkipOptionsWithTooFewPictures) {
     EXPECT_EQ(element->activeRowButtons[0]->itemInRow.get(), element->activeViews[2].get());
     EXPECT_TRUE(element->activeViews[2]->IsLastItemInRow);
     EXPECT_FALSE(element->activeViews[0]->IsLastItemInRow);
+}
+// A fixed row wider than its grid (a phone's five backgrounds on its side in a 4:3 window) shrinks its cells and
+// gaps together to fit; a row that fits keeps the configured sizes.
+TEST_F(CustomizePickerTest, AFixedRowWiderThanItsGridShrinksToFitIt) {
+    auto& params = element->layoutConfigurations[0];
+    params.gridCellSize = {640, 420};
+    params.gridCellSpacing = {60, 60};
+    auto* grid = element->optionsLayout->node().transformAs<RectTransform>();
+    for (float width : {3000.0f, 1000.0f}) {
+        SCOPED_TRACE(width);
+        grid->setSizeDelta({width, 500});
+        picker->Configure(Page::BasicCustomization, options, Type::Backgrounds);
+        const Vector2 cell = element->optionsLayout->cellSize(), gap = element->optionsLayout->spacing();
+        if (width >= 3 * 640 + 2 * 60) {
+            EXPECT_EQ(cell, params.gridCellSize);
+            EXPECT_EQ(gap, params.gridCellSpacing);
+        } else {
+            EXPECT_NEAR(3 * cell.x + 2 * gap.x, width, 0.5f);
+            EXPECT_NEAR(cell.y / cell.x, 420.0f / 640.0f, 1e-4f);
+            EXPECT_NEAR(gap.x / cell.x, 60.0f / 640.0f, 1e-4f);
+        }
+    }
 }
 }  // namespace
