@@ -117,6 +117,19 @@ TEST(SouvenirScenario, ADealResumedAfterARestartHasItsCoinsAndObjectiveBack) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// Laid without the travel event, whose node holds a music manager, the souvenir map still plays its
+// week's theme.
+TEST(SouvenirScenario, TheMapPlaysItsMusicWithoutTheTravelEvent) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "souvenir", "--date", "2026-03-11T10:00:00"});
+    for (const char* command : {"wait 5", "pages", "souvenir map", "wait 3"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_TRUE(Souvenir(drive)["mapShown"]);
+    const json voices = drive("voices");
+    EXPECT_EQ(voices["music"], "Playing") << voices;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // Undoing the user's card lays the round out afresh: the coins go back on their cards with it.
 TEST(SouvenirScenario, AnUndoneCardLeavesTheCoinsOnTheirCards) {
     TempFolder data;
