@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -251,6 +252,49 @@ TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowA
         EXPECT_EQ(after["gamesStarted"], before["gamesStarted"]) << "the rejoined game is not counted again";
         drive("wait 10");
         EXPECT_GT(drive("online")["moves"].get<int>(), after["moves"].get<int>()) << "the game goes on";
+    }
+}
+
+/// The round results' partnership scores as the panel shows them, none while it is not up.
+std::vector<std::string> ResultsScores(DriveSession& drive) {
+    std::vector<std::string> scores;
+    const json ui = drive("ui");
+    for (const json& text : ui["texts"])
+        if (text.value("node", "") == "score") scores.push_back(text.value("text", ""));
+    return scores;
+}
+
+// The link lost as a round ends, while its banner or its experience still plays: the room's state laid
+// again does not show the results under them, so that the run's end shows them a second time, emptied and
+// counted up anew; they come once, and their scores never fall back.
+TEST(DormantOnlineScenario, AReconnectAsARoundEndsShowsItsResultsOnce) {
+    for (const char* delay : {"0", "3"}) {
+        SCOPED_TRACE(std::string("link lost ") + delay + " s after the round's end");
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "online", "--seed", "1"});
+        for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
+        for (int step = 0; step < 400 && drive("online")["current"] != "roundOver"; ++step) drive("wait 1");
+        ASSERT_EQ(drive("online")["current"], "roundOver");
+        drive(std::string("wait ") + delay);
+        ASSERT_TRUE(drive("online drop")["ok"]);
+        std::vector<std::string> shown;
+        int showings = 0;
+        bool up = false;
+        for (int step = 0; step < 40; ++step) {
+            drive("wait 0.25");
+            const std::vector<std::string> scores = ResultsScores(drive);
+            if (!scores.empty() && !up) ++showings;
+            up = !scores.empty();
+            if (!up) continue;
+            ASSERT_EQ(scores.size(), 2u);
+            if (shown.size() == 2)
+                for (size_t side = 0; side < 2; ++side)
+                    EXPECT_GE(std::atoi(scores[side].c_str()), std::atoi(shown[side].c_str()))
+                        << "side " << side << " at step " << step;
+            shown = scores;
+        }
+        EXPECT_EQ(showings, 1);
+        EXPECT_EQ(drive("errors")["errors"], json::array());
     }
 }
 

@@ -233,10 +233,12 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
     } else if (model->IsRoundOver() && !model->HasGameBeenWon()) {
         // Between rounds the table stands as the round's end left it until the room deals again: the
         // seats (which carry the ready marks), the totals, and the round's results, from which the
-        // user readies up. A round end still to run brings the results itself.
+        // user readies up. A round end still to run or still running (its banner, its experience)
+        // brings the results itself at its end: shown now, they would be shown again over themselves,
+        // the pips emptied and filled once more.
         for (auto* card : deckCards()) card->SetVisibility(false);
         CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
-        if (ui && !gameWonPendingAnim && !ui->IsRoundResultsShowing())
+        if (ui && !gameWonPendingAnim && !IsDoingWinningSequence() && !ui->IsRoundResultsShowing())
             ui->ShowRoundResults(false, [this, life = lifeToken()] {
                 if (life->alive) DealNextRound();
             });
