@@ -61,6 +61,20 @@ json AfterTheGame(DriveSession& drive) {
     return ui;
 }
 
+// Taps through what comes up after a round or a game (the day's goals and their reminder offer, the
+// results, start-up prompts) until `target` shows, and taps it; false when it never shows.
+bool TapThroughTo(DriveSession& drive, const std::string& target, bool tap = true) {
+    for (int step = 0; step < 30; ++step) {
+        drive("wait 1");
+        const json ui = drive("ui");
+        // Under a prompt it fails, and the prompt goes first.
+        if (HasButton(ui, target) && (!tap || drive("tap \"" + target + "\"")["ok"].get<bool>())) return true;
+        for (const char* text : {"No thanks", "Done", "See results", "Continue", "Close", "Got it", "Brilliant"})
+            if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    return false;
+}
+
 bool ShowsText(const json& ui, const std::string& text) {
     for (const json& t : ui["texts"])
         if (t["text"].get<std::string>().find(text) != std::string::npos) return true;
@@ -175,16 +189,7 @@ TEST(WeeklyObjectiveScenario, ARetryAfterARestartDealsTheLevelsOwnDeal) {
     for (const char* command : {"wait 5", "pages", "weekly deal", "wait 2"}) ASSERT_TRUE(drive(command)["ok"]);
     const json levelHands = drive("table")["hands"];
     ASSERT_TRUE(drive("play 1")["ok"]);
-    // Through the round's goals and results to the second round.
-    bool next = false;
-    for (int step = 0; step < 20 && !next; ++step) {
-        drive("wait 1");
-        const json ui = drive("ui");
-        next = HasButton(ui, "Next round") && drive("tap \"Next round\"")["ok"].get<bool>();
-        for (const char* text : {"Done", "Continue", "Close", "Got it", "Brilliant"})
-            if (!next && HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
-    }
-    ASSERT_TRUE(next);
+    ASSERT_TRUE(TapThroughTo(drive, "Next round"));
     drive("wait 3");
     ASSERT_NE(drive("table")["hands"], levelHands);
     ASSERT_TRUE(drive("restart")["ok"]);
@@ -192,16 +197,7 @@ TEST(WeeklyObjectiveScenario, ARetryAfterARestartDealsTheLevelsOwnDeal) {
     const json score = PlayTheGame(drive);
     ASSERT_TRUE(score.is_array()) << score;
     ASSERT_LT(score[0].get<int>(), score[1].get<int>()) << score;
-    // Through the day's goals and their reminder offer to the goal-missed message.
-    bool retried = false;
-    for (int step = 0; step < 30 && !retried; ++step) {
-        drive("wait 1");
-        const json ui = drive("ui");
-        retried = HasButton(ui, "Retry") && drive("tap \"Retry\"")["ok"].get<bool>();
-        for (const char* text : {"No thanks", "Done", "See results", "Continue", "Close", "Got it"})
-            if (!retried && HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
-    }
-    ASSERT_TRUE(retried) << drive("ui")["texts"];
+    ASSERT_TRUE(TapThroughTo(drive, "Retry")) << drive("ui")["texts"];
     drive("wait 3");
     const json again = drive("weekly");
     EXPECT_EQ(again["goal"], 8001) << again;
@@ -210,6 +206,28 @@ TEST(WeeklyObjectiveScenario, ARetryAfterARestartDealsTheLevelsOwnDeal) {
     // Once the objective's intro has flown into the header.
     drive("wait 8");
     EXPECT_EQ(HeaderText(drive), "Win the game");
+}
+
+// A restart while the goal-missed message is up brings the message back, and its retry deals the level
+// again, where the game's results came back in its place and their new game was an ordinary one.
+TEST(WeeklyObjectiveScenario, ARestartAtTheGoalMissedMessageOffersTheLevelAgain) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "weekly", "--seed", "3"});
+    for (const char* command : {"wait 5", "pages", "weekly deal", "wait 2"}) ASSERT_TRUE(drive(command)["ok"]);
+    const json levelHands = drive("table")["hands"];
+    const json score = PlayTheGame(drive);
+    ASSERT_TRUE(score.is_array()) << score;
+    ASSERT_LT(score[0].get<int>(), score[1].get<int>()) << score;
+    ASSERT_TRUE(TapThroughTo(drive, "Retry", false));
+    ASSERT_TRUE(drive("restart")["ok"]);
+    drive("wait 5");
+    ASSERT_TRUE(TapThroughTo(drive, "Retry")) << drive("ui")["texts"];
+    drive("wait 3");
+    const json again = drive("weekly");
+    EXPECT_EQ(again["goal"], 8001) << again;
+    EXPECT_EQ(again["goalState"], 1) << again;
+    EXPECT_EQ(again["completed"], 0) << again;
+    EXPECT_EQ(drive("table")["hands"], levelHands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Objectives, WeeklyObjectiveScenario,

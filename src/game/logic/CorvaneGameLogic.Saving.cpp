@@ -7,6 +7,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
@@ -35,6 +36,8 @@
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/objectives/KivoDealObjective.h"
 
 namespace {
 void RefreshUndoAndDealButtons() {
@@ -53,6 +56,15 @@ bool IsFreshInstall() {
 }
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// A weekly level's game that ended without counting, in the week it was played.
+bool IsWeeklyGameOverToPlayAgain(const CorvaneDeal* deal) {
+    if (!deal || deal->type != KivoDealBase::Type::WeeklyEvent || !KivoWeeklyEventsManager::IsFeatureAvailable())
+        return false;
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    return weekly->currentDealObjective && !weekly->HasCompletedCurrentEventDeal() &&
+           KivoDateTime::Now() < weekly->nextEventRefreshTime;
+}
 }  // namespace
 
 KivoGameState* CorvaneGameLogic::savedGameStateBase() const { return savedGameState.get(); }
@@ -431,8 +443,12 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
                 for (const auto& player : players) totals.push_back(player ? player->GetTotalScore() : 0);
                 TavoLeaguesManager::Instance()->ProcessPendingLeaguesResultsIfNeeded(totals);
             }
-            // Restored at launch, the results come back as they stand: the end-of-game flow is over.
-            if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowResultsMenu(false, true);
+            // Restored at launch, the results come back as they stand: the end-of-game flow is over. A
+            // weekly game over that did not count offered the level again in their place, and does so again.
+            if (IsWeeklyGameOverToPlayAgain(currDeal()))
+                KivoWeeklyEventsManager::instance()->OnDealObjectiveNotMetAtGameEnd();
+            else if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance())
+                ui->ShowResultsMenu(false, true);
         } else {
             if (forfeited)
                 if (auto* header = corvane_logic::Header()) header->SetDealTypeButtonInteraction(false);
