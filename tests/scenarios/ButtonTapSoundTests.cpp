@@ -119,4 +119,39 @@ TEST_F(ButtonTapSound, APressSoundsOnceAcrossTheScreens) {
     EXPECT_GT(pressed, 40);
 }
 
+// Buttons whose press opens or changes something without a sound of its own tap: an event card's
+// picture, the trophy room button, a tournament announcement's check box, a results screen's Continue
+// and the role badge of a round's score, each as a player taps it.
+TEST_F(ButtonTapSound, ButtonsThatOpenQuietlyTap) {
+    struct Case {
+        const char* screen;
+        std::vector<std::string> args;
+        std::vector<const char*> before;
+        const char* node;
+        const char* settle = "wait 1";
+    };
+    const Case cases[] = {
+        {"eventsHub", {"--dormant", "events"}, {"wait 5", "pages"}, "frame"},
+        {"dailyCalendar", {"--dormant", "daily"}, {"wait 5", "pages", "wait 6"}, "trophyRoom"},
+        {"tourneyAnnouncement", {"--dormant", "dynamic"}, {"wait 5", "pages"}, "box"},
+        {"gameResults", {}, {"wait 5", "pages"}, "next"},
+        {"onlineRoundResults",
+         {"--dormant", "online"},
+         {"wait 5", "pages", "wait 1", "online start"},
+         "roleButton",
+         "wait 0.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        DriveSession drive(dir / c.screen, c.args);
+        for (const char* line : c.before) drive(line);
+        ASSERT_TRUE(drive(std::string("show ") + c.screen)["ok"].get<bool>());
+        drive(c.settle);
+        const json rect = ButtonRect(drive, c.node);
+        ASSERT_FALSE(rect.is_null()) << c.node;
+        const Clips heard = TapAt(drive, rect);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "tap"), 1) << c.node << " " << json(heard);
+    }
+}
+
 }  // namespace
