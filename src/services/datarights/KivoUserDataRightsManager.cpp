@@ -375,13 +375,14 @@ void KivoUserDataRightsManager::RequestPortabilityStatus(const ActionRef& action
                 Succeeded(response) ? PortabilityRequestStatusResponse::FromJson(response->content) : std::nullopt;
             if (status) {
                 const LocKey::Kivo text = status->GetRequestStatusString();
-                ShowRequestStatus(text, portabilityRequestClaimCode);
+                const std::string claimCode = portabilityRequestClaimCode;
                 // The service no longer knows this request; the screen tells the user to ask for a new
                 // one, which a kept claim would answer with this same status for the rest of the year.
                 if (text == STATUS_UNKNOWN) {
                     portabilityRequestClaimCode.clear();
                     portabilityRequestDateTime = DateTime::MinValue;
                 }
+                ShowRequestStatus(text, claimCode);
             } else {
                 ShowProcessError();
             }
@@ -459,6 +460,8 @@ void KivoUserDataRightsManager::ShowRequestStatus(LocKey::Kivo status, const std
     }
     screen->SetStatusText(text);
     screen->SetClaimCode(claimCode);
+    // A forgotten request has no copy left to open.
+    screen->SetCopyCanBeOpened(!portabilityRequestClaimCode.empty());
     ui->ShowView(screen);
 }
 

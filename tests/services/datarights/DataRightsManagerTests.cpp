@@ -311,6 +311,7 @@ TEST_F(DataRightsManagerTest, ARecentRequestIsAskedAboutByItsEscapedCodeAnOldOne
     EXPECT_EQ(status->currentlyDisplayedElement()->statusText->text(),
               "Your copy is being prepared. Check again later.");
     EXPECT_EQ(status->currentlyDisplayedElement()->claimCodeText->text(), "a/b&c d");
+    EXPECT_TRUE(status->currentlyDisplayedElement()->urlButton->node().activeSelf());
     EXPECT_EQ(indicator->loadingOperationCount(), 0);
     ui->DismissAllViewsImmediately();
 
@@ -333,6 +334,11 @@ TEST_F(DataRightsManagerTest, ARequestTheServiceNoLongerKnowsLetsTheNextAskMakeA
     EXPECT_EQ(status->currentlyDisplayedElement()->statusText->text(),
               "This copy can no longer be found. Ask for a new one.");
     EXPECT_EQ(status->currentlyDisplayedElement()->claimCodeText->text(), "QX-9");
+    // The request is forgotten, so there is no copy for the button to open: it is not offered.
+    status->ForEachLayout([](KivoUserDataRightsRequestStatusElements& e) {
+        EXPECT_FALSE(e.urlButton->node().activeSelf()) << e.node().name();
+        EXPECT_TRUE(e.doneButton->node().activeSelf()) << e.node().name();
+    });
     ui->DismissAllViewsImmediately();
 
     // Asked again, as the screen says, it leads to a new request instead of the same answer.

@@ -54,6 +54,12 @@ void KivoUserDataRightsRequestStatusController::SetClaimCode(std::string_view te
     });
 }
 
+void KivoUserDataRightsRequestStatusController::SetCopyCanBeOpened(bool canBeOpened) {
+    ForEachLayout([&](KivoUserDataRightsRequestStatusElements& e) {
+        if (e.urlButton) e.urlButton->node().SetActive(canBeOpened);
+    });
+}
+
 void KivoUserDataRightsRequestStatusController::ViewWillBeShown() {
     ForEachLayout([](KivoUserDataRightsRequestStatusElements& e) { e.WireButtons(); });
 }

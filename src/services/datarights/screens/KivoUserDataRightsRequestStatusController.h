@@ -27,5 +27,7 @@ class KivoUserDataRightsRequestStatusController
   public:
     void SetStatusText(std::string_view text);
     void SetClaimCode(std::string_view text);
+    /// Shows the button to the copy only while there is a copy it can open.
+    void SetCopyCanBeOpened(bool canBeOpened);
     void ViewWillBeShown() override;
 };
