@@ -266,7 +266,8 @@ std::vector<std::string> ResultsScores(DriveSession& drive) {
 
 // The link lost as a round ends, while its banner or its experience still plays: the room's state laid
 // again does not show the results under them, so that the run's end shows them a second time, emptied and
-// counted up anew; they come once, and their scores never fall back.
+// counted up anew; they come once, and their scores never fall back. While they stand, the room's pings
+// alone do not have its state asked for once more.
 TEST(DormantOnlineScenario, AReconnectAsARoundEndsShowsItsResultsOnce) {
     for (const char* delay : {"0", "3"}) {
         SCOPED_TRACE(std::string("link lost ") + delay + " s after the round's end");
@@ -294,6 +295,7 @@ TEST(DormantOnlineScenario, AReconnectAsARoundEndsShowsItsResultsOnce) {
             shown = scores;
         }
         EXPECT_EQ(showings, 1);
+        EXPECT_EQ(drive("online")["resyncs"], 1) << "the room's state was asked for again over the results";
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
 }

@@ -278,6 +278,13 @@ bool CorvaneOnlineAppAttachment::IsModelReadyForNextTurn() {
            !dynamic_cast<const TavoIModelActionChangeTurn*>(actions[count - 2].get());
 }
 
+// While results stand the room may send nothing but its pings: a state laid again between rounds
+// carries no ready-up question to wait on, and four pings would have its whole state asked for again.
+bool CorvaneOnlineAppAttachment::IsShowingAnyResultsScreen() {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    return ui && (ui->IsRoundResultsShowing() || ui->IsGameResultsShowing());
+}
+
 // The round's results stand between rounds: the user's ready-up time runs on them.
 bool CorvaneOnlineAppAttachment::IsShowingRoundResultsScreen() {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();

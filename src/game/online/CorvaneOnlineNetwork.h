@@ -123,5 +123,6 @@ class CorvaneOnlineAppAttachment : public TavoOnlineAppAttachment {
         return input;
     }
     bool IsModelReadyForNextTurn() override;
+    bool IsShowingAnyResultsScreen() override;
     bool IsShowingRoundResultsScreen() override;
 };
