@@ -121,7 +121,8 @@ TEST_F(ButtonTapSound, APressSoundsOnceAcrossTheScreens) {
 
 // Buttons whose press opens or changes something without a sound of its own tap: an event card's
 // picture, the trophy room button, a tournament announcement's check box, a results screen's Continue
-// and the role badge of a round's score, each as a player taps it.
+// and the role badge of a round's score, each as a player taps it; a message box's check box clicks,
+// its words taking the tap as well as its box.
 TEST_F(ButtonTapSound, ButtonsThatOpenQuietlyTap) {
     struct Case {
         const char* screen;
@@ -129,6 +130,7 @@ TEST_F(ButtonTapSound, ButtonsThatOpenQuietlyTap) {
         std::vector<const char*> before;
         const char* node;
         const char* settle = "wait 1";
+        const char* clip = "tap";
     };
     const Case cases[] = {
         {"eventsHub", {"--dormant", "events"}, {"wait 5", "pages"}, "frame"},
@@ -140,6 +142,7 @@ TEST_F(ButtonTapSound, ButtonsThatOpenQuietlyTap) {
          {"wait 5", "pages", "wait 1", "online start"},
          "roleButton",
          "wait 0.2"},
+        {"themeOffer", {}, {"wait 5", "pages"}, "checkBox", "wait 1", "toggle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -150,7 +153,7 @@ TEST_F(ButtonTapSound, ButtonsThatOpenQuietlyTap) {
         const json rect = ButtonRect(drive, c.node);
         ASSERT_FALSE(rect.is_null()) << c.node;
         const Clips heard = TapAt(drive, rect);
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), "tap"), 1) << c.node << " " << json(heard);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), c.clip), 1) << c.node << " " << json(heard);
     }
 }
 
