@@ -325,9 +325,21 @@ void KivoUIManagerBase::HandleUIChange() {
 }
 
 void KivoUIManagerBase::UpdateDisplayedUILayout() {
-    for (size_t i = 0; i < displayedViews.size(); ++i)
-        if (auto* multi = dynamic_cast<KivoIMultiLayoutUI*>(displayedViews[i].get()))
-            CallView([&] { multi->HandleScreenSizeChanged(currentLayout()); });
+    for (size_t i = 0; i < displayedViews.size(); ++i) {
+        KivoIPresentableUIView* view = displayedViews[i].get();
+        auto* multi = dynamic_cast<KivoIMultiLayoutUI*>(view);
+        if (!multi) continue;
+        // Only the layout shown at the showing was moved into place: one the new size brings in would stand
+        // where its template has it, off the place the showing gives (a full-screen list's title band higher).
+        Transform* before = PresentationTransform(view);
+        std::optional<Vector3> presented = before ? PresentedPosition(view, *before) : std::nullopt;
+        const bool inPlace = presented && std::fabs(before->localPosition().x - presented->x) < 0.5f &&
+                             std::fabs(before->localPosition().y - presented->y) < 0.5f;
+        CallView([&] { multi->HandleScreenSizeChanged(currentLayout()); });
+        if (!inPlace || i >= displayedViews.size() || displayedViews[i].get() != view) continue;
+        if (Transform* after = PresentationTransform(view); after && after != before)
+            if (std::optional<Vector3> at = PresentedPosition(view, *after)) after->setLocalPosition(*at);
+    }
     if (!displayedViews.empty()) CheckIfNeedToShowBannerAd(displayedViews.back().get());
     CheckForUIVisibility();
 }
@@ -409,6 +421,20 @@ Transform* KivoUIManagerBase::PresentationTransform(KivoIPresentableUIView* view
     if (!target)
         if (Node* n = NodeOf(view)) target = &n->transform();
     return target;
+}
+
+std::optional<Vector3> KivoUIManagerBase::PresentedPosition(KivoIPresentableUIView* view, Transform& target) {
+    KivoPresentationParams* params = nullptr;
+    CallView([&] { params = view->GetPresentationParams(); });
+    if (!params) return std::nullopt;
+    const KivoPresentationParameter& present = params->presentParameters;
+    if (present.animationType == AnimationType::AnimationClip || present.toDirection == KivoAnchor::None)
+        return std::nullopt;
+    // As the showing's movement computes its end.
+    const Vector2 size = CalculateViewSize(target);
+    const Vector2 at =
+        GetCanvasPosition(present.toDirection, {size.x / GAP_FROM_ANCHOR_FACTOR, size.y / GAP_FROM_ANCHOR_FACTOR});
+    return Vector3{at.x, at.y, 0};
 }
 
 bool KivoUIManagerBase::TweenerTargets(const Shared<KivoTweenerBase>& tweener, Transform* target) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <unordered_set>
@@ -241,6 +242,8 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     bool CheckForUIVisibility() { return CheckForUIVisibility(static_cast<int>(displayedViews.size()) - 1); }
     void UpdateSafeAreaEdgeOffsets();
     void UpdateDisplayedUILayout();
+    /// Where a view's showing moves its target: none for a view shown by a clip or left where it stands.
+    std::optional<Vector3> PresentedPosition(KivoIPresentableUIView* view, Transform& target);
     void DimBackgroundForView(KivoIPresentableUIView* view, bool forceInstant);
     void ClearDimmerForView(KivoIPresentableUIView* view);
     void HandleViewThatWillBeDismissed(KivoIPresentableUIView* view);

@@ -1,6 +1,7 @@
 // Every view the stack presents (a settings list with each kind of row, the play menu, a message box,
 // the paged help) turned to landscape at each moment of its coming and going: it settles where a view
-// opened in landscape rests, still takes its input, and closes through the stack.
+// opened in landscape rests, still takes its input, and closes through the stack; a full-screen view that
+// leaves its placing to the stack rests there too after the screen's own resize.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "cardtable/cards/KivoCustomizationOptions.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "ui/customise/KivoCustomizePicker.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoListViewEntryViews.h"
@@ -267,4 +270,38 @@ TEST_F(RotationTableTest, EveryStackedViewSurvivesATurnAtEveryMomentOfItsAnimati
             EXPECT_FALSE(ui->IsViewAnimating());
         }
     }
+}
+
+// The customise picker slides its panel into place as it opens and leaves the other layout where its template
+// has it: turned by the screen's resize, the layout it now shows rests where one opened that way up does.
+TEST_F(RotationTableTest, AFullScreenViewTurnedByAResizeRestsWhereItsShowingPutsIt) {
+    auto open = [this]() -> KivoCustomizePickerController* {
+        auto* picker = ui->InstantiateMultiLayoutUI<KivoCustomizePickerController>("ui/customise/CustomizePicker");
+        if (!picker) return nullptr;
+        picker->Configure(KivoCustomizePicker::CustomizationPage::BasicCustomization,
+                          MakeShared<KivoCustomizationOptions>(), KivoCustomizePicker::CustomizationType::Backgrounds);
+        ui->ShowView(picker);
+        Tick(1.0f);
+        return picker;
+    };
+    Hold(true);
+    Tick(kStep);
+    KivoCustomizePickerController* reference = open();
+    ASSERT_TRUE(reference && reference->GetPresentationTarget());
+    const Vector3 restAt = reference->GetPresentationTarget()->localPosition();
+    ui->DismissView(reference);
+    Tick(1.0f);
+    ASSERT_FALSE(ui->IsViewDisplayed());
+
+    Hold(false);
+    Tick(kStep);
+    KivoCustomizePickerController* picker = open();
+    ASSERT_TRUE(picker);
+    Transform* upright = picker->GetPresentationTarget();
+    Hold(true);
+    Tick(1.0f);
+    ASSERT_TRUE(ui->IsViewDisplayed(picker));
+    Transform* sideways = picker->GetPresentationTarget();
+    ASSERT_TRUE(sideways && sideways != upright) << "the turn brought in the other layout";
+    EXPECT_EQ(sideways->localPosition(), restAt);
 }
