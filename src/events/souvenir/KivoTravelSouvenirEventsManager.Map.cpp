@@ -154,8 +154,10 @@ void KivoTravelSouvenirEventsManager::OnSagaMapTransitionInComplete(bool unlockN
     } else {
         HandleUnlockNewLevel();
     }
+    // Hidden as the button hides itself: the map's closing shows the HUD, which brings it back. A switched-off
+    // node would stay off for the rest of the run, as nothing switches it on again.
     if (Ref<KivoEventsHubManager> hub = Hub())
-        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) button->node().SetActive(false);
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) button->SetButtonVisible(false);
 }
 
 void KivoTravelSouvenirEventsManager::DismissEventMap() { DismissSagaMap(); }

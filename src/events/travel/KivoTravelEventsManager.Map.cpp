@@ -176,8 +176,10 @@ void KivoTravelEventsManager::HandleShowSagaMap(bool unlockNextLevel) {
     } else {
         HandleUnlockNewLevel();
     }
+    // Hidden as the button hides itself: the map's closing shows the HUD, which brings it back. A switched-off
+    // node would stay off for the rest of the run, as nothing switches it on again.
     if (Ref<KivoEventsHubManager> hub = Hub())
-        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) button->node().SetActive(false);
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) button->SetButtonVisible(false);
     isWatchingBlockerRVFirstTime = true;
 }
 
