@@ -396,6 +396,15 @@ void KivoGoalsManager::SkipGoalAtIndex(int index) {
 
 // ---- state of the sets
 
+// The goals outlive the manager where a screen still holds them: an award cut short as the app
+// closes marks its goal seen after the manager has gone.
+void KivoGoalsManager::OnDestroyed() {
+    KivoSingletonManagerBehaviour<KivoGoalsManager>::OnDestroyed();
+    for (const auto* set : {&currentGoals, &oldGoals})
+        for (const auto& goal : *set)
+            if (goal) goal->onGoalStateChanged.Unsubscribe({this, &KivoGoalsManager::HandleGoalStateChanged});
+}
+
 void KivoGoalsManager::SubscribeToGoalNotifications(KivoGoal& goal) {
     goal.onGoalStateChanged.logMultipleSubscribes = false;
     goal.onGoalStateChanged.Subscribe({this, &KivoGoalsManager::HandleGoalStateChanged});

@@ -107,6 +107,7 @@ class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>,
 
     // ---- hooks and overridable operations, in slot order
     void OnCreated() override;
+    void OnDestroyed() override;
     void DoUpdate(KivoTimeVals timeVals) override;
     void DoFirstUpdate() override;
     void SaveMyData(KivoIStorageWriter& writer) override;

@@ -586,3 +586,22 @@ TEST_F(DailyGoalsTest, TheCardGameManagerAddsTheAchievementsReminderAndTakesTheP
 }  // namespace
 
 REFLECT(OfferingGoalsManager) {}
+
+// The goals screen holds its goals while it awards them: an award cut short as the app closes, after
+// the manager has gone, still marks its goal seen, with no listener left on a destroyed manager.
+TEST_F(DailyGoalsTest, AGoalHeldPastItsManagerChangesStateWithoutADeadListener) {
+    Tick();
+    Shared<KivoGoal> goal = manager->currentGoals[0];
+    ASSERT_TRUE(goal);
+    goal->setCurrentGoalState(State::Awarded);
+    std::vector<std::string> warnings;
+    const int sink = Log::AddSink([&](const LogEntry& e) {
+        if (e.level >= LogLevel::Warning) warnings.push_back(e.message);
+    });
+    DestroyImmediate(&manager->node());
+    manager = nullptr;
+    goal->setCurrentGoalState(State::AwardedAndSeen);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(goal->currentGoalState(), State::AwardedAndSeen);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+}
