@@ -248,6 +248,7 @@ void Font::RemoveGlobalFallback(const Shared<Font>& font) { std::erase(GlobalFal
 void Font::ClearGlobalFallbacks() { GlobalFallbacks().clear(); }
 
 bool Font::IsEmojiStyle(char32_t c) {
+    if (c < 0x231A) return false;  // letters and most symbols: the common case, at once
     if (c >= 0x1F000 && c <= 0x1FAFF) return true;
     // Below the supplementary planes most pictographs default to the text style (the card suits
     // among them); these few default to pictures.
