@@ -121,8 +121,8 @@ TEST_F(ButtonTapSound, APressSoundsOnceAcrossTheScreens) {
 
 // Buttons whose press opens or changes something without a sound of its own tap: an event card's
 // picture, the trophy room button, a tournament announcement's check box, a results screen's Continue
-// and the role badge of a round's score, each as a player taps it; a message box's check box clicks,
-// its words taking the tap as well as its box.
+// and the role badge of a round's score, each as a player taps it; a message box's check box and the
+// jigsaw's auto-place switch click, their words taking the tap as well as the box or the track.
 TEST_F(ButtonTapSound, ButtonsThatOpenQuietlyTap) {
     struct Case {
         const char* screen;
@@ -143,6 +143,12 @@ TEST_F(ButtonTapSound, ButtonsThatOpenQuietlyTap) {
          "roleButton",
          "wait 0.2"},
         {"themeOffer", {}, {"wait 5", "pages"}, "checkBox", "wait 1", "toggle"},
+        {"jigsawBoard",
+         {"--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"},
+         {"wait 1"},
+         "autoPlace",
+         "wait 4",
+         "toggle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
