@@ -173,12 +173,14 @@ TEST_P(EventEndScenario, TheUsersBidIsAskedAgainWhenTheEventsEndSweepsItAway) {
 // its Done still deals.
 TEST(EventEndNewGamePopup, TheAvatarPickerComesBackWhenTheEventsEndSweepsItAway) {
     TempFolder data;
-    DriveSession drive(data.path(), {"--dormant", "holiday", "--date", "2026-01-31T12:00:00"});
-    // Three league games (each played to ten points) and the holiday's game, whose end leads to a relaxed one.
+    DriveSession drive(data.path(), {"--dormant", "holiday,daily", "--date", "2026-01-31T12:00:00"});
+    // Three league games (each played to ten points); the holiday's level is begun, so that its end is
+    // announced, and left for the day's challenge, whose New game leads to a relaxed game.
     for (const char* command : {"wait 5", "pages", "play 45"}) ASSERT_TRUE(drive(command)["ok"]) << command;
     drive("wait 3");
     drive("tap nextButton");
-    for (const char* command : {"wait 2", "holiday deal", "wait 5"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    for (const char* command : {"wait 2", "holiday deal", "wait 5", "daily deal", "wait 5"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
     bool over = false;
     for (int round = 0; round < 30 && !over; ++round) {
         const json played = drive("play 1");
@@ -188,6 +190,11 @@ TEST(EventEndNewGamePopup, TheAvatarPickerComesBackWhenTheEventsEndSweepsItAway)
     }
     ASSERT_TRUE(over);
     ASSERT_TRUE(scenario::TapOnUntil(drive, "CorvaneGameResultsController")) << "the game's results never came";
+    // The offer of a reminder for the next day's challenge comes over the results.
+    for (int i = 0; i < 6; ++i) {
+        drive("wait 1");
+        if (scenario::HasView(drive("ui"), "KivoMessageBoxController")) drive("tap button1");
+    }
     ASSERT_TRUE(drive("tap next")["ok"]);
     drive("wait 2");
     ASSERT_TRUE(scenario::HasView(drive("ui"), "CorvaneTeamAvatarPickerController")) << "no avatar picker";

@@ -330,14 +330,18 @@ void KivoGameLogic::OnGameWon() {
         if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameWon();
         if (result && ShouldAttemptToAwardPuzzlePieces())
             result->puzzleResult = KivoPuzzleManager::instance()->AwardNewPieceIfPossible();
+        // An event's level counts only when its objective is met, not with the game alone.
         if (KivoHolidayEventsManager::IsFeatureAvailable() &&
-            KivoHolidayEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
+            KivoHolidayEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon() &&
+            KivoHolidayEventsManager::instance()->EvaluateDealObjectiveOnGameWon())
             KivoHolidayEventsManager::instance()->OnDealComplete();
         if (KivoTravelEventsManager::IsFeatureAvailable() &&
-            KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
+            KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon() &&
+            KivoTravelEventsManager::instance()->EvaluateDealObjectiveOnGameWon())
             KivoTravelEventsManager::instance()->OnDealComplete();
         if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
-            KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
+            KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon() &&
+            KivoTravelSouvenirEventsManager::instance()->EvaluateDealObjectiveOnGameWon())
             KivoTravelSouvenirEventsManager::instance()->OnDealComplete();
         if (KivoJigsawEventsManager::IsFeatureAvailable() && KivoJigsawEventsManager::instance()->IsPlayingEventDeal())
             KivoJigsawEventsManager::instance()->OnDealComplete();

@@ -372,6 +372,28 @@ void KivoHolidayEventsManager::EvaluateDealObjective(bool notTriggeredByMove) {
     }
 }
 
+bool KivoHolidayEventsManager::EvaluateDealObjectiveOnGameWon() {
+    KivoObjectiveGoal* goal = currentGoal();
+    // Without its goal's template the objective asks nothing beyond the win.
+    if (!goal) return true;
+    KivoGameLogic* logic = GameLogic();
+    // A goal met earlier in the game stays met; one judged only at the game's end is judged now.
+    if (logic && !logic->IsGameBeingReplayed() && goal->currentGoalState() == KivoGoal::GoalState::InProgress) {
+        goal->ProcessGameWon(logic);
+        if (KivoHeaderController* header = Header()) header->UpdateObjectiveProgressDisplay(*goal);
+    }
+    return HasCompletedDealObjective();
+}
+
+void KivoHolidayEventsManager::OnDealObjectiveNotMetAtGameEnd() {
+    // The next try starts from nothing: neither a win a progressive stat locked in nor a goal met in a
+    // lost game carries over, and the retry needs the goal in progress.
+    ResetDealObjectiveProgress();
+    if (KivoObjectiveGoal* goal = currentGoal()) goal->setCurrentGoalState(KivoGoal::GoalState::InProgress);
+    ClearCurrDeal();
+    ShowEventFailedPopup();
+}
+
 void KivoHolidayEventsManager::InitializeUIForCurrentDealObjective() {
     Shared<KivoHolidayEventInstance> active = activeEvent();
     if (!currentDealObjective || !active) return;

@@ -320,6 +320,12 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     std::string GetDealObjectiveText() const;
     void OnEventDealReset(bool replayingSameDeal);
     void OnDealObjectiveFailed();
+    /// Judges the objective on the won game of a holiday deal (a goal measured at the game's end is
+    /// measured now); true when it is met, so that the deal may count.
+    bool EvaluateDealObjectiveOnGameWon();
+    /// The game of a holiday deal is over and did not count, lost or won without its objective: the
+    /// deal is cleared and the failed box offers it again, or an easier one.
+    void OnDealObjectiveNotMetAtGameEnd();
     static std::string FormatSuitToHeaderLabel(KivoCard::Suit suit);
 
     // ---- sounds and the winning sequence

@@ -26,6 +26,7 @@
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -207,6 +208,37 @@ class KivoTravelEventsManagerCommon : public KivoEventManagerBase<TManager, TIns
         InitializeUIForCurrentDealObjective();
         if (ShouldHideToolbarToShowHeaderObjective())
             if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetToolbarShowing(false);
+    }
+    /// Judges the objective on the won game of an event deal (a goal measured at the game's end is
+    /// measured now); true when it is met, so that the deal may count.
+    bool EvaluateDealObjectiveOnGameWon() {
+        KivoObjectiveGoal* goal = Goal();
+        // Without its goal's template the objective asks nothing beyond the win.
+        if (!goal) return true;
+        KivoGameLogic* logic = kivo_travel_common::Logic();
+        // A goal met earlier in the game stays met; one judged only at the game's end is judged now.
+        if (logic && !logic->IsGameBeingReplayed() && goal->currentGoalState() == GoalState::InProgress) {
+            goal->ProcessGameWon(logic);
+            if (KivoHeaderController* header = kivo_travel_common::Header())
+                header->UpdateObjectiveProgressDisplay(*goal);
+        }
+        return HasCompletedDealObjective();
+    }
+    /// The game of an event deal is over and did not count, lost or won without its objective: the
+    /// deal is cleared and the box that offers it again, or an easier one, comes up.
+    void OnDealObjectiveNotMetAtGameEnd() {
+        // The next try starts from nothing: neither a win a progressive stat locked in nor a goal met
+        // in a lost game carries over, and the retry needs the goal in progress.
+        ResetDealObjectiveProgress();
+        if (KivoObjectiveGoal* goal = Goal()) goal->setCurrentGoalState(GoalState::InProgress);
+        ClearCurrDeal();
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        KivoMessageBoxController* box =
+            static_cast<TManager*>(this)->ShowEventNoMoreMovesPopup("TravelEventTryAgain_ObjectiveIncomplete");
+        if (!ui || !box) return;
+        // The game is over: there is no move to go back to.
+        box->SetButton1Active(false);
+        ui->ShowMessageBox(box);
     }
     bool WillNextDealEase() const { return numReplaysOfCurrentObjective > 0; }
     virtual bool ShouldHideToolbarToShowHeaderObjective() const { return false; }

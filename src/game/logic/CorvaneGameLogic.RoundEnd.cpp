@@ -54,6 +54,15 @@ bool UsesQuickVictoryAnimation() {
 }
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
+// A holiday, travel or souvenir deal whose event is on: its game over, when it did not count, offers
+// the level again.
+bool OffersEventLevelAgain(KivoDealBase::Type type) {
+    using Type = KivoDealBase::Type;
+    return (type == Type::HolidayEvent && KivoHolidayEventsManager::IsFeatureAvailable()) ||
+           (type == Type::TravelEvent && KivoTravelEventsManager::IsFeatureAvailable()) ||
+           (type == Type::TravelSouvenirEvent && KivoTravelSouvenirEventsManager::IsFeatureAvailable());
+}
+
 /// Every seat's game total, seat 0 first: the ladder ranks a game's players by these.
 std::vector<int> SeatTotals(const CorvaneGameLogic& logic) {
     std::vector<int> totals;
@@ -226,6 +235,19 @@ void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
             KivoWeeklyEventsManager::instance()->OnDealObjectiveNotMetAtGameEnd();
             return;
         }
+        // So too a holiday, travel or souvenir game over: the event's box offers the level again.
+        if (CorvaneDeal* deal = currDeal(); deal && OffersEventLevelAgain(deal->type)) {
+            TavoGameLogic::OnEndGameFlowFinished();
+            if (ui) ui->DismissResultsMenu(true, nullptr);
+            if (auto shared = KivoUIManager::instance()) shared->HideProgressionUI();
+            if (deal->type == KivoDealBase::Type::HolidayEvent)
+                KivoHolidayEventsManager::instance()->OnDealObjectiveNotMetAtGameEnd();
+            else if (deal->type == KivoDealBase::Type::TravelEvent)
+                KivoTravelEventsManager::instance()->OnDealObjectiveNotMetAtGameEnd();
+            else
+                KivoTravelSouvenirEventsManager::instance()->OnDealObjectiveNotMetAtGameEnd();
+            return;
+        }
         // The menu's close ends the game's flow; without the menu it ends at once.
         if (ui && ui->ShowResultsMenu(true, false)) return;
         OnEndGameFlowFinished();
@@ -247,10 +269,15 @@ bool CorvaneGameLogic::OpensEventMapForResults() {
     if (deal->type == KivoDealBase::Type::WeeklyEvent)
         return KivoWeeklyEventsManager::IsFeatureAvailable() &&
                KivoWeeklyEventsManager::instance()->HasCompletedCurrentEventDeal();
-    if (deal->type == KivoDealBase::Type::TravelEvent) return KivoTravelEventsManager::IsFeatureAvailable();
-    if (deal->type == KivoDealBase::Type::HolidayEvent) return KivoHolidayEventsManager::IsFeatureAvailable();
+    if (deal->type == KivoDealBase::Type::TravelEvent)
+        return KivoTravelEventsManager::IsFeatureAvailable() &&
+               KivoTravelEventsManager::instance()->HasCompletedCurrentEventDeal();
+    if (deal->type == KivoDealBase::Type::HolidayEvent)
+        return KivoHolidayEventsManager::IsFeatureAvailable() &&
+               KivoHolidayEventsManager::instance()->HasCompletedCurrentEventDeal();
     if (deal->type == KivoDealBase::Type::TravelSouvenirEvent)
-        return KivoTravelSouvenirEventsManager::IsFeatureAvailable();
+        return KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+               KivoTravelSouvenirEventsManager::instance()->HasCompletedCurrentEventDeal();
     return false;
 }
 

@@ -93,6 +93,11 @@ bool HolidayCommand(const std::vector<std::string>& args, nlohmann::ordered_json
     out["unblock"] = active ? Iso(active->blockerDefinition().blockerUnblockTime()) : std::string();
     out["badgeAnimating"] = holiday->IsBadgeEarnedAnimationPlaying();
     out["deal"] = holiday->currentDealObjective ? holiday->currentDealObjective->dealNumber : -1;
+    // The current objective's goal and how far it stands: in progress 1, met 2, counted 3.
+    const KivoObjectiveGoal* goal =
+        holiday->currentDealObjective ? holiday->currentDealObjective->backingGoal().get() : nullptr;
+    out["goal"] = goal ? goal->goalID() : -1;
+    out["goalState"] = goal ? int(goal->currentGoalState()) : -1;
     out["archives"] = holiday->holidayEventArchiveCollection()
                           ? holiday->holidayEventArchiveCollection()->GetEventArchivesTyped().size()
                           : 0;

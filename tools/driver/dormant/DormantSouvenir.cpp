@@ -95,6 +95,8 @@ bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
     KivoDealObjectiveFindTravelTokenGoal* goal =
         souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenGoal() : nullptr;
     out["found"] = goal ? goal->GetFoundTokens().size() : 0;
+    // How far the objective stands: in progress 1, met 2, counted 3.
+    out["goalState"] = goal ? int(goal->currentGoalState()) : -1;
     out["flying"] = souvenir->GetNumTokenAnimationsInProgress();
     out["playing"] = souvenir->IsPlayingEventDeal();
     out["attached"] = souvenir->cardTokenInstances.size();

@@ -17,6 +17,7 @@
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "game/logic/CorvaneDeal.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoMusicManager.h"
 
@@ -91,6 +92,11 @@ bool TravelCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["badge"] = status ? int(status->badgeStatus) : 0;
     out["blockerLevel"] = active ? active->blockerDefinition()->blockerLevel() : -1;
     out["deal"] = travel->currentDealObjective ? travel->currentDealObjective->dealNumber : -1;
+    // The current objective's goal and how far it stands: in progress 1, met 2, counted 3.
+    const KivoObjectiveGoal* goal =
+        travel->currentDealObjective ? travel->currentDealObjective->backingGoal.get() : nullptr;
+    out["goal"] = goal ? goal->goalID() : -1;
+    out["goalState"] = goal ? int(goal->currentGoalState()) : -1;
     out["archives"] = travel->travelEventArchiveCollection().GetEventArchivesTyped().size();
     nlohmann::ordered_json archived = nlohmann::ordered_json::array();
     for (const auto& archive : travel->travelEventArchiveCollection().GetEventArchivesTyped())
