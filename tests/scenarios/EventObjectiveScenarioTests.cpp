@@ -52,6 +52,12 @@ json PlayTheGame(DriveSession& drive) {
     return last;
 }
 
+bool ShowsText(const json& ui, const std::string& text) {
+    for (const json& t : ui["texts"])
+        if (t["text"].get<std::string>().find(text) != std::string::npos) return true;
+    return false;
+}
+
 // Taps through the last round's results until the map or a message box is up.
 json AfterTheGame(DriveSession& drive, const std::string& feature) {
     json ui;
@@ -68,12 +74,6 @@ json AfterTheGame(DriveSession& drive, const std::string& feature) {
     return ui;
 }
 
-bool ShowsText(const json& ui, const std::string& text) {
-    for (const json& t : ui["texts"])
-        if (t["text"].get<std::string>().find(text) != std::string::npos) return true;
-    return false;
-}
-
 struct ObjectiveCase {
     const char* name;
     const char* feature;  // the dormant feature, which is also its driver command
@@ -84,6 +84,7 @@ struct ObjectiveCase {
     bool userWins;        // the user's side wins the game
     bool counts;          // the level is counted
     const char* title;    // the box that offers the level again
+    const char* words;    // the objective's words, which the box names
 };
 
 class EventObjectiveScenario : public ::testing::TestWithParam<ObjectiveCase> {};
@@ -114,6 +115,7 @@ TEST_P(EventObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
         // The box names the objective and offers the same deal again; the game over leaves no move
         // to go back to.
         EXPECT_TRUE(ShowsText(ui, c.title)) << ui["texts"];
+        EXPECT_TRUE(ShowsText(ui, c.words)) << ui["texts"];
         EXPECT_FALSE(HasButton(ui, "Go back")) << ui["texts"];
         ASSERT_TRUE(HasButton(ui, "Retry")) << ui["texts"];
         ASSERT_TRUE(drive("tap \"Retry\"")["ok"]);
@@ -128,16 +130,21 @@ TEST_P(EventObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
-// The holiday week's fourth level asks for a round without a hint; seeds 4 and 3 win its deal, the
-// latter with a hint. Seed 3 wins the first travel level, seed 1 loses it; seed 1 loses the first souvenir
-// level.
+// The holiday week's fourth level asks for a game won without a hint; seeds 4 and 3 win its deal, the
+// latter with a hint. Seed 5 loses the first holiday level. Seed 3 wins the first travel level, seed 1
+// loses it; seed 1 loses the first souvenir level.
 INSTANTIATE_TEST_SUITE_P(
     Objectives, EventObjectiveScenario,
-    ::testing::Values(ObjectiveCase{"HolidayWonWithoutAHint", "holiday", 4, 3, 9103, false, true, true, ""},
-                      ObjectiveCase{"HolidayWonWithAHint", "holiday", 3, 3, 9103, true, true, false, "Goal missed"},
-                      ObjectiveCase{"TravelWon", "travel", 3, 0, 9003, false, true, true, ""},
-                      ObjectiveCase{"TravelLost", "travel", 1, 0, 9003, false, false, false, "Goal out of reach"},
-                      ObjectiveCase{"SouvenirLost", "souvenir", 1, 0, -1, false, false, false, "Goal out of reach"}),
+    ::testing::Values(ObjectiveCase{"HolidayWonWithoutAHint", "holiday", 4, 3, 9103, false, true, true, "", ""},
+                      ObjectiveCase{"HolidayWonWithAHint", "holiday", 3, 3, 9103, true, true, false, "Goal missed",
+                                    "Win the game without a hint\nThis game did not reach the level's goal."},
+                      ObjectiveCase{"HolidayLost", "holiday", 5, 0, 9101, false, false, false, "Goal missed",
+                                    "Win the game\nThis game did not reach the level's goal."},
+                      ObjectiveCase{"TravelWon", "travel", 3, 0, 9003, false, true, true, "", ""},
+                      ObjectiveCase{"TravelLost", "travel", 1, 0, 9003, false, false, false, "Goal out of reach",
+                                    "Win the game without a hint"},
+                      ObjectiveCase{"SouvenirLost", "souvenir", 1, 0, -1, false, false, false, "Goal out of reach",
+                                    "Find every hidden souvenir coin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

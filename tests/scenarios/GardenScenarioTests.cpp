@@ -204,7 +204,7 @@ TEST_F(GardenScenario, ASignedLinkArchivesTwoPastWeeksAsCompleted) {
 // it up; on a forfeit it starts a new game that earns them, in place of closing the garden over the
 // holiday game, and the header drops the holiday's objective.
 TEST_F(GardenScenario, NewDealAfterAHolidayGameStartsAGameThatEarnsCans) {
-    constexpr const char* kHolidayObjective = "Finish a round";
+    constexpr const char* kHolidayObjective = "Win the game";
     DriveSession drive(run, {"--dormant", "events,garden,holiday", "--settings", settings.string()});
     for (const char* command : {"wait 5", "pages", "wait 6", "holiday deal", "wait 15"})
         ASSERT_TRUE(drive(command)["ok"]) << command;

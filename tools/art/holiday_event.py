@@ -187,11 +187,12 @@ def definition(i, sunday):
 
 
 GOALS = [  # id, file, comment, difficulty, text key, stats, evaluated at game over
-    (9101, "FinishOneRound", "see a round through", "Easy", "GOAL_FINISH_ONE_ROUND",
+    (9101, "FinishOneRound", "win the game", "Easy", "HOLIDAY_GOAL_WIN_GAME",
      '<KivoGoalStatWinCount isProgressive="true" logicOp="GreaterThanOrEqual" target="1"/>', True),
-    (9102, "TakeThreeTricks", "take three tricks in the round", "Medium", "GOAL_TAKE_TRICKS_IN_A_ROUND",
+    (9102, "TakeThreeTricks", "win the game, taking three tricks in a round", "Medium",
+     "HOLIDAY_GOAL_WIN_GAME_TAKE_TRICKS",
      '<CorvaneGoalStatTricksWon useStatProgress="true" logicOp="GreaterThanOrEqual" target="3"/>', False),
-    (9103, "FinishRoundNoHints", "see a round through without a hint", "Medium", "GOAL_FINISH_ROUND_NO_HINTS",
+    (9103, "FinishRoundNoHints", "win the game without a hint", "Medium", "HOLIDAY_GOAL_WIN_GAME_NO_HINTS",
      '<KivoGoalStatHints logicOp="LessThanOrEqual" target="0" ignoreDescriptionFormatParameter="true"/>'
      '<KivoGoalStatWinCount isProgressive="true" logicOp="GreaterThanOrEqual" target="1"/>', True),
 ]
