@@ -40,12 +40,13 @@ bool TakeAHint(DriveSession& drive) {
     return false;
 }
 
-// Plays the game out; answers its last score, ours first.
-json PlayTheGame(DriveSession& drive) {
+// Plays the game out; answers its last score, ours first, and the hands its first round dealt.
+json PlayTheGame(DriveSession& drive, json& firstHands) {
     json last;
     for (int round = 0; round < 40; ++round) {
         const json played = drive("play 1");
         if (!played["ok"].get<bool>() || played["rounds"].empty()) return played;
+        if (firstHands.is_null()) firstHands = played["rounds"][0]["hands"];
         last = played["rounds"].back()["score"];
         if (std::max(last[0].get<int>(), last[1].get<int>()) >= kTarget) break;
     }
@@ -103,8 +104,13 @@ TEST_P(EventObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
     if (c.goal >= 0) ASSERT_EQ(before["goal"], c.goal) << before;
     ASSERT_EQ(before["goalState"], 1) << before;
     const int level = before["level"].get<int>();
-    if (c.useHint) ASSERT_TRUE(TakeAHint(drive));
-    const json score = PlayTheGame(drive);
+    json dealt;
+    if (c.useHint) {
+        // The round the hint was taken in is played out before the ones the next play reports.
+        dealt = drive("table")["hands"];
+        ASSERT_TRUE(TakeAHint(drive));
+    }
+    const json score = PlayTheGame(drive, dealt);
     ASSERT_TRUE(score.is_array()) << score;
     ASSERT_EQ(score[0].get<int>() > score[1].get<int>(), c.userWins) << score;
     const json ui = AfterTheGame(drive, feature);
@@ -125,7 +131,8 @@ TEST_P(EventObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
         EXPECT_EQ(again["goalState"], 1) << again;
         EXPECT_EQ(again["level"], level) << again;
         const json played = drive("play 1");
-        EXPECT_TRUE(played["ok"]) << played;
+        ASSERT_TRUE(played["ok"]) << played;
+        EXPECT_EQ(played["rounds"][0]["hands"], dealt) << "the retry dealt other hands than the level's";
     }
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }

@@ -691,8 +691,10 @@ void KivoGameLogic::DealHolidayEventGame() {
     if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
     // As with the weekly deals, a game that plays holiday deals hands the holiday manager its dealer.
     if (KivoHolidayEventsManager::IsFeatureAvailable())
-        if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance(); holiday->holidayDealDealer)
+        if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance(); holiday->holidayDealDealer) {
             holiday->holidayDealDealer(*holiday, *this);
+            holiday->levelDeal = holiday->IsPlayingEventDeal() ? currDealBase() : nullptr;
+        }
 }
 
 void KivoGameLogic::DealWeeklyEventGame() {

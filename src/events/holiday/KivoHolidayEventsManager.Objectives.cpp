@@ -219,7 +219,7 @@ void KivoHolidayEventsManager::ReplayOrEaseDealObjective() {
     }
     const Info failed = currentDealObjective->objectiveInfo;
     if (numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING) {
-        if (!AttemptReplaceDealObjectiveInProgress()) logic->DealGame(CurrentDeal(logic), true);
+        if (!AttemptReplaceDealObjectiveInProgress()) DealLevelAgain();
         ++numReplaysOfCurrentObjective;
     } else if (ObjectivePtr easy = GetEasyDealObjective()) {
         if (failed != Info::Unknown) easy->objectiveInfo = easy->objectiveInfo | failed;
@@ -229,7 +229,7 @@ void KivoHolidayEventsManager::ReplayOrEaseDealObjective() {
         numReplaysOfCurrentObjective = 0;
     } else {
         // Without an easy pool the failed objective is played again.
-        logic->DealGame(CurrentDeal(logic), true);
+        DealLevelAgain();
         numReplaysOfCurrentObjective = 0;
     }
     if (KivoObjectiveGoal* now = currentGoal())
@@ -392,6 +392,22 @@ void KivoHolidayEventsManager::OnDealObjectiveNotMetAtGameEnd() {
     if (KivoObjectiveGoal* goal = currentGoal()) goal->setCurrentGoalState(KivoGoal::GoalState::InProgress);
     ClearCurrDeal();
     ShowEventFailedPopup();
+}
+
+void KivoHolidayEventsManager::DealLevelAgain() {
+    KivoGameLogic* logic = GameLogic();
+    if (!logic) return;
+    if (levelDeal) {
+        logic->DealGame(levelDeal, true);
+        return;
+    }
+    // The level was dealt before the app last started, and the table holds the deal of the game's last
+    // round: the objective, saved, names the level's deal, which the game deals afresh.
+    if (holidayDealDealer && currentDealObjective) {
+        logic->DealHolidayEventGame();
+        return;
+    }
+    logic->DealGame(CurrentDeal(logic), true);
 }
 
 void KivoHolidayEventsManager::InitializeUIForCurrentDealObjective() {

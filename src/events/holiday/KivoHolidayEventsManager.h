@@ -117,6 +117,9 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     Ref<KivoGameLogic> kivoGameLogic;
     /// Deals the current objective's deal; the framework's own hook only readies the header.
     std::function<void(KivoHolidayEventsManager&, KivoGameLogic&)> holidayDealDealer;
+    /// The deal that the level's game began with: its later rounds deal others, and a retry plays this
+    /// one again. None until a level is dealt in this run.
+    Shared<KivoDealBase> levelDeal;
     /// The map while it is shown; made by a show, gone with the screen.
     Ref<KivoEventsHubSagaMapWorldSpaceController> sagaMapWorldSpaceController;
     /// The active week's map; rebuilt at the first update and at every start.
@@ -326,6 +329,8 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     /// The game of a holiday deal is over and did not count, lost or won without its objective: the
     /// deal is cleared and the failed box offers it again, or an easier one.
     void OnDealObjectiveNotMetAtGameEnd();
+    /// A retry's deal: the level's own deal again, also when the level was dealt before a restart.
+    void DealLevelAgain();
     static std::string FormatSuitToHeaderLabel(KivoCard::Suit suit);
 
     // ---- sounds and the winning sequence

@@ -174,6 +174,23 @@ void KivoTravelSouvenirEventsManager::DealTravelSouvenirEventDeal() {
     // The framework only readies the header; the game deals the objective's deal.
     logic->DealTravelSouvenirEventGame();
     if (souvenirDealDealer && currentDealObjective) souvenirDealDealer(*this, *logic);
+    levelDeal = IsPlayingEventDeal() ? logic->currDealBase() : nullptr;
+}
+
+void KivoTravelSouvenirEventsManager::DealLevelAgain() {
+    KivoGameLogic* logic = Logic();
+    if (!logic) return;
+    if (levelDeal) {
+        logic->DealGame(levelDeal, true);
+        return;
+    }
+    // The level was dealt before the app last started, and the table holds the deal of the game's last
+    // round: the objective, saved, names the level's deal, which the game deals afresh.
+    if (souvenirDealDealer && currentDealObjective) {
+        DealTravelSouvenirEventDeal();
+        return;
+    }
+    logic->DealGame(logic->currDealBase(), true);
 }
 
 void KivoTravelSouvenirEventsManager::OnEventGameDealt() {
@@ -244,7 +261,7 @@ void KivoTravelSouvenirEventsManager::ReplayOrEaseDealObjective() {
         return;
     }
     if (numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING) {
-        if (!AttemptReplaceDealObjectiveInProgress()) logic->DealGame(logic->currDealBase(), true);
+        if (!AttemptReplaceDealObjectiveInProgress()) DealLevelAgain();
         ++numReplaysOfCurrentObjective;
     } else {
         std::unique_ptr<KivoTravelSouvenirEventDealObjective> eased = GetAlternativeDealCurrentObjective();

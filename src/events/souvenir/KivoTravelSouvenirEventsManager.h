@@ -101,6 +101,9 @@ class KivoTravelSouvenirEventsManager
     bool shouldSeeTravelSouvenirNewFeaturePrompt = false;
     /// Corvane's dealing of a deal of type 11 for the current objective; unset, nothing is dealt.
     std::function<void(KivoTravelSouvenirEventsManager&, KivoGameLogic&)> souvenirDealDealer;
+    /// The deal that the level's game began with: its later rounds deal others, and a retry plays this
+    /// one again. None until a level is dealt in this run.
+    Shared<KivoDealBase> levelDeal;
 
     KivoTravelSouvenirEventArchiveCollection& travelSouvenirEventArchiveCollection() const {
         return static_cast<KivoTravelSouvenirEventArchiveCollection&>(eventArchiveCollectionTyped());
@@ -219,6 +222,8 @@ class KivoTravelSouvenirEventsManager
     void DealNextTravelEventGame();
     /// Deals the souvenir deal of the current objective through the game's dealer.
     void DealTravelSouvenirEventDeal();
+    /// A retry's deal: the level's own deal again, also when the level was dealt before a restart.
+    void DealLevelAgain();
     virtual void OnDealComplete();
     virtual void ReplayOrEaseDealObjective();
 

@@ -81,6 +81,23 @@ void KivoTravelEventsManager::DealTravelEventDeal() {
     // The framework only readies the header; the game deals the objective's deal.
     logic->DealTravelEventGame();
     if (travelDealDealer && currentDealObjective) travelDealDealer(*this, *logic);
+    levelDeal = IsPlayingEventDeal() ? logic->currDealBase() : nullptr;
+}
+
+void KivoTravelEventsManager::DealLevelAgain() {
+    KivoGameLogic* logic = Logic();
+    if (!logic) return;
+    if (levelDeal) {
+        logic->DealGame(levelDeal, true);
+        return;
+    }
+    // The level was dealt before the app last started, and the table holds the deal of the game's last
+    // round: the objective, saved, names the level's deal, which the game deals afresh.
+    if (travelDealDealer && currentDealObjective) {
+        DealTravelEventDeal();
+        return;
+    }
+    logic->DealGame(logic->currDealBase(), true);
 }
 
 void KivoTravelEventsManager::OnEventGameDealt() {
@@ -150,7 +167,7 @@ void KivoTravelEventsManager::ReplayOrEaseDealObjective() {
         return;
     }
     if (numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING) {
-        logic->DealGame(logic->currDealBase(), true);
+        DealLevelAgain();
         numReplaysOfCurrentObjective = 1;
     } else {
         currentDealObjective = GetDealRandomObjective();

@@ -95,6 +95,9 @@ class KivoTravelEventsManager
     KivoSagaMapBlockerDefinition firebaseBlockerDefinition;
     /// Corvane's dealing of a deal of type 10 for the current objective; unset, nothing is dealt.
     std::function<void(KivoTravelEventsManager&, KivoGameLogic&)> travelDealDealer;
+    /// The deal that the level's game began with: its later rounds deal others, and a retry plays this
+    /// one again. None until a level is dealt in this run.
+    Shared<KivoDealBase> levelDeal;
 
     const Shared<KivoTravelEventsSagaMapBadgeNodeConfig>& sagaMapBadgeNodeConfig() const {
         return _sagaMapBadgeNodeConfig;
@@ -151,6 +154,8 @@ class KivoTravelEventsManager
     virtual void ReplayOrEaseDealObjective();
     /// Deals the travel deal of the current objective through the game's dealer.
     void DealTravelEventDeal();
+    /// A retry's deal: the level's own deal again, also when the level was dealt before a restart.
+    void DealLevelAgain();
 
     // ---- badges
     KivoTravelEventBadgeStatus GetBadgeStatusForLevel(int32_t level) const;
