@@ -59,12 +59,15 @@ bool ShowsText(const json& ui, const std::string& text) {
     return false;
 }
 
-// Taps through the last round's results until the map or a message box is up.
-json AfterTheGame(DriveSession& drive, const std::string& feature) {
+// Taps through the last round's results until the map or a message box is up; notes whether the
+// objective was celebrated on the way.
+json AfterTheGame(DriveSession& drive, const std::string& feature, bool& celebrated) {
     json ui;
+    celebrated = false;
     for (int step = 0; step < 40; ++step) {
         drive("wait 1");
         ui = drive("ui");
+        celebrated = celebrated || ShowsText(ui, "Objective complete!");
         const auto& views = ui["views"];
         if (drive(feature)["mapShown"].get<bool>() ||
             std::find(views.begin(), views.end(), "KivoMessageBoxController") != views.end())
@@ -113,10 +116,13 @@ TEST_P(EventObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
     const json score = PlayTheGame(drive, dealt);
     ASSERT_TRUE(score.is_array()) << score;
     ASSERT_EQ(score[0].get<int>() > score[1].get<int>(), c.userWins) << score;
-    const json ui = AfterTheGame(drive, feature);
+    bool celebrated = false;
+    const json ui = AfterTheGame(drive, feature, celebrated);
     const json after = drive(feature);
     EXPECT_EQ(after["level"], c.counts ? level + 1 : level) << after;
     EXPECT_EQ(after["mapShown"], c.counts) << after;
+    // Only a counted level is celebrated; the travel event celebrates none.
+    EXPECT_EQ(celebrated, c.counts && feature != "travel");
     if (!c.counts) {
         // The box names the objective and offers the same deal again; the game over leaves no move
         // to go back to.

@@ -337,7 +337,9 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     void PlayObjectiveHeaderIntroInAudio() override;
     void PlayObjectiveHeaderIntroUpAudio() override;
     void PlayObjectiveVictorySound() override;
-    bool ShouldShowObjectiveWinningSequence() const override { return true; }
+    /// Only a counted level: the game's end runs the winning steps whoever won it, and so does each
+    /// round's end.
+    bool ShouldShowObjectiveWinningSequence() const override { return HasCompletedCurrentEventDeal(); }
     float GetObjectiveWinningSequenceDelay() const override { return 0; }
 
     // ---- analytics

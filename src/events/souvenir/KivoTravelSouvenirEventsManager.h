@@ -322,7 +322,9 @@ class KivoTravelSouvenirEventsManager
     void PlayObjectiveHeaderIntroUpAudio() override;
     /// After the winning wait.
     void PlayObjectiveVictorySound() override;
-    bool ShouldShowObjectiveWinningSequence() const override { return true; }
+    /// Only a counted level: the game's end runs the winning steps whoever won it, and so does each
+    /// round's end.
+    bool ShouldShowObjectiveWinningSequence() const override { return HasCompletedCurrentEventDeal(); }
     /// The longest coin still flying plus the parameters' `gameWonDelay`.
     float GetObjectiveWinningSequenceDelay() const override;
     const MusicTrack* GetMusicTrack() const override;
