@@ -338,11 +338,13 @@ TEST(DormantOnlineScenario, TheDriversMoveForTheUserEndsTheBidding) {
     EXPECT_GE(round, 6);
 }
 
-// From the fifth round on a round won on tricks may bring the rating prompt, but not in an online game
-// that goes on: the room deals the next round by its own clock, and the prompt would cover its turns.
-TEST(DormantOnlineScenario, NoRatingPromptCoversTheTableBetweenAnOnlineGamesRounds) {
+// Between an online game's rounds the room deals the next one by its own clock, and during a turn the
+// user's time runs: nothing that waits for a tap may come up over the table then. From the fifth round on
+// a round won on tricks may bring the rating prompt; the user's first turn with the crown race running
+// would open its start popup.
+TEST(DormantOnlineScenario, NoPromptCoversTheTableOfAnOnlineGameThatGoesOn) {
     TempFolder data;
-    DriveSession drive(data.path(), {"--dormant", "online", "--seed", "1"});
+    DriveSession drive(data.path(), {"--dormant", "online,dynamic", "--seed", "1"});
     for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
     int round = 0;
     for (int step = 0; step < 500 && round < 7; ++step) {
@@ -351,7 +353,8 @@ TEST(DormantOnlineScenario, NoRatingPromptCoversTheTableBetweenAnOnlineGamesRoun
         ASSERT_EQ(state["playing"], true) << "step " << step;
         if (state.contains("round")) round = state["round"].get<int>();
         const std::string texts = drive("ui")["texts"].dump();
-        ASSERT_EQ(texts.find("Enjoying the game?"), std::string::npos) << "round " << round;
+        for (const char* prompt : {"Enjoying the game?", "Crown Race"})
+            ASSERT_EQ(texts.find(prompt), std::string::npos) << prompt << " in round " << round;
     }
     EXPECT_GE(round, 7);
 }

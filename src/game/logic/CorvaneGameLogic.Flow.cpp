@@ -177,7 +177,9 @@ void CorvaneGameLogic::HandlePlayerWaitingForInput(CorvanePlayer& player) {
         return;
     }
     player.StartTurn();
-    if (player.IsAppUserOrControlledByAppUser())
+    // Online the turn runs on the room's clock: a popup the events open here would cover the table
+    // while the user's time ran out.
+    if (player.IsAppUserOrControlledByAppUser() && !IsOnlineGame())
         if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
             events->AttemptToDoDynamicEventActionsOnPlayerTurn();
 }
