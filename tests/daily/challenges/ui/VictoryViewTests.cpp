@@ -2,6 +2,8 @@
 // end-of-game calendar it carries, and the month picture's crop to its rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "daily/challenges/ui/theme/KivoThemedDailyChallengeUI.h"
@@ -69,6 +71,29 @@ TEST_F(VictoryViewTest, TheBannerHoldsEitherTheCrownOrTheTrophyAndItsCalendarWai
     EXPECT_EQ(view->iconView->GetCurrentHotSwapImageIndex(), int(CrownImages::PerfectCrownOnTime));
     EXPECT_EQ(view->iconRoot->localScale(), Vector3(0, 0, 1));
     EXPECT_EQ(view->iconRoot->localPosition(), Vector3(0, 0, 0));
+}
+
+// The calendar is drawn over the banner's ribbon, which fades once more as the calendar goes, and
+// under the crown and its ghost, which fly into it and along its meter.
+TEST_F(VictoryViewTest, TheCalendarIsDrawnOverTheRibbonAndUnderTheCrown) {
+    auto* view = Instantiate<KivoDailyChallengeVictoryAnimation>(
+        Template::Load("daily/challenges/victory/DailyChallengeVictory"), root);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->calendarController);
+    std::vector<const Node*> order;  // hierarchy order, the order the canvas draws in
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+        order.push_back(&n);
+        n.ForEachChild([&](const Node& c) { walk(c); });
+    };
+    walk(view->node());
+    auto at = [&](const Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    const Node* ribbon = view->canvasSquare->node().FindDeep("ribbon");
+    ASSERT_NE(ribbon, nullptr);
+    const auto calendar = at(&view->calendarController->node());
+    EXPECT_LT(at(ribbon), calendar);
+    EXPECT_LT(at(&view->canvasSquare->node()), calendar);
+    EXPECT_GT(at(&view->iconRoot->node()), calendar);
+    EXPECT_GT(at(&view->ghostCrown->node()), calendar);
 }
 
 TEST_F(VictoryViewTest, TheMonthPictureIsCroppedToFillItsRectangle) {
