@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ObjectiveCase{"TravelLost", "travel", 1, 0, 9003, false, false, false, "Goal out of reach",
                                     "Win the game without a hint"},
                       ObjectiveCase{"SouvenirLost", "souvenir", 1, 0, -1, false, false, false, "Goal out of reach",
-                                    "Find every hidden souvenir coin"}),
+                                    "Win the game, finding every hidden souvenir coin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

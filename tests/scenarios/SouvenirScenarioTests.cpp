@@ -98,7 +98,7 @@ TEST(SouvenirScenario, ADealFliesInShedsItsCoinsAndAWinOpensTheMapOnTheNextLevel
 // A deal taken up again after a restart has its coins back on its token cards, one on each, and its
 // objective in the header.
 TEST(SouvenirScenario, ADealResumedAfterARestartHasItsCoinsAndObjectiveBack) {
-    constexpr const char* kObjective = "Find every hidden souvenir coin";
+    constexpr const char* kObjective = "Win the game, finding every hidden souvenir coin";
     TempFolder data;
     DriveSession drive(data.path(), {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"});
     for (const char* command : {"wait 5", "pages", "souvenir deal", "wait 15"})

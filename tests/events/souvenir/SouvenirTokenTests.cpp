@@ -292,7 +292,8 @@ TEST_F(SouvenirTokenTest, TheShippedGoalsHeaderCountsEachCoinAsItLands) {
     auto* shown = dynamic_cast<KivoObjectiveHeaderDisplayStat*>(objective->activeObjectiveHeader());
     ASSERT_TRUE(shown && shown->objectiveProgressLabel);
     const Label& count = *shown->objectiveProgressLabel;
-    EXPECT_EQ(shown->objectiveDescription->descriptionCentered->text(), "Find every hidden souvenir coin");
+    EXPECT_EQ(shown->objectiveDescription->descriptionCentered->text(),
+              "Win the game, finding every hidden souvenir coin");
     EXPECT_EQ(count.text(), "0/3");
 
     std::vector<KivoCard*> cards = DealTokens();
