@@ -61,8 +61,10 @@ nlohmann::ordered_json ScreenRect(const std::vector<Vector3>& screenPoints) {
     return {std::lround(minX), std::lround(height - maxY), std::lround(maxX - minX), std::lround(maxY - minY)};
 }
 
+}  // namespace
+
 // The card as drawn (its touch box is a little larger).
-nlohmann::ordered_json CardRect(KivoCard& card, Camera& camera) {
+nlohmann::ordered_json DriveTable::CardRect(KivoCard& card, Camera& camera) {
     Bounds b;
     if (auto* drawn = card.GetComponent<MeshRenderer>())
         b = drawn->bounds();
@@ -77,6 +79,8 @@ nlohmann::ordered_json CardRect(KivoCard& card, Camera& camera) {
     return ScreenRect(points);
 }
 
+namespace {
+
 // Where the table's pieces stand on screen: the user's hand cards, each seat's trick spot (its middle)
 // with the cards in it, and each seat's display.
 nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
@@ -88,7 +92,7 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
         auto list = nlohmann::ordered_json::array();
         for (const Ref<KivoCard>& c : stack.cards)
             if (c && c->node().activeInHierarchy()) {
-                nlohmann::ordered_json rect = CardRect(*c, *camera);
+                nlohmann::ordered_json rect = DriveTable::CardRect(*c, *camera);
                 if (!rect.empty()) list.push_back({{"card", DriveTable::CardCode(CorvaneCard(*c))}, {"rect", rect}});
             }
         return list;

@@ -7,6 +7,9 @@
 
 #include "game/rules/cards/CorvaneCard.h"
 
+class Camera;
+class KivoCard;
+
 /// The table as the driver reports it: seats 0 to 3 (0 is the user), suits 1 to 4 (0 is none)
 /// and two-character card codes, a rank ("1" the ace, "9", "T", "J", "Q", "K") then the suit.
 namespace DriveTable {
@@ -17,6 +20,9 @@ std::optional<CorvaneCard> ParseCardCode(const std::string& code);
 /// in `places` where the user's hand cards, each seat's trick spot and cards, and each seat's display
 /// stand on screen; false with a reason when no game is there.
 bool Read(nlohmann::ordered_json& out, std::string& error);
+
+/// Where a card is drawn on screen through the camera, as `ui` reports a box; empty when it is not drawn.
+nlohmann::ordered_json CardRect(KivoCard& card, Camera& camera);
 
 /// The game at the table is still opening: its first deal not yet handed to the bidding (the seats'
 /// entrance, the dealer's token, the cards flying out). False when no game is there.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
+#include "DriveTable.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "dormant/Dormant.h"
@@ -92,6 +93,13 @@ bool MemoryCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["pairs"] = game->GetNumberOfCardsMatched();
     out["pending"] = game->memoryPointsPending();
     out["grid"] = Grid(*game);
+    // Where each card is drawn, in grid order, as `ui` reports its boxes.
+    if (Camera* camera = game->GetMainCamera()) {
+        nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
+        for (const Ref<KivoCard>& card : game->gameCards())
+            if (card) boxes.push_back(DriveTable::CardRect(*card, *camera));
+        out["cards"] = boxes;
+    }
     // The board's size in the game's world, and the body it is fitted to on the canvas.
     if (KivoMiniGameMemoryReferences* refs = game->gameReferences()) {
         if (refs->backgroundMeshFilter && refs->backgroundMeshFilter->mesh) {

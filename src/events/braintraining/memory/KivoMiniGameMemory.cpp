@@ -26,6 +26,7 @@
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoSafeAreaComponents.h"
@@ -34,6 +35,7 @@
 #include "util/extensions/DelegateExtensions.h"
 #include "util/extensions/DictionaryExtensions.h"
 #include "util/extensions/ListExtensions.h"
+#include "util/ui/KivoScreen.h"
 
 using Rank = KivoCard::Rank;
 using Suit = KivoCard::Suit;
@@ -291,9 +293,33 @@ Rect KivoMiniGameMemory::GetGameRect() const {
         out.height = area.height * share;
         out.width = out.height * ratio;
     }
+    const float room = GetRoomScale();
+    out.width *= room;
+    out.height *= room;
     out.x = area.x + (area.width - out.width) / 2;
     out.y = area.y + (area.height - out.height) / 2;
     return out;
+}
+
+float KivoMiniGameMemory::GetRoomScale() const {
+    Camera* camera = references ? references->miniGameCamera.get() : nullptr;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const float screenHeight = float(KivoScreen::height());
+    const Vector2 canvas = ui ? ui->GetCanvasSize() : Vector2{};
+    // On the side the share is of the height, and the bars stand below the grid or beside it.
+    if (!camera || !ui || canvas.y <= 0 || screenHeight <= 0 || !KivoUIManagerBase::isPortrait()) return 1;
+    // The height the share of the width gives the grid, on the screen.
+    const float share = const_cast<KivoMiniGameMemory*>(this)->GetMaxGameRectSizeRatio();
+    const Rect safe = KivoUtil::GetSafeAreaRect();
+    const float height = safe.width * share / CardAspectRatio();
+    // The room the bars leave it around the middle of the safe area, where it stands: upright in a
+    // window squarer than a phone the toolbar and the event bar's button would cover its last row.
+    const float pixels = screenHeight / canvas.y;
+    const float bottom = ui->GetBottomBarHeight() * pixels;
+    const float top = screenHeight - (ui->inGameHeader ? ui->inGameHeader->GetTopPanelSize() * pixels : 0.0f);
+    const float middle = safe.y + safe.height / 2;
+    const float room = 2 * std::min(middle - bottom, top - middle);
+    return height > room && room > 0 ? room / height : 1;
 }
 
 void KivoMiniGameMemory::CalcScaleForCards() {
@@ -345,6 +371,11 @@ void KivoMiniGameMemory::ResetBackgroundSize() {
     KivoMiniGameMemoryUIController& ui = *references->uiController;
     if (KivoMiniGameMemoryUIElements* shown = ui.currentlyDisplayedElement())
         LayoutRebuilder::ForceRebuildLayoutImmediate(shown->node().transformAs<RectTransform>());
+    // The board shrinks with the grid it frames.
+    if (RectTransform* container = ui.GetBodyContainerTransform()) {
+        const float room = GetRoomScale();
+        container->setLocalScale({room, room, 1});
+    }
     RectTransform* body = ui.GetBodyBackgroundTransform();
     Camera* camera = references->miniGameCamera.get();
     Camera* uiCamera = references->uiCanvas ? const_cast<Camera*>(references->uiCanvas->worldCamera.get()) : nullptr;

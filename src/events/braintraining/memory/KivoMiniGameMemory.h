@@ -107,6 +107,9 @@ class KivoMiniGameMemory : public KivoMiniGameBase {
     int miniGamesLayerIndex() const { return miniGamesLayer; }
     /// The grid's rectangle in the camera's local units (its centre at the camera).
     Rect GetGameRect() const;
+    /// How much the grid and its board shrink to stay between the header and the bars over the
+    /// toolbar (1 where they fit as they are).
+    float GetRoomScale() const;
 
   protected:
     void HandleMiniGameWon(const AnalyticsParams* parameters) override;
