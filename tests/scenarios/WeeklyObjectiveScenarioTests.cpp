@@ -181,6 +181,59 @@ TEST(WeeklyObjectiveScenario, AGoalMetInALostGameIsToMeetAgainOnTheRetry) {
     EXPECT_EQ(HeaderText(drive), "Win the game, taking 3 tricks yourself in a round");
 }
 
+// The words the objective's completion shows, looked for over a few seconds of play.
+bool ShowsObjectiveComplete(DriveSession& drive, int halfSeconds) {
+    for (int look = 0; look < halfSeconds; ++look) {
+        if (ShowsText(drive("ui"), "Objective complete!")) return true;
+        drive("wait 0.5");
+    }
+    return false;
+}
+
+struct WinGameCase {
+    const char* name;
+    int seed;  // seed 4 wins the first level's game, seed 3 loses it
+    bool won;
+};
+
+class WeeklyWinGameScenario : public ::testing::TestWithParam<WinGameCase> {};
+
+// The first level asks for the game won: a round won is not the game, nor is a game lost, so the
+// objective is met, and its completion shown, only at the end of a game that is won.
+TEST_P(WeeklyWinGameScenario, TheObjectiveIsMetOnlyByTheGameWon) {
+    const WinGameCase c = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "weekly", "--seed", std::to_string(c.seed)});
+    for (const char* command : {"wait 5", "pages", "weekly deal", "wait 2"}) ASSERT_TRUE(drive(command)["ok"]);
+    ASSERT_EQ(drive("weekly")["goal"], 8001);
+    const json first = drive("play 1");
+    ASSERT_TRUE(first["ok"]) << first;
+    const json round = first["rounds"].back()["score"];
+    ASSERT_NE(round[0].get<int>(), round[1].get<int>()) << round;
+    EXPECT_FALSE(ShowsObjectiveComplete(drive, 12));
+    EXPECT_EQ(drive("weekly")["goalState"], 1);
+    const json score = PlayTheGame(drive);
+    ASSERT_TRUE(score.is_array()) << score;
+    ASSERT_EQ(score[0].get<int>() > score[1].get<int>(), c.won) << score;
+    bool shown = false;
+    for (int step = 0; step < 30 && !shown; ++step) {
+        shown = ShowsObjectiveComplete(drive, 2);
+        const json ui = drive("ui");
+        const auto& views = ui["views"];
+        if (drive("weekly")["mapShown"].get<bool>() ||
+            std::find(views.begin(), views.end(), "KivoMessageBoxController") != views.end())
+            break;
+        for (const char* text : {"See results", "Continue", "Close", "Got it", "Brilliant"})
+            if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    EXPECT_EQ(shown, c.won);
+    EXPECT_EQ(drive("weekly")["completed"], c.won ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objectives, WeeklyWinGameScenario,
+                         ::testing::Values(WinGameCase{"Won", 4, true}, WinGameCase{"Lost", 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A restart in the middle of a level's game resumes the game; the game lost, its retry deals the level's
 // own deal, not the last round's that the table held when the app started again.
 TEST(WeeklyObjectiveScenario, ARetryAfterARestartDealsTheLevelsOwnDeal) {

@@ -306,7 +306,10 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
         if (objective && owner->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence())
             list.push_back(MakeShared<KivoObjectiveAchievedSequence>(objective->GetObjectiveWinningSequenceDelay()));
     }
-    if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(deal))
+    // Only a counted objective is celebrated: a game of several rounds reaches this path at each round's
+    // end, and a game lost or won short of its objective at its own, neither of which meets the objective.
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(deal) &&
+        KivoWeeklyEventsManager::instance()->HasCompletedCurrentEventDeal())
         list.push_back(MakeShared<KivoObjectiveAchievedSequence>(0.0f));
 
     Ref<KivoUIManager> ui = KivoUIManager::instance();
