@@ -153,11 +153,8 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
     currentBlockerLevelDistance = firebaseBlockerDistance;
     currentDealObjective.reset();
     nextDealObjective.reset();
-    if (KivoGameLogic* logic = GameLogic(); logic && logic->IsGameInProgress() && IsWeeklyDealInPlay(logic)) {
+    if (KivoGameLogic* logic = GameLogic(); logic && logic->IsGameInProgress() && IsWeeklyDealInPlay(logic))
         ClearCurrDeal();
-        // The stacks were emptied under the running round: the game deals on from an empty table.
-        logic->OnCurrentDealCleared();
-    }
     nextEventRefreshTime = GetNextRefreshDate();
     AssignNextDealObjective();
     if (sagaMapWorldSpaceController) {
