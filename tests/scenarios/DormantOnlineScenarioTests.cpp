@@ -340,8 +340,9 @@ TEST(DormantOnlineScenario, TheDriversMoveForTheUserEndsTheBidding) {
 
 // Between an online game's rounds the room deals the next one by its own clock, and during a turn the
 // user's time runs: nothing that waits for a tap may come up over the table then. From the fifth round on
-// a round won on tricks may bring the rating prompt; the user's first turn with the crown race running
-// would open its start popup.
+// a round won on tricks may bring the rating prompt; the first round finished completes a daily goal,
+// whose screen would come up, and a later one a level, whose dialog would; the user's first turn with
+// the crown race running would open its start popup. The goals are still awarded, the level still reached.
 TEST(DormantOnlineScenario, NoPromptCoversTheTableOfAnOnlineGameThatGoesOn) {
     TempFolder data;
     DriveSession drive(data.path(), {"--dormant", "online,dynamic", "--seed", "1"});
@@ -353,10 +354,14 @@ TEST(DormantOnlineScenario, NoPromptCoversTheTableOfAnOnlineGameThatGoesOn) {
         ASSERT_EQ(state["playing"], true) << "step " << step;
         if (state.contains("round")) round = state["round"].get<int>();
         const std::string texts = drive("ui")["texts"].dump();
-        for (const char* prompt : {"Enjoying the game?", "Crown Race"})
+        for (const char* prompt : {"Enjoying the game?", "Daily goals", "You reached a new level", "Crown Race"})
             ASSERT_EQ(texts.find(prompt), std::string::npos) << prompt << " in round " << round;
     }
     EXPECT_GE(round, 7);
+    const json goals = drive("goals")["current"];
+    ASSERT_FALSE(goals.empty());
+    EXPECT_EQ(goals[0]["state"], "AwardedAndSeen") << goals[0];
+    EXPECT_GE(drive("progression")["level"].get<int>(), 2);
 }
 
 /// The last "Game won" event of an online deal, as the event-data service got it.

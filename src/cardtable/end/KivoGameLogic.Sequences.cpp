@@ -12,6 +12,7 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "celebrations/banners/KivoGoalCompletedSequence.h"
 #include "celebrations/banners/KivoLevelUpSequence.h"
@@ -42,6 +43,7 @@
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/screens/KivoGoalsController.h"
+#include "online/TavoOnlineGameManager.h"
 #include "platform/PlatformSettings.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoSequenceSteps.h"
@@ -159,6 +161,15 @@ void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningS
 }
 
 namespace {
+/// The goals screen and the level-up dialog wait for a tap: between an online game's rounds the room
+/// deals the next one by its own clock, and either would cover it while the user's turns ran out. The
+/// round's results, from which the user readies up, would come only after them.
+bool AllowsScreensThatWait(const KivoGameLogic& logic) {
+    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return true;
+    auto* rounds = dynamic_cast<const TavoIGameLogic*>(&logic);
+    return !rounds || rounds->IsGameCompleted();
+}
+
 /// Awards the goals without their screen: each goal delta stands for one in the progression queue,
 /// and both go together.
 void TakeGoalAwardsQuietly() {
@@ -401,7 +412,7 @@ Shared<KivoIWinningSequence> KivoGameLogic::ConfigureVictorySequenceInstance(con
 void KivoGameLogic::AddGoalWinningSequences(std::vector<Shared<KivoIWinningSequence>>& list) {
     if (!KivoGoalsManager::IsGoalsEnabled() || !KivoGoalsManager::instance()->AreDailyGoalsAvailable()) return;
     Ref<KivoGoalsManager> goalsManager = KivoGoalsManager::instance();
-    if (goalsManager->goalAnimationsEnabled()) {
+    if (goalsManager->goalAnimationsEnabled() && AllowsScreensThatWait(*this)) {
         if (goalsManager->IsAnyGoalAwarded()) list.push_back(MakeShared<KivoGoalCompletedSequence>());
         return;
     }
@@ -451,7 +462,8 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetProgressionWinningSe
     if (!xpResult || !progression || !ui || !KivoProgressionManager::IsProgressionEnabled()) return {};
     const bool goalsOn = KivoGoalsManager::IsGoalsEnabled();
     Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
-    const bool willLevel = progression->GetDeltaWillLevel() && (!goalsOn || goals->goalAnimationsEnabled());
+    const bool willLevel = progression->GetDeltaWillLevel() && (!goalsOn || goals->goalAnimationsEnabled()) &&
+                           AllowsScreensThatWait(*this);
     const bool showLevelUp =
         willLevel &&
         (!goalsOn || !goals->ShouldSkipFirstSequenceIfGoalsWillLevelUp(progression->GetDeltaCurrentLevel()));
