@@ -130,6 +130,19 @@ TEST(SouvenirScenario, TheMapPlaysItsMusicWithoutTheTravelEvent) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A first start's how-to-play deals the first game as it closes: the driver deals no level under it,
+// which no player could reach and which its close would sweep away.
+TEST(SouvenirScenario, ALevelIsDealtOnlyOnceTheFirstStartsHowToPlayIsClosed) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "souvenir", "--date", "2026-03-11T10:00:00"});
+    ASSERT_TRUE(drive("wait 5")["ok"]);
+    const json refused = drive("souvenir deal");
+    EXPECT_FALSE(refused["ok"]) << refused;
+    for (const char* command : {"pages", "souvenir deal", "wait 15"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    EXPECT_TRUE(Souvenir(drive)["playing"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 // Undoing the user's card lays the round out afresh: the coins go back on their cards with it.
 TEST(SouvenirScenario, AnUndoneCardLeavesTheCoinsOnTheirCards) {
     TempFolder data;

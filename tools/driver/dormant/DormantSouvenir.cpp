@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
 #include "engine/scene/Node.h"
@@ -12,6 +13,7 @@
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
@@ -27,6 +29,14 @@ void DealSouvenirDeal(KivoTravelSouvenirEventsManager& souvenir, KivoGameLogic& 
 }
 
 std::string Iso(const DateTime& date) { return date.ToString("yyyy-MM-dd HH:mm"); }
+
+// A first start's how-to-play stands over the table until it is closed, and its close deals the first
+// game: no player reaches the event under it, and a level dealt there would be swept away.
+bool FirstStartHelpPending() {
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    return logic && logic->nextTutorialDealIndex == 0;
+}
 
 nlohmann::ordered_json Occurrence(const KivoTravelSouvenirEventsManager& souvenir,
                                   const Shared<KivoTravelSouvenirEventInstance>& week) {
@@ -54,6 +64,11 @@ bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
             souvenir->OnDealComplete();
             souvenir->AssignNextDealObjective();
         } else if (verb == "deal" && args.size() == 1) {
+            if (FirstStartHelpPending())
+                return (error =
+                            "the first start's how-to-play is still to be closed (pages): its close deals "
+                            "the first game over a souvenir level",
+                        false);
             souvenir->StartDealWithoutSagaMap();
         } else if (verb == "map" && (args.size() == 1 || (args.size() == 2 && args[1] == "unlock"))) {
             souvenir->ShowSagaMap(args.size() == 2, true);
