@@ -670,7 +670,11 @@ TEST_F(SouvenirTest, TheFirstReplayKeepsTheObjectiveAndTheSecondEasesIt) {
     EXPECT_EQ(logic->calls, (Calls{"replay Random"}));
 }
 
+// Only a counted level is celebrated: the game's end runs the winning steps whoever won.
 TEST_F(SouvenirTest, TheWinningWaitIsTheGameWonDelayWithNoCoinFlying) {
+    ASSERT_TRUE(FirstUpdate());
+    EXPECT_FALSE(manager->ShouldShowObjectiveWinningSequence());
+    manager->OnDealComplete();
     EXPECT_TRUE(manager->ShouldShowObjectiveWinningSequence());
     EXPECT_EQ(manager->GetObjectiveWinningSequenceDelay(), 0.0f);
     manager->tokenAnimationParameters = DataAsset::Create<KivoTravelSouvenirTokenAnimationParameters>();
