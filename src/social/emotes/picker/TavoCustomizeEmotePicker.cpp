@@ -16,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/GridLayout.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "social/emotes/TavoEmoteAudioHooks.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -206,7 +207,33 @@ void TavoCustomizeEmotePickerElements::MarkEmoteRewardsAsSeen() {
         if (tile && tile->Model()) registry->UpdateRewardNeedsToBeSeenStatus(tile->Model(), false);
 }
 
+// A fixed row of slots wider than its column, as a phone's row on its side is in a window squarer than 16:9,
+// would run past the column's edges: its cells and gaps shrink together until it fits, and come back to their
+// drawn size when the room does. A lifted copy takes its tile's size, so a dragged slot keeps the size it shows.
+void TavoCustomizeEmotePickerElements::FitHeaderSlotsToWidth() {
+    auto* grid = headerOptionsLayout ? headerOptionsLayout->GetComponent<GridLayout>() : nullptr;
+    auto* rect = headerOptionsLayout ? headerOptionsLayout->transformAs<RectTransform>() : nullptr;
+    if (!grid || !rect || grid->constraint() != GridConstraint::FixedColumnCount) return;
+    if (!headerSlotsDrawn_) headerSlotsDrawn_ = std::pair{grid->cellSize(), grid->spacing()};
+    Vector2 cell = headerSlotsDrawn_->first, gap = headerSlotsDrawn_->second;
+    const float columns = static_cast<float>(grid->constraintCount());
+    // A grid drawn at a fixed width gets no more room than its column has.
+    float width = rect->rect().width;
+    if (auto* column = rect->parent() ? rect->parent()->node().transformAs<RectTransform>() : nullptr)
+        width = std::min(width, column->rect().width);
+    const float room = width - static_cast<float>(grid->padding().left + grid->padding().right);
+    const float row = columns * cell.x + (columns - 1) * gap.x;
+    if (room > 0 && row > room) {
+        const float scale = room / row;
+        cell = cell * scale;
+        gap = gap * scale;
+    }
+    grid->setCellSize(cell);
+    grid->setSpacing(gap);
+}
+
 void TavoCustomizeEmotePickerElements::CreateHeader(const EquippedEmotes& equipped) {
+    FitHeaderSlotsToWidth();
     Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
     int number = 0;
     for (const auto& list : equipped) {

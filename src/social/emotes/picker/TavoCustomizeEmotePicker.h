@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -153,6 +154,7 @@ class TavoCustomizeEmotePickerElements : public KivoCustomizePickerElements, pub
 
   private:
     void UpdateUIToReflectInitialSelection(TavoCustomizeItem& tile);
+    void FitHeaderSlotsToWidth();
     void CleanUpAfterDrag();
     void CancelDrag(std::function<void()> completion);
     void MoveTapCopyOntoItsTile();
@@ -163,6 +165,8 @@ class TavoCustomizeEmotePickerElements : public KivoCustomizePickerElements, pub
     static Shared<TavoEmoteDefinition> DefinitionOf(const TavoCustomizeItem* tile);
 
     std::function<void()> saveCallback_;
+    // The header grid's cells and gaps as its layout drew them, before any fitting to a narrow column.
+    std::optional<std::pair<Vector2, Vector2>> headerSlotsDrawn_;
 };
 
 /// The screen on which the player arranges the emotes of the emote menu's slots.

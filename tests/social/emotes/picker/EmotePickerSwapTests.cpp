@@ -1,6 +1,7 @@
 // The emote picker's swaps: input is locked from the moment a tapped swap is decided, also while
 // the list first scrolls to reveal the tapped emote; a dragged emote lands on the slot it is let go over.
-// And its layouts: the slots' numbers stand clear of the caption above them.
+// And its layouts: the slots' numbers stand clear of the caption above them, and a row of slots fits its
+// column in a window squarer than the layout was drawn for.
 #include <gtest/gtest.h>
 
 #include "ui/results/ScreensTest.h"
@@ -16,6 +17,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/layout/GridLayout.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
@@ -45,6 +47,8 @@ class EmotePickerSwapTest : public ScreensTest {
     // whole, with two slots holding the catalogue's last two emotes.
     TavoCustomizeEmotePickerElements* OpenPicker(const ScreenShape& shape = kShapes[1]) {
         Shape(shape);
+        // The canvas takes the window's size on its first frame, as the app's has long before a picker opens.
+        EngineLoop::instance().Tick(1.0 / 60);
         auto* gm = Node::Create("Game")->AddComponent<CustomizeGameManager>();
         gm->logic = Node::Create("Logic")->AddComponent<PickerLogic>();
         Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
@@ -192,6 +196,47 @@ TEST_F(EmotePickerSwapTest, TheSlotNumbersStandBelowTheCaptionLine) {
             EXPECT_LE(number.transformAs<RectTransform>()->GetWorldCorners()[1].y, lineFoot);
         }
     }
+}
+
+// A phone on its side in a 4:3 window leaves the menu's column narrower than its row of eight slots: the
+// row shrinks to fit it, and an emote lifted from a slot keeps the size of the slot it came from. At 16:9
+// the slots keep their drawn size.
+TEST_F(EmotePickerSwapTest, TheSlotRowFitsItsColumnAndALiftedSlotKeepsItsSize) {
+    const ScreenShape shapes[] = {kShapes[1], {"landscape_4_3", 872, 654, KivoLayout{1, 2, -1, -1}}};
+    float wideCell = 0;
+    for (const ScreenShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        auto* picker = OpenPicker(shape);
+        ASSERT_TRUE(picker);
+        Canvas::ForceUpdateCanvases();
+        auto* grid = picker->headerOptionsLayout->GetComponent<GridLayout>();
+        Node* column = picker->node().FindDeep("left");
+        ASSERT_TRUE(grid && column);
+        const auto edges = column->transformAs<RectTransform>()->GetWorldCorners();
+        const auto slots = picker->headerOptionsLayout->transformAs<RectTransform>()->GetWorldCorners();
+        const float scale = picker->headerOptionsLayout->transform().lossyScale().x;
+        // The full row of the grid's columns, not only the two slots held, stands inside the column.
+        const int columns = grid->constraintCount();
+        const float row = (columns * grid->cellSize().x + (columns - 1) * grid->spacing().x) * scale;
+        const float middle = (slots[0].x + slots[2].x) * 0.5f;
+        EXPECT_GE(middle - row / 2, edges[0].x);
+        EXPECT_LE(middle + row / 2, edges[2].x);
+        if (wideCell == 0)
+            wideCell = grid->cellSize().x;
+        else
+            EXPECT_LT(grid->cellSize().x, wideCell);
+
+        TavoCustomizeItem* slot = picker->headerElements[0].get();
+        picker->HandleItemLongPressed(slot);
+        ASSERT_TRUE(picker->selectedItemAnimationCopyForLongPress);
+        const auto lifted = picker->selectedItemAnimationCopyForLongPress->node().transformAs<RectTransform>();
+        const auto held = slot->node().transformAs<RectTransform>()->GetWorldCorners();
+        const auto copy = lifted->GetWorldCorners();
+        EXPECT_NEAR(copy[2].x - copy[0].x, held[2].x - held[0].x, 0.5f);
+        EXPECT_NEAR(copy[2].y - copy[0].y, held[2].y - held[0].y, 0.5f);
+        picker->ResetSelectionItems();
+    }
+    EXPECT_EQ(wideCell, 200.0f);
 }
 
 }  // namespace
