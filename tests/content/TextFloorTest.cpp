@@ -1,0 +1,49 @@
+// Texts drawn inside a scaled picture still read at the smallest size the look allows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Label.h"
+#include "platform/DesktopPlugins.h"
+#include "support/Testing.h"
+
+namespace {
+
+// Canvas units of the 2048-unit canvas: the look's floor for any text.
+constexpr float kSmallestText = 52;
+
+/// The size a label can end at on the canvas: the least its fitting may take it to, times every
+/// scale between it and the template's root.
+float SmallestDrawn(const Label& label, const Node& root) {
+    float size = label.autoSize() ? label.minSize() : label.fontSize();
+    for (const Node* n = &label.node(); n && n != &root; n = n->parent()) size *= n->transform().localScale().y;
+    return size;
+}
+
+}  // namespace
+
+TEST(TextFloor, HowToPlayPicturesKeepTheirWordsReadableAtEveryLayout) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    DesktopPlugins::Install();
+    for (const char* path : {"ui/views/help/HowToPlayPhonePortrait", "ui/views/help/HowToPlayPhoneLandscape",
+                             "ui/views/help/HowToPlayTablet"}) {
+        Shared<Template> tpl = Template::Load(path);
+        ASSERT_TRUE(tpl && !tpl->empty()) << path;
+        int seen = 0;
+        for (Label* label : tpl->root().GetComponentsInChildren<Label>(true)) {
+            ++seen;
+            EXPECT_GE(SmallestDrawn(*label, tpl->root()), kSmallestText) << path << ": " << label->node().name();
+        }
+        // The seats' names, the pictured buttons and the captions are among them.
+        EXPECT_GT(seen, 10) << path;
+    }
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+}
