@@ -89,9 +89,12 @@ TEST_P(EventGameEndScenario, TheEventsGameEndedBetweenRoundsGoesOnAsAnOrdinaryGa
     ASSERT_TRUE(played["ok"]) << played["error"];
     ASSERT_EQ(played["rounds"].size(), 1u);
     const json& next = played["rounds"].back();
-    EXPECT_EQ(next["score"][0].get<int>() + next["score"][1].get<int>(),
-              score[0].get<int>() + score[1].get<int>() + next["points"][0].get<int>() + next["points"][1].get<int>())
-        << "the game's score did not go on";
+    // The weekly event's new week sweeps the round's results away, and the table deals a new game for them.
+    if (std::string(c.feature) != "weekly")
+        EXPECT_EQ(
+            next["score"][0].get<int>() + next["score"][1].get<int>(),
+            score[0].get<int>() + score[1].get<int>() + next["points"][0].get<int>() + next["points"][1].get<int>())
+            << "the game's score did not go on";
     if (std::string(c.feature) == "souvenir")
         EXPECT_FALSE(PlayingTheEventsGame(drive, c)) << "the next round was dealt as the ended occurrence's";
     EXPECT_EQ(drive("errors")["errors"], json::array());
@@ -100,7 +103,8 @@ TEST_P(EventGameEndScenario, TheEventsGameEndedBetweenRoundsGoesOnAsAnOrdinaryGa
 INSTANTIATE_TEST_SUITE_P(Events, EventGameEndScenario,
                          ::testing::Values(EventGame{"holiday", "2026-01-31T12:00:00"},
                                            EventGame{"travel", "2026-03-11T10:00:00"},
-                                           EventGame{"souvenir", "2026-03-11T10:00:00"}),
+                                           EventGame{"souvenir", "2026-03-11T10:00:00"},
+                                           EventGame{"weekly", "2026-01-31T12:00:00"}),
                          [](const auto& info) { return std::string(info.param.feature); });
 
 }  // namespace

@@ -95,8 +95,9 @@ std::string HeaderText(DriveSession& drive) {
 
 struct ObjectiveCase {
     const char* name;
-    int seed;      // the computer players' play: seed 4 lets the user's side win, seed 2 not
+    int seed;      // the computer players' play, picked for the game's outcome below
     bool useHint;  // a hint is asked for at the game's start
+    bool wins;     // whether the user's side wins the game
     bool counts;   // whether the level is counted
 };
 
@@ -111,14 +112,19 @@ TEST_P(WeeklyObjectiveScenario, TheLevelCountsOnlyWithItsObjectiveMet) {
     const json errorsBefore = drive("errors")["errors"];
     const json levelHands = drive("table")["hands"];
     if (c.useHint) {
+        // The hint is there once the computer players have bid up to the user's turn.
         drive("wait 3");
-        ASSERT_TRUE(drive("tap \"Hint\"")["ok"]);
+        bool hinted = false;
+        for (int wait = 0; wait < 10 && !hinted; ++wait) {
+            hinted = drive("tap \"Hint\"")["ok"].get<bool>();
+            if (!hinted) drive("wait 1");
+        }
+        ASSERT_TRUE(hinted);
         drive("wait 2");
     }
     const json score = PlayTheGame(drive);
     ASSERT_TRUE(score.is_array()) << score;
-    // Seed 4 wins this deal with or without the hint; seed 2 loses it.
-    ASSERT_EQ(score[0].get<int>() > score[1].get<int>(), c.seed == 4) << score;
+    ASSERT_EQ(score[0].get<int>() > score[1].get<int>(), c.wins) << score;
     const json ui = AfterTheGame(drive);
     const json week = drive("weekly");
     EXPECT_EQ(week["completed"], c.counts ? 2 : 1) << week;
@@ -284,9 +290,9 @@ TEST(WeeklyObjectiveScenario, ARestartAtTheGoalMissedMessageOffersTheLevelAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Objectives, WeeklyObjectiveScenario,
-                         ::testing::Values(ObjectiveCase{"WonWithoutAHint", 4, false, true},
-                                           ObjectiveCase{"WonWithAHint", 4, true, false},
-                                           ObjectiveCase{"Lost", 2, false, false}),
+                         ::testing::Values(ObjectiveCase{"WonWithoutAHint", 1, false, true, true},
+                                           ObjectiveCase{"WonWithAHint", 6, true, true, false},
+                                           ObjectiveCase{"Lost", 2, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -153,8 +153,11 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
     currentBlockerLevelDistance = firebaseBlockerDistance;
     currentDealObjective.reset();
     nextDealObjective.reset();
-    if (KivoGameLogic* logic = GameLogic(); logic && logic->IsGameInProgress() && IsWeeklyDealInPlay(logic))
+    if (KivoGameLogic* logic = GameLogic(); logic && logic->IsGameInProgress() && IsWeeklyDealInPlay(logic)) {
         ClearCurrDeal();
+        // Its cards left the table under the running round: the game goes on as an ordinary one.
+        logic->OnCurrentDealCleared();
+    }
     nextEventRefreshTime = GetNextRefreshDate();
     AssignNextDealObjective();
     if (sagaMapWorldSpaceController) {
