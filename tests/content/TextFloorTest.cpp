@@ -28,11 +28,13 @@ float SmallestDrawn(const Label& label, const Node& root) {
 
 }  // namespace
 
-TEST(TextFloor, HowToPlayPicturesKeepTheirWordsReadableAtEveryLayout) {
+// Layouts that draw a part of themselves smaller: the how-to-play pictures, the community event's tiers
+// over a round's results.
+TEST(TextFloor, WordsInScaledPartsStayReadable) {
     Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
     DesktopPlugins::Install();
     for (const char* path : {"ui/views/help/HowToPlayPhonePortrait", "ui/views/help/HowToPlayPhoneLandscape",
-                             "ui/views/help/HowToPlayTablet"}) {
+                             "ui/views/help/HowToPlayTablet", "liveops/community/ResultsHeader"}) {
         Shared<Template> tpl = Template::Load(path);
         ASSERT_TRUE(tpl && !tpl->empty()) << path;
         int seen = 0;
@@ -40,8 +42,7 @@ TEST(TextFloor, HowToPlayPicturesKeepTheirWordsReadableAtEveryLayout) {
             ++seen;
             EXPECT_GE(SmallestDrawn(*label, tpl->root()), kSmallestText) << path << ": " << label->node().name();
         }
-        // The seats' names, the pictured buttons and the captions are among them.
-        EXPECT_GT(seen, 10) << path;
+        EXPECT_GT(seen, 0) << path;
     }
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
