@@ -28,13 +28,14 @@ float SmallestDrawn(const Label& label, const Node& root) {
 
 }  // namespace
 
-// Layouts that draw a part of themselves smaller: the how-to-play pictures, the community event's tiers
-// over a round's results.
-TEST(TextFloor, WordsInScaledPartsStayReadable) {
+// Layouts that draw a part of themselves smaller (the how-to-play pictures, the community event's tiers
+// over a round's results) or fit a text to a narrow box (the garden's time left).
+TEST(TextFloor, WordsInScaledOrFittedPartsStayReadable) {
     Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
     DesktopPlugins::Install();
-    for (const char* path : {"ui/views/help/HowToPlayPhonePortrait", "ui/views/help/HowToPlayPhoneLandscape",
-                             "ui/views/help/HowToPlayTablet", "liveops/community/ResultsHeader"}) {
+    for (const char* path :
+         {"ui/views/help/HowToPlayPhonePortrait", "ui/views/help/HowToPlayPhoneLandscape",
+          "ui/views/help/HowToPlayTablet", "liveops/community/ResultsHeader", "events/garden/screen/HeaderLandscape"}) {
         Shared<Template> tpl = Template::Load(path);
         ASSERT_TRUE(tpl && !tpl->empty()) << path;
         int seen = 0;
