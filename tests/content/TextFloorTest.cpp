@@ -45,6 +45,15 @@ TEST(TextFloor, WordsInScaledOrFittedPartsStayReadable) {
         }
         EXPECT_GT(seen, 0) << path;
     }
+    // The event prompt's smaller picture: only its year shows there, the countdown under it being hidden.
+    for (const char* path : {"events/hub/PromptLandscape", "events/hub/PromptTablet"}) {
+        Shared<Template> tpl = Template::Load(path);
+        ASSERT_TRUE(tpl && !tpl->empty()) << path;
+        Node* year = tpl->root().FindDeep("year");
+        Label* label = year ? year->GetComponent<Label>() : nullptr;
+        ASSERT_TRUE(label) << path;
+        EXPECT_GE(SmallestDrawn(*label, tpl->root()), kSmallestText) << path;
+    }
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
