@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
@@ -45,14 +46,22 @@ TEST(TextFloor, WordsInScaledOrFittedPartsStayReadable) {
         }
         EXPECT_GT(seen, 0) << path;
     }
-    // The event prompt's smaller picture: only its year shows there, the countdown under it being hidden.
-    for (const char* path : {"events/hub/PromptLandscape", "events/hub/PromptTablet"}) {
+    // Parts whose other texts are hidden or drawn apart: the event prompt's smaller picture, where only its
+    // year shows, the countdown under it being hidden; the months of the season badges popup.
+    const std::pair<const char*, const char*> named[] = {
+        {"events/hub/PromptLandscape", "year"},
+        {"events/hub/PromptTablet", "year"},
+        {"leagues/badges/BadgeCollectionPopupLayoutLandscape", "month"}};
+    for (const auto& [path, name] : named) {
         Shared<Template> tpl = Template::Load(path);
         ASSERT_TRUE(tpl && !tpl->empty()) << path;
-        Node* year = tpl->root().FindDeep("year");
-        Label* label = year ? year->GetComponent<Label>() : nullptr;
-        ASSERT_TRUE(label) << path;
-        EXPECT_GE(SmallestDrawn(*label, tpl->root()), kSmallestText) << path;
+        int seen = 0;
+        for (Label* label : tpl->root().GetComponentsInChildren<Label>(true))
+            if (label->node().name() == name) {
+                ++seen;
+                EXPECT_GE(SmallestDrawn(*label, tpl->root()), kSmallestText) << path << ": " << name;
+            }
+        EXPECT_GT(seen, 0) << path << ": " << name;
     }
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
