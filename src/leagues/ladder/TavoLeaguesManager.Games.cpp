@@ -133,6 +133,7 @@ void TavoLeaguesManager::UpdateLeaguesPointsForHumanPlayer(int placement) {
 }
 
 void TavoLeaguesManager::OnLeaguesGameCompleted() {
+    if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->OnLeaguesGameCompleted();
     MarkTutorialAsCompleted();
     if (lastDailyBotProgressDateTime == DateTime::MinValue) MarkBotUpdateAsHavingHappenedToday();
     if (!humanPlayerParticipantData || !humanPlayerParticipantData->ShouldPromote()) {

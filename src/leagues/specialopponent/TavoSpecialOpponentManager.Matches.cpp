@@ -34,6 +34,7 @@
 // ---- game events
 
 void TavoSpecialOpponentManager::OnLeaguesGameDealt() {
+    completedGameSpecialOpponentUniqueId = -1;
     if (!IsSpecialOpponentInActiveLeaguesPlayers()) return;
     Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
     if (!archive) {
@@ -68,6 +69,11 @@ void TavoSpecialOpponentManager::OnLeaguesGameForfeited() {
     archive->OnSpecialOpponentGameForfeited();
 }
 
+void TavoSpecialOpponentManager::OnLeaguesGameCompleted() {
+    ParticipantRecord opponent = GetSpecialOpponentInActivePlayers();
+    completedGameSpecialOpponentUniqueId = opponent ? opponent->uniqueId() : 0;
+}
+
 bool TavoSpecialOpponentManager::IsCurrentMatchASpecialOpponentMatchWithoutRematch() const {
     if (!IsSpecialOpponentInActiveLeaguesPlayers()) return false;
     return !(TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp() &&
@@ -77,6 +83,14 @@ bool TavoSpecialOpponentManager::IsCurrentMatchASpecialOpponentMatchWithoutRemat
 Shared<TavoSpecialOpponentDefinition> TavoSpecialOpponentManager::GetSpecialOpponentDefinitionFromCurrentDeal() const {
     TavoLeaguesManager* leagues = Leagues();
     if (!leagues || !specialOpponentConfigurations || !leagues->IsCurrentDealLeaguesGame()) return nullptr;
+    // Once a finished game's results are applied (at a launch, before its results come back) the next
+    // game's players stand in the list: the finished game's opponent is the one kept for it.
+    if (completedGameSpecialOpponentUniqueId >= 0 && !leagues->pendingLeaguesGameResults &&
+        leagues->IsCurrentGameCompleted())
+        return completedGameSpecialOpponentUniqueId == 0
+                   ? nullptr
+                   : specialOpponentConfigurations->GetConfigCorrespondingToUniqueID(
+                         completedGameSpecialOpponentUniqueId);
     // A league deal is dealt to the next-game players in seat order.
     for (const auto& player : leagues->activeLeaguesPlayers)
         if (player)

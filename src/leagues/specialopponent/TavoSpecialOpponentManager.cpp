@@ -56,6 +56,7 @@ void TavoSpecialOpponentManager::RefreshHub() {
 void TavoSpecialOpponentManager::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetInt(KEY_LEAGUES_SPECIAL_OPPONENT_ACTIVE_UNIQUE_ID, activeSpecialOpponentUniqueId);
     writer.SetBool(NEEDS_TO_SEE_BOOST_FTUE_KEY, needsToSeeBoostFTUE);
+    writer.SetInt(COMPLETED_GAME_OPPONENT_KEY, completedGameSpecialOpponentUniqueId);
     for (const auto& [id, archive] : specialOpponentProgressArchivesById) {
         const std::string marker = Format(PROGRESS_ARCHIVE_KEY, id);
         writer.SetBool(marker, true);
@@ -68,6 +69,8 @@ void TavoSpecialOpponentManager::SaveMyData(KivoIStorageWriter& writer) {
 void TavoSpecialOpponentManager::LoadMyData(KivoIStorageReader& reader) {
     activeSpecialOpponentUniqueId = reader.GetInt(KEY_LEAGUES_SPECIAL_OPPONENT_ACTIVE_UNIQUE_ID, 0);
     needsToSeeBoostFTUE = reader.GetBool(NEEDS_TO_SEE_BOOST_FTUE_KEY, true);
+    // Older saves lack it: nothing kept, and a game whose results are pending still has its players.
+    completedGameSpecialOpponentUniqueId = reader.GetInt(COMPLETED_GAME_OPPONENT_KEY, -1);
     specialOpponentProgressArchivesById.clear();
     if (specialOpponentConfigurations) {
         for (const auto& definition : specialOpponentConfigurations->GetSpecialOpponentDefinitions()) {

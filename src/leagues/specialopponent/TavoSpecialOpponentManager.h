@@ -50,6 +50,7 @@ class TavoSpecialOpponentManager : public Lifetime, public KivoINotificationProv
     using RewardPointer = Shared<TavoSpecialOpponentRewardDefinition>;
 
     static constexpr const char* NEEDS_TO_SEE_BOOST_FTUE_KEY = "NEEDS_TO_SEE_BOOST_FTUE_KEY";
+    static constexpr const char* COMPLETED_GAME_OPPONENT_KEY = "LEAGUES_SPECIAL_OPPONENT_COMPLETED_GAME_UNIQUE_ID";
     static constexpr const char* PROGRESS_ARCHIVE_KEY = "LEAGUES_SPECIAL_OPPONENT_PROGRESS_ARCHIVE_{0}";
     static constexpr const char* REPEATING_INDEX_KEY = "RepeatingSpecialOpponentIndex_{0}";
     static constexpr const char* REMOTE_ENABLED_KEY = "leagues_special_opponent_enabled";
@@ -65,6 +66,10 @@ class TavoSpecialOpponentManager : public Lifetime, public KivoINotificationProv
 
     Shared<TavoSpecialOpponentSystemConfiguration> specialOpponentConfigurations;
     int activeSpecialOpponentUniqueId = 0;
+    /// The opponent who sat in the league game last completed (0: none did), kept from the moment its
+    /// results are applied, when the next game's players take its players' place, until the next league
+    /// deal; -1 while nothing is kept (the current game's players still sit).
+    int completedGameSpecialOpponentUniqueId = -1;
     /// In the order the archives were met (loaded in configuration order, then announced).
     std::vector<std::pair<int, Shared<TavoSpecialOpponentProgressArchive>>> specialOpponentProgressArchivesById;
     std::array<int, 12> repeatingSpecialOpponentMonthlyIndexes{};
@@ -144,6 +149,8 @@ class TavoSpecialOpponentManager : public Lifetime, public KivoINotificationProv
     void OnLeaguesGameWon();
     void OnLeaguesGameLost();
     void OnLeaguesGameForfeited();
+    /// Called as a finished league game's results are applied, before its players are replaced.
+    void OnLeaguesGameCompleted();
     bool IsCurrentMatchASpecialOpponentMatchWithoutRematch() const;
     Shared<TavoSpecialOpponentDefinition> GetSpecialOpponentDefinitionFromCurrentDeal() const;
     bool IsCurrentDealSpecialOpponentGame() const { return GetSpecialOpponentDefinitionFromCurrentDeal() != nullptr; }

@@ -193,3 +193,60 @@ TEST_F(SpecialOpponentMonth, TheOpponentIsBeatenForItsBoostAndLeavesOnTheFifteen
     EXPECT_EQ(opponent["leaves"], "2026-05-15T00:00:00");
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
+
+// The app quit at a won game's results against the opponent brings them back as they were: the
+// opponent's card and its name, the reward earned there if it was not yet taken, and never twice.
+TEST_F(SpecialOpponentMonth, ResultsAgainstTheOpponentComeBackAfterARestart) {
+    DriveSession drive(
+        dir / "data", {"--seed", "3", "--date", "2026-03-16T10:00:00", "--settings", (dir / "settings.json").string()});
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>()) << "the driver starts";
+    drive("pages");
+    drive("wait 2");
+    ASSERT_TRUE(drive("link corvane://launch?lrst=2&lrsth=" + KivoUtil::CalcMD5(std::string("2") + SALT))["ok"]);
+    drive("wait 3");
+    ASSERT_FALSE(scenario::PlayToTheEnd(drive, 10, Shots()).empty());
+    scenario::OnToTheHub(drive, kPopups, Shots());
+    ASSERT_EQ(drive("opponent")["seat"], 1);
+
+    // The game against it, won, and the app killed on its results before their reward is taken.
+    auto rounds = scenario::PlayToTheEnd(drive, 10, Shots());
+    ASSERT_FALSE(rounds.empty());
+    ASSERT_GT(rounds.back()["score"][0].get<int>(), rounds.back()["score"][1].get<int>()) << "seed 3 wins it";
+    drive("wait 2");
+    ASSERT_TRUE(drive("opponent")["pendingReward"].get<bool>()) << "the win's emote is still to be offered";
+    drive("crash");
+    drive("wait 3");
+
+    const std::string beaten = "You beat Clover Quinn!";
+    json ui = drive("ui");
+    drive("shot " + Shots() + "/restored.png");
+    EXPECT_TRUE(scenario::HasText(ui, beaten)) << ui["texts"];
+    EXPECT_FALSE(scenario::HasText(ui, "Your team won!")) << ui["texts"];
+    // The reward is offered over them again; once taken it is gone from the track.
+    bool offered = false;
+    for (int step = 0; step < 8 && !offered; ++step) {
+        offered = scenario::HasView(drive("ui"), "TavoSpecialOpponentEquipRewardController");
+        if (!offered) drive("wait 1");
+    }
+    EXPECT_TRUE(offered) << "the reward not yet taken is offered on the restored results";
+    drive("tap \"Not now\"");
+    drive("wait 2");
+    json opponent = drive("opponent");
+    EXPECT_FALSE(opponent["pendingReward"].get<bool>()) << opponent;
+    EXPECT_EQ(opponent["wins"], 1);
+
+    // Killed once more on the same results: they come back again, with nothing to pay.
+    drive("restart");
+    drive("wait 3");
+    ui = drive("ui");
+    EXPECT_TRUE(scenario::HasText(ui, beaten)) << ui["texts"];
+    for (int step = 0; step < 4; ++step) {
+        EXPECT_FALSE(scenario::HasView(drive("ui"), "TavoSpecialOpponentEquipRewardController"))
+            << "the reward is not offered twice";
+        drive("wait 1");
+    }
+    opponent = drive("opponent");
+    EXPECT_EQ(opponent["wins"], 1);
+    EXPECT_FALSE(opponent["pendingReward"].get<bool>());
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
