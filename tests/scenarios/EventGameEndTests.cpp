@@ -83,19 +83,25 @@ TEST_P(EventGameEndScenario, TheEventsGameEndedBetweenRoundsGoesOnAsAnOrdinaryGa
     ASSERT_TRUE(first["ok"]) << first["error"];
     const json score = first["rounds"].back()["score"];
 
-    // The round's results are on their way: the occurrence ends under them.
+    // The round's results are on their way: the occurrence ends under them. A prompt to play the new
+    // week's level comes once they are done; the user declines it and goes on with the game.
     ASSERT_TRUE(drive("clock 691200")["ok"]);
+    for (int look = 0; look < 40; ++look) {
+        drive("wait 0.5");
+        if (scenario::HasButton(drive("ui"), "Not now")) {
+            ASSERT_TRUE(drive("tap \"Not now\"")["ok"]);
+            break;
+        }
+        if (!drive("table")["hands"][0].empty()) break;
+    }
     const json played = drive("play 1");
     ASSERT_TRUE(played["ok"]) << played["error"];
     ASSERT_EQ(played["rounds"].size(), 1u);
     const json& next = played["rounds"].back();
-    // The weekly event's new week sweeps the round's results away, and the table deals a new game for them.
-    if (std::string(c.feature) != "weekly")
-        EXPECT_EQ(
-            next["score"][0].get<int>() + next["score"][1].get<int>(),
-            score[0].get<int>() + score[1].get<int>() + next["points"][0].get<int>() + next["points"][1].get<int>())
-            << "the game's score did not go on";
-    if (std::string(c.feature) == "souvenir")
+    EXPECT_EQ(next["score"][0].get<int>() + next["score"][1].get<int>(),
+              score[0].get<int>() + score[1].get<int>() + next["points"][0].get<int>() + next["points"][1].get<int>())
+        << "the game's score did not go on";
+    if (std::string(c.feature) == "souvenir" || std::string(c.feature) == "weekly")
         EXPECT_FALSE(PlayingTheEventsGame(drive, c)) << "the next round was dealt as the ended occurrence's";
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }

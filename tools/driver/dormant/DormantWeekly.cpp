@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
@@ -66,6 +67,11 @@ bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
         out["blocked"] = weekly->IsHighestUnlockedLevelBlocked();
     }
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) out["mapShown"] = ui->IsSagaMapEnabled();
+    // Whether the table's game is a level of the week's.
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    out["playing"] = deal && deal->type == KivoDealBase::Type::WeeklyEvent;
     return true;
 }
 

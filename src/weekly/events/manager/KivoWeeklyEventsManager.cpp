@@ -153,7 +153,10 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
     currentBlockerLevelDistance = firebaseBlockerDistance;
     currentDealObjective.reset();
     nextDealObjective.reset();
-    if (KivoGameLogic* logic = GameLogic(); logic && logic->IsGameInProgress() && IsWeeklyDealInPlay(logic)) {
+    // A game between its rounds is in progress too: left alone, its next round would be dealt as the
+    // ended week's level, under the new week's objective.
+    if (KivoGameLogic* logic = GameLogic();
+        logic && (logic->IsGameInProgress() || !logic->HasGameBeenWon()) && IsWeeklyDealInPlay(logic)) {
         ClearCurrDeal();
         // Its cards left the table under the running round: the game goes on as an ordinary one.
         logic->OnCurrentDealCleared();
